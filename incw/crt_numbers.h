@@ -1,0 +1,12 @@
+// The C runtime's number readers as the system's scripts see them: `atoi` and
+// `atol` read 32-bit values (saturating), `atoi64` 64-bit ones, `atof` a
+// decimal real (no hexadecimal, no inf or nan). Each reads the leading number
+// of the text and gives 0 when there is none or the text is NULL.
+#pragma once
+
+#include <stdint.h>
+
+int32_t crt_atoi(const char *s);
+int32_t crt_atol(const char *s);
+int64_t crt_atoi64(const char *s);
+double crt_atof(const char *s);

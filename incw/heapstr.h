@@ -1,0 +1,41 @@
+// Heap strings, bounded copies, ASCII case folding and the byte searches
+// every other unit uses. Positions are 1-based; 0 means "not found".
+#pragma once
+
+#include <stddef.h>
+
+// Heap strings: NULL means empty; the holder frees with heapstr_free.
+char *heapstr_append(char **buf, const char *s, int n);
+char *heapstr_append_char(char **buf, int c);
+char *heapstr_free(char **buf);
+char *makestr(char **out, unsigned len, int fill);
+char *wide_to_ansi(const char16_t *w, int max);
+[[noreturn]] void fatal_exit(const char *msg, int code);
+
+// Bounded copies and lengths: a count n means n text bytes plus a NUL.
+char *strcpy_max(char *dst, const char *src, int n);
+char *strcat_max(char *dst, const char *src, int n);
+int strlen_max(const char *s, int max);
+int strlen_upto(const char *s, int max);
+char *copy_until_chars(char *dst, const char *src, const char *stops, int n);
+
+// ASCII-only case mapping; bytes 0x80-0xFF map to themselves.
+char ascii_toupper(int c);
+char ascii_tolower(int c);
+char fold_upper(int c);
+
+// Searches: 1-based position or 0.
+int strchr_pos(const char *s, int c);
+int strchr_pos_nocase(const char *s, int c);
+int strrchr_pos(const char *s, int c);
+int strpbrk_pos(const char *s, const char *set);
+int strpbrk_pos_nocase(const char *s, const char *set);
+int find_any_of(const char *s, const char *set);
+int find_set_char(const char *s, const char *set);
+int find_set_char_nocase(const char *s, const char *set);
+int strrpbrk_pos(const char *s, const char *set);
+int strrpbrk_pos_nocase(const char *s, const char *set);
+int instr(const char *hay, const char *needle);
+int instr_nocase(const char *hay, const char *needle);
+int rinstr(const char *hay, const char *needle);
+int rinstr_nocase(const char *hay, const char *needle);
