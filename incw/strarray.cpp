@@ -6,12 +6,7 @@
 #include <string>
 
 #include "incw/heapstr.h"
-
-static bool equal_nocase(const char *a, const char *b) {
-  for (; *a && *b; a++, b++)
-    if (ascii_tolower(*a) != ascii_tolower(*b)) return false;
-  return *a == *b;
-}
+#include "incw/texttest.h"
 
 static char *copy_bytes(const char *p, size_t n) {
   char *s = (char *)malloc(n + 1);
@@ -90,7 +85,7 @@ int argv_remove(char ***list, int *count, const char *text, short nocase) {
   char **arr = *list;
   for (int i = 0; i < *count; i++) {
     if (!arr[i]) continue;
-    if (nocase ? !equal_nocase(arr[i], text) : strcmp(arr[i], text) != 0) continue;
+    if ((nocase ? compare_stri_asc(&arr[i], &text) : strcmp(arr[i], text)) != 0) continue;
     free(arr[i]);
     arr[i] = arr[*count - 1];
     if (--*count == 0) {
