@@ -240,4 +240,14 @@ TEST(StringArray, LongTextsSplitQuickly) {
   argv_free(&list, 2);
   ASSERT_EQ(split_csv(text.c_str(), &list, 0), 2);
   argv_free(&list, 2);
+  // Many short fields: each search for the next separator must not measure
+  // the rest of the text again.
+  std::string fields;
+  for (int i = 0; i < (1 << 20); i++) fields += "ab::";
+  int n = split_on_str(fields.c_str(), &list, "::", 0);
+  EXPECT_EQ(n, 1 << 20);
+  argv_free(&list, n);
+  n = split_on_str_nocase(fields.c_str(), &list, "::");
+  EXPECT_EQ(n, 1 << 20);
+  argv_free(&list, n);
 }
