@@ -7,6 +7,7 @@
 
 #include "incw/hash_table.h"
 #include "incw/md5.h"
+#include "incw/strarray.h"
 
 namespace {
 
@@ -206,6 +207,56 @@ TEST(HashTable, LinearSearches) {
     const char *k = t.find_key_by_value(c.text, c.nocase, c.n, c.occurrence);
     if (c.key) EXPECT_STREQ(k, c.key) << c.text << " " << c.occurrence;
     else EXPECT_EQ(k, nullptr) << c.text << " " << c.occurrence;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HashTableLists, ListsFollowIterationOrder) {
+  hash_table t(250, 0);
+  t.set("a", "1");
+  t.set("b", "2");
+  t.set("c", "3");
+  int nk = 0, nv = 0;
+  char **k = t.keys(&nk);
+  char **v = t.values(&nv);
+  ASSERT_EQ(nk, 3);
+  ASSERT_EQ(nv, 3);
+  const char *want_k[] = {"b", "a", "c"}, *want_v[] = {"2", "1", "3"};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_STREQ(k[i], want_k[i]);
+    EXPECT_STREQ(v[i], want_v[i]);
+  }
+  argv_free(&k, nk);
+  argv_free(&v, nv);
+  char **ks = nullptr, **vs = nullptr;
+  EXPECT_EQ(t.keys_and_values(&ks, &vs), 3);
+  EXPECT_STREQ(ks[0], "b");
+  EXPECT_STREQ(vs[2], "3");
+  char **again = ks;
+  EXPECT_EQ(t.keys_and_values(&again, &vs), 0);  // outputs must start NULL
+  argv_free(&ks, 3);
+  argv_free(&vs, 3);
+  hash_table empty;
+  int n = -1;
+  char **none = empty.keys(&n);
+  EXPECT_EQ(n, 0);
+  argv_free(&none, n);
+}
+
+TEST(HashTableLists, TrimValues) {
+  struct { const char *set; int mode; const char *out; } cases[] = {
+      {nullptr, 0, "x y"}, {"", 1, "x y \t"}, {" \t", 2, "\t x y"}, {"\tx", 0, " x y "},
+  };
+  for (const auto &c : cases) {
+    hash_table t;
+    t.set("k", "\t x y \t");
+    EXPECT_EQ(t.trim_values(c.set, c.mode), 0);
+    char *v;
+    t.get("k", &v);
+    EXPECT_STREQ(v, c.out) << c.mode;
   }
 }
 
