@@ -11,6 +11,7 @@ Stack::Stack(int capacity, int owns)
 Stack::~Stack() { release(); }
 
 int Stack::init(int capacity, int owns) {
+  if (items) release();  // a second init must not lose the first slots
   if (capacity <= 0) {
     capacity = 100;
     default_size = 1;
