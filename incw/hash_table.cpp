@@ -11,9 +11,10 @@ static const int kGrowStep = 100;
 static const int kResizeFloor = 200;  // smaller tables never change size
 static const int kShrinkFloor = 100;
 
-static hash_node *new_node(const char *key, const char *value) {
+static hash_node *new_node(const char *key, const char *value, uint32_t fold) {
   hash_node *n = static_cast<hash_node *>(calloc(1, sizeof(hash_node)));
   if (!n) return nullptr;
+  n->fold = fold;
   n->key = strdup(key);
   n->value = strdup(value ? value : "");
   if (!n->key || !n->value) {
@@ -67,21 +68,26 @@ void hash_table::release_nodes() {
   }
 }
 
-unsigned hash_table::hash(const char *key, unsigned buckets) {
+uint32_t hash_table::fold(const char *key) {
   char hex[33];
   md5_hex(hex, key, key ? (int)strlen(key) : 0);
   uint32_t h = 0;
   for (int i = 0; i < 32; i++) h = (h << 1) ^ (unsigned char)hex[i];
-  return buckets ? h % buckets : 0;
+  return h;
+}
+
+unsigned hash_table::hash(const char *key, unsigned buckets) {
+  return buckets ? fold(key) % buckets : 0;
 }
 
 int hash_table::set(const char *key, const char *value, int check_resize) {
   if (!table || !key) return 0;
   if (check_resize) resize(needs_resize(), 0);
-  hash_node **slot = &table[hash(key, (unsigned)size)];
+  uint32_t h = fold(key);
+  hash_node **slot = &table[h % (uint32_t)size];
   hash_node *head = *slot;
   if (!head) {
-    hash_node *n = new_node(key, value);
+    hash_node *n = new_node(key, value, h);
     if (!n) return 0;
     n->chain = 1;
     *slot = n;
@@ -98,7 +104,7 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
     n->value = copy;
     return 1;
   }
-  hash_node *n = new_node(key, value);
+  hash_node *n = new_node(key, value, h);
   if (!n) return 0;
   n->next = head->next;
   head->next = n;
@@ -167,7 +173,7 @@ int hash_table::resize(int direction, int n) {
   for (int i = 0; table && i < size; i++) {
     for (hash_node *node = table[i]; node;) {
       hash_node *next = node->next;
-      hash_node **slot = &fresh[hash(node->key, (unsigned)new_size)];
+      hash_node **slot = &fresh[node->fold % (uint32_t)new_size];
       if (!*slot) {
         node->next = nullptr;
         node->chain = 1;

@@ -12,6 +12,7 @@ struct hash_node {
   int32_t chain;  // entries in the bucket; kept in the head node only
   char *key;
   char *value;    // never NULL
+  uint32_t fold;  // the key's digest fold, so a resize need not rehash
 };
 
 class hash_table {
@@ -23,6 +24,7 @@ class hash_table {
   hash_table &operator=(const hash_table &) = delete;
 
   static unsigned hash(const char *key, unsigned size);
+  static uint32_t fold(const char *key);
   int set(const char *key, const char *value, int check_resize = 0);
   hash_node *find_entry(const char *key) const;
   int get(const char *key, char **value) const;
