@@ -75,6 +75,7 @@ static void scroll_up_one(ConsoleModel &m) {
 }
 
 static void line_feed(ConsoleModel &m) {
+  bool at_start = m.cx == 0 && !m.pending_wrap;
   m.cx = 0;
   m.pending_wrap = false;
   if (m.cy + 1 < m.height) {
@@ -83,7 +84,7 @@ static void line_feed(ConsoleModel &m) {
     sync_attr(m, m.attr);  // the new line takes the current background
     scroll_up_one(m);
   }
-  if (m.draw) m.out += "\r\n";
+  if (m.draw) m.out += at_start ? "\n" : "\r\n";
 }
 
 static void put_char(ConsoleModel &m, unsigned char ch) {
