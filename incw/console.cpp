@@ -9,6 +9,7 @@
 #include <string>
 
 #include "incw/heapstr.h"
+#include "incw/textedit.h"
 #include "platform/console_io.h"
 #include "platform/keys.h"
 #include "platform/fs.h"
@@ -53,8 +54,10 @@ void show_last_error(const char *msg, int as_box) {
     fprintf(stderr, "%s: %s\n", text.c_str(), body);
     return;
   }
-  while (!text.empty() && (text.back() == '\n' || text.back() == '.')) text.pop_back();
-  printf("GetLastError(%d) [%s]\n", code, text.c_str());
+  char trimmed[256];
+  strcpy_max(trimmed, text.c_str(), 255);
+  rtrim_set(trimmed, "\n.");
+  printf("GetLastError(%d) [%s]\n", code, trimmed);
 }
 
 console_window get_console_window() { return nullptr; }

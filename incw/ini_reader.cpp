@@ -4,21 +4,10 @@
 #include <string.h>
 #include <strings.h>
 
-#include <string>
-
 #include "incw/filequery.h"
 #include "incw/heapstr.h"
+#include "incw/textedit.h"
 #include "platform/fs.h"
-
-static void cut_trailing(std::string &s, const char *set) {
-  size_t end = s.find_last_not_of(set);
-  s.erase(end == std::string::npos ? 0 : end + 1);
-}
-
-static void cut_both(std::string &s, const char *set) {
-  cut_trailing(s, set);
-  s.erase(0, s.find_first_not_of(set) == std::string::npos ? s.size() : s.find_first_not_of(set));
-}
 
 // An open that fails for good (missing, permission denied) is not retried:
 // waiting cannot help and would stall start-up. A busy file gets 500 more
@@ -33,29 +22,28 @@ static FILE *open_ini(const char *path) {
   return f;
 }
 
-static bool enters_section(const std::string &line, const char *section) {
+static bool enters_section(const char *line, const char *section) {
   if (line[0] != '[') return false;
-  size_t close = line.find(']');
-  if (close == std::string::npos || close < 2) return false;
-  std::string name = line.substr(1, close - 1);
-  cut_both(name, " \t");
-  return strcasecmp(name.c_str(), section) == 0;
+  const char *close = strchr(line, ']');
+  if (!close || close - line < 2) return false;
+  char name[256];
+  strcpy_max(name, line + 1, (int)(close - line - 1));
+  trim_set(name, " \t");
+  return strcasecmp(name, section) == 0;
 }
 
-// The value of `key` when this line of the section holds it.
-static bool key_value(std::string line, const char *key, std::string *value) {
-  line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
-                                                                  : line.find_first_not_of(' '));
-  size_t klen = strlen(key);
-  size_t eq = line.find('=');
-  if (eq == std::string::npos || eq != klen) return false;
-  cut_trailing(line, " ");
-  if (strncasecmp(line.c_str(), key, klen) != 0) return false;
-  *value = line.substr(eq + 1);
-  size_t semi = value->find(';');
-  if (semi != std::string::npos) {
-    value->erase(semi);
-    cut_both(*value, " \t");
+// The value of `key` when this line of the section holds it, into `value`.
+static bool key_value(char *line, const char *key, char *value) {
+  ltrim_set(line, " ");
+  int klen = (int)strlen(key);
+  const char *eq = strchr(line, '=');
+  if (!eq || eq - line != klen) return false;
+  rtrim_set(line, " ");
+  if (strncasecmp(line, key, (size_t)klen) != 0) return false;
+  strcpy_max(value, eq + 1, INI_VALUE_MAX);
+  if (char *semi = strchr(value, ';')) {
+    *semi = '\0';
+    trim_set(value, " \t");
   }
   return true;
 }
@@ -67,27 +55,25 @@ char *ini_read_value(const char *path, const char *section, const char *key) {
   if (!path_exists(path)) return nullptr;
   FILE *f = open_ini(path);
   if (!f) return nullptr;
-  char buf[256];
+  char line[256];
   bool inside = false;
   char *found = nullptr;
-  while (!feof(f) && fgets(buf, sizeof buf, f)) {
-    std::string line = buf;
-    cut_trailing(line, " ");
-    cut_trailing(line, "\n");
-    cut_trailing(line, "\r");
-    cut_trailing(line, "\r\n");
-    if (line.empty()) continue;
+  while (!feof(f) && fgets(line, sizeof line, f)) {
+    rtrim_set(line, " ");
+    rtrim_set(line, "\n");
+    rtrim_set(line, "\r");
+    rtrim_set(line, "\r\n");
+    if (!*line) continue;
     if (!inside) {
       inside = enters_section(line, section);
       continue;
     }
     if (line[0] == '[') break;  // only the first occurrence of the section counts
-    std::string value;
-    if (key_value(line, key, &value)) {
-      strcpy_max(result, value.c_str(), INI_VALUE_MAX);
+    if (key_value(line, key, result)) {
       found = result;
       break;
     }
+    memset(result, 0, sizeof result);
   }
   fclose(f);
   return found;
@@ -107,9 +93,10 @@ int ini_read_bool(const char *path, const char *section, const char *key, int32_
   if (!path || !*path) return 0;
   const char *v = ini_read_value(path, section, key);
   if (!v || !*v) return 0;
-  std::string s = v;
-  cut_both(s, "; \t\"");
-  bool yes = strcasecmp(s.c_str(), "yes") == 0 || strcasecmp(s.c_str(), "true") == 0 || s == "1";
+  char s[INI_VALUE_MAX + 1];
+  strcpy_max(s, v, INI_VALUE_MAX);
+  trim_set(s, "; \t\"");
+  bool yes = strcasecmp(s, "yes") == 0 || strcasecmp(s, "true") == 0 || strcmp(s, "1") == 0;
   if (out && yes) *out = 1;
   return 1;
 }

@@ -13,16 +13,14 @@
 #include "incw/heapstr.h"
 #include "incw/paths.h"
 #include "incw/shellfolder.h"
+#include "incw/strarray.h"
 #include "incw/sysstring.h"
 #include "tests/unit/temp_dir.h"
 
 static std::vector<std::string> take_lines(char **lines, int n) {
   std::vector<std::string> v;
-  for (int i = 0; i < n; ++i) {
-    v.push_back(lines[i] ? lines[i] : "");
-    free(lines[i]);
-  }
-  free(lines);
+  for (int i = 0; i < n; ++i) v.push_back(lines[i] ? lines[i] : "");
+  argv_free(&lines, n);
   return v;
 }
 
