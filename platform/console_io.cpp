@@ -4,7 +4,21 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/keys.h"
 #include "platform/terminal.h"
+
+// The model starts where the terminal's cursor stands, so that positions read
+// back before the first clear match the screen.
+static void start_at_terminal_cursor(ConsoleModel &m) {
+  int x, y;
+  std::string stray;
+  bool answered = term_query_cursor(&x, &y, &stray, 150);
+  for (unsigned char c : stray) console_key_push(c);
+  if (answered && x >= 0 && y >= 0 && x < m.width && y < m.height) {
+    m.cx = x;
+    m.cy = y;
+  }
+}
 
 static ConsoleModel &model() {
   static ConsoleModel m;
@@ -15,6 +29,7 @@ static ConsoleModel &model() {
     m.draw = term_size(&w, &h);
     m.utf8 = term_is_utf8();
     model_init(m, w, h);
+    if (m.draw) start_at_terminal_cursor(m);
   }
   return m;
 }

@@ -185,3 +185,31 @@ int term_read_byte(int timeout_ms) {
   while (n < 0 && errno == EINTR);
   return n == 1 ? b : -2;
 }
+
+bool term_query_cursor(int *x, int *y, std::string *stray, int timeout_ms) {
+  if (!term_stdin_is_tty() || !term_stdout_is_tty()) return false;
+  bool was_raw = raw_on == 1;
+  term_raw_enter();
+  bool ok = false;
+  if (raw_on == 1 && term_write("\x1b[6n", 4)) {
+    std::string got;
+    int b;
+    while ((b = term_read_byte(timeout_ms)) >= 0) {
+      got += (char)b;
+      size_t esc = got.rfind("\x1b[");
+      int row, col;
+      char end;
+      if (b == 'R' && esc != std::string::npos &&
+          sscanf(got.c_str() + esc, "\x1b[%d;%d%c", &row, &col, &end) == 3 && end == 'R') {
+        *x = col - 1;
+        *y = row - 1;
+        got.erase(esc);
+        ok = true;
+        break;
+      }
+    }
+    if (stray) *stray = got;
+  }
+  if (!was_raw) term_raw_leave();
+  return ok;
+}

@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 
+#include <string>
+
 bool term_stdout_is_tty();
 bool term_stdin_is_tty();
 // Terminal size in cells; false when standard output is no terminal.
@@ -28,6 +30,12 @@ void term_raw_leave();
 // One byte from the terminal: the byte, -1 when none came within timeout_ms
 // (negative: wait for ever), -2 at end of input or on error.
 int term_read_byte(int timeout_ms);
+
+// Asks the terminal where its cursor is (0-based). Bytes that arrive during
+// the question and are not its answer (keys typed meanwhile) go to `stray`.
+// False when standard input and output are not both the terminal or it does
+// not answer within timeout_ms.
+bool term_query_cursor(int *x, int *y, std::string *stray, int timeout_ms);
 
 // Bytes written to the terminal when the process ends or is ended by a
 // signal (colours and cursor back to normal). At most 63 bytes.

@@ -1,6 +1,7 @@
 // Drives the console the way the system's commands do, for the terminal
-// tests: `probe draw`, `probe keys` (prints each key code until "q"),
-// `probe wait` (one wait for a key), `probe pager LINES` (pages numbered lines).
+// tests: `probe draw`, `probe where` (the cursor position), `probe keys`
+// (prints each key code until "q"), `probe wait` (one wait for a key),
+// `probe pager LINES` (pages numbered lines).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,6 +24,12 @@ static int draw() {
   printf("X\xC9\xCD\xBB\r\n");
   cursor_hide();
   cursor_show();
+  printf("at %d,%d\r\n", where_x(), where_y());
+  return 0;
+}
+
+static int where() {
+  console_open(0);
   printf("at %d,%d\r\n", where_x(), where_y());
   return 0;
 }
@@ -64,6 +71,7 @@ int main(int argc, char **argv) {
   std::string what = argv[1];
   if (what == "draw") return draw();
   if (what == "keys") return keys();
+  if (what == "where") return where();
   if (what == "wait") return wait_once();
   if (what == "pager" && argc > 2) return pager(atoi(argv[2]));
   return 2;

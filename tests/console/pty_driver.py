@@ -93,6 +93,14 @@ class Drawing(unittest.TestCase):
         self.assertTrue(out.endswith(b"\x1b[0m\x1b[?25h"), out[-40:])
         self.assertLess(out.index(b"Hi"), out.index(b"\x1b[3;5H"))
 
+    def test_starts_at_the_terminal_cursor(self):
+        t = Terminal(["where"])
+        t.expect(b"\x1b[6n")
+        t.send(b"\x1b[5;3R")
+        self.assertEqual(t.finish(), 0)
+        self.assertIn(b"at 3,5", t.out)
+        t.close()
+
     def test_pipe_carries_the_bytes_alone(self):
         code, out = piped(["draw"])
         self.assertEqual(code, 0)
