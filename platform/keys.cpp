@@ -143,7 +143,7 @@ int crt_getch() {
   int code;
   while (!pop(&code)) {
     if (!key_terminal_live()) return 27;
-    read_terminal(-1);
+    read_terminal(50);  // short waits, so that a key pushed meanwhile is seen
   }
   return code;
 }

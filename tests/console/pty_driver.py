@@ -19,11 +19,21 @@ ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
 
 class Terminal:
-    def __init__(self, args, rows=24, cols=80):
+    """The probe on a pseudo-terminal; with separate_input its keyboard is a
+    second terminal, whose input can be ended while the screen is still read."""
+
+    def __init__(self, args, rows=24, cols=80, separate_input=False):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-        self.proc = subprocess.Popen([PROBE] + args, stdin=self.slave, stdout=self.slave,
+        self.keyboard = self.keyboard_slave = None
+        stdin = self.slave
+        if separate_input:
+            self.keyboard, self.keyboard_slave = os.openpty()
+            stdin = self.keyboard_slave
+        self.proc = subprocess.Popen([PROBE] + args, stdin=stdin, stdout=self.slave,
                                      stderr=self.slave, env=ENV, start_new_session=True)
+        if separate_input:
+            os.close(self.keyboard_slave)
         self.out = b""
 
     def pump(self, seconds=0.05):
@@ -144,12 +154,13 @@ class Keys(unittest.TestCase):
         t.close()
 
     def test_end_of_input_gives_esc(self):
-        t = Terminal(["wait"])
+        t = Terminal(["wait"], separate_input=True)
         t.expect(b"Press a key")
-        t.send(b"\x04")  # end of input on the terminal
-        t.send(b"\x04")
+        t.pump(0.3)
+        self.assertIsNone(t.proc.poll(), "waits while the keyboard is there")
+        os.close(t.keyboard)  # the keyboard goes away
         self.assertEqual(t.finish(), 0)
-        self.assertIn(b"got", t.out)
+        self.assertIn(b"got 27", t.out)
         t.close()
 
     def test_no_terminal_gives_esc_at_once(self):
