@@ -1,7 +1,9 @@
 // Drives the console the way the system's commands do, for the terminal
 // tests: `probe draw`, `probe where` (the cursor position), `probe keys`
 // (prints each key code until "q"), `probe wait` (one wait for a key),
-// `probe pager LINES` (pages numbered lines).
+// `probe pager LINES` (pages numbered lines), `probe plugin LIB` (keys pushed
+// by a loaded library).
+#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -48,6 +50,22 @@ static int keys() {
   return 0;
 }
 
+// Loads a library that pushes keys through the exported queue, then reads them.
+static int plugin(const char *path) {
+  void *lib = dlopen(path, RTLD_NOW);
+  if (!lib) return 3;
+  typedef int (*fn)();
+  fn push = (fn)dlsym(lib, "push_test_keys");
+  if (!push || !push()) return 4;
+  for (int c = 0; c != 'q' && c != 27;) {
+    c = crt_getch();
+    printf("<%d>", c);
+  }
+  printf("\r\n");
+  dlclose(lib);
+  return 0;
+}
+
 static int wait_once() {
   console_open(0);
   int c = pause_key("Press a key");
@@ -72,6 +90,7 @@ int main(int argc, char **argv) {
   if (what == "draw") return draw();
   if (what == "keys") return keys();
   if (what == "where") return where();
+  if (what == "plugin" && argc > 2) return plugin(argv[2]);
   if (what == "wait") return wait_once();
   if (what == "pager" && argc > 2) return pager(atoi(argv[2]));
   return 2;

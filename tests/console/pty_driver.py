@@ -3,7 +3,7 @@
 checks what reaches the terminal (colours, cursor moves, title, code page 437
 glyphs), which codes keys arrive as, that the terminal is given back in line
 mode, and that the pager neither fails on a tiny console nor waits without one.
-usage: pty_driver.py PROBE"""
+usage: pty_driver.py PROBE KEY_PUSHER_LIBRARY"""
 import os
 import signal
 import struct
@@ -15,6 +15,7 @@ import time
 import unittest
 
 PROBE = None
+PUSHER = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
 
@@ -163,6 +164,11 @@ class Keys(unittest.TestCase):
         self.assertIn(b"got 27", t.out)
         t.close()
 
+    def test_loaded_library_pushes_keys(self):
+        code, out = piped(["plugin", PUSHER])
+        self.assertEqual(code, 0)
+        self.assertEqual(out, b"<224><72><113>\r\n")
+
     def test_no_terminal_gives_esc_at_once(self):
         start = time.time()
         code, out = piped(["wait"])
@@ -213,4 +219,5 @@ class Pager(unittest.TestCase):
 
 if __name__ == "__main__":
     PROBE = sys.argv.pop(1)
+    PUSHER = sys.argv.pop(1)
     unittest.main(verbosity=2)
