@@ -41,6 +41,41 @@ int fgetstr(FILE *stream, char *buf, int len, int tab_width, int discard) {
 
 static void bell() { crt_putch(7); }
 
+// One key in the editor: true when it ends the edit, with *code the result.
+static bool edit_key(std::string &copy, int n, int mask, int mask_char, int *code) {
+  int key = crt_getch();
+  if (key == 0) {
+    *code = crt_getch() == 68 ? 27 : 0;  // F10 leaves as Esc does; F1 and the rest end with 0
+    return true;
+  }
+  if (key == 224) {
+    crt_getch();  // arrows and the like are ignored
+    return false;
+  }
+  if (key == 3 || key == 9 || key == 13 || key == 26 || key == 27) {
+    *code = key;
+    return true;
+  }
+  if (key == 8) {
+    if (copy.empty()) {
+      bell();
+    } else {
+      crt_putch(8);
+      crt_putch(' ');
+      crt_putch(8);
+      copy.pop_back();
+    }
+  } else if (key >= 32) {
+    if ((int)copy.size() < n) {
+      copy += (char)key;
+      crt_putch(mask ? mask_char : key);
+    } else {
+      bell();
+    }
+  }
+  return false;
+}
+
 unsigned char console_read_line(char *buf, int max, int mask, int mask_char) {
   if (!buf) return 27;
   int n = max < 1 ? 1 : (max > 254 ? 255 : max);
@@ -55,37 +90,8 @@ unsigned char console_read_line(char *buf, int max, int mask, int mask_char) {
       copy.pop_back();
     }
   }
-  int code;
-  for (;;) {
-    code = crt_getch();
-    if (code == 0) {
-      int second = crt_getch();
-      code = second == 68 ? 27 : 0;  // F10 leaves as Esc does; F1 and the rest end with 0
-      break;
-    }
-    if (code == 224) {
-      crt_getch();
-      continue;
-    }
-    if (code == 3 || code == 9 || code == 13 || code == 26 || code == 27) break;
-    if (code == 8) {
-      if (copy.empty()) {
-        bell();
-      } else {
-        crt_putch(8);
-        crt_putch(' ');
-        crt_putch(8);
-        copy.pop_back();
-      }
-      continue;
-    }
-    if (code < 32) continue;
-    if ((int)copy.size() < n) {
-      copy += (char)code;
-      crt_putch(mask ? mask_char : code);
-    } else {
-      bell();
-    }
+  int code = 0;
+  while (!edit_key(copy, n, mask, mask_char, &code)) {
   }
   if (code == 3 || code == 27) return (unsigned char)code;
   if (copy.empty()) {

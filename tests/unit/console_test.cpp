@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -154,4 +156,26 @@ TEST(Console, KeysWithoutTerminal) {
   console_key_push('k');
   console_key_push('j');
   EXPECT_EQ(wait_key("", 0), 27) << "keys waiting before the prompt are discarded";
+}
+
+TEST(Console, FormattedWritesAreCut) {
+  blank_console();
+  std::string big(20000, 'a');
+  int saved = dup(1), quiet = open("/dev/null", O_WRONLY);  // keep the flood out of the log
+  dup2(quiet, 1);
+  int cut = console_printf("%s", big.c_str());
+  int x = where_x();
+  dup2(saved, 1);
+  close(quiet);
+  close(saved);
+  EXPECT_EQ(cut, -1) << "cut output reports -1";
+  EXPECT_EQ(x, 10204 % 80 + 1) << "exactly 10204 characters went out";
+  blank_console();
+  EXPECT_EQ(console_printf("%d-%s", 7, "x"), 3);
+  EXPECT_EQ(console_printf(nullptr), 0);
+  EXPECT_TRUE(SafeWriteFile("ok"));
+  EXPECT_FALSE(SafeWriteFile(nullptr));
+  char *t = console_read_text(1);
+  EXPECT_STREQ(t, "7-xok");
+  free(t);
 }
