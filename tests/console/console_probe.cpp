@@ -1,5 +1,6 @@
 // Drives the console the way the system's commands do, for the terminal
-// tests: `probe draw`, `probe where` (the cursor position), `probe keys`
+// tests: `probe draw`, `probe where` (the cursor position), `probe size`
+// (the console's size after each key), `probe keys`
 // (prints each key code until "q"), `probe wait` (one wait for a key),
 // `probe pager LINES` (pages numbered lines), `probe plugin LIB` (keys pushed
 // by a loaded library).
@@ -33,6 +34,16 @@ static int draw() {
 static int where() {
   console_open(0);
   printf("at %d,%d\r\n", where_x(), where_y());
+  return 0;
+}
+
+// The console's size, again after each key until "q".
+static int size() {
+  console_open(0);
+  for (int c = 0; c != 'q' && c != 27; c = crt_getch()) {
+    printf("size %dx%d\r\n", console_width(), console_height());
+    fflush(stdout);
+  }
   return 0;
 }
 
@@ -90,6 +101,7 @@ int main(int argc, char **argv) {
   if (what == "draw") return draw();
   if (what == "keys") return keys();
   if (what == "where") return where();
+  if (what == "size") return size();
   if (what == "plugin" && argc > 2) return plugin(argv[2]);
   if (what == "wait") return wait_once();
   if (what == "pager" && argc > 2) return pager(atoi(argv[2]));

@@ -112,6 +112,17 @@ class Drawing(unittest.TestCase):
         self.assertIn(b"at 3,5", t.out)
         t.close()
 
+    def test_follows_a_resized_terminal(self):
+        t = Terminal(["size"], rows=10, cols=40)
+        t.expect(b"size 40x10")
+        fcntl.ioctl(t.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 12, 50, 0, 0))
+        t.proc.send_signal(signal.SIGWINCH)
+        t.send(b"x")
+        t.expect(b"size 50x12")
+        t.send(b"q")
+        self.assertEqual(t.finish(), 0)
+        t.close()
+
     def test_pipe_carries_the_bytes_alone(self):
         code, out = piped(["draw"])
         self.assertEqual(code, 0)
