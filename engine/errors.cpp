@@ -195,10 +195,16 @@ int zemloCallOnError(zemloInterp *interp) {
     char *word = nullptr;
     heapstr_append(&word, "on_error", 0);
     char *words[2] = {word, nullptr};
-    cmd->handler(interp, 1, words, cmd->privdata);
+    int called = 1;
+    try {
+        cmd->handler(interp, 1, words, cmd->privdata);
+    } catch (...) {
+        zemloReportException("on_error", nullptr);
+        called = 0;
+    }
     heapstr_free(&word);
     zemlo_on_error_guard = 0;
-    return 1;
+    return called;
 }
 
 int print_masked_controls(char replacement, const char *format, ...) {

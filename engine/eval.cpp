@@ -385,6 +385,20 @@ void report_parse_error(zemloInterp *interp, const zemloParser &p) {
 
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
 
+// Nested evaluations now running (scripts inside scripts, [..] inside [..]).
+int32_t g_eval_depth = 0;
+
+struct Scratch {
+    Words words;
+    std::string text, varbuf;
+};
+
+Scratch &scratch_at(int32_t depth) {
+    static std::vector<Scratch *> *pool = new std::vector<Scratch *>();
+    while (static_cast<int32_t>(pool->size()) <= depth) pool->push_back(new Scratch());
+    return *(*pool)[static_cast<size_t>(depth)];
+}
+
 int eval_body(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
     zemloSetResult(interp, "", 0);
     // The parser covers exactly the range (a bracketed command is not NUL-terminated).
@@ -393,8 +407,13 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
     p.p = script;
     p.len = len;
     p.type = PT_EOL;
-    Words words;
-    std::string text, varbuf;
+    // Each nesting depth keeps its buffers from one evaluation to the next,
+    // so a proc call or a bracketed command allocates nothing once warm.
+    Scratch &scratch = scratch_at(g_eval_depth);
+    Words &words = scratch.words;
+    words.clear();
+    std::string &text = scratch.text;
+    std::string &varbuf = scratch.varbuf;
     bool expand = false;
     int final_code = 0;
     for (;;) {
@@ -441,9 +460,6 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
         assemble(interp, words, prev, type, expand, text);
     }
 }
-
-// Nested evaluations now running (scripts inside scripts, [..] inside [..]).
-int32_t g_eval_depth = 0;
 
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
     if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve) {

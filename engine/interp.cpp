@@ -107,8 +107,13 @@ int zemloFindCommandIndex(zemloCmd *commands, int count, const char *name) {
 
 zemloCmd *zemloGetCommand(zemloInterp *interp, const char *name) {
     if (!interp || !name || interp->count <= 0 || !interp->sorted) return nullptr;
-    int i = zemloFindCommandIndex(interp->commands, interp->count, name);
-    return i ? &interp->commands[i - 1] : nullptr;
+    try {
+        int i = zemloFindCommandIndex(interp->commands, interp->count, name);
+        return i ? &interp->commands[i - 1] : nullptr;
+    } catch (...) {
+        zemloReportException("zemloGetCommand", nullptr);
+        throw;
+    }
 }
 
 int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc handler,

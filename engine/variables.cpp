@@ -165,12 +165,16 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
         return nullptr;
     }
     if (!name || !*name) return nullptr;
-    zemloCallFrame *f = frame_for(interp, &name, level);
-    for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
-        if (v->name && strcmp(v->name, name) == 0) {
-            refresh_alias(interp, v);
-            return v;
+    try {
+        zemloCallFrame *f = frame_for(interp, &name, level);
+        for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
+            if (v->name && strcmp(v->name, name) == 0) {
+                refresh_alias(interp, v);
+                return v;
+            }
         }
+    } catch (...) {
+        zemloReportException("zemloGetVar", nullptr);
     }
     return nullptr;
 }
@@ -300,8 +304,18 @@ void zemloPropagateLinks(zemloVar *var) {
     var->changed = 1;
 }
 
+static void drop_frame(zemloInterp *interp);
+
 void zemloDropCallFrame(zemloInterp *interp) {
     if (!interp || !interp->callframe) return;
+    try {
+        drop_frame(interp);
+    } catch (...) {
+        zemloReportException("zemloDropCallFrame", nullptr);
+    }
+}
+
+static void drop_frame(zemloInterp *interp) {
     zemloCallFrame *f = interp->callframe;
     free(f->procname);
     f->procname = nullptr;
