@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/zemlo.h"
+#include "incw/stack.h"
 #include "incw/strarray.h"
 
 namespace {
@@ -177,6 +178,62 @@ TEST(Subst, IndirectReferences) {
     EXPECT_EQ(is_array_reference("a()"), 0);
     EXPECT_EQ(is_array_reference("1(2)"), 0);
     EXPECT_EQ(is_array_reference("a"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The console clears each trace line to its end with blanks; compare without them.
+std::string strip_line_ends(std::string s) {
+    std::string out;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t eol = s.find("\r\n", pos);
+        if (eol == std::string::npos) eol = s.size();
+        std::string line = s.substr(pos, eol - pos);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line;
+        if (eol < s.size()) out += "\r\n";
+        pos = eol + 2;
+    }
+    return out;
+}
+
+TEST(Tracing, TracedCommandsPrintEntryAndReturn) {
+    Interp t;
+    char star[] = "set";
+    char *names[] = {star};
+    t.in.trace_on = 1;
+    t.in.trace_names = names;
+    t.in.trace_count = 1;
+    t.in.cmd_counter = 4;
+    testing::internal::CaptureStdout();
+    int code = t.eval("set a {x y}; cap a");
+    std::string out = testing::internal::GetCapturedStdout();
+    t.in.trace_on = 0;
+    t.in.trace_names = nullptr;
+    t.in.trace_count = 0;
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(strip_line_ends(out), "Exec 4 (0)> 'set a {x y}'\r\nRetn 4 (0)> 'set' -> 'x y'\r\n");
+}
+
+TEST(Tracing, CallTraceIsPrintedInnermostFirst) {
+    Interp t;
+    opt_stacktrace = 1;
+    testing::internal::CaptureStdout();
+    int code = t.eval("proc c {} {set nope}\nproc b {} {c}\nproc a {} {b x}\na");
+    std::string out = testing::internal::GetCapturedStdout();
+    opt_stacktrace = 0;
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(strip_line_ends(out),
+              "Error: set: Variable 'nope' not found at level 3 in c\r\n"
+              "\r\n"
+              "   At: set {nope}\r\n"
+              "   In: c\r\n"
+              "   In: b {x}\r\n"
+              "   In: a\r\n");
+    EXPECT_EQ(zemloCallTrace().count(), 0);
 }
 
 }  // namespace
