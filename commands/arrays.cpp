@@ -12,6 +12,7 @@
 #include "engine/textutil.h"
 #include "incw/hash_table.h"
 #include "incw/texttest.h"
+#include "platform/stack_guard.h"
 
 static int cur_level(zemloInterp *interp) {
     return interp->callframe ? interp->callframe->level : 0;
@@ -53,6 +54,7 @@ int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, sh
 
 char *zemloResolveArrayRef(zemloInterp *interp, const char *text) {
     if (!text || text[0] != '$') return nullptr;
+    if (stack_bytes_left() < 64 * 1024) return nullptr;  // subscripts nested past all reason
     std::string t = text;
     while (t.compare(0, 2, "${") == 0) {
         int m = match_bracket(t.c_str() + 1, '{', '}');

@@ -6,9 +6,19 @@
 #include "engine/procs.h"
 #include "engine/setvar.h"
 
-// Command families, one include line each.
+// Command families: each family's headers go under its own label.
 #include "commands/escapes.h"
 #include "syscommands/streams.h"
+
+// operators and string comparisons:
+
+// expressions, math functions and calc:
+
+// flow control, subroutines, errors and let:
+
+// plug-in libraries:
+
+// further command families:
 
 namespace {
 
@@ -71,6 +81,8 @@ const Builtin kBuiltins[] = {
     // errors, assertions and let
 
     // plug-in libraries
+
+    // further command families (one commented block each)
 
     {nullptr, nullptr}};
 
