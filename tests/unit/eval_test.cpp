@@ -237,3 +237,32 @@ TEST(Tracing, CallTraceIsPrintedInnermostFirst) {
 }
 
 }  // namespace
+
+extern "C" void console_key_push(int code);
+
+namespace {
+
+TEST(SingleStep, QuitStopsBeforeTheCommandAndResumeRunsOn) {
+    Interp t;
+    zemlo_single_step = 1;
+    console_key_push('q');
+    testing::internal::CaptureStdout();
+    int code = t.eval("cap first");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 6);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(zemlo_single_step, 0);
+    EXPECT_NE(out.find("[cap]"), std::string::npos);
+
+    zemlo_single_step = 1;
+    console_key_push('x');  // not a prompt key: asked again
+    console_key_push('r');
+    testing::internal::CaptureStdout();
+    code = t.eval("cap a; cap b");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(zemlo_single_step, 0);
+}
+
+}  // namespace
