@@ -60,7 +60,7 @@ void show_help_and_exit(const char *const *lines, int count, int header_attr, in
 void host_find_folders(HostConfig *cfg) {
   char *local = get_special_folder(CSIDL_LOCAL_APPDATA);
   if (local && *local && strlen(local) + 10 <= HOST_PATH_CHARS) {
-    snprintf(cfg->user_folder, sizeof cfg->user_folder, "%s\\vennacot\\", local);
+    snprintf(cfg->user_folder, sizeof cfg->user_folder, "%s/vennacot/", local);
     if (!path_exists(cfg->user_folder)) make_dirs(cfg->user_folder);
   }
   sys_string_free(local);
@@ -68,7 +68,7 @@ void host_find_folders(HostConfig *cfg) {
   char *exe = get_exe_folder(NULL);
   if (exe) full_path(exe, cfg->app_folder);
   heapstr_free(&exe);
-  add_trailing_slash(cfg->app_folder, '\\');
+  add_trailing_slash(cfg->app_folder, '/');
 
   snprintf(cfg->ini_path, sizeof cfg->ini_path, "%svennacot.ini", cfg->app_folder);
   if (!path_exists(cfg->ini_path) && cfg->user_folder[0])
