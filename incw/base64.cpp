@@ -85,6 +85,10 @@ int DecodeString64(const char *in, char **out) {
     if (d == 64) continue;
     data[n++] = (unsigned char)((c << 6) | d);
   }
+  if (n == 0) {  // nothing decoded: hand out nothing a caller might not free
+    free(data);
+    return 0;
+  }
   data[n] = '\0';
   *out = reinterpret_cast<char *>(data);
   return (int)n;

@@ -9,6 +9,7 @@ void base64_encode_group(unsigned char rec[4]);
 // rounded up to a multiple of 4; crlf chooses CR LF over LF.
 char *EncodeString64(const char *in, char **out, int inlen, int wrap, short crlf);
 // Decodes into a new heap buffer in *out (NUL after the data); returns the
-// byte count, 0 (nothing stored) for a NULL input, a non-NULL *out or a text
-// of three characters or fewer. Bytes outside the alphabet are skipped.
+// byte count, 0 (nothing stored) for a NULL input, a non-NULL *out, a text
+// of three characters or fewer, or one that decodes to no bytes. Bytes
+// outside the alphabet are skipped.
 int DecodeString64(const char *in, char **out);

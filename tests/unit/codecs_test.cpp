@@ -86,6 +86,9 @@ TEST(Base64, DecodingSkipsNoiseAndContinues) {
   int n;
   decode("YQ", &n);
   EXPECT_EQ(n, 0);
+  char *none = nullptr;
+  EXPECT_EQ(DecodeString64("!!!! ..", &none), 0);
+  EXPECT_EQ(none, nullptr);
   char *held = strdup("x");
   EXPECT_EQ(DecodeString64("YWJj", &held), 0);
   free(held);

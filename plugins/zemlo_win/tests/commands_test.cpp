@@ -1,0 +1,211 @@
+// The win and pealtone commands on a headless screen, checked by pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "plugins/zemlo_win/commands.h"
+#include "plugins/zemlo_win/pealtone.h"
+#include "plugins/zemlo_win/png_writer.h"
+
+using namespace zwin;
+
+namespace {
+
+class Win : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ZEMLO_WIN_HEADLESS", "1280x720", 1);
+        unsetenv("ZEMLO_WIN_SCREENSHOT");
+        ASSERT_EQ(run({"win", "create", "-fullscreen", "-smallfont"}), "1");
+    }
+    // Runs one command and gives its result; a failure records the message.
+    std::string run(std::initializer_list<const char *> words, int expect_code = 0) {
+        std::vector<std::string> store(words.begin(), words.end());
+        std::vector<char *> argv;
+        for (std::string &w : store) argv.push_back(&w[0]);
+        Reply reply;
+        int code = std::string(*words.begin()) == "pealtone"
+                       ? pealtone_command(session, int(argv.size()), argv.data(), reply)
+                       : win_command(session, int(argv.size()), argv.data(), reply);
+        EXPECT_EQ(code, expect_code) << reply.error;
+        last_error = reply.error;
+        return reply.result;
+    }
+    Rgb px(int x, int y) { return session.screen().canvas().get(x, y); }
+    Session session;
+    std::string last_error;
+};
+
+}  // namespace
+
+TEST_F(Win, GridOfTheSimulationScreen) {
+    EXPECT_EQ(run({"win", "columns"}), "160");
+    EXPECT_EQ(run({"win", "rows"}), "60");
+    EXPECT_EQ(run({"win", "xpos", "10"}), "80");
+    EXPECT_EQ(run({"win", "xpos", "69", "570", "darkgrey", "10"}), "552");
+    EXPECT_EQ(run({"win", "ypos", "47"}), "564");
+    EXPECT_EQ(run({"win", "active"}), "1");
+    EXPECT_EQ(run({"win", "paint", "1"}), "0");
+}
+
+TEST_F(Win, PutsPaintsCellsAtTheCursorInTheTextColours) {
+    run({"win", "gotoxy", "3", "2"});
+    run({"win", "textcolor", "yellow", "darkred"});
+    run({"win", "puts", "\xDB "});
+    // Column 3 row 2 is the cell at (16, 12); the full block is all foreground.
+    EXPECT_EQ(px(16, 12), 0xFFFF00u);
+    EXPECT_EQ(px(23, 23), 0xFFFF00u);
+    EXPECT_EQ(px(24, 12), 0x800000u);  // the blank shows the background
+    EXPECT_EQ(px(15, 12), 0x000000u);
+    // The cursor moved on: the next text continues in column 5.
+    run({"win", "puts", "\xDB"});
+    EXPECT_EQ(px(32, 12), 0xFFFF00u);
+    // One colour word changes the foreground only; none restores the default.
+    run({"win", "textcolor", "#102030"});
+    run({"win", "puts", "\xDF"});
+    EXPECT_EQ(px(40, 12), 0x102030u);
+    EXPECT_EQ(px(40, 23), 0x800000u);
+    run({"win", "textcolor"});
+    run({"win", "puts", " "});
+    EXPECT_EQ(px(48, 12), 0x000000u);
+}
+
+TEST_F(Win, PixelPositionedAndSizedText) {
+    run({"win", "setpos", "101", "203"});
+    run({"win", "textcolor", "black", "#D3CFCF"});
+    run({"win", "puts", "  ", "-size", "8", "-rot", "3600"});
+    EXPECT_EQ(px(101, 203), 0xD3CFCFu);
+    EXPECT_EQ(px(100, 203), 0x000000u);
+    EXPECT_EQ(px(101, 202), 0x000000u);
+    // An 18-point blank is taller than a grid cell.
+    run({"win", "setpos", "400", "400"});
+    run({"win", "puts", " ", "-size", "18"});
+    EXPECT_EQ(px(401, 400 + 20), 0xD3CFCFu);
+}
+
+TEST_F(Win, LinesCirclesBoxesAndDiamond) {
+    run({"win", "line", "100", "50", "200", "50", "#1D480E", "6"});
+    EXPECT_EQ(px(150, 47), 0x1D480Eu);
+    EXPECT_EQ(px(150, 52), 0x1D480Eu);
+    EXPECT_EQ(px(150, 46), 0u);
+    EXPECT_EQ(px(150, 53), 0u);
+    run({"win", "line", "100", "80", "200", "80", "white"});
+    EXPECT_EQ(px(150, 80), 0xFFFFFFu);
+    EXPECT_EQ(px(150, 81), 0u);
+
+    run({"win", "circle", "300", "300", "red", "12", "-fill"});
+    EXPECT_EQ(px(300, 300), 0xFF0000u);
+    EXPECT_EQ(px(294, 300), 0xFF0000u);
+    EXPECT_EQ(px(293, 300), 0u);
+    run({"win", "circle", "400", "300", "white", "22"});
+    EXPECT_EQ(px(400, 300), 0u);
+    EXPECT_EQ(px(389, 300), 0xFFFFFFu);
+
+    // A 5 x 3 box at column 11 row 11: double frame, interior in the background.
+    run({"win", "box", "11", "11", "5", "3", "white", "darkblue"});
+    EXPECT_EQ(px(80 + 20, 120 + 18), 0x000080u);  // interior cell (13, 12)
+    EXPECT_EQ(px(80 + 12, 120 + 4), 0xFFFFFFu);   // top frame, outer stroke
+    run({"win", "box", "21", "11", "5", "3", "grey", "-single"});
+    EXPECT_EQ(px(160 + 12, 120 + 6), 0xC0C0C0u);
+    EXPECT_EQ(px(160 + 12, 120 + 4), 0x000000u);
+
+    run({"win", "para", "500", "500", "7", "7", "64", "51", "black", "1"});
+    run({"win", "para", "600", "500", "7", "7", "64", "51", "yellow", "1"});
+    // Corners about the middle of the cell row that starts at y 500.
+    EXPECT_EQ(px(600, 502), 0xFFFF00u);
+    EXPECT_EQ(px(603, 506), 0xFFFF00u);
+    EXPECT_EQ(px(598, 510), 0xFFFF00u);
+    EXPECT_EQ(px(599, 506), 0u);  // only the outline
+}
+
+TEST_F(Win, ClsClearsAndCloseEndsActivity) {
+    run({"win", "line", "0", "0", "50", "0", "red"});
+    run({"win", "cls"});
+    EXPECT_EQ(px(10, 0), 0u);
+    run({"win", "close"});
+    EXPECT_EQ(run({"win", "active"}), "0");
+    EXPECT_EQ(run({"win", "line", "0", "0", "5", "5", "red"}, 1), "");
+    EXPECT_NE(last_error.find("No window"), std::string::npos);
+}
+
+TEST_F(Win, ErrorsNameTheCommand) {
+    run({"win", "line", "0", "0", "5", "5", "purplish"}, 1);
+    EXPECT_EQ(last_error, "win: Unknown colour 'purplish'");
+    run({"win", "frobnicate"}, 1);
+    EXPECT_EQ(last_error, "win: Unknown subcommand 'frobnicate'");
+    run({"win", "gotoxy", "3"}, 1);
+    EXPECT_NE(last_error.find("Wrong number of args (3)"), std::string::npos);
+    run({"pealtone", "5-x", "bell.wav"}, 1);
+    EXPECT_EQ(last_error, "pealtone: Invalid bell code '5-x'");
+    run({"pealtone", "1", "/nonexistent/bell.wav"}, 1);
+    EXPECT_EQ(last_error, "pealtone: Can't open '/nonexistent/bell.wav'");
+}
+
+TEST_F(Win, ScreenshotHoldsTheCanvas) {
+    run({"win", "line", "10", "10", "30", "10", "#DE0E0E", "2"});
+    std::string file = ::testing::TempDir() + "zwin_shot.png";
+    EXPECT_EQ(run({"win", "screenshot", file.c_str()}), "1");
+    Canvas back;
+    ASSERT_TRUE(read_png(file, &back));
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(back.height, 720);
+    EXPECT_EQ(back.get(20, 10), 0xDE0E0Eu);
+    EXPECT_EQ(back.get(20, 12), 0u);
+    EXPECT_EQ(run({"win", "getpixel", "20", "10"}), "#DE0E0E");
+    std::remove(file.c_str());
+}
+
+TEST_F(Win, CloseWritesTheConfiguredScreenshot) {
+    std::string file = ::testing::TempDir() + "zwin_close_%d.png";
+    setenv("ZEMLO_WIN_SCREENSHOT", file.c_str(), 1);
+    Session other;
+    ASSERT_TRUE(other.create());
+    draw_circle(other.screen().canvas(), 50, 50, 10, 0x00FF00, true);
+    other.close();
+    unsetenv("ZEMLO_WIN_SCREENSHOT");
+    Canvas back;
+    std::string written = screenshot_name(file, 1);
+    ASSERT_TRUE(read_png(written, &back));
+    EXPECT_EQ(back.get(50, 50), 0x00FF00u);
+    std::remove(written.c_str());
+}
+
+TEST_F(Win, PealtoneWithoutSoundWaitsForTheStrokes) {
+    auto start = std::chrono::steady_clock::now();
+    run({"pealtone", "1-1", "/nonexistent/bell.wav", "-nocomplain"});
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::vector<int> groups{1, 1};
+    EXPECT_GE(ms, silent_duration_ms(groups) - 20);
+    EXPECT_LT(ms, silent_duration_ms(groups) + 1500);
+}
+
+TEST(Headless, ScreenSizeSettings) {
+    struct Case {
+        const char *text;
+        bool ok;
+        int w, h;
+    } cases[] = {{"1280x720", true, 1280, 720}, {"1920X1080", true, 1920, 1080}, {"640", false, 0, 0},
+                 {"x720", false, 0, 0},         {"12a0x720", false, 0, 0},       {"0x720", false, 0, 0},
+                 {"1280x", false, 0, 0}};
+    for (const Case &c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(parse_screen_size(c.text, &w, &h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+    }
+    EXPECT_EQ(screenshot_name("shot-%d.png", 7), "shot-7.png");
+    EXPECT_EQ(screenshot_name("shot.png", 7), "shot.png");
+}
+
+TEST(Headless, SmallerScreenGivesSmallerGrid) {
+    setenv("ZEMLO_WIN_HEADLESS", "1024x600", 1);
+    Session s;
+    ASSERT_TRUE(s.create());
+    EXPECT_EQ(s.screen().columns(), 128);
+    EXPECT_EQ(s.screen().rows(), 50);
+}
