@@ -14,3 +14,7 @@ extern int16_t zemlo_single_step;    // set by `halt`, cleared by `resume` and t
 // writes nothing.
 typedef void (*zemloTraceLogWriter)(const char *file, char **items, int count);
 extern zemloTraceLogWriter zemlo_trace_log_writer;
+
+struct zemloInterp;
+// The single-step prompt shown before a command: 0 runs it, 6 quits.
+int zemloSingleStepPrompt(zemloInterp *interp, const char *first_word);
