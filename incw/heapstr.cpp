@@ -170,10 +170,12 @@ int strrchr_pos(const char *s, int c) {
   return 0;
 }
 
+// Forward searches stop at the first hit without measuring the whole text, so
+// a caller that walks a long text hit by hit stays linear.
 static int set_search(const char *s, const char *set, bool nocase, bool last) {
   if (!s || !*s || !set || !*set) return 0;
-  int len = (int)strlen(s);
-  for (int k = 0; k < len; k++) {
+  int len = last ? (int)strlen(s) : 0;
+  for (int k = 0; last ? k < len : s[k] != '\0'; k++) {
     int i = last ? len - 1 - k : k;
     if (nocase ? strchr_pos_nocase(set, s[i]) : strchr_pos(set, s[i])) return i + 1;
   }
@@ -198,12 +200,17 @@ static bool match_at(const char *p, const char *needle, int nlen, bool nocase) {
 
 static int substring_search(const char *hay, const char *needle, bool nocase, bool last) {
   if (!hay || !*hay || !needle || !*needle) return 0;
-  int hlen = (int)strlen(hay), nlen = (int)strlen(needle);
-  if (nlen > hlen) return 0;
-  for (int k = 0; k <= hlen - nlen; k++) {
-    int i = last ? hlen - nlen - k : k;
-    if (match_at(hay + i, needle, nlen, nocase)) return i + 1;
+  int nlen = (int)strlen(needle);
+  if (strlen_max(hay, nlen) < nlen) return 0;
+  if (!last) {
+    // match_at stops at the first difference, the hay's NUL included.
+    for (int i = 0; hay[i]; i++)
+      if (match_at(hay + i, needle, nlen, nocase)) return i + 1;
+    return 0;
   }
+  int hlen = (int)strlen(hay);
+  for (int i = hlen - nlen; i >= 0; i--)
+    if (match_at(hay + i, needle, nlen, nocase)) return i + 1;
   return 0;
 }
 

@@ -1,0 +1,223 @@
+// Array variables: element reads and writes by name and by reference text.
+#include "commands/arrays.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "commands/variables.h"
+#include "engine/errors.h"
+#include "engine/subst.h"
+#include "engine/textutil.h"
+#include "incw/hash_table.h"
+#include "incw/texttest.h"
+#include "platform/stack_guard.h"
+
+static int cur_level(zemloInterp *interp) {
+    return interp->callframe ? interp->callframe->level : 0;
+}
+
+int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
+                         short nocase) {
+    if (out) *out = nullptr;
+    if (!interp || !name || !subscript || !*subscript) return 0;
+    if (*name == '$') name++;
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
+    char *value = nullptr;
+    int found = (nocase || v->ignore_case) ? v->table->scan_get(subscript, &value, 1)
+                                           : v->table->get(subscript, &value);
+    if (out) *out = found ? value : nullptr;
+    return found ? 1 : 0;
+}
+
+// Splits name(subscript); false when the text has no such shape.
+static bool split_ref(const char *ref, std::string &name, std::string &sub) {
+    if (!ref) return false;
+    if (*ref == '$') ref++;
+    const char *open = strchr(ref, '(');
+    if (!open || open == ref) return false;
+    int m = match_bracket(open, '(', ')');
+    if (m < 2) return false;
+    name.assign(ref, static_cast<size_t>(open - ref));
+    sub.assign(open + 1, static_cast<size_t>(m - 2));
+    return true;
+}
+
+int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase) {
+    if (out) *out = nullptr;
+    std::string name, sub;
+    if (!split_ref(ref, name, sub) || sub.empty()) return 0;
+    return zemloGetArrayElement(interp, name.c_str(), sub.c_str(), out, nocase);
+}
+
+char *zemloResolveArrayRef(zemloInterp *interp, const char *text) {
+    if (!text || text[0] != '$') return nullptr;
+    if (stack_bytes_left() < 64 * 1024) return nullptr;  // subscripts nested past all reason
+    std::string t = text;
+    while (t.compare(0, 2, "${") == 0) {
+        int m = match_bracket(t.c_str() + 1, '{', '}');
+        if (m <= 2) break;
+        std::string group = t.substr(0, static_cast<size_t>(m) + 1);
+        char *x = zemloSubstVarRefs(interp, group.c_str());
+        if (!x) break;
+        t = std::string(x) + t.substr(static_cast<size_t>(m) + 1);
+        free(x);
+    }
+    size_t open = t.find('(', 1);
+    if (open == std::string::npos) {
+        if (t[0] != '$') return zemlo_strdup(t.c_str());
+        std::string name = t.substr(1);
+        zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
+        if (!v) {
+            zemloReportError(interp, "array: '%s' not found in the current scope at level %i in %s\r\n",
+                             name.c_str(), cur_level(interp), zemloProcName(interp));
+            return zemlo_strdup(name.c_str());
+        }
+        if (v->type == ZEMLO_VT_AUTO) return zemlo_strdup(v->val);
+        return zemlo_strdup(name.c_str());
+    }
+    int m = match_bracket(t.c_str() + open, '(', ')');
+    if (m <= 2) return nullptr;
+    std::string sub = t.substr(open + 1, static_cast<size_t>(m - 2));
+    if (!sub.empty() && sub[0] == '"') sub.erase(0, 1);
+    size_t a = 0;
+    while (a < sub.size() && (sub[a] == ' ' || sub[a] == '\t')) a++;
+    sub.erase(0, a);
+    while (!sub.empty() && (sub.back() == ' ' || sub.back() == '\t' || sub.back() == '"'))
+        sub.pop_back();
+    if (!sub.empty() && sub[0] == '$') {
+        char *inner = zemloResolveArrayRef(interp, sub.c_str());
+        if (!inner) return nullptr;
+        sub = inner;
+        free(inner);
+    }
+    std::string ref = t.substr(1, open - 1) + "(" + sub + ")";
+    char *value = nullptr;
+    if (!zemloGetArrayElementRef(interp, ref.c_str(), &value, 0) || !value || !*value) return nullptr;
+    return zemlo_strdup(value);
+}
+
+static int store(zemloVar *v, const char *subscript, const char *value) {
+    return v->table->set(subscript, value ? value : "", 1) ? 0 : 1;
+}
+
+int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subscript,
+                         const char *value, short, short static_flag, short nocase) {
+    if (!interp || !name || !*name || !subscript || !*subscript) return 1;
+    if (!value) value = "";
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) {
+        if (set_var(interp, name, "<array>") != 0) return 1;
+        v = zemloGetVar(interp, name, -1);
+        if (!v) return 1;
+        v->type = ZEMLO_VT_ARRAY;
+        v->is_protected = static_flag ? 1 : 0;
+        v->ignore_case = nocase ? 1 : 0;
+        v->table = new hash_table(250, 0);
+        store(v, subscript, value);
+        v->changed = 1;
+        return 0;
+    }
+    if (v->type != ZEMLO_VT_AUTO) {
+        if (v->is_constant) {
+            zemloReportError(interp, "Can't assign to const array '%s' at level %i in %s\r\n", name,
+                             cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
+        if (!v->table) return 1;
+        if (store(v, subscript, value) != 0) {
+            if (!*value) return 1;
+            zemloReportError(interp, "array set: Failed to update element at level %i in %s\r\n",
+                             cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
+        v->changed = 1;
+        return 0;
+    }
+    // A plain variable becomes an array; its old value is gone.
+    if (set_var(interp, name, "<array>") != 0) {
+        zemloReportError(interp, "Unexpected error setting array %s(%s) at level %i in %s\r\n", name,
+                         subscript, cur_level(interp), zemloProcName(interp));
+        return 1;
+    }
+    v = zemloGetVar(interp, name, -1);
+    if (!v) return 0;
+    v->type = ZEMLO_VT_ARRAY;
+    v->is_protected = static_flag ? 1 : 0;
+    v->ignore_case = nocase ? 1 : 0;
+    if (v->parent) {
+        zemloVar *target = v->parent;
+        if (!target->table || target->type != ZEMLO_VT_ARRAY) {
+            if (!target->parent) delete target->table;
+            target->table = new hash_table(250, 0);
+            target->type = ZEMLO_VT_ARRAY;
+        }
+        v->table = target->table;
+        store(v, subscript, *value ? value : "{}");
+    } else {
+        v->table = new hash_table(250, 0);
+        store(v, subscript, value);
+    }
+    v->changed = 1;
+    return 0;
+}
+
+int zemloSetArrayElementRef(zemloInterp *interp, const char *ref, const char *value,
+                            short const_flag, short static_flag, short nocase) {
+    std::string name, sub;
+    if (!split_ref(ref, name, sub) || sub.empty()) {
+        zemloReportError(interp, "array: Error in set array at level %i in %s\r\n", cur_level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    return zemloSetArrayElement(interp, name.c_str(), sub.c_str(), value, const_flag, static_flag,
+                                nocase);
+}
+
+zemloVar *zemloFindArrayVarRef(zemloInterp *interp, const char *ref) {
+    if (!ref) return nullptr;
+    if (*ref == '$') ref++;
+    const char *open = strchr(ref, '(');
+    if (!*ref || !open || open == ref) return nullptr;
+    std::string name(ref, static_cast<size_t>(open - ref));
+    return zemloGetVar(interp, name.c_str(), -1);
+}
+
+int zemloSetVarConst(zemloInterp *interp, const char *name) {
+    if (!name || !*name) return 1;
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) return 1;
+    v->is_constant = 1;
+    return 0;
+}
+
+int zemloUnlockVar(zemloInterp *interp, const char *name) {
+    if (!name || !*name) return 1;
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) return 1;
+    v->is_constant = 0;
+    v->is_protected = 0;
+    return 0;
+}
+
+int zemloSetArrayNocase(zemloInterp *interp, const char *name) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY) return 1;
+    v->ignore_case = 1;
+    return 0;
+}
+
+int zemloUnsetArrayVar(zemloInterp *interp, const char *name) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) return 1;
+    if (v->type == ZEMLO_VT_ARRAY) {
+        if (!v->parent) delete v->table;
+        v->table = nullptr;
+        v->type = ZEMLO_VT_AUTO;
+        zemloAliasTargetChanged(v);
+    }
+    v->is_constant = 0;
+    return zemloUnsetVar(interp, name) ? 0 : 1;
+}

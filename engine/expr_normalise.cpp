@@ -1,0 +1,290 @@
+#include "engine/expr_normalise.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "incw/heapstr.h"
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+bool is_alnum(char c) {
+    const unsigned char u = (unsigned char)c;
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+bool is_alpha(char c) {
+    const unsigned char u = (unsigned char)c;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+bool is_run_char(char c) { return is_alnum(c) || c == '$' || c == '.' || c == '_' || c == ':'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+bool has_plus_minus_run(const std::string &s) {
+    int run = 0;
+    for (char c : s) {
+        run = is_sign(c) ? run + 1 : 0;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
+// Position of the character closing the group that opens at s[from], nesting
+// counted; npos when it never closes.
+size_t match_close(const std::string &s, size_t from, char open, char close) {
+    int depth = 0;
+    for (size_t i = from; i < s.size(); i++) {
+        if (s[i] == open) depth++;
+        else if (s[i] == close && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// Wraps the operands of && and || in parentheses, left to right.
+std::string group_logical(const std::string &s) {
+    std::string acc;
+    bool open = false;
+    for (size_t i = 0; i < s.size(); i++) {
+        const char c = s[i];
+        if ((c == '&' || c == '|') && i + 1 < s.size() && s[i + 1] == c) {
+            if (open) acc += ')';
+            acc = "(" + acc + ")" + c + c + "(";
+            open = true;
+            i++;
+            continue;
+        }
+        acc += (c == '\t') ? ' ' : c;
+    }
+    if (open) acc += ')';
+    return acc;
+}
+
+struct Normaliser {
+    int depth;
+    int status = 0;   // 0 fine, 2 too deep or too long
+
+    bool push(Tokens &t, std::string tok) {
+        if ((int)t.size() >= ZEMLO_EXPR_MAX_TOKENS) {
+            status = 2;
+            return false;
+        }
+        t.push_back(std::move(tok));
+        return true;
+    }
+
+    size_t take_run(const std::string &s, size_t i, std::string &out) {
+        while (i < s.size() && is_run_char(s[i])) out += s[i++];
+        return i;
+    }
+
+    // Returns 0, or 1 when a nested group holds a bad +/- run.
+    int tokenise(const std::string &s, Tokens &t) {
+        bool opflag = false;
+        size_t i = 0;
+        while (i < s.size() && status == 0) {
+            const char c = s[i];
+            const char n = i + 1 < s.size() ? s[i + 1] : '\0';
+            if (c == '[' || c == '{') {
+                size_t end = match_close(s, i, c, c == '[' ? ']' : '}');
+                if (end == std::string::npos) end = s.size() - 1;
+                push(t, s.substr(i, end - i + 1));
+                i = end + 1;
+            } else if (c == '(') {
+                size_t end = match_close(s, i, '(', ')');
+                if (end == std::string::npos || end == i + 1) {
+                    i++;
+                    continue;
+                }
+                int rc = group(s.substr(i + 1, end - i - 1), t);
+                if (rc) return rc;
+                opflag = false;
+                i = end + 1;
+            } else if (is_alnum(c) || c == '$' || c == ':' || (c == '.' && is_alnum(n))) {
+                std::string tok;
+                i = take_run(s, i, tok);
+                push(t, tok);
+                opflag = false;
+            } else if (is_sign(c) && (opflag || t.empty()) && (is_alnum(n) || n == '$')) {
+                std::string tok = (c == '-') ? "-" : "";
+                i = take_run(s, i + 1, tok);
+                push(t, tok);
+                opflag = false;
+            } else if (int len = operator_length(s, i)) {
+                push(t, s.substr(i, len));
+                opflag = true;
+                i += len;
+            } else if (c == ' ' || c == '\t') {
+                size_t j = i;
+                while (j < s.size() && (s[j] == ' ' || s[j] == '\t')) j++;
+                push(t, std::string(j - i, ' '));
+                i = j;
+            } else {
+                i++;   // quotes and stray closers do not survive
+            }
+        }
+        return 0;
+    }
+
+    static int operator_length(const std::string &s, size_t i) {
+        const char c = s[i];
+        const char n = i + 1 < s.size() ? s[i + 1] : '\0';
+        static const char *const two[] = {"**", "<<", ">>", "&&", "||"};
+        for (const char *op : two)
+            if (c == op[0] && n == op[1]) return 2;
+        if (n == '=' && strchr("+-*/^%&|!><", c)) return 2;
+        if (c != '\0' && strchr("+-*/&|^%><!=,?", c)) return 1;
+        return 0;
+    }
+
+    // A parenthesised group: normalised on its own, then either glued to the
+    // function name before it or kept as "(", inner, ")".
+    int group(const std::string &inner_text, Tokens &t) {
+        std::string inner;
+        int rc = normalise(inner_text, inner);
+        if (rc == 1) {
+            printf("aop@%li: FATAL: Invalid +/- combination in '%s'\r\n", (long)__LINE__,
+                   inner_text.c_str());
+            return 1;
+        }
+        if (rc) {
+            status = rc;
+            return 0;
+        }
+        if (!t.empty() && is_alpha(t.back()[0])) {
+            t.back() += "(" + inner + ")";
+        } else {
+            push(t, "(");
+            push(t, inner);
+            push(t, ")");
+        }
+        return 0;
+    }
+
+    static bool keeps_group_open(const std::string &tok) {
+        const char c = tok[0];
+        if (c == '$' || c == '*' || c == '/' || is_alnum(c)) return true;
+        return is_sign(c) && tok.size() > 1 && is_alnum(tok[1]);
+    }
+
+    // Parenthesises each run of *, / and ** against the + or - before it.
+    Tokens group_multiplicative(const Tokens &in) {
+        Tokens out;
+        bool open = false;
+        for (const std::string &tok : in) {
+            const bool mul = tok == "*" || tok == "/" || tok == "**";
+            if (mul && !open) {
+                int level = 0;
+                size_t k = out.size();
+                while (k > 0) {
+                    const std::string &prev = out[k - 1];
+                    if (prev == ")") level++;
+                    else if (prev == "(" && level > 0) level--;
+                    else if (level == 0 && (prev == "+" || prev == "-")) break;
+                    k--;
+                }
+                if (k > 0) out.insert(out.begin() + k, "(");
+                out.push_back(tok);
+                open = true;
+            } else if (mul) {
+                out.push_back(tok);
+            } else {
+                out.push_back(tok);
+                if (!keeps_group_open(tok)) open = false;
+            }
+        }
+        return out;
+    }
+
+    static std::string join(const Tokens &t) {
+        std::string out;
+        if (!t.empty()) {
+            const std::string &first = t[0];
+            if (first == "-" ||
+                (first[0] == '-' && first.size() > 1 && (is_alnum(first[1]) || first[1] == '(')))
+                out = "0";
+        }
+        int open = 0;
+        for (const std::string &tok : t) {
+            if (tok == "+" || tok == "-") {
+                out.append(open, ')');
+                open = 0;
+            }
+            if (tok == "(") open++;
+            else if (tok == ")" && open > 0) open--;
+            out += tok;
+        }
+        out.append(open, ')');
+        return out;
+    }
+
+    int normalise(const std::string &text, std::string &out) {
+        out = text;
+        if (text.find_first_of("+-&|") == std::string::npos) return 0;
+        if (has_plus_minus_run(text)) return 1;
+        if (depth >= ZEMLO_EXPR_MAX_DEPTH) return 2;
+        depth++;
+        std::string grouped = text;
+        if (text.find("&&") != std::string::npos || text.find("||") != std::string::npos)
+            grouped = group_logical(text);
+        Tokens tokens;
+        int rc = tokenise(grouped, tokens);
+        depth--;
+        if (rc) return rc;
+        if (status) return status;
+        out = join(group_multiplicative(tokens));
+        return 0;
+    }
+};
+
+}  // namespace
+
+int aop(char **textp) {
+    if (!textp || !*textp) return 0;
+    Normaliser n{0};
+    std::string out;
+    int rc = n.normalise(*textp, out);
+    if (rc) return rc;
+    if (out != *textp) {
+        heapstr_free(textp);
+        heapstr_append(textp, out.c_str(), -1);
+    }
+    return 0;
+}
+
+int HasTopLevelComma(const char *text) {
+    int depth = 0;
+    for (const char *p = text; p && *p; p++) {
+        if (*p == '(') depth++;
+        else if (*p == ')') depth--;
+        else if (*p == ',' && depth <= 0) return 1;
+    }
+    return 0;
+}
+
+int SplitTopLevel(const char *text, char ***list, char separator) {
+    if (!text || !list || *list) return 0;
+    std::vector<std::string> pieces;
+    std::string cur;
+    int depth = 0;
+    for (const char *p = text; *p; p++) {
+        if (*p == '(') depth++;
+        else if (*p == ')') depth--;
+        if (*p == separator && depth <= 0) {
+            if (!cur.empty()) pieces.push_back(cur);
+            cur.clear();
+            continue;
+        }
+        cur += *p;
+    }
+    if (!cur.empty()) pieces.push_back(cur);
+    if (pieces.empty()) return 0;
+    char **arr = (char **)calloc(pieces.size(), sizeof(char *));
+    if (!arr) return 0;
+    for (size_t i = 0; i < pieces.size(); i++) heapstr_append(&arr[i], pieces[i].c_str(), -1);
+    *list = arr;
+    return (int)pieces.size();
+}

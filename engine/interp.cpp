@@ -1,0 +1,246 @@
+// Interpreter set-up, the result, the frame walk and the sorted command table.
+#include "engine/interp.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/errors.h"
+#include "incw/heapstr.h"
+
+zemloInterp *_pglobal_interp = nullptr;
+
+const char *const zemloCodeNames[9] = {"ok",       "error", "return", "break",  "continue",
+                                       "exit",     "stop",  "goto",   "defined"};
+
+int zemloInitInterp(zemloInterp *interp) {
+    if (!interp) return 1;
+    interp->level = 0;
+    zemloCallFrame *root = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    interp->callframe = root;
+    interp->commands = nullptr;
+    interp->count = 0;
+    interp->sorted = 0;
+    interp->cmd_counter = 0;
+    interp->trace_line = nullptr;
+    interp->trace_names = nullptr;
+    interp->trace_count = 0;
+    interp->trace_on = 0;
+    interp->result = nullptr;
+    heapstr_append(&interp->result, "", 0);
+    interp->result_len = 0;
+    _pglobal_interp = interp;
+    return root ? 0 : 1;
+}
+
+int zemloSetResult(zemloInterp *interp, const char *data, int len) {
+    if (!interp) return 0;
+    free(interp->result);
+    interp->result = nullptr;
+    interp->result_len = 0;
+    if (!data) return 0;
+    if (len < 1) {
+        size_t n = strlen(data);
+        interp->result = static_cast<char *>(malloc(n + 1));
+        if (interp->result) {
+            memcpy(interp->result, data, n + 1);
+            interp->result_len = static_cast<int32_t>(n);
+        }
+        return 0;
+    }
+    interp->result = static_cast<char *>(malloc(static_cast<size_t>(len) + 1));
+    if (!interp->result) return 0;
+    memcpy(interp->result, data, static_cast<size_t>(len));
+    interp->result[len] = '\0';
+    interp->result_len = len;
+    return 0;
+}
+
+const char *zemloProcName(zemloInterp *interp) {
+    if (!interp || !interp->callframe || !interp->callframe->procname) return "root";
+    return interp->callframe->procname;
+}
+
+zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level) {
+    if (!interp) return nullptr;
+    if (level < 0) level = 0;
+    zemloCallFrame *f = interp->callframe;
+    while (f) {
+        if (f->level <= level || !f->parent) return f;
+        f = f->parent;
+    }
+    return nullptr;
+}
+
+// Byte order of the names, each byte unsigned: the order lookups bisect in.
+static int compare_names(const char *a, const char *b) { return strcmp(a, b); }
+
+// Index at which name sits or would be inserted (lower bound).
+static int lower_bound(const zemloCmd *commands, int count, const char *name) {
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (compare_names(commands[mid].name, name) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int zemloFindCommandIndex(zemloCmd *commands, int count, const char *name) {
+    if (!commands || count <= 0 || !name) return 0;
+    if (name[0] == ':' && name[1] == ':') name += 2;
+    if (compare_names(commands[0].name, name) == 0) return 1;
+    if (compare_names(commands[count - 1].name, name) == 0) return count;
+    int lo = 0, hi = count - 1;
+    while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        int c = compare_names(commands[mid].name, name);
+        if (c == 0) return mid + 1;
+        if (c < 0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0;
+}
+
+zemloCmd *zemloGetCommand(zemloInterp *interp, const char *name) {
+    if (!interp || !name || interp->count <= 0 || !interp->sorted) return nullptr;
+    try {
+        int i = zemloFindCommandIndex(interp->commands, interp->count, name);
+        return i ? &interp->commands[i - 1] : nullptr;
+    } catch (...) {
+        zemloReportException("zemloGetCommand", nullptr);
+        throw;
+    }
+}
+
+int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc handler,
+                         void *privdata, short is_proc) {
+    if (!interp || !name) return 1;
+    if (zemloGetCommand(interp, name)) return 8;
+    size_t n = strlen(name);
+    char *copy = static_cast<char *>(malloc(n + 1));
+    if (!copy) return 1;
+    memcpy(copy, name, n + 1);
+    zemloCmd *grown = static_cast<zemloCmd *>(
+        realloc(interp->commands, sizeof(zemloCmd) * static_cast<size_t>(interp->count + 1)));
+    if (!grown) {
+        free(copy);
+        return 1;
+    }
+    interp->commands = grown;
+    // The table stays sorted: the new entry goes straight to its place.
+    interp->sorted = 0;
+    int at = lower_bound(grown, interp->count, copy);
+    memmove(&grown[at + 1], &grown[at], sizeof(zemloCmd) * static_cast<size_t>(interp->count - at));
+    grown[at].name = copy;
+    grown[at].handler = handler;
+    grown[at].privdata = privdata;
+    grown[at].is_proc = is_proc;
+    interp->count++;
+    interp->sorted = 1;
+    return 0;
+}
+
+void zemloSortCommandTable(zemloInterp *interp) {
+    if (!interp || interp->count <= 1) return;
+    interp->sorted = 0;
+    // Insertion sort: after a rename only one entry is out of place.
+    zemloCmd *c = interp->commands;
+    for (int i = 1; i < interp->count; i++) {
+        zemloCmd key = c[i];
+        int j = i - 1;
+        while (j >= 0 && compare_names(c[j].name, key.name) > 0) {
+            c[j + 1] = c[j];
+            j--;
+        }
+        c[j + 1] = key;
+    }
+    interp->sorted = 1;
+}
+
+void zemloFreeProcDescriptor(pd *desc) {
+    if (!desc) return;
+    free(desc->arglist);
+    free(desc->body);
+    if (desc->params) {
+        for (int i = 0; i < desc->param_count; i++) {
+            free(desc->params[i].name);
+            free(desc->params[i].def);
+        }
+        free(desc->params);
+    }
+    free(desc);
+}
+
+int zemloCountCommandsWithData(zemloInterp *interp, void *privdata) {
+    if (!interp) return 0;
+    int n = 0;
+    for (int i = 0; i < interp->count; i++)
+        if (interp->commands[i].privdata == privdata) n++;
+    return n;
+}
+
+// Removes entry i, releasing its descriptor when no other entry shares it.
+static void remove_entry(zemloInterp *interp, int i) {
+    zemloCmd *e = &interp->commands[i];
+    if (e->privdata && e->is_proc && zemloCountCommandsWithData(interp, e->privdata) == 1)
+        zemloFreeProcDescriptor(static_cast<pd *>(e->privdata));
+    free(e->name);
+    memmove(&interp->commands[i], &interp->commands[i + 1],
+            sizeof(zemloCmd) * static_cast<size_t>(interp->count - i - 1));
+    interp->count--;
+    if (interp->count == 0) {
+        free(interp->commands);
+        interp->commands = nullptr;
+        return;
+    }
+    zemloCmd *shrunk = static_cast<zemloCmd *>(
+        realloc(interp->commands, sizeof(zemloCmd) * static_cast<size_t>(interp->count)));
+    if (shrunk) interp->commands = shrunk;
+}
+
+int zemloDeleteCommand(zemloInterp *interp, const char *name) {
+    if (!interp || !name || interp->count <= 0) return 0;
+    for (int i = 0; i < interp->count; i++) {
+        if (strcmp(interp->commands[i].name, name) == 0) {
+            remove_entry(interp, i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+const char *zemloFindCommandByHandler(zemloInterp *interp, zemloCmdFunc handler) {
+    if (!interp) return nullptr;
+    for (int i = 0; i < interp->count; i++)
+        if (interp->commands[i].handler == handler) return interp->commands[i].name;
+    return nullptr;
+}
+
+int zemloUnregisterHandler(zemloInterp *interp, zemloCmdFunc handler) {
+    if (!interp || !handler) return 0;
+    for (int i = interp->count - 1; i >= 0; i--)
+        if (interp->commands[i].handler == handler) remove_entry(interp, i);
+    return zemloFindCommandByHandler(interp, handler) ? 0 : 1;
+}
+
+int zemloFreeCommandTable(zemloInterp *interp) {
+    if (!interp) return 1;
+    for (int i = 0; i < interp->count; i++) {
+        zemloCmd *e = &interp->commands[i];
+        if (e->privdata && e->is_proc) {
+            // Release each shared descriptor once: clear every later reference first.
+            void *p = e->privdata;
+            for (int j = i + 1; j < interp->count; j++)
+                if (interp->commands[j].privdata == p) interp->commands[j].privdata = nullptr;
+            zemloFreeProcDescriptor(static_cast<pd *>(p));
+        }
+        free(e->name);
+    }
+    free(interp->commands);
+    interp->commands = nullptr;
+    return 0;
+}

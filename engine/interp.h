@@ -1,0 +1,109 @@
+// The interpreter record, call frames, command entries, proc descriptors and
+// completion codes, with the routines that own them: set-up, the result, the
+// frame walk and the sorted command table.
+#pragma once
+
+#include <stdint.h>
+
+struct zemloInterp;
+struct zemloVar;
+
+// Completion codes of every handler and of eval.
+enum zemloCode {
+    ZEMLO_OK = 0,
+    ZEMLO_ERROR = 1,
+    ZEMLO_RETURN = 2,
+    ZEMLO_BREAK = 3,
+    ZEMLO_CONTINUE = 4,
+    ZEMLO_EXIT = 5,
+    ZEMLO_STOP = 6,
+    ZEMLO_GOTO = 7,
+    ZEMLO_DEFINED = 8
+};
+
+// Names of the nine completion codes, indexed by code ("ok" ... "defined").
+extern const char *const zemloCodeNames[9];
+
+// A command handler: argv[0] is the command name as written; the words belong
+// to eval, so a handler copies what it keeps. Returns a completion code.
+typedef int (*zemloCmdFunc)(zemloInterp *interp, int argc, char **argv, void *privdata);
+
+struct zemloCallFrame {
+    int32_t level;             // 0 for the root; parent's level + 1 for a proc
+    int32_t argc;              // words of the command running in this frame
+    char **argv;               // those words (owned by eval)
+    zemloVar *variables;       // newest first
+    zemloCallFrame *parent;    // the calling frame; NULL for the root
+    char *procname;            // running proc's name as called; NULL in the root
+};
+
+struct zemloCmd {
+    char *name;                // copy made at registration
+    zemloCmdFunc handler;
+    void *privdata;            // the pd of a proc, else NULL
+    int16_t is_proc;           // 1 for proc/sub entries and their aliases
+};
+
+struct zemloProcParam {
+    int32_t parts;             // 0 empty element, 1 name only, 2 name and default
+    char *name;
+    char *def;
+};
+
+// Proc descriptor, shared by every command entry naming the same proc.
+struct pd {
+    char *arglist;             // the parameter list text as given
+    char *body;
+    int32_t param_count;
+    zemloProcParam *params;    // NULL when param_count is 0
+};
+
+struct zemloInterp {
+    int32_t level;             // 0 at creation, never changed
+    zemloCallFrame *callframe; // current frame
+    zemloCmd *commands;        // sorted by name (unsigned byte order)
+    int32_t count;
+    int16_t sorted;            // lookups find nothing while 0
+    char *result;              // may be NULL (read as empty)
+    int32_t result_len;        // length given to the last zemloSetResult
+    int32_t cmd_counter;       // commands dispatched by eval (wraps)
+    char *trace_line;
+    int16_t trace_on;
+    char **trace_names;        // "*" traces everything
+    int32_t trace_count;
+    int16_t watch_on;
+    char **watch_names;
+    int32_t watch_count;
+    int32_t last_code;         // code of the last [command] substitution
+    int32_t last_result_type;  // 7 after a dictionary-producing command
+};
+
+// The interpreter made last by zemloInitInterp.
+extern zemloInterp *_pglobal_interp;
+
+int zemloInitInterp(zemloInterp *interp);
+int zemloSetResult(zemloInterp *interp, const char *data, int len);
+const char *zemloProcName(zemloInterp *interp);
+zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level);
+
+int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc handler,
+                         void *privdata, short is_proc);
+int zemloFindCommandIndex(zemloCmd *commands, int count, const char *name);
+zemloCmd *zemloGetCommand(zemloInterp *interp, const char *name);
+int zemloDeleteCommand(zemloInterp *interp, const char *name);
+const char *zemloFindCommandByHandler(zemloInterp *interp, zemloCmdFunc handler);
+int zemloUnregisterHandler(zemloInterp *interp, zemloCmdFunc handler);
+int zemloCountCommandsWithData(zemloInterp *interp, void *privdata);
+int zemloFreeCommandTable(zemloInterp *interp);
+int build_keyword_list_and_print(zemloInterp *interp, char **lines, int count, int end_marker,
+                                 int paging);
+
+// Releases a proc descriptor with its texts and parameters (NULL is ignored).
+void zemloFreeProcDescriptor(pd *desc);
+// Restores the sorted order after an entry's name was changed in place.
+void zemloSortCommandTable(zemloInterp *interp);
+
+// Result text that is never NULL.
+inline const char *zemloResultText(const zemloInterp *interp) {
+    return (interp && interp->result) ? interp->result : "";
+}

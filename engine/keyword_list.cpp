@@ -1,0 +1,51 @@
+// Script listing in colour with the command names, procs and subs as keywords.
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/interp.h"
+#include "incw/pager.h"
+#include "incw/strarray.h"
+
+// Adds "#word" for each word that follows `keyword` and a blank or tab.
+static void add_definitions(const std::string &text, const char *keyword,
+                            std::vector<std::string> &out) {
+    const size_t klen = strlen(keyword);
+    for (size_t i = 0; i + klen < text.size(); i++) {
+        if (text.compare(i, klen, keyword) != 0) continue;
+        char sep = text[i + klen];
+        if (sep != ' ' && sep != '\t') continue;
+        size_t start = i + klen + 1;
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) break;  // a word with no blank after it is not added
+        out.push_back("#" + text.substr(start, end - start));
+        i = end;
+    }
+}
+
+int build_keyword_list_and_print(zemloInterp *interp, char **lines, int count, int end_marker,
+                                 int paging) {
+    std::vector<std::string> words;
+    if (interp && interp->count > 0) {
+        for (int i = 0; i < interp->count; i++) words.push_back(interp->commands[i].name);
+        std::string text;
+        for (int i = 0; i < count; i++)
+            if (lines && lines[i]) text += lines[i];
+        add_definitions(text, "proc", words);
+        add_definitions(text, "sub", words);
+        // Longest first, so a longer keyword is tried before one that begins it.
+        std::stable_sort(words.begin(), words.end(),
+                         [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    }
+    char **keywords = nullptr;
+    int n = 0;
+    for (const std::string &w : words) {
+        const char *item = w.c_str();
+        n = argv_append(&keywords, n, &item, 1, 0);
+    }
+    int r = page_lines(lines, count, 64, end_marker, paging, 0, keywords, n);
+    argv_free(&keywords, n);
+    return r;
+}

@@ -1,0 +1,370 @@
+// The list splitters: each has its own rules for quotes, braces, brackets,
+// backslashes and line ends, and each list command calls a particular one.
+#include "engine/lists.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "incw/heapstr.h"
+#include "incw/strarray.h"
+#include "incw/texttest.h"
+#include "syscommands/tracing.h"
+
+namespace {
+
+// Collects the elements of one split: stores them, or only counts them.
+struct Sink {
+    char ***list;
+    int count = 0;
+    bool count_only;
+
+    Sink(char ***l, bool only) : list(l), count_only(only) {}
+
+    void add(const std::string &e) {
+        if (count_only) {
+            count++;
+            return;
+        }
+        char *item = nullptr;
+        if (!e.empty()) {
+            heapstr_append(&item, e.c_str(), static_cast<int>(e.size()));
+            if (!item) return;  // out of memory: the element is lost
+        }
+        int n = argv_append(list, count, &item, 1, 0);
+        heapstr_free(&item);
+        count = n;
+    }
+};
+
+inline bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void rtrim_blank_tab(std::string &e) {
+    size_t n = e.size();
+    while (n > 0 && (e[n - 1] == ' ' || e[n - 1] == '\t')) n--;
+    e.resize(n);
+}
+
+// Closes an element that is kept only when it holds something.
+void end_nonempty(Sink &out, std::string &e) {
+    rtrim_blank_tab(e);
+    if (!e.empty()) out.add(e);
+    e.clear();
+}
+
+bool usable(const char *text, char ***list) { return text && *text && list && !*list; }
+
+}  // namespace
+
+int TclTokenised3(const char *text, char ***list, short count_only) {
+    if (!usable(text, list)) return 0;
+    Sink out(list, count_only != 0);
+    const size_t n = strlen(text);
+    size_t i = 0;
+    while (i < n && is_ws(text[i])) i++;
+    std::string e;
+    bool q = false;
+    bool after_close = false;
+    while (i < n) {
+        char c = text[i];
+        bool closed_just_now = after_close;
+        after_close = false;
+        if (c == '"' && q) {
+            q = false;
+            i++;
+            out.add(e);
+            e.clear();
+            after_close = true;
+            continue;
+        }
+        if (c == '"' && !q && !closed_just_now) {
+            q = true;
+            i++;
+            continue;
+        }
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            if (!e.empty()) out.add(e);
+            e.clear();
+            i += 2;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            if (!e.empty()) out.add(e);
+            e.clear();
+            i++;
+            continue;
+        }
+        if (c == '\\') {
+            e += c;
+            if (i + 1 < n) e += text[i + 1];
+            i += 2;
+            continue;
+        }
+        if (q) {
+            e += c;
+            i++;
+            continue;
+        }
+        if (e.empty() && !closed_just_now && c == '{') {
+            size_t j = i + 1;
+            int depth = 1;
+            while (j < n) {
+                if (text[j] == '{')
+                    depth++;
+                else if (text[j] == '}' && --depth == 0)
+                    break;
+                j++;
+            }
+            e.append(text + i + 1, j - i - 1);
+            out.add(e);
+            e.clear();
+            i = j + 2;  // past the closing brace and the separator after it
+            continue;
+        }
+        if (e.empty() && !closed_just_now && c == '[') {
+            int m = match_bracket(text + i, '[', ']');
+            if (m > 0) {
+                e = "{";
+                e.append(text + i, static_cast<size_t>(m));
+                e += "}";
+                if (zemlo_debug)
+                    printf("TclTokenised3() added square bracket sect '%s'\r\n", e.c_str());
+                out.add(e);
+                e.clear();
+                i += static_cast<size_t>(m) + 1;
+                continue;
+            }
+            // No matching "]": the bracket is an ordinary character of a plain word.
+        }
+        // A plain word, up to the next separator; backslash pairs stay together.
+        while (i < n && !is_ws(text[i])) {
+            if (text[i] == '\\' && i + 1 < n) {
+                e += text[i];
+                e += text[i + 1];
+                i += 2;
+                continue;
+            }
+            e += text[i++];
+        }
+        if (!e.empty()) out.add(e);
+        e.clear();
+        if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
+        i++;
+    }
+    size_t k = e.size();
+    while (k > 0 && is_ws(e[k - 1])) k--;
+    e.resize(k);
+    if (!e.empty()) out.add(e);
+    return out.count;
+}
+
+int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_only,
+                   short keep_empty) {
+    if (quote_eol) *quote_eol = 0;
+    if (!usable(text, list)) return 0;
+    Sink out(list, count_only != 0);
+    size_t n = strlen(text);
+    size_t i = 0;
+    while (i < n && is_ws(text[i])) i++;
+    while (n > i && is_ws(text[n - 1])) n--;
+
+    const int NONE = -1;
+    std::string e;
+    int d = 0;
+    bool q = false;
+    int prev = NONE;
+    bool had_quotes = false, had_group = false, fresh = true;
+    auto reset = [&] {
+        e.clear();
+        had_quotes = had_group = false;
+        fresh = true;
+    };
+    auto not_space = [&](int p) { return p != NONE && p != ' ' && p != '\r' && p != '\n'; };
+
+    for (; i < n; i++) {
+        char c = text[i];
+        if (c == '\t' && !q && d < 1) continue;
+        if (c == '"' && d < 1) {
+            q = !q;
+            if (!q) {
+                had_quotes = true;
+                if (quote_eol && i + 1 < strlen(text) && (text[i + 1] == '\r' || text[i + 1] == '\n'))
+                    *quote_eol = 1;
+            }
+        }
+        if (!q && c == '{') {
+            d++;
+            if (d == 1) had_group = true;
+        } else if (!q && c == '}') {
+            if (d == 1) had_group = true;
+            d--;
+        }
+        if ((c == '\r' || c == '\n') && !q && not_space(prev)) {
+            bool pair = (c == '\r' && i + 1 < n && text[i + 1] == '\n');
+            if (pair) i++;
+            if (d > 0) {
+                e += pair ? '\n' : c;
+                prev = NONE;
+            } else {
+                if (!e.empty() || keep_empty || count_only) out.add(e);
+                reset();
+                prev = ' ';
+            }
+            continue;
+        }
+        if ((c == ' ' || c == '\r' || c == '\n') && !q && d < 1 && not_space(prev)) {
+            out.add(e);
+            reset();
+            prev = c;
+            continue;
+        }
+        if (keep_empty && (had_quotes || had_group)) fresh = false;
+        bool skip = (c == '"' && d == 0) || (c == '{' && d <= 1) || (c == '}' && d < 1) ||
+                    (c == ' ' && d == 0 && !q) || ((c == '\r' || c == '\n') && !q && d <= 0);
+        if (!skip) {
+            e += c;
+            fresh = false;
+        }
+        prev = static_cast<unsigned char>(c);
+    }
+    if (!e.empty() || (keep_empty && !fresh)) out.add(e);
+    return out.count;
+}
+
+int zemloSplitListLines(const char *text, char ***list, short count_only) {
+    if (!usable(text, list)) return 0;
+    Sink out(list, count_only != 0);
+    const size_t n = strlen(text);
+    size_t i = 0;
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) i++;
+    std::string e;
+    int d = 0;
+    while (i < n) {
+        char c = text[i];
+        if (d == 0 && c == '"') {
+            end_nonempty(out, e);
+            size_t j = i + 1;
+            while (j < n && text[j] != '"') j++;
+            std::string quoted(text + i + 1, j - i - 1);
+            if (!quoted.empty()) out.add(quoted);
+            if (j >= n) return out.count;  // an unclosed quote takes the rest
+            i = j + 1;
+            continue;
+        }
+        if (c == '{') {
+            d++;
+            if (d > 1)
+                e += c;
+            else
+                end_nonempty(out, e);
+            i++;
+            continue;
+        }
+        if (c == '}') {
+            if (d > 1) e += c;
+            d--;
+            if (d == 0) end_nonempty(out, e);
+            i++;
+            continue;
+        }
+        if (d == 0 && c == '\n') {
+            end_nonempty(out, e);
+            i++;
+            continue;
+        }
+        if (d == 0 && c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            end_nonempty(out, e);
+            i += 2;
+            continue;
+        }
+        if ((c == ' ' || c == '\t') && d <= 0) {
+            end_nonempty(out, e);
+            i++;
+            continue;
+        }
+        e += c;
+        i++;
+    }
+    end_nonempty(out, e);
+    return out.count;
+}
+
+int zemloSplitBlocks(const char *text, char ***list) {
+    if (!usable(text, list)) return 0;
+    Sink out(list, false);
+    const size_t n = strlen(text);
+    std::string e;
+    int d = 0;
+    for (size_t i = 0; i < n; i++) {
+        char c = text[i];
+        if (e.empty() && (c == ' ' || c == '\t')) continue;
+        if (c == '{') {
+            d++;
+            if (d <= 1)
+                end_nonempty(out, e);
+            else
+                e += c;
+            continue;
+        }
+        if (c == '}') {
+            if (d > 1) e += c;
+            d--;
+            if (d == 0) end_nonempty(out, e);
+            continue;
+        }
+        if (d == 0 && c == '\n') {
+            end_nonempty(out, e);
+            continue;
+        }
+        if (d == 0 && c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            end_nonempty(out, e);
+            i++;
+            continue;
+        }
+        e += c;
+    }
+    end_nonempty(out, e);
+    return out.count;
+}
+
+int zemloListCount(const char *text) {
+    char **none = nullptr;
+    return zemloSplitList(text, &none, nullptr, 1, 1);
+}
+
+char *zemloArgsToList(char **words, int count, int first) {
+    if (!words) return nullptr;
+    if (count - first == 1) {
+        char *copy = nullptr;
+        heapstr_append(&copy, words[first] ? words[first] : "", -1);
+        return copy;
+    }
+    std::string out;
+    bool any = false;
+    for (int i = first; i < count; i++) {
+        char *w = words[i];
+        if (!w || !*w) continue;
+        size_t len = strlen(w);
+        if (w[0] == '{' && w[len - 1] == '}') {
+            size_t a = 0, b = len;
+            while (a < b && w[a] == '{') a++;
+            while (b > a && w[b - 1] == '}') b--;
+            memmove(w, w + a, b - a);
+            w[b - a] = '\0';
+        }
+        if (any) out += ' ';
+        any = true;
+        if (strchr(w, ' ') || strchr(w, '\t')) {
+            out += '{';
+            out += w;
+            out += '}';
+        } else {
+            out += w;
+        }
+    }
+    if (!any) return nullptr;
+    char *r = nullptr;
+    heapstr_append(&r, out.c_str(), static_cast<int>(out.size()));
+    return r;
+}

@@ -1,0 +1,233 @@
+// Script-defined commands: definition, the invoker with its call frame and
+// parameter binding, return and level.
+#include "engine/procs.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "commands/escapes.h"
+#include "engine/errors.h"
+#include "engine/eval.h"
+#include "engine/lists.h"
+#include "engine/textutil.h"
+#include "engine/variables.h"
+#include "incw/crt_numbers.h"
+#include "incw/strarray.h"
+
+int32_t zemlo_max_proc_level = 1000;
+
+static int cur_level(zemloInterp *interp) {
+    return interp->callframe ? interp->callframe->level : 0;
+}
+
+// Removes one pair of surrounding double quotes.
+static std::string unquote(const char *s) {
+    std::string r = s ? s : "";
+    if (r.size() > 1 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
+    return r;
+}
+
+static void free_params(zemloProcParam *params, int n) {
+    if (!params) return;
+    for (int i = 0; i < n; i++) {
+        free(params[i].name);
+        free(params[i].def);
+    }
+    free(params);
+}
+
+// Parses one parameter element into p; 1 when it has more than two parts.
+static int parse_param(zemloInterp *interp, const char *element, zemloProcParam *p) {
+    std::string e = element ? element : "";
+    while (!e.empty() && (e.back() == ' ' || e.back() == '\t')) e.pop_back();
+    char **parts = nullptr;
+    int n = TclTokenised3(e.c_str(), &parts, 0);
+    if (n > 2) {
+        argv_free(&parts, n);
+        return 1;
+    }
+    p->parts = n;
+    if (n >= 1) p->name = zemlo_strdup(unquote(parts[0]).c_str());
+    if (n == 2) {
+        std::string def = unquote(parts[1]);
+        // The splitter hands a bracketed default back wrapped in braces; the
+        // braces are its own, not the script's, so the command runs bare.
+        if (def.size() > 3 && def.compare(0, 2, "{[") == 0 && def.compare(def.size() - 2, 2, "]}") == 0)
+            def = def.substr(1, def.size() - 2);
+        if (def.empty() || def == "{}" || def == "\"\"") {
+            p->def = zemlo_strdup("");
+        } else {
+            char *s = zemloSubstAdapter(interp, def.c_str(), 0, 1, 0);
+            p->def = s ? s : zemlo_strdup(def.c_str());
+        }
+    }
+    argv_free(&parts, n);
+    return 0;
+}
+
+int zemloCommandProc(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 4) return zemloArityError(interp, argc, argv);
+    const char *name = argv[1] ? argv[1] : "";
+    const char *params_text = argv[2] ? argv[2] : "";
+    char **elements = nullptr;
+    int count = TclTokenised3(params_text, &elements, 0);
+    zemloProcParam *params = nullptr;
+    if (count > 0) params = static_cast<zemloProcParam *>(calloc(static_cast<size_t>(count), sizeof *params));
+    for (int i = 0; i < count && params; i++) {
+        if (parse_param(interp, elements[i], &params[i]) != 0) {
+            zemloReportError(interp, "%s: Invalid argument '%s' at level %i in %s\r\n", argv[0],
+                             elements[i] ? elements[i] : "", cur_level(interp), zemloProcName(interp));
+            free_params(params, count);
+            argv_free(&elements, count);
+            return 1;
+        }
+    }
+    argv_free(&elements, count);
+    pd *desc = static_cast<pd *>(calloc(1, sizeof(pd)));
+    if (!desc) {
+        free_params(params, count);
+        return 1;
+    }
+    desc->arglist = zemlo_strdup(params_text);
+    desc->body = zemlo_strdup(argv[3] ? argv[3] : "");
+    desc->param_count = count;
+    desc->params = params;
+    int code = zemloRegisterCommand(interp, name, zemloCallProc, desc, 1);
+    if (code == 8) {
+        zemloFreeProcDescriptor(desc);
+        zemloReportError(interp, "%s: '%s' is already defined at level %i in %s\r\n", argv[0], name,
+                         cur_level(interp), zemloProcName(interp));
+        return 1;
+    }
+    if (code != 0) {
+        zemloFreeProcDescriptor(desc);
+        zemloSetResult(interp, "", 0);
+        return code;
+    }
+    zemloSetResult(interp, "", 0);
+    return 0;
+}
+
+static bool has_blank_or_tab(const char *s) { return s && (strchr(s, ' ') || strchr(s, '\t')); }
+
+static void append_word(std::string &out, const char *w) {
+    if (has_blank_or_tab(w)) {
+        out += '{';
+        out += w;
+        out += '}';
+    } else {
+        out += w ? w : "";
+    }
+}
+
+// Binds the parameters in the new frame; 0, or the name that failed in *failed.
+static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, const char **failed) {
+    int k = 1;
+    for (int i = 0; i < desc->param_count; i++) {
+        zemloProcParam *p = &desc->params[i];
+        if (!p->name) continue;
+        std::string value;
+        bool last = (i == desc->param_count - 1);
+        if (k < argc) {
+            if (last && k + 1 < argc && strcmp(p->name, "args") == 0) {
+                append_word(value, argv[k]);
+                for (int j = k + 1; j < argc; j++) {
+                    value += ' ';
+                    append_word(value, argv[j]);
+                }
+            } else {
+                value = argv[k] ? argv[k] : "";
+            }
+            k++;
+        } else {
+            value = p->def ? p->def : "";
+        }
+        if (set_var(interp, p->name, value.c_str()) != 0) {
+            *failed = p->name;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc) {
+    zemloCallFrame *frame = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    if (!frame) return 1;
+    frame->level = cur_level(interp) + 1;
+    frame->parent = interp->callframe;
+    interp->callframe = frame;
+    const char *failed = nullptr;
+    if (bind_params(interp, desc, argc, argv, &failed) != 0) {
+        zemloReportError(interp, "proc '%s' Failed to set variable '%s' at level %i in %s\r\n",
+                         argv[0], failed, frame->level, zemloProcName(interp));
+        zemloReportError(interp, "proc: Exception calling '%s' at level %i in %s\r\n", argv[0],
+                         frame->level, zemloProcName(interp));
+        zemloSetResult(interp, "", 0);
+        zemloDropCallFrame(interp);
+        return 1;
+    }
+    frame->procname = zemlo_strdup(argv[0]);
+    int code = desc->body ? zemloEval(interp, desc->body, 0) : 1;
+    zemloDropCallFrame(interp);
+    return code == 2 ? 0 : code;
+}
+
+int zemloCallProc(zemloInterp *interp, int argc, char **argv, void *privdata) {
+    pd *desc = static_cast<pd *>(privdata);
+    if (!desc) {
+        zemloReportError(interp, "proc: NULL pointer in pd at level %i in %s\r\n", cur_level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    if (cur_level(interp) >= zemlo_max_proc_level) {
+        zemloReportError(interp, "Stack overflow in proc '%s' at level %i (check recursion) in %s\r\n",
+                         argv[0], cur_level(interp), zemloProcName(interp));
+        return 1;
+    }
+    if (desc->param_count > 0 && !desc->params) {
+        zemloReportError(interp, "proc '%s' argument list '%s' is invalid at level %i in %s\r\n",
+                         argv[0], desc->arglist ? desc->arglist : "", cur_level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    zemloCallFrame *caller = interp->callframe;
+    try {
+        return call_proc(interp, argc, argv, desc);
+    } catch (...) {
+        while (interp->callframe && interp->callframe != caller) zemloDropCallFrame(interp);
+        zemloReportException("proc", "Unhandled exception");
+        return 1;
+    }
+}
+
+int zemloCommandReturn(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc > 4) return zemloArityError(interp, argc, argv);
+    const char *value = argc > 1 && argv[1] ? argv[1] : "";
+    int code = 2;
+    if (argc > 2) {
+        for (int i = 1; i < argc; i++) {
+            if (!argv[i] || strcmp(argv[i], "-code") != 0) continue;
+            if (i == 1) value = argc > 3 && argv[3] ? argv[3] : "";
+            if (i + 1 < argc) {
+                const char *c = argv[i + 1] ? argv[i + 1] : "";
+                int found = -1;
+                for (int n = 0; n < 9; n++)
+                    if (zemlo_stricmp(c, zemloCodeNames[n]) == 0) found = n;
+                code = found >= 0 ? found : crt_atoi(c);
+            }
+            break;
+        }
+    }
+    zemloSetResult(interp, value, 0);
+    return code;
+}
+
+int zemloCommandLevel(zemloInterp *interp, int, char **, void *) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "%d", cur_level(interp));
+    zemloSetResult(interp, buf, 0);
+    return 0;
+}

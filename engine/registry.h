@@ -1,0 +1,7 @@
+// The one table of built-in command names and their handlers.
+#pragma once
+
+#include "engine/interp.h"
+
+// Registers every built-in command; flag 0 also registers `exit`.
+int zemloRegisterCommands(zemloInterp *interp, short flag);

@@ -1,0 +1,14 @@
+// General read and write of a variable by name, reference resolution, and the
+// commands set (also = and variable), upvar, uplevel, unwrap and util.
+#pragma once
+
+#include "engine/interp.h"
+
+int zemloSetOrGetVar(zemloInterp *interp, const char *name, const char *value, short report);
+const char *zemloResolveVarRef(zemloInterp *interp, const char *word);
+
+int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandUplevel(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandUnwrap(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandUtil(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -1,0 +1,348 @@
+// The variable store: one list per call frame, newest first.
+#include "engine/variables.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "commands/structs.h"
+#include "engine/errors.h"
+#include "engine/textutil.h"
+#include "incw/assoclist.h"
+#include "incw/hash_table.h"
+#include "incw/stack.h"
+#include "incw/texttest.h"
+
+const char *const _type_name[12] = {"auto",    "const",      "array", "struct",  "field",
+                                    "pointer", "variant",    "dictionary", "stack", "unknown",
+                                    "list",    "error"};
+
+const char *zemloTypeName(int type) {
+    if (type < 0 || type > 10) return _type_name[11];
+    return _type_name[type];
+}
+
+// ---- alias bookkeeping ---------------------------------------------------
+
+namespace {
+// Target -> the aliases that link to it. Kept so that freeing a target can
+// cut every link to it instead of leaving a dangling pointer.
+std::unordered_map<zemloVar *, std::vector<zemloVar *>> &alias_map() {
+    static auto *m = new std::unordered_map<zemloVar *, std::vector<zemloVar *>>();
+    return *m;
+}
+
+void unlink_from_target(zemloVar *alias) {
+    if (!alias->parent) return;
+    auto &m = alias_map();
+    auto it = m.find(alias->parent);
+    if (it == m.end()) return;
+    auto &v = it->second;
+    for (size_t i = 0; i < v.size(); i++) {
+        if (v[i] == alias) {
+            v[i] = v.back();
+            v.pop_back();
+            break;
+        }
+    }
+    if (v.empty()) m.erase(it);
+}
+
+// The target is going: each alias keeps its last value as a plain variable.
+void orphan_aliases(zemloVar *target) {
+    auto &m = alias_map();
+    auto it = m.find(target);
+    if (it == m.end()) return;
+    std::vector<zemloVar *> aliases;
+    aliases.swap(it->second);
+    m.erase(it);
+    for (zemloVar *a : aliases) {
+        a->parent = nullptr;
+        bool shared = a->table || a->stack || a->members;
+        if (a->table == target->table) a->table = nullptr;
+        if (a->stack == target->stack) a->stack = nullptr;
+        if (a->members == target->members) a->members = nullptr;
+        if (shared) a->type = ZEMLO_VT_AUTO;
+        free(a->subscript);
+        a->subscript = nullptr;
+    }
+}
+}  // namespace
+
+void zemloLinkAlias(zemloVar *alias, zemloVar *target) {
+    if (!alias) return;
+    unlink_from_target(alias);
+    alias->parent = target;
+    if (target) alias_map()[target].push_back(alias);
+}
+
+void zemloAliasTargetChanged(zemloVar *target) {
+    auto &m = alias_map();
+    auto it = m.find(target);
+    if (it == m.end()) return;
+    for (zemloVar *a : it->second) {
+        if (a->subscript) continue;  // an element alias does not share the table
+        a->table = target->table;
+        a->stack = target->stack;
+        a->members = target->members;
+        a->type = target->type;
+        zemloAliasTargetChanged(a);
+    }
+}
+
+// ---- records ---------------------------------------------------------------
+
+zemloVar *zemloNewVar(const char *name, const char *value) {
+    zemloVar *v = static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
+    if (!v) return nullptr;
+    v->name = zemlo_strdup(name);
+    v->val = zemlo_strdup(value);
+    if (!v->name || !v->val) {
+        free(v->name);
+        free(v->val);
+        free(v);
+        return nullptr;
+    }
+    return v;
+}
+
+void zemloFreeVar(zemloVar *var) {
+    if (!var) return;
+    if (!alias_map().empty()) {
+        orphan_aliases(var);
+        unlink_from_target(var);
+    }
+    free(var->val);
+    if (!var->parent) {
+        delete var->table;
+        delete var->stack;
+    }
+    free(var->name);
+    free(var->subscript);
+    free(var);
+}
+
+int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
+    if (!frame || !var) return 0;
+    zemloVar **link = &frame->variables;
+    while (*link && *link != var) link = &(*link)->next;
+    if (!*link) return 0;
+    *link = var->next;
+    zemloFreeVar(var);
+    return 1;
+}
+
+// ---- lookup ----------------------------------------------------------------
+
+static zemloCallFrame *root_frame(zemloInterp *interp) {
+    zemloCallFrame *f = interp->callframe;
+    while (f && f->parent) f = f->parent;
+    return f;
+}
+
+// Picks the frame and the bare name by the level rule.
+static zemloCallFrame *frame_for(zemloInterp *interp, const char **name, int level) {
+    if ((*name)[0] == ':' && (*name)[1] == ':') {
+        *name += 2;
+        return root_frame(interp);
+    }
+    return level == -1 ? interp->callframe : root_frame(interp);
+}
+
+// An alias read from another level shows its target's current value.
+static void refresh_alias(zemloInterp *interp, zemloVar *v) {
+    if (!v->parent || v->level == interp->callframe->level) return;
+    const char *tv = v->parent->val;
+    zemlo_replace(&v->val, (tv && *tv) ? tv : "{}");
+}
+
+zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
+    if (!interp || !interp->callframe) {
+        zemloReportError(interp, "getvar: NULL callframe at level %i in %s\r\n", 0,
+                         zemloProcName(interp));
+        return nullptr;
+    }
+    if (!name || !*name) return nullptr;
+    try {
+        zemloCallFrame *f = frame_for(interp, &name, level);
+        for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
+            if (v->name && strcmp(v->name, name) == 0) {
+                refresh_alias(interp, v);
+                return v;
+            }
+        }
+    } catch (...) {
+        zemloReportException("zemloGetVar", nullptr);
+    }
+    return nullptr;
+}
+
+zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, int level) {
+    if (!interp || !interp->callframe) {
+        zemloReportError(interp, "getVarGlob: NULL callframe at level %i in %s\r\n", 0,
+                         zemloProcName(interp));
+        return nullptr;
+    }
+    if (!pattern || !*pattern) return nullptr;
+    zemloCallFrame *f = frame_for(interp, &pattern, level);
+    for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
+        if (v->name && wildcard_match(v->name, pattern, static_cast<short>(nocase))) {
+            refresh_alias(interp, v);
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+int zemloVarExists(zemloInterp *interp, const char *name) {
+    return zemloGetVar(interp, name, -1) ? 1 : 0;
+}
+
+// ---- writes ------------------------------------------------------------------
+
+static void write_value(zemloVar *v, const char *value) {
+    zemlo_replace(&v->val, value);
+    v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
+    v->changed = 1;
+}
+
+int set_var(zemloInterp *interp, const char *name, const char *value) {
+    if (!interp || !name || !*name || !interp->callframe) return 1;
+    if (!value) value = "";
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) {
+        zemloCallFrame *f = interp->callframe;
+        const char *bare = name;
+        if (bare[0] == ':' && bare[1] == ':') {
+            bare += 2;
+            f = root_frame(interp);
+        }
+        zemloVar *nv = zemloNewVar(bare, value);
+        if (!nv) return 1;
+        nv->level = f->level;
+        nv->changed = 1;
+        nv->next = f->variables;
+        f->variables = nv;
+        return 0;
+    }
+    if (v->type != ZEMLO_VT_AUTO) {
+        if (v->type == ZEMLO_VT_DICTIONARY)
+            zemloReportError(interp, "set_var: Can't assign to '%s' (type %s) at level %i in %s\r\n",
+                             name, zemloTypeName(v->type), interp->callframe->level,
+                             zemloProcName(interp));
+        else
+            zemloReportError(interp, "set_var: Bad variable type '%s' (type %s) at level %i in %s\r\n",
+                             name, zemloTypeName(v->type), interp->callframe->level,
+                             zemloProcName(interp));
+        return 1;
+    }
+    if (v->parent && v->parent->type == ZEMLO_VT_ARRAY) {
+        if (v->parent->table && v->subscript) v->parent->table->set(v->subscript, *value ? value : "{}", 1);
+    } else {
+        for (zemloVar *t = v->parent; t; t = t->parent) write_value(t, value);
+    }
+    write_value(v, value);
+    return 0;
+}
+
+int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int static_flag,
+                  int replace) {
+    if (!interp || !name) return 1;
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (v) {
+        if (!replace) {
+            zemloReportError(interp, "%s: Variable '%s' already exists at level %i in %s\r\n",
+                             "const", name, interp->callframe->level, zemloProcName(interp));
+            return 1;
+        }
+        zemlo_replace(&v->val, value);
+        v->is_constant = 1;
+        v->is_pointer = 0;
+        v->is_protected = static_cast<unsigned char>(static_flag ? 1 : 0);
+        v->changed = 0;
+        return 0;
+    }
+    zemloVar *nv = zemloNewVar(name, value);
+    if (!nv) return 1;
+    nv->is_constant = 1;
+    nv->is_protected = static_cast<unsigned char>(static_flag ? 1 : 0);
+    nv->next = interp->callframe->variables;
+    interp->callframe->variables = nv;
+    return 0;
+}
+
+int zemloSetVarType(zemloInterp *interp, const char *name, int type) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) return 0;
+    v->type = type;
+    return 1;
+}
+
+int zemloSetVarLength(zemloInterp *interp, const char *name, int length) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) return 0;
+    v->length = length;
+    return 1;
+}
+
+int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) return 0;
+    v->is_pointer = flag ? 1 : 0;
+    return 1;
+}
+
+void zemloPropagateLinks(zemloVar *var) {
+    if (!var || !var->parent) return;
+    for (zemloVar *t = var->parent; t; t = t->parent) {
+        free(t->val);
+        t->val = var->val ? zemlo_strdup(var->val) : nullptr;
+        t->changed = 1;
+    }
+    var->changed = 1;
+}
+
+static void drop_frame(zemloInterp *interp);
+
+void zemloDropCallFrame(zemloInterp *interp) {
+    if (!interp || !interp->callframe) return;
+    try {
+        drop_frame(interp);
+    } catch (...) {
+        zemloReportException("zemloDropCallFrame", nullptr);
+    }
+}
+
+static void drop_frame(zemloInterp *interp) {
+    zemloCallFrame *f = interp->callframe;
+    free(f->procname);
+    f->procname = nullptr;
+    // Structs first: they remove their own field variables and memory blocks.
+    for (;;) {
+        zemloVar *s = f->variables;
+        while (s && !(s->type == ZEMLO_VT_STRUCT && !s->parent && s->members && s->name))
+            s = s->next;
+        if (!s) break;
+        char *name = zemlo_strdup(s->name);
+        zemloStructUnset(interp, name, 0);
+        free(name);
+        for (zemloVar *v = f->variables; v; v = v->next) {
+            if (v == s) {  // not removed: release its members here so the loop ends
+                delete s->members;
+                s->members = nullptr;
+                s->type = ZEMLO_VT_AUTO;
+            }
+        }
+    }
+    zemloVar *v = f->variables;
+    f->variables = nullptr;
+    while (v) {
+        zemloVar *next = v->next;
+        zemloFreeVar(v);
+        v = next;
+    }
+    interp->callframe = f->parent;
+    free(f);
+}

@@ -1,0 +1,76 @@
+// The variable record and its kinds, lookup by name and level, the plain
+// write through aliases, constants, field setters and frame removal.
+#pragma once
+
+#include <stdint.h>
+
+#include "engine/interp.h"
+
+class AssocList;
+class Stack;
+class hash_table;
+
+enum zemloVarType {
+    ZEMLO_VT_AUTO = 0,
+    ZEMLO_VT_CONST = 1,
+    ZEMLO_VT_ARRAY = 2,
+    ZEMLO_VT_STRUCT = 3,
+    ZEMLO_VT_FIELD = 4,
+    ZEMLO_VT_POINTER = 5,
+    ZEMLO_VT_VARIANT = 6,
+    ZEMLO_VT_DICTIONARY = 7,
+    ZEMLO_VT_STACK = 8,
+    ZEMLO_VT_UNKNOWN = 9,
+    ZEMLO_VT_LIST = 10
+};
+
+// Kind names 0..10 and a last entry "error" for every other code.
+extern const char *const _type_name[12];
+
+struct zemloVar {
+    char *val;                 // value text, or a marker such as "<array>"; may be NULL
+    char *name;                // stored without a leading "::"
+    int32_t type;              // a zemloVarType
+    int32_t length;            // byte length of a binary value; 0 for text
+    unsigned char is_pointer;
+    unsigned char is_constant;
+    unsigned char is_protected;  // static: kept by `clear`
+    unsigned char ignore_case;   // element keys compare without case
+    AssocList *members;        // struct member list
+    int32_t variant[4];        // reserved, zero
+    int32_t level;             // level of the frame that made it (0 for constants)
+    zemloVar *parent;          // link target of an alias; NULL otherwise
+    Stack *stack;              // stack variables
+    hash_table *table;         // array elements or dictionary entries
+    zemloVar *next;            // next (older) variable of the frame
+    unsigned char changed;     // set on every write
+    char *subscript;           // alias of an array element: its subscript
+};
+
+zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
+zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, int level);
+int set_var(zemloInterp *interp, const char *name, const char *value);
+int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int static_flag,
+                  int replace);
+int zemloVarExists(zemloInterp *interp, const char *name);
+int zemloSetVarType(zemloInterp *interp, const char *name, int type);
+int zemloSetVarLength(zemloInterp *interp, const char *name, int length);
+int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag);
+void zemloPropagateLinks(zemloVar *var);
+const char *zemloTypeName(int type);
+void zemloDropCallFrame(zemloInterp *interp);
+
+// Allocates a zero-filled record (name and value copied; value NULL gives "").
+zemloVar *zemloNewVar(const char *name, const char *value);
+// Unlinks var from frame's list and releases it (an alias never releases what
+// belongs to its target). Returns 1 when var was in the list.
+int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var);
+// Releases one record: value, owned table and stack, name, subscript; tells the
+// aliases that named it so none keeps a dangling link.
+void zemloFreeVar(zemloVar *var);
+
+// Alias bookkeeping: every link made by upvar/global is registered so that
+// unsetting the target, or dropping its frame, leaves the aliases safe.
+void zemloLinkAlias(zemloVar *alias, zemloVar *target);
+// The target's table, stack or member list was replaced: aliases follow it.
+void zemloAliasTargetChanged(zemloVar *target);

@@ -1,0 +1,22 @@
+// Everything a command handler, plug-in or host needs from the interpreter.
+#pragma once
+
+#include "engine/interp.h"
+#include "engine/variables.h"
+#include "engine/tokeniser.h"
+#include "engine/errors.h"
+#include "engine/lists.h"
+#include "engine/setvar.h"
+#include "engine/subst.h"
+#include "engine/eval.h"
+#include "engine/procs.h"
+#include "engine/registry.h"
+#include "engine/startup.h"
+#include "commands/escapes.h"
+#include "commands/arrays.h"
+#include "commands/dicts.h"
+#include "commands/structs.h"
+#include "commands/variables.h"
+#include "syscommands/options.h"
+#include "syscommands/tracing.h"
+#include "syscommands/streams.h"

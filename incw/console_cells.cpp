@@ -1,0 +1,127 @@
+// Reading the console's cells back, writing attributes, scrolling and sizes.
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "incw/console.h"
+#include "platform/console_io.h"
+#include "platform/terminal.h"
+
+static ConsoleModel &begin() {
+  console_sync();
+  return console_state();
+}
+
+// Cells are read row after row from the top-left one, as many as asked and the
+// grid holds.
+static int cells_available(const ConsoleModel &m, int wanted) {
+  int all = m.width * m.height;
+  return wanted < all ? wanted : all;
+}
+
+char *console_read_text(int wrap) {
+  ConsoleModel &m = begin();
+  int n = cells_available(m, 4000);
+  if (n <= 0) return nullptr;
+  char *block = (char *)calloc(4001, 1);
+  if (!block) return nullptr;
+  for (int i = 0; i < n; ++i) {
+    unsigned char ch = m.cells[(size_t)i].ch;
+    block[i] = ch ? (char)ch : ' ';
+  }
+  if (!wrap) return block;
+  size_t len = (size_t)n;
+  while (len > 0 && block[len - 1] == ' ') --len;
+  if (len == 0) {
+    free(block);
+    return nullptr;
+  }
+  std::string text;
+  for (size_t i = 0; i < len; ++i) {
+    if (i > 0 && i % 80 == 0) text += "\r\n";
+    text += block[i];
+  }
+  free(block);
+  char *r = (char *)malloc(text.size() + 1);
+  if (r) memcpy(r, text.c_str(), text.size() + 1);
+  return r;
+}
+
+unsigned short *console_read_attrs(int *count) {
+  if (count) *count = 0;
+  ConsoleModel &m = begin();
+  int n = (int)(uint16_t)(console_width() * console_height());
+  n = cells_available(m, n);
+  if (n <= 0) return nullptr;
+  unsigned short *block = (unsigned short *)calloc((size_t)n * 2 + 1, 1);
+  if (!block) return nullptr;
+  for (int i = 0; i < n; ++i) block[i] = m.cells[(size_t)i].attr;
+  if (count) *count = n;
+  return block;
+}
+
+int console_write_attrs(const unsigned short *cells, int count) {
+  if (!cells || count <= 0) return 0;
+  ConsoleModel &m = begin();
+  int n = cells_available(m, count);
+  for (int i = 0; i < n; ++i) m.cells[(size_t)i].attr = cells[i];
+  model_redraw(m);
+  console_emit();
+  return n;
+}
+
+int console_scroll(int x, int y, int w, int h, int n) {
+  text_info ti;
+  if (!get_text_info(&ti)) return 0;
+  int W = ti.screenwidth, H = ti.screenheight;
+  int x0 = x - 1 > 0 ? x - 1 : 0, y0 = y - 1 > 0 ? y - 1 : 0;
+  int wp = w > 0 ? w : 0, hp = h > 0 ? h : 0;
+  int left = x0, right = W - 1 < x0 + wp - 1 ? W - 1 : x0 + wp - 1;
+  int top, bottom, dest_y;
+  if (n >= 0) {
+    top = y0;
+    bottom = H - 1 < y0 + hp - 1 - n ? H - 1 : y0 + hp - 1 - n;
+    dest_y = y0 + n < bottom ? y0 + n : bottom;
+  } else {
+    top = y0 - n;
+    bottom = H - 1 < y0 + hp - 1 ? H - 1 : y0 + hp - 1;
+    dest_y = y0;
+  }
+  if (left > right || top > bottom) return 0;
+  ConsoleCell fill;
+  fill.ch = ' ';
+  fill.attr = 8;
+  model_scroll(begin(), left, top, right, bottom, left, dest_y, fill);
+  console_emit();
+  return 1;
+}
+
+// The model is the window and its buffer at once; on a terminal it cannot
+// outgrow the terminal it is drawn on.
+static void fit_terminal(int *w, int *h) {
+  int tw, th;
+  if (!term_size(&tw, &th)) return;
+  if (*w > tw) *w = tw;
+  if (*h > th) *h = th;
+}
+
+int console_set_buffer_size(int w, int h) {
+  ConsoleModel &m = begin();
+  w = w > 0 ? w : 1;
+  h = h > 0 ? h : 1;
+  fit_terminal(&w, &h);
+  model_resize(m, w, h);
+  model_redraw(m);
+  console_emit();
+  return 1;
+}
+
+int console_resize_handle(console_handle out, int w, int h) {
+  if (!out) return 0;
+  ConsoleModel &m = begin();
+  if ((long)w * h == (long)m.width * m.height) return 1;  // same cell count: as it is
+  return console_set_buffer_size(w, h);
+}
+
+int console_resize(int w, int h) { return console_resize_handle(console_open(0), w, h); }

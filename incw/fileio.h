@@ -1,0 +1,16 @@
+// Whole-file reading and writing, directory chains and %NAME% expansion.
+#pragma once
+
+#include <stddef.h>
+
+// Reads the file into *buf (allocated with one spare NUL when *buf is NULL).
+// Returns the bytes really read; 0 on any failure (an own buffer is released).
+int read_file(const char *path, char **buf, int max, const char *mode, int retries);
+// Reads the lines of a file into a new array of heap strings (free with
+// argv_free). *err: 1 bad arguments, 2 no such file.
+int read_lines(const char *path, char ***lines, short *err, const char *mode, int keep_empty,
+               int retries);
+// Writes (truncate set) or appends len bytes; 1 only when every byte reached the file.
+int write_file(const char *path, const char *data, size_t len, int truncate);
+int make_dirs(const char *path);
+char *expand_env_vars(char **text);

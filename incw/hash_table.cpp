@@ -1,0 +1,238 @@
+#include "incw/hash_table.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "incw/heapstr.h"
+#include "incw/md5.h"
+
+static const int kDefaultSize = 250;
+static const int kGrowStep = 100;
+static const int kResizeFloor = 200;  // smaller tables never change size
+static const int kShrinkFloor = 100;
+
+static hash_node *new_node(const char *key, const char *value, uint32_t fold) {
+  hash_node *n = static_cast<hash_node *>(calloc(1, sizeof(hash_node)));
+  if (!n) return nullptr;
+  n->fold = fold;
+  n->key = strdup(key);
+  n->value = strdup(value ? value : "");
+  if (!n->key || !n->value) {
+    free(n->key);
+    free(n->value);
+    free(n);
+    return nullptr;
+  }
+  return n;
+}
+
+static void free_node(hash_node *n) {
+  free(n->key);
+  free(n->value);
+  free(n);
+}
+
+void hash_table::init_fields(short binary) {
+  table = nullptr;
+  used_buckets = nodes = size = bucket_count = max_depth = 0;
+  grow_step = kGrowStep;
+  max_mean_chain = 2.5;
+  ignore_case = 1;
+  is_binary = binary;
+}
+
+hash_table::hash_table(int n, short binary) {
+  init_fields(binary);
+  resize(1, n);
+}
+
+hash_table::hash_table() : hash_table(kDefaultSize, 0) {}
+
+hash_table::~hash_table() {
+  release_nodes();
+  free(table);
+  init_fields(0);
+  grow_step = 0;
+  max_mean_chain = 0;
+  ignore_case = 0;
+}
+
+void hash_table::release_nodes() {
+  for (int i = 0; table && i < size; i++) {
+    for (hash_node *n = table[i]; n;) {
+      hash_node *next = n->next;
+      free_node(n);
+      n = next;
+    }
+    table[i] = nullptr;
+  }
+}
+
+uint32_t hash_table::fold(const char *key) {
+  char hex[33];
+  md5_hex(hex, key, key ? (int)strlen(key) : 0);
+  uint32_t h = 0;
+  for (int i = 0; i < 32; i++) h = (h << 1) ^ (unsigned char)hex[i];
+  return h;
+}
+
+unsigned hash_table::hash(const char *key, unsigned buckets) {
+  return buckets ? fold(key) % buckets : 0;
+}
+
+int hash_table::set(const char *key, const char *value, int check_resize) {
+  if (!table || !key) return 0;
+  if (check_resize) resize(needs_resize(), 0);
+  uint32_t h = fold(key);
+  hash_node **slot = &table[h % (uint32_t)size];
+  hash_node *head = *slot;
+  if (!head) {
+    hash_node *n = new_node(key, value, h);
+    if (!n) return 0;
+    n->chain = 1;
+    *slot = n;
+    used_buckets++;
+    nodes++;
+    bucket_count++;
+    return 1;
+  }
+  for (hash_node *n = head; n; n = n->next) {
+    if (strcmp(n->key, key) != 0) continue;
+    char *copy = strdup(value ? value : "");
+    if (!copy) return 0;
+    free(n->value);
+    n->value = copy;
+    return 1;
+  }
+  hash_node *n = new_node(key, value, h);
+  if (!n) return 0;
+  n->next = head->next;
+  head->next = n;
+  head->chain++;
+  if (head->chain > max_depth) max_depth = head->chain;
+  nodes++;
+  bucket_count++;
+  return 1;
+}
+
+hash_node *hash_table::find_entry(const char *key) const {
+  if (!table || !key) return nullptr;
+  for (hash_node *n = table[hash(key, (unsigned)size)]; n; n = n->next)
+    if (strcmp(n->key, key) == 0) return n;
+  return nullptr;
+}
+
+int hash_table::get(const char *key, char **value) const {
+  hash_node *n = find_entry(key);
+  if (value) *value = n ? n->value : nullptr;
+  return n != nullptr;
+}
+
+int hash_table::erase(const char *key) {
+  if (!table || !key) return 0;
+  hash_node **slot = &table[hash(key, (unsigned)size)];
+  hash_node *prev = nullptr, *n = *slot;
+  while (n && strcmp(n->key, key) != 0) {
+    prev = n;
+    n = n->next;
+  }
+  if (!n) return 0;
+  if (!prev) {
+    // The next node becomes the head and takes over the chain count.
+    *slot = n->next;
+    if (*slot) (*slot)->chain = n->chain;
+    else used_buckets--;
+  } else {
+    prev->next = n->next;
+  }
+  if (*slot) (*slot)->chain--;
+  free_node(n);
+  nodes--;
+  bucket_count--;
+  return 1;
+}
+
+int hash_table::needs_resize() const {
+  if (size < kResizeFloor || !table || used_buckets <= 0 || size >= 2 * used_buckets) return 0;
+  double mean = (double)nodes / used_buckets;
+  if (mean > max_mean_chain) return 1;
+  if (mean >= 1.0) return 0;
+  return -1;
+}
+
+int hash_table::resize(int direction, int n) {
+  if (direction == 0) return 0;
+  int new_size;
+  if (direction < 0) new_size = size / 2 > kShrinkFloor ? size / 2 : kShrinkFloor;
+  else if (table) new_size = size + grow_step;
+  else new_size = n < 1 ? kDefaultSize : n;
+  hash_node **fresh = static_cast<hash_node **>(calloc((size_t)new_size, sizeof(hash_node *)));
+  if (!fresh) return 1;
+  max_depth = 0;
+  bucket_count = 0;
+  for (int i = 0; table && i < size; i++) {
+    for (hash_node *node = table[i]; node;) {
+      hash_node *next = node->next;
+      hash_node **slot = &fresh[node->fold % (uint32_t)new_size];
+      if (!*slot) {
+        node->next = nullptr;
+        node->chain = 1;
+        *slot = node;
+      } else {
+        node->next = (*slot)->next;
+        (*slot)->next = node;
+        (*slot)->chain++;
+      }
+      if ((*slot)->chain > max_depth) max_depth = (*slot)->chain;
+      bucket_count++;
+      node = next;
+    }
+  }
+  free(table);
+  table = fresh;
+  size = new_size;
+  return 1;
+}
+
+static bool same_text(const char *a, const char *b, short nocase, int n) {
+  for (int i = 0; n <= 0 || i < n; i++) {
+    char ca = a[i], cb = b[i];
+    if (nocase) {
+      ca = ascii_tolower((unsigned char)ca);
+      cb = ascii_tolower((unsigned char)cb);
+    }
+    if (ca != cb) return false;
+    if (!ca) return true;
+  }
+  return true;
+}
+
+int hash_table::scan_get(const char *key, char **value, short nocase) const {
+  if (value) *value = nullptr;
+  if (!key || !*key) return 0;
+  for (int i = 0; table && i < size; i++)
+    for (hash_node *n = table[i]; n; n = n->next)
+      if (same_text(n->key, key, nocase, 0)) {
+        if (value) *value = n->value;
+        return 1;
+      }
+  return 0;
+}
+
+const char *hash_table::find_key_by_value(const char *text, short nocase, int n,
+                                          int occurrence) const {
+  if (!text || !*text) return nullptr;
+  int seen = 0;
+  for (int i = 0; table && i < size; i++)
+    for (hash_node *node = table[i]; node; node = node->next) {
+      if (!same_text(node->value, text, nocase, n)) continue;
+      if (++seen >= occurrence) return node->key;
+    }
+  return nullptr;
+}
+
+int hash_table::clear() {
+  release_nodes();
+  used_buckets = nodes = bucket_count = max_depth = 0;
+  return 1;
+}

@@ -1,0 +1,65 @@
+// Chained table from text keys to text values. The bucket comes from a fold
+// of the key's MD5 digest in hex; new entries go directly after a bucket's
+// head; tables of at least 200 buckets grow by 100 past a mean chain of 2.5.
+// Listings follow bucket order, so this rule fixes the order in which
+// scripts see array elements and dictionary keys.
+#pragma once
+
+#include <stdint.h>
+
+struct hash_node {
+  hash_node *next;
+  int32_t chain;  // entries in the bucket; kept in the head node only
+  char *key;
+  char *value;    // never NULL
+  uint32_t fold;  // the key's digest fold, so a resize need not rehash
+};
+
+class hash_table {
+ public:
+  hash_table(int size, short is_binary);
+  hash_table();
+  ~hash_table();
+  hash_table(const hash_table &) = delete;
+  hash_table &operator=(const hash_table &) = delete;
+
+  static unsigned hash(const char *key, unsigned size);
+  static uint32_t fold(const char *key);
+  int set(const char *key, const char *value, int check_resize = 0);
+  hash_node *find_entry(const char *key) const;
+  int get(const char *key, char **value) const;
+  int erase(const char *key);
+  int needs_resize() const;
+  int resize(int direction, int n);
+  int count() const { return bucket_count; }
+  hash_node **buckets() const { return table; }
+
+  // Listings in iteration order; the arrays are argument arrays of copies.
+  char **keys(int *count) const;
+  char **values(int *count) const;
+  int keys_and_values(char ***keys, char ***values) const;
+  int scan_get(const char *key, char **value, short nocase) const;
+  const char *find_key_by_value(const char *text, short nocase, int n, int occurrence) const;
+  int trim_values(const char *set, int mode);
+  int clear();
+
+  // Console reports (the info and debugging commands).
+  void statistics() const;
+  void dump(int limit, short html, short plain) const;
+  void info(int limit) const;
+
+  hash_node **table;  // one slot per bucket: the head node or NULL
+  int32_t used_buckets;
+  int32_t nodes;
+  int32_t size;
+  int32_t bucket_count;
+  int32_t max_depth;
+  int32_t grow_step;
+  double max_mean_chain;
+  int16_t ignore_case;
+  int16_t is_binary;
+
+ private:
+  void init_fields(short binary);
+  void release_nodes();
+};

@@ -1,0 +1,112 @@
+// Stream handles handed to scripts, and puts.
+#include "syscommands/streams.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/escapes.h"
+#include "engine/errors.h"
+#include "incw/crt_numbers.h"
+#include "syscommands/options.h"
+
+namespace {
+// Open streams, by handle number; a handle is never reused within a run.
+std::vector<FILE *> &streams() {
+    static auto *v = new std::vector<FILE *>();
+    return *v;
+}
+}  // namespace
+
+FILE *zemloStreamFromHandle(long handle) {
+    auto &v = streams();
+    if (handle <= 0 || static_cast<size_t>(handle) > v.size()) return nullptr;
+    return v[static_cast<size_t>(handle) - 1];
+}
+
+long zemloStreamAdd(FILE *stream) {
+    if (!stream) return 0;
+    streams().push_back(stream);
+    return static_cast<long>(streams().size());
+}
+
+int zemloStreamRemove(long handle) {
+    if (!zemloStreamFromHandle(handle)) return 0;
+    streams()[static_cast<size_t>(handle) - 1] = nullptr;
+    return 1;
+}
+
+static int cur_level(zemloInterp *interp) {
+    return interp->callframe ? interp->callframe->level : 0;
+}
+
+static bool ieq(const char *a, const char *b) {
+    for (; *a && *b; a++, b++) {
+        char x = (*a >= 'A' && *a <= 'Z') ? *a + 32 : *a;
+        char y = (*b >= 'A' && *b <= 'Z') ? *b + 32 : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+int zemloCommandPuts(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return 0;
+    bool newline = true;
+    int first = 1, last = argc - 1;
+    const char *lw = argv[last] ? argv[last] : "";
+    if (lw[0] == '-') {
+        if (strcmp(lw, "-nonewline") == 0) {
+            newline = false;
+            last--;
+        }
+    } else if (argv[1] && strcmp(argv[1], "-nonewline") == 0) {
+        newline = false;
+        first++;
+    }
+    int words = last - first + 1;
+    if (words > 3) {
+        zemloReportError(interp, "%s: Too many arguments (%i) at level %i in %s\r\n", argv[0], words,
+                         cur_level(interp), zemloProcName(interp));
+        return 1;
+    }
+    if (words < 1) return 0;
+    FILE *out = stdout;
+    bool to_stdout = true;
+    char empty[1] = "";
+    char *text = argv[first] ? argv[first] : empty;
+    if (words >= 2) {
+        const char *s = argv[first] ? argv[first] : "";
+        text = argv[first + 1] ? argv[first + 1] : empty;
+        if (s[0] == 's') {
+            if (ieq(s, "stderr")) {
+                out = stderr;
+                to_stdout = false;
+            } else if (ieq(s, "stdin")) {
+                out = stdin;
+                to_stdout = false;
+            }
+        } else {
+            int32_t h = crt_atol(s);
+            out = zemloStreamFromHandle(h);
+            to_stdout = false;
+            if (h <= 0 || !out) {
+                zemloReportError(interp, "%s: Invalid stream handle '%d' at level %i in %s\r\n",
+                                 argv[0], h, cur_level(interp), zemloProcName(interp));
+                return 1;
+            }
+        }
+    }
+    if (opt_escape) zemloUnescapeCrLfTab(text);
+    if (to_stdout) {
+        fputs(text, stdout);
+        if (newline) fputs("\r\n", stdout);
+    } else {
+        fputs(text, out);
+        if (newline) fputs("\r\n", out);
+        if (out == stderr) fflush(stderr);
+    }
+    zemloSetResult(interp, "", 0);
+    return 0;
+}

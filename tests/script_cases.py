@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Runs a table of short scripts through the runner and compares standard
+output byte for byte and the exit status.
+
+usage: script_cases.py ZEMLO TABLE.py
+
+TABLE.py defines CASES, a list of (name, script, expected_stdout, status).
+Each script is one failure path: an error ends a script, so each gets its own
+run instead of a near-copy file of its own.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def main():
+    zemlo, table = os.path.abspath(sys.argv[1]), sys.argv[2]
+    scope = {}
+    with open(table, encoding="utf-8") as f:
+        exec(compile(f.read(), table, "exec"), scope)
+    failed = 0
+    with tempfile.TemporaryDirectory() as work:
+        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, ".config"))
+        for name, script, expected, status in scope["CASES"]:
+            path = os.path.join(work, "case.zem")
+            with open(path, "wb") as f:
+                f.write(script.encode("latin-1"))
+            run = subprocess.run([zemlo, path], stdin=subprocess.DEVNULL, capture_output=True,
+                                 timeout=50, cwd=work, env=env)
+            got = run.stdout.decode("latin-1")
+            if got != expected or run.returncode != status:
+                failed += 1
+                print(f"FAIL {name}")
+                print(f"  script:   {script!r}")
+                print(f"  expected: {expected!r} (status {status})")
+                print(f"  actual:   {got!r} (status {run.returncode})")
+                if run.stderr:
+                    print(f"  stderr:   {run.stderr.decode('latin-1')[:400]!r}")
+    total = len(scope["CASES"])
+    print(f"{total - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "incw/hash_table.h"
+#include "incw/md5.h"
+#include "incw/strarray.h"
+
+namespace {
+
+std::vector<std::string> walk(const hash_table &t) {
+  std::vector<std::string> out;
+  for (int i = 0; i < t.size; i++)
+    for (hash_node *n = t.buckets()[i]; n; n = n->next) out.push_back(n->key);
+  return out;
+}
+
+// A second, deliberately plain account of the bucket rule: vectors of keys,
+// the head first and each newcomer in second place, with the same growth
+// test. Listing orders of the real table must agree with it.
+struct OrderModel {
+  int size;
+  int used = 0, nodes = 0;
+  std::vector<std::vector<std::string>> b;
+  explicit OrderModel(int n) : size(n), b((size_t)n) {}
+
+  static unsigned bucket(const std::string &key, int size) {
+    char hex[33];
+    md5_hex(hex, key.data(), (int)key.size());
+    uint32_t h = 0;
+    for (int i = 0; i < 32; i++) h = h * 2u ^ (uint32_t)(unsigned char)hex[i];
+    return h % (uint32_t)size;
+  }
+  static void place(std::vector<std::vector<std::string>> &to, int size, const std::string &k) {
+    auto &chain = to[bucket(k, size)];
+    chain.insert(chain.empty() ? chain.end() : chain.begin() + 1, k);
+  }
+  void maybe_resize() {
+    if (size < 200 || used <= 0 || size >= 2 * used) return;
+    double mean = (double)nodes / used;
+    int new_size = mean > 2.5 ? size + 100 : mean >= 1.0 ? size : std::max(size / 2, 100);
+    if (new_size == size) return;
+    std::vector<std::vector<std::string>> fresh((size_t)new_size);
+    for (auto &chain : b)
+      for (auto &k : chain) place(fresh, new_size, k);
+    b.swap(fresh);
+    size = new_size;
+  }
+  void set(const std::string &k, bool check) {
+    if (check) maybe_resize();
+    auto &chain = b[bucket(k, size)];
+    for (auto &have : chain)
+      if (have == k) return;
+    if (chain.empty()) used++;
+    nodes++;
+    place(b, size, k);
+  }
+  std::vector<std::string> list() const {
+    std::vector<std::string> out;
+    for (auto &chain : b) out.insert(out.end(), chain.begin(), chain.end());
+    return out;
+  }
+};
+
+TEST(HashTable, BucketOfKnownKeys) {
+  struct { const char *key; unsigned size, bucket; } cases[] = {
+      {"a", 250, 19}, {"a", 100, 69}, {"a", 50, 19}, {"b", 250, 4},
+      {"c", 250, 151}, {"c", 100, 1}, {"abc", 250, 150}, {"abc", 100, 0},
+  };
+  for (const auto &c : cases) EXPECT_EQ(hash_table::hash(c.key, c.size), c.bucket) << c.key;
+}
+
+TEST(HashTable, ListingOrderOfSmallTables) {
+  struct { int size; std::vector<std::string> in, listed; } cases[] = {
+      {250, {"a", "b", "c"}, {"b", "a", "c"}},
+      {100, {"a", "b", "c"}, {"c", "b", "a"}},
+      {1, {"x", "y", "z"}, {"x", "z", "y"}},
+  };
+  for (const auto &c : cases) {
+    hash_table t(c.size, 0);
+    for (auto &k : c.in) EXPECT_EQ(t.set(k.c_str(), "v", 1), 1);
+    EXPECT_EQ(walk(t), c.listed) << c.size;
+  }
+}
+
+TEST(HashTable, GrowthAgreesWithModel) {
+  struct { int size, keys; } cases[] = {{200, 2000}, {250, 1500}, {100, 800}, {1, 60}};
+  for (const auto &c : cases) {
+    hash_table t(c.size, 0);
+    OrderModel m(c.size);
+    for (int i = 0; i < c.keys; i++) {
+      std::string k = "key" + std::to_string(i * 37 % c.keys);
+      t.set(k.c_str(), k.c_str(), 1);
+      m.set(k, true);
+    }
+    EXPECT_EQ(t.size, m.size) << c.size;
+    EXPECT_EQ(t.count(), c.keys);
+    EXPECT_EQ(walk(t), m.list()) << c.size;
+  }
+  hash_table t(200, 0);
+  for (int i = 0; i < 2000; i++) t.set(std::to_string(i).c_str(), "", 1);
+  EXPECT_GT(t.size, 200);  // the large table did grow
+  hash_table fixed(100, 0);
+  for (int i = 0; i < 2000; i++) fixed.set(std::to_string(i).c_str(), "", 1);
+  EXPECT_EQ(fixed.size, 100);
+}
+
+TEST(HashTable, SetGetEraseExactKeys) {
+  hash_table t;
+  EXPECT_EQ(t.size, 250);
+  EXPECT_EQ(t.set("Key", "one"), 1);
+  EXPECT_EQ(t.set("key", nullptr), 1);
+  EXPECT_EQ(t.set(nullptr, "x"), 0);
+  char *v = nullptr;
+  EXPECT_EQ(t.get("Key", &v), 1);
+  EXPECT_STREQ(v, "one");
+  EXPECT_EQ(t.get("key", &v), 1);
+  EXPECT_STREQ(v, "");  // a NULL value is stored as empty text
+  EXPECT_EQ(t.get("KEY", &v), 0);
+  EXPECT_EQ(v, nullptr);
+  EXPECT_EQ(t.get("Key", nullptr), 1);
+  std::vector<std::string> before = walk(t);
+  EXPECT_EQ(t.set("Key", "two"), 1);  // replacing keeps counts and order
+  EXPECT_EQ(t.count(), 2);
+  EXPECT_EQ(t.nodes, 2);
+  EXPECT_EQ(walk(t), before);
+  EXPECT_EQ(t.erase("KEY"), 0);
+  EXPECT_EQ(t.erase("key"), 1);
+  EXPECT_EQ(t.erase("key"), 0);
+  EXPECT_EQ(t.count(), 1);
+  EXPECT_EQ(t.find_entry("key"), nullptr);
+  EXPECT_STREQ(t.find_entry("Key")->value, "two");
+}
+
+TEST(HashTable, ErasingTheHeadPromotesTheNext) {
+  hash_table t(1, 0);
+  t.set("x", "1");
+  t.set("y", "2");
+  t.set("z", "3");  // chain: x, z, y
+  EXPECT_EQ(t.buckets()[0]->chain, 3);
+  EXPECT_EQ(t.max_depth, 3);
+  EXPECT_EQ(t.erase("x"), 1);
+  ASSERT_NE(t.buckets()[0], nullptr);
+  EXPECT_STREQ(t.buckets()[0]->key, "z");
+  EXPECT_EQ(t.buckets()[0]->chain, 2);
+  EXPECT_EQ(t.used_buckets, 1);
+  EXPECT_EQ(t.erase("y"), 1);
+  EXPECT_EQ(t.buckets()[0]->chain, 1);
+  EXPECT_EQ(t.erase("z"), 1);
+  EXPECT_EQ(t.buckets()[0], nullptr);
+  EXPECT_EQ(t.used_buckets, 0);
+  EXPECT_EQ(t.count(), 0);
+}
+
+TEST(HashTable, ResizeRules) {
+  hash_table t(300, 0);
+  EXPECT_EQ(t.needs_resize(), 0);  // empty
+  EXPECT_EQ(t.resize(0, 0), 0);
+  for (int i = 0; i < 50; i++) t.set(std::to_string(i).c_str(), "v");
+  EXPECT_EQ(t.resize(-1, 0), 1);
+  EXPECT_EQ(t.size, 150);
+  EXPECT_EQ(t.resize(-1, 0), 1);
+  EXPECT_EQ(t.size, 100);  // the shrink floor
+  EXPECT_EQ(t.resize(1, 0), 1);
+  EXPECT_EQ(t.size, 200);
+  EXPECT_EQ(t.count(), 50);
+  for (int i = 0; i < 50; i++) EXPECT_EQ(t.get(std::to_string(i).c_str(), nullptr), 1) << i;
+  EXPECT_EQ(hash_table(0, 0).size, 250);
+  EXPECT_EQ(hash_table(-5, 1).is_binary, 1);
+}
+
+TEST(HashTable, ClearKeepsSizeAndOrder) {
+  hash_table t(7, 0);
+  const char *keys[] = {"red", "green", "blue", "cyan", "magenta", "yellow", "black", "white"};
+  for (const char *k : keys) t.set(k, k);
+  std::vector<std::string> first = walk(t);
+  EXPECT_EQ(t.clear(), 1);
+  EXPECT_EQ(t.size, 7);
+  EXPECT_EQ(t.count(), 0);
+  EXPECT_EQ(t.used_buckets, 0);
+  EXPECT_TRUE(walk(t).empty());
+  for (const char *k : keys) t.set(k, k);
+  EXPECT_EQ(walk(t), first);
+}
+
+TEST(HashTable, LinearSearches) {
+  hash_table t(1, 0);
+  t.set("one", "Apple pie");
+  t.set("two", "banana");
+  t.set("three", "apple tart");  // order: one, three, two
+  char *v = nullptr;
+  EXPECT_EQ(t.scan_get("TWO", &v, 1), 1);
+  EXPECT_STREQ(v, "banana");
+  EXPECT_EQ(t.scan_get("TWO", &v, 0), 0);
+  EXPECT_EQ(v, nullptr);
+  EXPECT_EQ(t.scan_get("", &v, 0), 0);
+  struct { const char *text; short nocase; int n, occurrence; const char *key; } cases[] = {
+      {"banana", 0, 0, 0, "two"},     {"BANANA", 1, 0, 0, "two"},
+      {"apple", 1, 5, 0, "one"},      {"apple", 1, 5, 2, "three"},
+      {"apple", 0, 5, 1, "three"},    {"apple", 0, 5, 2, nullptr},
+      {"apple", 1, 0, 0, nullptr},    {"", 0, 0, 0, nullptr},
+  };
+  for (const auto &c : cases) {
+    const char *k = t.find_key_by_value(c.text, c.nocase, c.n, c.occurrence);
+    if (c.key) EXPECT_STREQ(k, c.key) << c.text << " " << c.occurrence;
+    else EXPECT_EQ(k, nullptr) << c.text << " " << c.occurrence;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HashTableLists, ListsFollowIterationOrder) {
+  hash_table t(250, 0);
+  t.set("a", "1");
+  t.set("b", "2");
+  t.set("c", "3");
+  int nk = 0, nv = 0;
+  char **k = t.keys(&nk);
+  char **v = t.values(&nv);
+  ASSERT_EQ(nk, 3);
+  ASSERT_EQ(nv, 3);
+  const char *want_k[] = {"b", "a", "c"}, *want_v[] = {"2", "1", "3"};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_STREQ(k[i], want_k[i]);
+    EXPECT_STREQ(v[i], want_v[i]);
+  }
+  argv_free(&k, nk);
+  argv_free(&v, nv);
+  char **ks = nullptr, **vs = nullptr;
+  EXPECT_EQ(t.keys_and_values(&ks, &vs), 3);
+  EXPECT_STREQ(ks[0], "b");
+  EXPECT_STREQ(vs[2], "3");
+  char **again = ks;
+  EXPECT_EQ(t.keys_and_values(&again, &vs), 0);  // outputs must start NULL
+  argv_free(&ks, 3);
+  argv_free(&vs, 3);
+  hash_table empty;
+  int n = -1;
+  char **none = empty.keys(&n);
+  EXPECT_EQ(n, 0);
+  argv_free(&none, n);
+}
+
+TEST(HashTableLists, TrimValues) {
+  struct { const char *set; int mode; const char *out; } cases[] = {
+      {nullptr, 0, "x y"}, {"", 1, "x y \t"}, {" \t", 2, "\t x y"}, {"\tx", 0, " x y "},
+  };
+  for (const auto &c : cases) {
+    hash_table t;
+    t.set("k", "\t x y \t");
+    EXPECT_EQ(t.trim_values(c.set, c.mode), 0);
+    char *v;
+    t.get("k", &v);
+    EXPECT_STREQ(v, c.out) << c.mode;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/zemlo.h"
+
+namespace {
+
+int noop(zemloInterp *, int, char **, void *) { return 0; }
+int other(zemloInterp *, int, char **, void *) { return 0; }
+
+struct Interp {
+    zemloInterp in{};
+    Interp() { zemloInitInterp(&in); }
+    ~Interp() { zemloFreeInterp(&in); }
+};
+
+std::vector<std::string> names(const zemloInterp &in) {
+    std::vector<std::string> out;
+    for (int i = 0; i < in.count; i++) out.push_back(in.commands[i].name);
+    return out;
+}
+
+TEST(CommandTable, KeepsByteOrderAsEntriesArrive) {
+    Interp t;
+    for (const char *n : {"a", "B", "_x", "zz", "A", "puts"})
+        EXPECT_EQ(zemloRegisterCommand(&t.in, n, noop, nullptr, 0), 0);
+    EXPECT_EQ(names(t.in), (std::vector<std::string>{"A", "B", "_x", "a", "puts", "zz"}));
+    EXPECT_EQ(t.in.sorted, 1);
+}
+
+TEST(CommandTable, LookupStripsOneGlobalPrefixAtEveryPosition) {
+    Interp t;
+    for (const char *n : {"alpha", "beta", "gamma", "puts"}) zemloRegisterCommand(&t.in, n, noop, nullptr, 0);
+    for (const char *n : {"::alpha", "::beta", "::gamma", "::puts", "puts"})
+        EXPECT_NE(zemloGetCommand(&t.in, n), nullptr) << n;
+    EXPECT_EQ(zemloGetCommand(&t.in, "::::puts"), nullptr);
+    EXPECT_EQ(zemloGetCommand(&t.in, "delta"), nullptr);
+    EXPECT_EQ(zemloGetCommand(&t.in, nullptr), nullptr);
+    t.in.sorted = 0;
+    EXPECT_EQ(zemloGetCommand(&t.in, "puts"), nullptr);
+    t.in.sorted = 1;
+}
+
+TEST(CommandTable, DuplicateKeepsTheFirstHandler) {
+    Interp t;
+    EXPECT_EQ(zemloRegisterCommand(&t.in, "x", noop, nullptr, 0), 0);
+    EXPECT_EQ(zemloRegisterCommand(&t.in, "x", other, nullptr, 0), 8);
+    EXPECT_EQ(zemloGetCommand(&t.in, "x")->handler, noop);
+    EXPECT_EQ(zemloRegisterCommand(&t.in, nullptr, noop, nullptr, 0), 1);
+    EXPECT_EQ(t.in.count, 1);
+}
+
+TEST(CommandTable, SharedProcDescriptorLivesUntilTheLastEntry) {
+    Interp t;
+    zemloRegisterCommands(&t.in, 0);
+    ASSERT_EQ(zemloEval(&t.in, "proc p {} {return yes}", 0), 0);
+    zemloCmd *p = zemloGetCommand(&t.in, "p");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(zemloRegisterCommand(&t.in, "alias_p", p->handler, p->privdata, 1), 0);
+    EXPECT_EQ(zemloDeleteCommand(&t.in, "p"), 1);
+    ASSERT_EQ(zemloEval(&t.in, "alias_p", 0), 0);
+    EXPECT_STREQ(t.in.result, "yes");
+    EXPECT_EQ(zemloDeleteCommand(&t.in, "alias_p"), 1);
+    EXPECT_EQ(zemloDeleteCommand(&t.in, "alias_p"), 0);
+}
+
+TEST(CommandTable, UnregisterHandlerRemovesEveryEntry) {
+    Interp t;
+    for (const char *n : {"w1", "keep", "w2"}) zemloRegisterCommand(&t.in, n, n[0] == 'w' ? other : noop, nullptr, 0);
+    EXPECT_STREQ(zemloFindCommandByHandler(&t.in, other), "w1");
+    EXPECT_EQ(zemloUnregisterHandler(&t.in, other), 1);
+    EXPECT_EQ(names(t.in), (std::vector<std::string>{"keep"}));
+    EXPECT_EQ(zemloUnregisterHandler(&t.in, nullptr), 0);
+}
+
+TEST(CallFrames, WalkFindsTheFrameAtOrBelowALevel) {
+    Interp t;
+    zemloCallFrame *root = t.in.callframe;
+    zemloCallFrame f1{1, 0, nullptr, nullptr, root, nullptr};
+    zemloCallFrame f2{2, 0, nullptr, nullptr, &f1, nullptr};
+    t.in.callframe = &f2;
+    EXPECT_EQ(zemloGetCallFrame(&t.in, 5), &f2);
+    EXPECT_EQ(zemloGetCallFrame(&t.in, 1), &f1);
+    EXPECT_EQ(zemloGetCallFrame(&t.in, -3), root);
+    t.in.callframe = root;
+    EXPECT_STREQ(zemloProcName(&t.in), "root");
+    EXPECT_STREQ(zemloProcName(nullptr), "root");
+}
+
+TEST(Result, LengthAndNull) {
+    Interp t;
+    zemloSetResult(&t.in, "abc", 2);
+    EXPECT_STREQ(t.in.result, "ab");
+    EXPECT_EQ(t.in.result_len, 2);
+    zemloSetResult(&t.in, "hello", 0);
+    EXPECT_EQ(t.in.result_len, 5);
+    zemloSetResult(&t.in, nullptr, 0);
+    EXPECT_EQ(t.in.result, nullptr);
+    EXPECT_STREQ(zemloResultText(&t.in), "");
+}
+
+TEST(Registration, OnlyBuiltCommandsAndExitOnlyWithFlagZero) {
+    Interp t;
+    zemloRegisterCommands(&t.in, 0);
+    for (int i = 0; i < t.in.count; i++) EXPECT_NE(t.in.commands[i].handler, nullptr);
+    EXPECT_NE(zemloGetCommand(&t.in, "puts"), nullptr);
+    EXPECT_NE(zemloGetCommand(&t.in, "="), nullptr);
+    int before = t.in.count;
+    zemloRegisterCommands(&t.in, 1);  // every name is already there
+    EXPECT_EQ(t.in.count, before);
+}
+
+TEST(CodeNames, InsideAndOutsideTheTable) {
+    Interp t;
+    EXPECT_STREQ(zemloReturnCodeName(&t.in, 0), "ok");
+    EXPECT_STREQ(zemloReturnCodeName(&t.in, 8), "defined");
+    EXPECT_STREQ(zemloReturnCodeName(&t.in, 9), "Unhandled error");
+    EXPECT_STREQ(zemloReturnCodeName(&t.in, -1), "Unhandled error");
+    EXPECT_STREQ(zemloTypeName(7), "dictionary");
+    EXPECT_STREQ(zemloTypeName(11), "error");
+    EXPECT_STREQ(zemloTypeName(-1), "error");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/zemlo.h"
+
+namespace {
+
+struct Interp {
+    zemloInterp in{};
+    Interp() {
+        zemloInitInterp(&in);
+        zemloRegisterCommands(&in, 0);
+    }
+    ~Interp() { zemloFreeInterp(&in); }
+    int eval(const char *s) { return zemloEval(&in, s, 0); }
+    std::string result() const { return zemloResultText(&in); }
+};
+
+TEST(Variables, GlobalNameFromAProcLandsInTheRoot) {
+    Interp t;
+    zemloCallFrame frame{1, 0, nullptr, nullptr, t.in.callframe, nullptr};
+    zemloCallFrame *root = t.in.callframe;
+    t.in.callframe = &frame;
+    EXPECT_EQ(set_var(&t.in, "::g", "1"), 0);
+    EXPECT_EQ(zemloGetVar(&t.in, "g", -1), nullptr);
+    EXPECT_NE(zemloGetVar(&t.in, "g", 0), nullptr);
+    EXPECT_NE(zemloGetVar(&t.in, "::g", -1), nullptr);
+    t.in.callframe = root;
+}
+
+TEST(Variables, KindsThatSetVarRefuses) {
+    Interp t;
+    set_var(&t.in, "d", "x");
+    zemloSetVarType(&t.in, "d", ZEMLO_VT_DICTIONARY);
+    EXPECT_EQ(set_var(&t.in, "d", "y"), 1);
+    EXPECT_STREQ(zemloResultText(&t.in), "");
+    ASSERT_EQ(t.eval("set a(1) 1"), 0);
+    EXPECT_EQ(set_var(&t.in, "a", "y"), 1);
+    zemloSetVarType(&t.in, "d", ZEMLO_VT_AUTO);
+}
+
+TEST(Variables, WritesFollowTheAliasChain) {
+    Interp t;
+    ASSERT_EQ(t.eval("set c 0\nproc b {} {upvar c bc; a}\nproc a {} {upvar bc ab; set ab 9}\nb"), 0);
+    ASSERT_EQ(t.eval("set c"), 0);
+    EXPECT_EQ(t.result(), "9");
+}
+
+TEST(Variables, ConstantsRefuseAndReplace) {
+    Interp t;
+    EXPECT_EQ(zemloSetConst(&t.in, "k", "1", 1, 0), 0);
+    EXPECT_EQ(zemloSetConst(&t.in, "k", "2", 1, 0), 1);
+    EXPECT_EQ(zemloSetConst(&t.in, "k", "3", 0, 1), 0);
+    zemloVar *k = zemloGetVar(&t.in, "k", -1);
+    ASSERT_NE(k, nullptr);
+    EXPECT_STREQ(k->val, "3");
+    EXPECT_EQ(k->is_constant, 1);
+    EXPECT_EQ(t.eval("set k 4"), 1);
+}
+
+// An alias must never reach a variable that is gone: the alias keeps its
+// last value and stops being linked.
+TEST(AliasSafety, UnsettingTheTargetLeavesTheAliasUsable) {
+    Interp t;
+    ASSERT_EQ(t.eval("set target 1\nupvar 0 target al\nset al 2"), 0);
+    EXPECT_EQ(zemloUnsetVar(&t.in, "target"), 1);
+    zemloVar *al = zemloGetVar(&t.in, "al", -1);
+    ASSERT_NE(al, nullptr);
+    EXPECT_EQ(al->parent, nullptr);
+    ASSERT_EQ(t.eval("set al 3\nset al"), 0);
+    EXPECT_EQ(t.result(), "3");
+}
+
+TEST(AliasSafety, ArrayTargetGoneTakesItsTableAway) {
+    Interp t;
+    ASSERT_EQ(t.eval("set arr(1) x\nupvar 0 arr al"), 0);
+    zemloVar *al = zemloGetVar(&t.in, "al", -1);
+    ASSERT_NE(al, nullptr);
+    EXPECT_EQ(al->type, ZEMLO_VT_ARRAY);
+    EXPECT_EQ(zemloUnsetArrayVar(&t.in, "arr"), 0);
+    EXPECT_EQ(zemloGetVar(&t.in, "arr", -1), nullptr);
+    EXPECT_EQ(al->table, nullptr);
+    EXPECT_EQ(al->parent, nullptr);
+    EXPECT_NE(t.eval("puts $al(1)"), 0);  // reported, never read through a freed table
+}
+
+TEST(AliasSafety, ElementAliasOutlivesItsArray) {
+    Interp t;
+    ASSERT_EQ(t.eval("set arr(k) v\nupvar 0 arr(k) e"), 0);
+    EXPECT_EQ(zemloUnsetArrayVar(&t.in, "arr"), 0);
+    ASSERT_EQ(t.eval("set e new\nset e"), 0);
+    EXPECT_EQ(t.result(), "new");
+}
+
+TEST(Startup, ArgumentsEnvironmentAndConstants) {
+    Interp t;
+    char p0[] = "", p1[] = "C:\\prog\\v.exe", p2[] = "/demo";
+    char *list[] = {p0, p1, p2};
+    zemloSetStartupVars(&t.in, 3, list);
+    ASSERT_EQ(t.eval("set argc"), 0);
+    EXPECT_EQ(t.result(), "2");
+    ASSERT_EQ(t.eval("set argv0"), 0);
+    EXPECT_EQ(t.result(), "C:\\prog\\v.exe");
+    zemloVar *argv = zemloGetVar(&t.in, "argv", -1);
+    ASSERT_NE(argv, nullptr);
+    char *e0 = nullptr;
+    ASSERT_EQ(zemloGetArrayElement(&t.in, "argv", "0", &e0, 0), 1);
+    EXPECT_STREQ(e0, "C:\\\\prog\\\\v.exe");
+    EXPECT_EQ(t.eval("set pi 3"), 1);
+    EXPECT_EQ(t.eval("set autoexec_ran 1"), 0);
+}
+
+TEST(Startup, EnvironmentIgnoresCase) {
+    setenv("ZEMLO_TEST_CASE", "Mixed", 1);
+    Interp t;
+    zemloSetStartupVars(&t.in, 0, nullptr);
+    char *v = nullptr;
+    ASSERT_EQ(zemloGetArrayElement(&t.in, "env", "zemlo_test_case", &v, 0), 1);
+    EXPECT_STREQ(v, "Mixed");
+    ASSERT_EQ(t.eval("set argc"), 0);
+    EXPECT_EQ(t.result(), "0");
+}
+
+TEST(Startup, TeardownAndSetupAgain) {
+    zemloInterp in{};
+    for (int round = 0; round < 2; round++) {
+        zemloInitInterp(&in);
+        zemloRegisterCommands(&in, 0);
+        zemloSetStartupVars(&in, 0, nullptr);
+        EXPECT_EQ(zemloGetCommand(&in, "p"), nullptr);
+        ASSERT_EQ(zemloEval(&in, "proc p {} {}\nset qbf", 0), 0);
+        EXPECT_STREQ(in.result, "The quick brown fox jumps over the lazy dog");
+        zemloFreeInterp(&in);
+        EXPECT_EQ(in.callframe, nullptr);
+        EXPECT_EQ(in.count, 0);
+    }
+}
+
+}  // namespace
