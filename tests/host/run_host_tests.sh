@@ -77,9 +77,10 @@ contains "argc counts program path and INI switches" "argc 6"
 # In a terminal the missing sound is light red.
 if command -v python3 > /dev/null; then
   python3 - "$vennacot" > "$work/out" <<'PY'
-import os, pty, sys
+import fcntl, os, pty, struct, sys, termios
 pid, fd = pty.fork()
 if pid == 0:
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     os.execv(sys.argv[1], [sys.argv[1], "/config"])
 data = b""
 while True:
