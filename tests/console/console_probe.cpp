@@ -1,7 +1,8 @@
 // Drives the console the way the system's commands do, for the terminal
 // tests: `probe draw`, `probe where` (the cursor position), `probe size`
 // (the console's size after each key), `probe keys`
-// (prints each key code until "q"), `probe wait` (one wait for a key),
+// (prints each key code until "q"), `probe line` (a key, then a line through
+// stdio), `probe wait` (one wait for a key),
 // `probe pager LINES` (pages numbered lines), `probe plugin LIB` (keys pushed
 // by a loaded library).
 #include <dlfcn.h>
@@ -44,6 +45,20 @@ static int size() {
     printf("size %dx%d\r\n", console_width(), console_height());
     fflush(stdout);
   }
+  return 0;
+}
+
+// A key, then a line read through stdio: the line needs the terminal's line mode.
+static int key_then_line() {
+  console_open(0);
+  printf("key?\r\n");
+  int c = crt_getch();
+  printf("<%d> line?\r\n", c);
+  fflush(stdout);
+  char line[64] = "";
+  if (!fgets(line, sizeof line, stdin)) return 3;
+  line[strcspn(line, "\r\n")] = '\0';
+  printf("line [%s]\r\n", line);
   return 0;
 }
 
@@ -102,6 +117,7 @@ int main(int argc, char **argv) {
   if (what == "keys") return keys();
   if (what == "where") return where();
   if (what == "size") return size();
+  if (what == "line") return key_then_line();
   if (what == "plugin" && argc > 2) return plugin(argv[2]);
   if (what == "wait") return wait_once();
   if (what == "pager" && argc > 2) return pager(atoi(argv[2]));

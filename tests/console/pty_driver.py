@@ -153,6 +153,17 @@ class Keys(unittest.TestCase):
         self.assertTrue(t.line_mode(), "line mode restored at exit")
         t.close()
 
+    def test_stdio_line_after_a_key(self):
+        t = Terminal(["line"])
+        t.expect(b"key?")
+        t.send(b"k")
+        t.expect(b"<107> line?")
+        t.send(b"some text\r")
+        t.expect(b"line [some text]")
+        self.assertEqual(t.finish(), 0)
+        self.assertIn(b"some text\r\n", t.out, "the typed line was echoed")
+        t.close()
+
     def test_signal_restores_line_mode(self):
         t = Terminal(["keys"])
         t.expect(b"ready")

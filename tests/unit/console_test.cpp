@@ -179,3 +179,17 @@ TEST(Console, FormattedWritesAreCut) {
   EXPECT_STREQ(t, "7-xok");
   free(t);
 }
+
+TEST(Console, ColourNames) {
+  struct Case {
+    const char *name;
+    int colour;
+  };
+  const Case cases[] = {
+      {nullptr, 0}, {"", 0},       {"Yellow", 14}, {"GRAY", 7},     {"grey", 7},  {"DarkGray", 8},
+      {"darkgrey", 8}, {"white", 15}, {"black", 0},  {"DARKMAGENTA", 5}, {"orange", 7}, {"aqua", 7},
+      {"3", 3},     {"300", 44},    {"1.5", 1},     {"-1", 255},    {"12x", 7},
+  };
+  for (const Case &c : cases) EXPECT_EQ(colour_from_name(c.name), c.colour) << (c.name ? c.name : "NULL");
+  EXPECT_EQ(bg_colour_from_name("red"), 0xC0);
+}
