@@ -354,15 +354,16 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
 // Adds a piece of text to the command: a new word, a part of the last one,
 // or (after {*}) a list of words.
 void assemble(zemloInterp *interp, Words &words, int prev, int type, bool &expand,
-              const std::string &text) {
+              const char *text, size_t len) {
     if (type == PT_ESC) expand = false;
     if (expand) {
         expand = false;
-        zemloSetResult(interp, text.c_str(), 0);
+        std::string t(text, len);
+        zemloSetResult(interp, t.c_str(), 0);
         interp->last_code = 0;
-        if (text.empty()) return;
+        if (t.empty()) return;
         char **items = nullptr;
-        int n = TclTokenised3(text.c_str(), &items, 0);
+        int n = TclTokenised3(t.c_str(), &items, 0);
         for (int i = 0; i < n; i++) {
             std::string &w = words.start_word();
             w = (items[i] && *items[i]) ? items[i] : "{}";
@@ -371,9 +372,9 @@ void assemble(zemloInterp *interp, Words &words, int prev, int type, bool &expan
         return;
     }
     if (prev == PT_SEP || prev == PT_EOL)
-        words.start_word() = text;
+        words.start_word().assign(text, len);
     else
-        words.last() += text;
+        words.last().append(text, len);
 }
 
 int subst_only_result(zemloInterp *interp, Words &words) {
@@ -464,17 +465,18 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 int code = token_len > 0 ? eval_range(interp, p.start, token_len, 0) : 0;
                 if (code != 0 && code != 2 && code != 3) return code;
                 interp->last_code = code;
-                text = zemloResultText(interp);
             }
-            assemble(interp, words, prev, type, expand, text);
+            const char *r = zemloResultText(interp);
+            assemble(interp, words, prev, type, expand, r, strlen(r));
             continue;
         }
-        text.assign(p.start, static_cast<size_t>(token_len));
         if (type == PT_VAR) {
+            text.assign(p.start, static_cast<size_t>(token_len));
             if (substitute_var(interp, p, text, varbuf) != 0) return 1;
-            text.swap(varbuf);
+            assemble(interp, words, prev, type, expand, varbuf.data(), varbuf.size());
+            continue;
         }
-        assemble(interp, words, prev, type, expand, text);
+        assemble(interp, words, prev, type, expand, p.start, static_cast<size_t>(token_len));
     }
 }
 
