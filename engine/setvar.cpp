@@ -197,9 +197,22 @@ int zemloSetOrGetVar(zemloInterp *interp, const char *name, const char *value, s
 
 // ---- zemloResolveVarRef -----------------------------------------------------
 
+// Each braced level copies the text inside it: a bound on the nesting keeps
+// a pathological reference from exhausting memory.
+static const int kMaxRefDepth = 256;
+static int g_ref_depth = 0;
+
+namespace {
+struct RefDepth {
+    RefDepth() { ++g_ref_depth; }
+    ~RefDepth() { --g_ref_depth; }
+};
+}  // namespace
+
 const char *zemloResolveVarRef(zemloInterp *interp, const char *word) {
     if (!word || !*word) return nullptr;
-    if (stack_bytes_left() < 64 * 1024) return nullptr;
+    if (g_ref_depth >= kMaxRefDepth || stack_bytes_left() < 64 * 1024) return nullptr;
+    RefDepth depth;
     const char *brace = strchr(word, '{');
     if (brace) {
         int m = match_bracket(brace, '{', '}');

@@ -127,9 +127,22 @@ static bool value_of_name(zemloInterp *interp, const std::string &name, std::str
 
 static char *subst_refs(zemloInterp *interp, const char *text, bool *any);
 
-static bool expand_into(zemloInterp *interp, const std::string &inner, std::string &result) {
+// Every nesting level of a reference holds a copy of the text inside it, so a
+// script nested thousands deep would run out of memory long before the stack
+// ends; no sensible reference nests this deep.
+static const int kMaxRefDepth = 256;
+static int g_ref_depth = 0;
+
+namespace {
+struct RefDepth {
+    RefDepth() { ++g_ref_depth; }
+    ~RefDepth() { --g_ref_depth; }
+};
+}  // namespace
+
+static bool expand_into(zemloInterp *interp, const char *inner, std::string &result) {
     bool any = false;
-    char *r = subst_refs(interp, inner.c_str(), &any);
+    char *r = subst_refs(interp, inner, &any);
     if (!r) return false;
     result = r;
     free(r);
@@ -138,7 +151,8 @@ static bool expand_into(zemloInterp *interp, const std::string &inner, std::stri
 
 static char *subst_refs(zemloInterp *interp, const char *text, bool *any) {
     if (!text || !*text) return nullptr;
-    if (stack_bytes_left() < 64 * 1024) return nullptr;
+    if (g_ref_depth >= kMaxRefDepth || stack_bytes_left() < 64 * 1024) return nullptr;
+    RefDepth depth;
     std::string out;
     bool appended = false;
     const size_t n = strlen(text);
@@ -150,7 +164,7 @@ static char *subst_refs(zemloInterp *interp, const char *text, bool *any) {
             if (m > 0) {
                 std::string inner(text + i + 1, static_cast<size_t>(m - 2));
                 std::string r;
-                if (expand_into(interp, inner, r)) {
+                if (expand_into(interp, inner.c_str(), r)) {
                     out += r;
                     appended = true;
                 }
@@ -165,7 +179,7 @@ static char *subst_refs(zemloInterp *interp, const char *text, bool *any) {
             size_t close = m > 0 ? i + 1 + static_cast<size_t>(m) - 1 : n;
             std::string inner(text + i + 2, close > i + 2 ? close - i - 2 : 0);
             std::string name;
-            if (expand_into(interp, inner, name)) {
+            if (expand_into(interp, inner.c_str(), name)) {
                 size_t before = out.size();
                 value_of_name(interp, name, out);
                 if (out.size() != before) appended = true;
@@ -175,7 +189,7 @@ static char *subst_refs(zemloInterp *interp, const char *text, bool *any) {
         }
         if (c == '$' && i + 1 < n && text[i + 1] == '$') {
             std::string name;
-            if (expand_into(interp, std::string(text + i + 1), name)) {
+            if (expand_into(interp, text + i + 1, name)) {
                 size_t before = out.size();
                 value_of_name(interp, name, out);
                 if (out.size() != before) appended = true;

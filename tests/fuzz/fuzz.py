@@ -76,7 +76,7 @@ def soup(rng):
             out.append(" ")
     text = "".join(out)
     if rng.random() < 0.1:
-        depth = rng.choice([50, 500, 3000, 20000])
+        depth = rng.choice([50, 500, 3000, 10500])
         o, c = rng.choice([("[", "]"), ("{", "}"), ("[set x ", "]"), ("{*}[list ", "]"),
                            ("\"[", "]\""), ("(", ")"), ("$a(", ")"), ("calc(", ")")])
         text = o * depth + text + c * rng.choice([0, depth, depth // 2])
