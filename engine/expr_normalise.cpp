@@ -44,15 +44,25 @@ size_t match_close(const std::string &s, size_t from, char open, char close) {
     return std::string::npos;
 }
 
-// Wraps the operands of && and || in parentheses, left to right.
+// Wraps the operands of && and || in parentheses, left to right: with k such
+// operators the text opens k groups at its start, so "a&&b||c" becomes
+// "((a)&&(b))||(c)". Built in one pass; long chains stay linear.
 std::string group_logical(const std::string &s) {
-    std::string acc;
+    auto is_logical = [&s](size_t i) {
+        return (s[i] == '&' || s[i] == '|') && i + 1 < s.size() && s[i + 1] == s[i];
+    };
+    size_t k = 0;
+    for (size_t i = 0; i < s.size(); i++)
+        if (is_logical(i)) k++, i++;
+    std::string acc(k, '(');
     bool open = false;
     for (size_t i = 0; i < s.size(); i++) {
         const char c = s[i];
-        if ((c == '&' || c == '|') && i + 1 < s.size() && s[i + 1] == c) {
-            if (open) acc += ')';
-            acc = "(" + acc + ")" + c + c + "(";
+        if (is_logical(i)) {
+            acc += open ? "))" : ")";
+            acc += c;
+            acc += c;
+            acc += '(';
             open = true;
             i++;
             continue;

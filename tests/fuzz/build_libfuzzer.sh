@@ -20,3 +20,8 @@ for f in $(find "$root/tests/scripts" -name '*.zem'); do
   done
   i=$((i + 1))
 done
+# The same target with a plain main, over the optimised build, for timing.
+if [ -f "$root/build/libzemlo_core.a" ]; then
+  g++ -std=c++17 -O2 -g -DZEMLO_FUZZ_MAIN -I"$root" "$root/tests/fuzz/zemlo_fuzz.cpp" \
+    "$root/build/libzemlo_core.a" -lpthread -ldl -lm -o "$out/zemlo_replay"
+fi

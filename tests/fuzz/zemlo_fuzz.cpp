@@ -113,3 +113,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fflush(stdout);
     return 0;
 }
+
+#ifdef ZEMLO_FUZZ_MAIN
+// Without libFuzzer: runs each file named on the command line once, for
+// timing and profiling a finding in an optimised build.
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+int main(int argc, char **argv) {
+    for (int i = 1; i < argc; i++) {
+        std::ifstream in(argv[i], std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    }
+    return 0;
+}
+#endif
