@@ -89,7 +89,6 @@ TEST_F(Expressions, NestingBeyondTheBoundIsAnError) {
 }
 
 TEST_F(Expressions, CalcNameOfExprExplains) {
-    zemloRegisterCommand(&interp, "calc2", zemloCommandExpr, nullptr, 0);
     zemloDeleteCommand(&interp, "calc");
     zemloRegisterCommand(&interp, "calc", zemloCommandExpr, nullptr, 0);
     EXPECT_EQ(run("calc {1 + 2 * 3} -explain"), 0);
