@@ -13,6 +13,9 @@
 // operators and string comparisons:
 
 // expressions, math functions and calc:
+#include "engine/expr_decompose.h"
+#include "engine/expr_infix.h"
+#include "engine/mathfuncs.h"
 
 // flow control, subroutines, errors and let:
 
@@ -73,6 +76,10 @@ const Builtin kBuiltins[] = {
     // operators (arithmetic helpers, unary, increment, ternary)
 
     // infix expressions, math functions, calc
+    {"arity", zemloCommandArity},
+    {"calc", zemloCommandCalc},
+    {"expr", zemloCommandExpr},
+    {"funct", zemloCommandFunct},
 
     // conditionals and loops
 
