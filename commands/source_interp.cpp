@@ -1,0 +1,191 @@
+// source (run a script file with its own argv) and interp (a child
+// interpreter).
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/flow_util.h"
+#include "commands/subroutines.h"
+#include "commands/expr_link.h"
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/fileio.h"
+#include "incw/filequery.h"
+#include "incw/heapstr.h"
+#include "platform/terminal.h"
+
+// The interactive command loop lives in its own unit; until it is linked in,
+// a child interpreter has no loop to run.
+int zemloCliLoop(zemloInterp *interp, const char *host, const char *prompt) __attribute__((weak));
+
+namespace {
+
+struct HeapText {
+    char *p = NULL;
+    ~HeapText() { heapstr_free(&p); }
+};
+
+// Reads argv(0..argc-1) of the current frame; missing elements read as "".
+std::vector<std::string> save_script_args(zemloInterp *interp)
+{
+    std::vector<std::string> saved;
+    zemloVar *argc_var = zemloGetVar(interp, "argc", -1);
+    int32_t n = argc_var ? crt_atoi(argc_var->val) : 0;
+    for (int32_t i = 0; i < n; i++) {
+        char sub[16], *value = NULL;
+        snprintf(sub, sizeof sub, "%d", i);
+        zemloGetArrayElement(interp, "argv", sub, &value, 0);
+        saved.push_back(value ? value : "");
+    }
+    return saved;
+}
+
+// Rebuilds argv from already escaped words and argc from their count, both
+// constant, argv's elements static and case-blind.
+void install_script_args(zemloInterp *interp, const std::vector<std::string> &args)
+{
+    zemloUnlockVar(interp, "argv");
+    zemloUnsetArrayVar(interp, "argv");
+    for (size_t i = 0; i < args.size(); i++) {
+        char sub[16];
+        snprintf(sub, sizeof sub, "%d", (int)i);
+        zemloSetArrayElement(interp, "argv", sub, args[i].c_str(), 0, 1, 1);
+    }
+    zemloSetVarConst(interp, "argv");
+    char count[16];
+    snprintf(count, sizeof count, "%d", (int)args.size());
+    zemloSetConst(interp, "argc", count, 1, 1);
+}
+
+std::string escaped(const char *text)
+{
+    HeapText e;
+    e.p = zemloEscape(text);
+    return e.p ? e.p : "";
+}
+
+int report_source(zemloInterp *interp, const char *fmt, const char *cmd, const char *file)
+{
+    zemloReportError(interp, fmt, cmd, file, flow::level(interp), zemloProcName(interp));
+    return 1;
+}
+
+} // namespace
+
+int zemloCommandSource(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    if (opt_escape) zemloUnescapeCrLfTab(argv[1]);
+    const char *file = argv[1];
+    if (!path_exists(file) || is_directory(file))
+        return report_source(interp, "%s: File '%s' not found at level %i in %s\r\n", argv[0], file);
+    HeapText text;
+    if (read_file(file, &text.p, 0, "rb", 0) <= 0) {
+        if (file_size64(file) == 0) {
+            opt_escape = 1;
+            zemloSetResult(interp, "", 0);
+            return 0;
+        }
+        zemloReportError(interp, "eval: Error reading file '%s' at level %i in %s\r\n", file, flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    opt_escape = 1;
+    // A text the preprocessor refused is never run: it may hold exactly what
+    // the preprocessor was asked to keep out.
+    if (zemloPreprocess && zemloPreprocess(&text.p, "source", 1, 1) < 1)
+        return report_source(interp, "%s: Error preprocessing file '%s' at level %i in %s\r\n", argv[0], file);
+    if (zemloConvertNumberLiterals) zemloConvertNumberLiterals(&text.p);
+
+    std::vector<std::string> saved = save_script_args(interp);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; i++) args.push_back(escaped(argv[i]));
+    install_script_args(interp, args);
+
+    int rc = zemloEval(interp, text.p ? text.p : "", 0);
+    std::string result = zemloResultText(interp);
+    int last = interp->last_code;
+    if (!saved.empty()) install_script_args(interp, saved);
+    interp->last_code = last;
+    zemloSetResult(interp, result.c_str(), 0);
+    return rc == 2 ? 0 : rc;
+}
+
+namespace {
+
+// Restores the process-wide current interpreter however interp returns.
+struct CurrentInterpGuard {
+    zemloInterp *saved;
+    CurrentInterpGuard() : saved(_pglobal_interp) {}
+    ~CurrentInterpGuard() { _pglobal_interp = saved; }
+};
+
+struct ChildInterp {
+    zemloInterp *child = new zemloInterp();
+    ChildInterp()
+    {
+        zemloInitInterp(child);
+        zemloRegisterCommands(child, 0);
+        zemloSetStartupVars(child, 0, NULL);
+    }
+    ~ChildInterp()
+    {
+        zemloFreeInterp(child);
+        delete child;
+    }
+    ChildInterp(const ChildInterp &) = delete;
+    ChildInterp &operator=(const ChildInterp &) = delete;
+};
+
+int copy_vars_into(zemloInterp *interp, zemloInterp *child, int argc, char **argv)
+{
+    for (int i = 2; i + 1 < argc; i++) {
+        if (strcmp(argv[i], "-var")) continue;
+        const char *name = argv[++i];
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (!v || !v->val) {
+            zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", argv[0], name,
+                             flow::level(interp), zemloProcName(interp));
+            return 1;
+        }
+        std::string value = v->val;
+        _pglobal_interp = child;
+        int failed = set_var(child, name, value.c_str());
+        _pglobal_interp = interp;
+        if (failed) {
+            zemloReportError(interp, "%s: Failed to set variable '%s' at level %i in %s\r\n", argv[0], name,
+                             flow::level(interp), zemloProcName(interp));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int zemloCommandInterp(zemloInterp *interp, int argc, char **argv, void *)
+{
+    CurrentInterpGuard guard;
+    ChildInterp c;
+    _pglobal_interp = interp;
+    if (copy_vars_into(interp, c.child, argc, argv)) return 1;
+    const char *script = (argc > 1 && strcmp(argv[1], "-var")) ? argv[1] : NULL;
+    if (script) {
+        _pglobal_interp = c.child;
+        int rc = zemloEval(c.child, script, 0);
+        _pglobal_interp = interp;
+        if (rc == 1 || rc == 2 || rc == 3 || rc == 5) {
+            zemloSetResult(interp, zemloResultText(c.child), 0);
+            return rc == 5 ? 0 : rc;
+        }
+    }
+    // Without a terminal nobody can type into the child's command loop, and
+    // reading standard input would block a batch run.
+    if (!term_stdin_is_tty() || !zemloCliLoop) return 0;
+    _pglobal_interp = c.child;
+    int answer = zemloCliLoop(c.child, "", "$u@$h$s$k$g");
+    _pglobal_interp = interp;
+    return answer ? 1 : 0;
+}

@@ -1,0 +1,413 @@
+// eval, expand, pipe, K, apply, after, call, sub, gosub, goto, goto_block,
+// die, exit, stop, halt/resume and vwait.
+#include "commands/subroutines.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands/flow_util.h"
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/console.h"
+#include "incw/heapstr.h"
+#include "incw/strarray.h"
+
+namespace {
+
+bool holds_blank_or_tab(const char *w)
+{
+    return strchr(w, ' ') || strchr(w, '\t');
+}
+
+// Words from `first` on, joined by single blanks, a word holding a blank or
+// tab wrapped in braces.
+std::string join_braced(int argc, char **argv, int first)
+{
+    std::string out;
+    for (int i = first; i < argc; i++) {
+        if (i > first) out += ' ';
+        if (holds_blank_or_tab(argv[i])) out += std::string("{") + argv[i] + "}";
+        else out += argv[i];
+    }
+    return out;
+}
+
+std::string join_plain(int argc, char **argv, int first)
+{
+    std::string out;
+    for (int i = first; i < argc; i++) {
+        if (i > first) out += ' ';
+        out += argv[i];
+    }
+    return out;
+}
+
+// A word that begins with "{" gives only the inside of its first balanced pair.
+std::string braced_inside(const char *w)
+{
+    int depth = 0;
+    for (size_t i = 0; w[i]; i++) {
+        if (w[i] == '{') depth++;
+        else if (w[i] == '}' && --depth == 0) return std::string(w + 1, i - 1);
+    }
+    return w;
+}
+
+} // namespace
+
+int zemloCommandEval(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    std::string text;
+    for (int i = 1; i < argc; i++) {
+        std::string part = argv[i][0] == '{' ? braced_inside(argv[i]) : std::string(argv[i]);
+        if (part.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += part;
+    }
+    if (text.empty()) {
+        zemloSetResult(interp, "", 0);
+        return 0;
+    }
+    return zemloEval(interp, text.c_str(), 0);
+}
+
+int zemloCommandExpand(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    std::string text = std::string("{*}") + argv[1];
+    return zemloEval(interp, text.c_str(), 0);
+}
+
+namespace {
+
+std::vector<std::string> split_keep_nonempty(const std::string &s, char sep)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); i++) {
+        if (i == s.size() || s[i] == sep) {
+            if (i > start) out.push_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int zemloCommandPipe(zemloInterp *interp, int argc, char **argv, void *)
+{
+    try {
+        for (const std::string &piece : split_keep_nonempty(join_plain(argc, argv, 1), ',')) {
+            std::vector<std::string> words = split_keep_nonempty(piece, ' ');
+            if (words.empty()) continue;
+            std::string line = words[0] + " " + zemloResultText(interp);
+            for (size_t i = 1; i < words.size(); i++) line += " " + words[i];
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            int rc = zemloEval(interp, line.c_str(), 0);
+            if (rc) return rc;
+        }
+        return 0;
+    } catch (...) {
+        zemloReportError(interp, "%s: Exception in expression at level %i in %s\r\n", argv[0],
+                         flow::level(interp), zemloProcName(interp));
+        return 1;
+    }
+}
+
+int zemloCommandK(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    zemloSetResult(interp, argv[1], 0);
+    return 0;
+}
+
+namespace {
+
+// A name no script is likely to use, in the 8-4-4-4-12 pattern of a GUID.
+std::string temporary_proc_name()
+{
+    static uint64_t serial = 0;
+    serial++;
+    char buf[64];
+    snprintf(buf, sizeof buf, "%08X-5A3E-4C0D-A991-%012llX", (unsigned)(serial >> 48) ^ 0x7E11A0B5u,
+             (unsigned long long)(serial & 0xFFFFFFFFFFFFull));
+    return buf;
+}
+
+} // namespace
+
+int zemloCommandApply(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    char **parts = NULL;
+    int n = zemloSplitList(argv[1], &parts, NULL, 0, 1);
+    if (n != 2 && n != 3) {
+        argv_free(&parts, n);
+        zemloReportError(interp, "apply: 1st argument must be a list pair ?namespace? at level %i in %s\r\n",
+                         flow::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    std::string name = temporary_proc_name();
+    if (n == 3) name = std::string(parts[2] ? parts[2] : "") + "::" + name;
+    std::string params = parts[0] ? parts[0] : "", body = parts[1] ? parts[1] : "";
+    argv_free(&parts, n);
+
+    std::vector<char *> def = {(char *)"proc", (char *)name.c_str(), (char *)params.c_str(),
+                               (char *)body.c_str()};
+    if (zemloCommandProc(interp, 4, def.data(), NULL)) return 1;
+    zemloCmd *cmd = zemloGetCommand(interp, name.c_str());
+    int rc = 1;
+    if (cmd) {
+        std::vector<char *> words;
+        words.push_back((char *)name.c_str());
+        for (int i = 2; i < argc; i++) words.push_back(argv[i]);
+        zemloCmdFunc handler = cmd->handler;
+        void *data = cmd->privdata;
+        rc = handler(interp, (int)words.size(), words.data(), data);
+    }
+    if (!zemloDeleteCommand(interp, name.c_str())) {
+        zemloReportError(interp, "apply: Failed to undefine temporary proc %s at level %i in %s\r\n", name.c_str(),
+                         flow::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    return rc;
+}
+
+int zemloCommandAfter(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    int ms = crt_atoi(argv[1]);
+    if (ms < 0) ms = 0;
+    std::string text = join_braced(argc, argv, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return zemloEval(interp, text.c_str(), 0);
+}
+
+int zemloCommandCall(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    zemloCmd *cmd = zemloGetCommand(interp, argv[1]);
+    if (cmd && cmd->is_proc) {
+        zemloCmdFunc handler = cmd->handler;
+        void *data = cmd->privdata;
+        return handler(interp, argc - 1, argv + 1, data) == 1 ? 1 : 0;
+    }
+    std::string text = join_plain(argc, argv, 1);
+    if (text.empty()) {
+        zemloReportError(interp, "call: Error calling command at level %i in %s\r\n", flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    return zemloEval(interp, text.c_str(), 0);
+}
+
+int zemloCommandSub(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    if (!argv[1][0]) {
+        zemloReportError(interp, "%s: Name may not be empty at level %i in %s\r\n", argv[0], flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    char empty[] = "";
+    char *def[] = {argv[0], argv[1], empty, argv[2]};
+    return zemloCommandProc(interp, 4, def, NULL) ? 1 : 0;
+}
+
+int zemloCommandGosub(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    zemloCmd *cmd = zemloGetCommand(interp, argv[1]);
+    if (!cmd || !cmd->is_proc || strcmp(cmd->name, argv[1])) {
+        zemloReportError(interp, "%s: '%s' is not a valid proc or sub at level %i in %s\r\n", argv[0], argv[1],
+                         flow::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    char *words[] = {argv[1], NULL};
+    int rc = cmd->handler(interp, 1, words, cmd->privdata);
+    return rc == 2 ? 0 : rc;
+}
+
+int zemloCommandGoto(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    zemloSetResult(interp, argv[1], 0);
+    return 7;
+}
+
+namespace {
+
+struct Block {
+    std::string label;
+    std::string code;
+};
+
+int find_label(const std::vector<Block> &blocks, const std::string &target, bool nocase)
+{
+    for (size_t i = 0; i < blocks.size(); i++) {
+        if (nocase ? flow::equal_nocase(blocks[i].label.c_str(), target.c_str()) : blocks[i].label == target)
+            return (int)i;
+    }
+    return -1;
+}
+
+int label_not_found(zemloInterp *interp, const std::string &target)
+{
+    zemloReportError(interp, "goto: label '%s' not found at level %i in %s\r\n", target.c_str(), flow::level(interp),
+                     zemloProcName(interp));
+    return 1;
+}
+
+const size_t kReturnStackSize = 1000;
+
+// Where the walk goes once a block has run: after the most recent gosub when
+// one is pending, else the next block.
+size_t resume_point(std::vector<size_t> &returns, bool &returning, size_t current)
+{
+    if (returning && !returns.empty()) {
+        size_t at = returns.back() + 1;
+        returns.pop_back();
+        if (returns.empty()) returning = false;
+        return at;
+    }
+    return current + 1;
+}
+
+int walk_blocks(zemloInterp *interp, const std::vector<Block> &blocks)
+{
+    std::vector<size_t> returns;
+    bool returning = false;
+    int rc = 0;
+    size_t i = 0;
+    while (i < blocks.size()) {
+        const Block &b = blocks[i];
+        if (b.label == "goto" || b.label == "gosub") {
+            int target = find_label(blocks, b.code, false);
+            if (target < 0) return label_not_found(interp, b.code);
+            if (b.label == "gosub") {
+                if (returns.size() < kReturnStackSize) returns.push_back(i);
+                returning = true;
+            } else {
+                returning = false;
+            }
+            i = (size_t)target;
+            continue;
+        }
+        if (b.code.empty()) {
+            zemloSetResult(interp, "", 0);
+            rc = 0;
+        } else {
+            if (!b.label.empty() && set_var(interp, "this", b.label.c_str())) return 1;
+            rc = zemloEval(interp, b.code.c_str(), 0);
+        }
+        if (rc == 1 || rc == 5 || rc == 6) return rc;
+        if (rc == 3) return 0;
+        if (rc == 2) {
+            if (!returning) return 0;
+            returning = false;
+            if (returns.empty()) i++;
+            else {
+                i = returns.back() + 1;
+                returns.pop_back();
+            }
+            continue;
+        }
+        if (rc == 7) {
+            std::string target = zemloResultText(interp);
+            if (target.empty()) continue;
+            int at = find_label(blocks, target, true);
+            if (at < 0) return label_not_found(interp, target);
+            i = (size_t)at;
+            continue;
+        }
+        i = resume_point(returns, returning, i);
+    }
+    return rc;
+}
+
+} // namespace
+
+int zemloCommandGotoBlock(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    char **items = NULL;
+    int n = TclTokenised3(argv[1], &items, 0);
+    if (n < 2 || n % 2) {
+        argv_free(&items, n);
+        zemloReportError(interp, "%s: Invalid argument at level %i in %s\r\n", argv[0], flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    std::vector<Block> blocks;
+    bool failed = false;
+    for (int k = 0; k + 1 < n && !failed; k += 2) {
+        char *label = zemloSubst(interp, items[k] ? items[k] : "", 1, 0, 0);
+        if (!label) failed = true;
+        else blocks.push_back(Block{label, items[k + 1] ? items[k + 1] : ""});
+        heapstr_free(&label);
+    }
+    argv_free(&items, n);
+    if (failed) return 1;
+    return walk_blocks(interp, blocks);
+}
+
+int zemloCommandDie(zemloInterp *interp, int argc, char **argv, void *)
+{
+    int first_option = argc;
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "-code")) {
+            if (i + 1 < argc) zemloSetResult(interp, argv[i + 1], 0);
+            if (i < first_option) first_option = i;
+        }
+    }
+    if (argc > 1 && first_option > 1) {
+        zemloUnescapeCrLfTab(argv[1]);
+        printf("%s\r\n", argv[1]);
+    }
+    reset_text_attr();
+    return 5;
+}
+
+int zemloCommandExit(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc > 1) zemloSetResult(interp, argv[1], 0);
+    return 5;
+}
+
+int zemloCommandStop(zemloInterp *, int, char **, void *)
+{
+    return 6;
+}
+
+int zemloCommandHalt(zemloInterp *, int, char **argv, void *)
+{
+    if (flow::equal_nocase(flow::bare_name(argv[0]), "resume")) zemlo_single_step = 0;
+    else if (opt_breakpoint) zemlo_single_step = 1;
+    return 0;
+}
+
+int zemloCommandVwait(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    int timeout = argc > 2 ? crt_atoi(argv[2]) : 0;
+    // One thread and no event queue: nothing can change the variable while we
+    // wait, so without a time-out waiting would never end.
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        if (v && v->changed) break;
+        if (timeout <= 0) break;
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (waited.count() >= timeout) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    zemloSetResult(interp, "1", 0);
+    return 0;
+}
