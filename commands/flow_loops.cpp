@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,27 @@ struct SplitWords {
 };
 
 struct ForeachPair {
-    SplitWords *vars;
-    SplitWords *values;
+    std::unique_ptr<SplitWords> vars, values;
     int pos = 1; // 1-based position of the next value
 };
+
+// Assigns one pass's values, pair by pair. A pair whose position has run past
+// the longest list skips its remaining variables and costs an extra pass.
+// Returns 1 when an assignment failed.
+int assign_pass(zemloInterp *interp, std::vector<ForeachPair> &pairs, int lmax, int64_t *pass)
+{
+    for (ForeachPair &p : pairs) {
+        for (int v = 0; v < p.vars->count; v++) {
+            if (p.pos > lmax + 1) {
+                (*pass)++;
+                break;
+            }
+            if (set_var(interp, p.vars->at(v), p.values->at(p.pos - 1))) return 1;
+            p.pos++;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -45,47 +63,26 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
         printf("%s requires matching pairs of lvalue and rvalue (%i found)\r\n", argv[0], argc);
         return 1;
     }
-    std::vector<SplitWords *> owned;
     std::vector<ForeachPair> pairs;
     int lmax = 0, vmax = 0;
     int64_t passes = 0;
     for (int i = 1; i < body_index; i += 2) {
-        owned.push_back(new SplitWords(argv[i], 0));
-        SplitWords *vars = owned.back();
-        owned.push_back(new SplitWords(argv[i + 1], 1));
-        SplitWords *values = owned.back();
-        pairs.push_back(ForeachPair{vars, values});
-        if (values->count > lmax) lmax = values->count;
-        if (vars->count > vmax) vmax = vars->count;
+        ForeachPair p;
+        p.vars.reset(new SplitWords(argv[i], 0));
+        p.values.reset(new SplitWords(argv[i + 1], 1));
+        if (p.values->count > lmax) lmax = p.values->count;
+        if (p.vars->count > vmax) vmax = p.vars->count;
         int64_t need = vmax > 0 ? (lmax + vmax - 1) / vmax : 0;
         if (need > passes) passes = need;
+        pairs.push_back(std::move(p));
     }
-    int rc = 0;
-    bool done = false;
-    for (int64_t pass = 0; pass < passes && !done; pass++) {
-        for (ForeachPair &p : pairs) {
-            for (int v = 0; v < p.vars->count; v++) {
-                if (p.pos > lmax + 1) {
-                    pass++;
-                    break;
-                }
-                if (set_var(interp, p.vars->at(v), p.values->at(p.pos - 1))) {
-                    rc = 1;
-                    done = true;
-                    break;
-                }
-                p.pos++;
-            }
-            if (done) break;
-        }
-        if (done) break;
+    for (int64_t pass = 0; pass < passes; pass++) {
+        if (assign_pass(interp, pairs, lmax, &pass)) return 1;
         int code = zemloEval(interp, argv[body_index], 0);
         if (code == 0 || code == 4) continue;
-        rc = code == 3 ? 0 : code;
-        done = true;
+        return code == 3 ? 0 : code;
     }
-    for (SplitWords *w : owned) delete w;
-    return rc;
+    return 0;
 }
 
 int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
