@@ -59,6 +59,8 @@ void Display::close() {
     if (video_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         video_ = false;
+        // The last user of SDL also releases what SDL keeps for the whole process.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 }
 

@@ -15,7 +15,7 @@ typedef int (*zemloCmdFunc)(zemloInterp *interp, int argc, char **argv, void *pr
 
 // The routines, in the order the engine hands them to _export_common_routines.
 typedef zemloVar *(*HostGetVar)(zemloInterp *, const char *name, int level);
-typedef int (*HostSetVar)(zemloInterp *, const char *name, const char *value, int unused);
+typedef int (*HostSetVar)(zemloInterp *, const char *name, const char *value);
 typedef char *(*HostHeapAppend)(char **buf, const char *s, int n);
 typedef char *(*HostHeapFree)(char **p);
 typedef zemloCallFrame *(*HostGetCallFrame)(zemloInterp *, int level);

@@ -19,7 +19,9 @@ constexpr int kMaxTailMs = 2500;  // a long sample is cut off after the last str
 struct AudioSession {
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     ~AudioSession() {
-        if (ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!ok) return;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 };
 

@@ -43,7 +43,7 @@ void report(zemloInterp *interp, const std::string &msg) {
         return;
     }
     std::string text = msg + " at level " + std::to_string(level) + " in " + (where ? where : "root") + "\r\n";
-    if (g_set_var && interp) g_set_var(interp, "::errorMsg", text.c_str(), 0);
+    if (g_set_var && interp) g_set_var(interp, "::errorMsg", text.c_str());
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
 }

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "plugins/zemlo_win/keys.h"
@@ -52,4 +55,75 @@ TEST(Keys, CodesOfTheConsoleQueue) {
         int n = key_codes(c.key, c.ctrl, out);
         EXPECT_EQ(std::vector<int>(out, out + n), c.codes) << c.key;
     }
+}
+
+namespace {
+
+void put32(std::FILE *f, uint32_t v) {
+    for (int i = 0; i < 4; ++i) std::fputc(int((v >> (8 * i)) & 0xFF), f);
+}
+void put16(std::FILE *f, uint16_t v) {
+    std::fputc(v & 0xFF, f);
+    std::fputc(v >> 8, f);
+}
+
+// A mono 16-bit WAV holding one short loud tone: a bell stroke easy to find.
+void write_click_wav(const std::string &path, int rate, int ms) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    uint32_t frames = uint32_t(rate * ms / 1000);
+    std::fwrite("RIFF", 1, 4, f);
+    put32(f, 36 + frames * 2);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    put32(f, 16);
+    put16(f, 1);
+    put16(f, 1);
+    put32(f, uint32_t(rate));
+    put32(f, uint32_t(rate * 2));
+    put16(f, 2);
+    put16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    put32(f, frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) put16(f, uint16_t((i / 10) % 2 ? 12000 : -12000));
+    std::fclose(f);
+}
+
+}  // namespace
+
+TEST(BellCode, StrokesAreHeardAtTheirTimes) {
+    const int rate = 22050;
+    std::string wav = ::testing::TempDir() + "zwin_click.wav";
+    std::string out = ::testing::TempDir() + "zwin_bell.raw";
+    write_click_wav(wav, rate, 40);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    int idles = 0;
+    PealResult r = ring_bell_code({2, 1}, wav, [&idles] { ++idles; });
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_EQ(r, PealResult::played);
+    EXPECT_GT(idles, 10);  // the window was kept alive while the bell rang
+    std::FILE *f = std::fopen(out.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<int16_t> pcm;
+    int16_t s;
+    while (std::fread(&s, 2, 1, f) == 1) pcm.push_back(s);
+    std::fclose(f);
+    // Onsets: a loud sample after at least 100 ms of quiet.
+    std::vector<int> onsets_ms;
+    size_t quiet = size_t(rate);
+    for (size_t i = 0; i < pcm.size(); ++i) {
+        if (std::abs(pcm[i]) > 6000) {
+            if (quiet > size_t(rate / 10)) onsets_ms.push_back(int(i * 1000 / rate));
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    std::vector<int> expected = stroke_times_ms({2, 1});
+    ASSERT_EQ(onsets_ms.size(), expected.size());
+    for (size_t i = 1; i < expected.size(); ++i)
+        EXPECT_NEAR(onsets_ms[i] - onsets_ms[0], expected[i], 5) << "stroke " << i;
+    std::remove(wav.c_str());
+    std::remove(out.c_str());
 }
