@@ -8,7 +8,7 @@
 
 #include "commands/errors.h"
 #include "commands/flow_util.h"
-#include "commands/expr_link.h"
+#include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/console.h"
@@ -189,7 +189,7 @@ int let_value(zemloInterp *interp, int argc, char **argv, int op, std::string *v
     std::string text;
     for (int i = first; i < argc; i++) text += argv[i];
     char *result = NULL;
-    int rc = control_eval_expr(interp, text.c_str(), &result);
+    int rc = zemloEvalExpr(interp, text.c_str(), &result);
     *value = result ? result : "";
     heapstr_free(&result);
     return rc;
@@ -212,7 +212,7 @@ int let_step(zemloInterp *interp, const char *target, bool up)
 int let_add(zemloInterp *interp, const char *target, const char *expr, bool add, int *code)
 {
     char *result = NULL;
-    int rc = control_eval_expr(interp, expr, &result);
+    int rc = zemloEvalExpr(interp, expr, &result);
     double delta = crt_atof(result);
     heapstr_free(&result);
     if (rc) {

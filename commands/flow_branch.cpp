@@ -7,7 +7,7 @@
 
 #include "commands/flow.h"
 #include "commands/flow_util.h"
-#include "commands/expr_link.h"
+#include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -32,9 +32,14 @@ int first_condition_expr(zemloInterp *interp, const char *cond, bool *truth)
     std::string trimmed;
     for (size_t i = b; i < e; i++)
         if (text[i] != '\r' && text[i] != '\n') trimmed += text[i];
-    int rc = zemloEval(interp, trimmed.c_str(), 1);
-    if (rc) return rc;
-    std::string substituted = zemloResultText(interp);
+    // Eval leaves the result alone for an empty text, so an empty condition
+    // must not read the previous command's result.
+    std::string substituted;
+    if (!trimmed.empty()) {
+        int rc = zemloEval(interp, trimmed.c_str(), 1);
+        if (rc) return rc;
+        substituted = zemloResultText(interp);
+    }
     if (substituted.empty()) {
         *truth = false;
         return 0;
@@ -209,7 +214,7 @@ int effective_label(zemloInterp *interp, const std::string &raw, const SwitchOpt
     }
     if (!o.evaluate) return 0;
     char *value = NULL;
-    int code = control_eval_expr(interp, raw.c_str(), &value);
+    int code = zemloEvalExpr(interp, raw.c_str(), &value);
     out = value ? value : "";
     heapstr_free(&value);
     if (code == 1) {

@@ -9,7 +9,7 @@
 
 #include "commands/flow.h"
 #include "commands/flow_util.h"
-#include "commands/expr_link.h"
+#include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -109,7 +109,7 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
             if (crt_atol(interp->result) == 0) return 0;
         } else {
             char *value = NULL;
-            rc = control_eval_expr(interp, cond, &value);
+            rc = zemloEvalExpr(interp, cond, &value);
             bool end = crt_atol(interp->result) == 0 || crt_atoi(value) == 0;
             heapstr_free(&value);
             if (rc) return rc;
@@ -131,7 +131,7 @@ int do_condition(zemloInterp *interp, const char *cond, std::string *text, bool 
         return rc;
     }
     char *value = NULL;
-    int rc = control_eval_expr(interp, cond, &value);
+    int rc = zemloEvalExpr(interp, cond, &value);
     *present = value != NULL;
     *text = value ? value : "";
     heapstr_free(&value);
@@ -304,7 +304,7 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
             char *value = NULL;
-            control_eval_expr(interp, argv[1], &value);
+            zemloEvalExpr(interp, argv[1], &value);
             bool end = interp->last_code == 1 || (value && crt_atol(value) == 0);
             heapstr_free(&value);
             if (end) return 0;

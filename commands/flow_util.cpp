@@ -1,6 +1,6 @@
 #include "commands/flow_util.h"
 
-#include "commands/expr_link.h"
+#include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -36,7 +36,7 @@ int script_truth(zemloInterp *interp, const char *cond, bool *truth)
 int expr_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
     char *value = NULL;
-    int rc = control_eval_expr(interp, cond, &value);
+    int rc = zemloEvalExpr(interp, cond, &value);
     if (rc == 0) *truth = value && crt_atof(value) != 0.0;
     heapstr_free(&value);
     return rc;

@@ -8,7 +8,8 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
-#include "commands/expr_link.h"
+#include "engine/number_literals.h"
+#include "engine/preprocess.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/fileio.h"
@@ -95,9 +96,9 @@ int zemloCommandSource(zemloInterp *interp, int argc, char **argv, void *)
     opt_escape = 1;
     // A text the preprocessor refused is never run: it may hold exactly what
     // the preprocessor was asked to keep out.
-    if (zemloPreprocess && zemloPreprocess(&text.p, "source", 1, 1) < 1)
+    if (zemloPreprocess(&text.p, "source", 1, 1) < 1)
         return report_source(interp, "%s: Error preprocessing file '%s' at level %i in %s\r\n", argv[0], file);
-    if (zemloConvertNumberLiterals) zemloConvertNumberLiterals(&text.p);
+    zemloConvertNumberLiterals(&text.p);
 
     std::vector<std::string> saved = save_script_args(interp);
     std::vector<std::string> args;

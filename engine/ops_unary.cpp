@@ -10,7 +10,7 @@
 
 #include "engine/ops_arith.h"
 #include "engine/ops_operand.h"
-#include "commands/expr_link.h"
+#include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -185,7 +185,7 @@ int zemloCommandTernary(zemloInterp *interp, int argc, char **argv, void *)
         rc = zemloEval(interp, argv[1], 0);
         if (rc == 0 && interp->result) heapstr_append(&value, interp->result, 0);
     } else {
-        rc = control_eval_expr(interp, argv[1], &value);
+        rc = zemloEvalExpr(interp, argv[1], &value);
         if (rc) zemloSetResult(interp, value ? value : "", 0);
     }
     if (rc) {
