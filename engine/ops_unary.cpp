@@ -16,6 +16,10 @@
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
 
+// The struct member store comes with the struct commands; until those are
+// linked in, a field cannot be written and `incr` refuses it.
+int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *privdata) __attribute__((weak));
+
 namespace {
 
 int report_unknown_type(zemloInterp *interp, const char *cmd, const char *text)
@@ -145,6 +149,28 @@ int incr_array_element(zemloInterp *interp, char **argv, const char *value, cons
     return 0;
 }
 
+// A struct field holds its member's address, not its value: the member text
+// is read and written through the struct commands.
+int incr_field(zemloInterp *interp, char **argv, zemloVar *var, const IncrRequest &r)
+{
+    char *text = zemloFieldText(var);
+    std::string member = text ? text : "";
+    heapstr_free(&text);
+    if (member.empty() || !zemloCommandStructPut) {
+        zemloReportError(interp, "%s: Bad rvalue\r\n", argv[0]);
+        return 1;
+    }
+    int64_t v;
+    if (zemloGetWideInt(interp, member.c_str(), &v)) return report_unknown_type(interp, argv[0], member.c_str());
+    char buf[32];
+    format_i64(buf, sizeof buf, apply_step(v, r), r.is_unsigned);
+    char set_word[] = "set";
+    char *words[] = {set_word, argv[1], buf, NULL};
+    int rc = zemloCommandStructPut(interp, 3, words, NULL);
+    if (rc == 0) zemloSetResult(interp, buf, 0);
+    return rc;
+}
+
 } // namespace
 
 int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *)
@@ -152,6 +178,7 @@ int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *)
     if (argc < 2) return zemloArityError(interp, argc, argv);
     IncrRequest r = read_incr_words(argc, argv);
     zemloVar *var = zemloGetVar(interp, argv[1], -1);
+    if (var && var->type == ZEMLO_VT_FIELD) return incr_field(interp, argv, var, r);
     const char *operand;
     if (var) {
         operand = var->val ? var->val : "";
