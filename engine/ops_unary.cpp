@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "engine/expr_infix.h"
 #include "engine/ops_arith.h"
 #include "engine/ops_operand.h"
-#include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
