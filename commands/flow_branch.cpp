@@ -298,8 +298,8 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
         items.assign(words.begin() + 1, words.end());
     }
     if (items.size() % 2) {
-        zemloReportError(interp, "%s: Error: Odd number of switch argument pairs (%li) at level %i in %s\r\n",
-                         argv[0], (long)items.size(), flow::level(interp), zemloProcName(interp));
+        zemloReportError(interp, "%s: Error: Odd number of switch argument pairs (%d) at level %i in %s\r\n",
+                         argv[0], (int)items.size(), flow::level(interp), zemloProcName(interp));
         return 1;
     }
     if (set_var(interp, "this", value.c_str())) return 1;
