@@ -17,6 +17,7 @@
 // flow control, subroutines, errors and let:
 
 // plug-in libraries:
+#include "engine/plugin.h"
 
 // further command families:
 
@@ -81,6 +82,7 @@ const Builtin kBuiltins[] = {
     // errors, assertions and let
 
     // plug-in libraries
+    {"lib", zemloCommandLib},
 
     // further command families (one commented block each)
 
