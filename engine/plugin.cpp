@@ -344,6 +344,11 @@ int run_lib(zemloInterp *interp, int argc, char **argv) {
 
 }  // namespace
 
+extern "C" int zemlo_plugin_report(zemloInterp *interp, const char *text) {
+    int level = interp && interp->callframe ? interp->callframe->level : 0;
+    return zemloReportError(interp, "%s at level %i in %s\r\n", text ? text : "", level, zemloProcName(interp));
+}
+
 int zemloCommandLib(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     try {

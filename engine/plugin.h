@@ -18,3 +18,8 @@ extern int zemlo_module_count;
 extern char zemlo_plugin_folder[261];
 
 int zemloCommandLib(zemloInterp *interp, int argc, char **argv, void *privdata);
+
+// For plug-ins, found by name in the running program: reports text (a command
+// name first, no line end) as the interpreter reports its own failures, with
+// the call level and proc appended. Returns what zemloReportError returns.
+extern "C" int zemlo_plugin_report(zemloInterp *interp, const char *text);

@@ -56,4 +56,13 @@ CASES = [
     ("arity", "lib",
      "Wrong number of args (1) for 'lib' in root\r\n\r\nArg\tValue\r\n0:\tlib\r\n"
      "\r\nArguments may need enclosing [] {} or \"\". Try: help lib\r\n", 1),
+    ("the drawing plug-in reports in the interpreter's format",
+     "lib zemlo_win\nwin frobnicate", "win: Unknown subcommand 'frobnicate'" + L, 1),
+    ("drawing needs a window first", "lib zemlo_win\nproc p {} {win line 0 0 5 5 red}\np",
+     "win: No window. Use 'win create' first at level 1 in p" + E, 1),
+    ("a bell code must be groups of strokes", "lib zemlo_win\npealtone 5-x ding.wav",
+     "pealtone: Invalid bell code '5-x'" + L, 1),
+    ("a bell file must exist unless told otherwise",
+     "lib zemlo_win\nputs [pealtone 1 nosuch.wav -nocomplain]\npealtone 1 nosuch.wav",
+     "0\r\npealtone: Can't open 'nosuch.wav'" + L, 1),
 ]
