@@ -1,6 +1,9 @@
 // The win and pealtone commands on a headless screen, checked by pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -171,6 +174,32 @@ TEST_F(Win, CloseWritesTheConfiguredScreenshot) {
     ASSERT_TRUE(read_png(written, &back));
     EXPECT_EQ(back.get(50, 50), 0x00FF00u);
     std::remove(written.c_str());
+}
+
+TEST_F(Win, ScreenshotsOnSignalAndAtIntervals) {
+    std::string pattern = ::testing::TempDir() + "zwin_timed_%d.png";
+    setenv("ZEMLO_WIN_SCREENSHOT", pattern.c_str(), 1);
+    Session other;
+    ASSERT_TRUE(other.create());
+    std::raise(SIGUSR1);
+    other.idle();
+    Canvas back;
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 1), &back)) << "a signal asks for a picture";
+    EXPECT_FALSE(read_png(screenshot_name(pattern, 2), &back)) << "and only one";
+    other.close();
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 2), &back)) << "closing writes the next";
+
+    for (int i = 1; i < 10; ++i) std::remove(screenshot_name(pattern, i).c_str());
+    setenv("ZEMLO_WIN_SCREENSHOT_EVERY", "40", 1);
+    Session timed;
+    ASSERT_TRUE(timed.create());
+    timed.snooze(300);
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 1), &back));
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 2), &back)) << "a new picture every interval";
+    timed.close();
+    unsetenv("ZEMLO_WIN_SCREENSHOT_EVERY");
+    unsetenv("ZEMLO_WIN_SCREENSHOT");
+    for (int i = 1; i < 10; ++i) std::remove(screenshot_name(pattern, i).c_str());
 }
 
 TEST_F(Win, PealtoneWithoutSoundWaitsForTheStrokes) {

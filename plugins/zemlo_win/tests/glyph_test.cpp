@@ -63,6 +63,11 @@ TEST(Cp437, EveryLineAndBlockGlyphIsDrawnByRule) {
     Canvas cv;
     cv.resize(W, H);
     EXPECT_FALSE(draw_rule_glyph(cv, 0, 0, W, H, 'A', kFg));
+    // The underscore is kept on the cell's bottom row, where a font's would be cut off.
+    EXPECT_TRUE(draw_rule_glyph(cv, 0, 0, W, H, '_', kFg));
+    EXPECT_EQ(cv.get(0, H - 1), kFg);
+    EXPECT_EQ(cv.get(W - 1, H - 1), kFg);
+    EXPECT_EQ(cv.get(0, H - 2), 0u);
 }
 
 TEST(Cp437, HorizontalLinesRunUnbrokenAcrossCells) {

@@ -115,6 +115,22 @@ int main() {
     win(s, {"snooze", "300"});
     check(win(s, {"active"}) == "0", "closing the window ends it");
     win(s, {"close"});
+
+    // The screensaver preview: drawing into a window another program made.
+    Window pane = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 50, 50, 152, 112, 0, 0, 0);
+    XMapWindow(dpy, pane);
+    XSync(dpy, False);
+    check(win(s, {"create"}) == "1", "the window opens again");
+    check(win(s, {"preview", std::to_string(pane)}) == "1", "the preview takes the window id");
+    check(win(s, {"columns"}) == "19" && win(s, {"rows"}) == "9", "the grid fits the preview pane");
+    win(s, {"line", "0", "50", "151", "50", "yellow", "4"});
+    win(s, {"snooze", "200"});
+    XSync(dpy, False);
+    XImage *img = XGetImage(dpy, pane, 70, 50, 1, 1, AllPlanes, ZPixmap);
+    check(img && (XGetPixel(img, 0, 0) & 0xFFFFFF) == 0xFFFF00, "the preview pane shows the drawing");
+    if (img) XDestroyImage(img);
+    win(s, {"close"});
+    XDestroyWindow(dpy, pane);
     XCloseDisplay(dpy);
     std::printf("%d passed, %d failed\n", g_passed, g_failed);
     return g_failed == 0 ? 0 : 1;
