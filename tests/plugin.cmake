@@ -31,7 +31,8 @@ if(TARGET zemlo AND TARGET zemlo_win)
       COMMAND ${XVFB_RUN_FOR_SCRIPTS} -a -s "-screen 0 1280x720x24"
               bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
               ${CMAKE_CURRENT_SOURCE_DIR}/plugin/win_window.zem)
-    set_tests_properties(plugin/win_real_window PROPERTIES TIMEOUT 60
+    # One virtual X server at a time: xvfb-run picks its display number racily.
+    set_tests_properties(plugin/win_real_window PROPERTIES TIMEOUT 60 RESOURCE_LOCK xvfb
       ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
 endif()

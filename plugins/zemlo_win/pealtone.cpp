@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -27,6 +28,11 @@ struct AudioSession {
 
 // The sample as signed 16-bit frames of its own rate and channel count.
 bool load_sample(const std::string &file, SDL_AudioSpec *spec, std::vector<Sint16> *out) {
+    if (FILE *f = std::fopen(file.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        return false;
+    }
     Uint8 *buf = nullptr;
     Uint32 len = 0;
     if (!SDL_LoadWAV(file.c_str(), spec, &buf, &len)) return false;
@@ -116,14 +122,19 @@ PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav
                           const std::function<void()> &idle) {
     std::vector<int> times = stroke_times_ms(groups);
     if (times.empty()) return PealResult::silent;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    AudioSession audio;
     SDL_AudioSpec spec{};
     std::vector<Sint16> sample;
-    bool have_sample = load_sample(wav_file, &spec, &sample) && !sample.empty();
-    if (!have_sample || !audio.ok) {
+    if (!load_sample(wav_file, &spec, &sample) || sample.empty()) {
+        // SDL keeps the failure text per thread until it is shut down.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         wait_with_idle(silent_duration_ms(groups), idle);
-        return have_sample ? PealResult::silent : PealResult::no_file;
+        return PealResult::no_file;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    AudioSession audio;
+    if (!audio.ok) {
+        wait_with_idle(silent_duration_ms(groups), idle);
+        return PealResult::silent;
     }
     SDL_AudioSpec want = spec;
     want.samples = 2048;
