@@ -15,6 +15,7 @@
 #include "incw/shellfolder.h"
 #include "incw/strarray.h"
 #include "incw/sysstring.h"
+#include "platform/terminal.h"
 
 static bool same_nocase(const char *a, const char *b) {
   for (; *a && *b; a++, b++)
@@ -51,16 +52,24 @@ void host_check_arguments(HostConfig *cfg, int argc, char **argv) {
 }
 
 void show_help_and_exit(const char *const *lines, int count, int header_attr, int paging) {
+  // Without a terminal nobody can turn the pages: show them all and end.
+  if (!term_stdin_is_tty()) paging = 0;
   page_lines(const_cast<char **>(lines), count, header_attr, 0, paging, 1, NULL, 0);
   reset_console_title();
   fflush(stdout);
   exit(0);
 }
 
+// folder + name, cut at the path limit.
+static void join_path(char *out, const char *folder, const char *name) {
+  strcpy_max(out, folder, HOST_PATH_CHARS);
+  strcat_max(out, name, HOST_PATH_CHARS - (int)strlen(out));
+}
+
 void host_find_folders(HostConfig *cfg) {
   char *local = get_special_folder(CSIDL_LOCAL_APPDATA);
   if (local && *local && strlen(local) + 10 <= HOST_PATH_CHARS) {
-    snprintf(cfg->user_folder, sizeof cfg->user_folder, "%s\\vennacot\\", local);
+    snprintf(cfg->user_folder, sizeof cfg->user_folder, "%s/vennacot/", local);
     if (!path_exists(cfg->user_folder)) make_dirs(cfg->user_folder);
   }
   sys_string_free(local);
@@ -68,11 +77,11 @@ void host_find_folders(HostConfig *cfg) {
   char *exe = get_exe_folder(NULL);
   if (exe) full_path(exe, cfg->app_folder);
   heapstr_free(&exe);
-  add_trailing_slash(cfg->app_folder, '\\');
+  add_trailing_slash(cfg->app_folder, '/');
 
-  snprintf(cfg->ini_path, sizeof cfg->ini_path, "%svennacot.ini", cfg->app_folder);
+  join_path(cfg->ini_path, cfg->app_folder, "vennacot.ini");
   if (!path_exists(cfg->ini_path) && cfg->user_folder[0])
-    snprintf(cfg->ini_path, sizeof cfg->ini_path, "%svennacot.ini", cfg->user_folder);
+    join_path(cfg->ini_path, cfg->user_folder, "vennacot.ini");
 }
 
 // A configured path: %NAME% parts from the environment, "/" separators.

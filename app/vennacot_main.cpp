@@ -13,6 +13,25 @@
 #include "incw/heapstr.h"
 #include "incw/random.h"
 #include "incw/strarray.h"
+#include "platform/stack_guard.h"
+
+// Deep script recursion must end in an error message, not a crash: the script
+// runs on a thread with room for the engine's nesting limits.
+static const size_t kEvalStackBytes = size_t(1) << 30;
+
+struct ScriptRun {
+  zemloInterp *interp;
+  const char *script;
+};
+
+static void run_script(void *p) {
+  ScriptRun *run = static_cast<ScriptRun *>(p);
+  try {
+    zemloEval(run->interp, run->script, 0);
+  } catch (...) {
+    // Already reported where it was caught; the run simply ends.
+  }
+}
 
 static char *join_script_pieces() {
   char *script = NULL;
@@ -55,8 +74,10 @@ int main(int argc, char **argv) {
 
   if (cfg.echo)
     printf("%s\n", script ? script : "");
-  else
-    zemloEval(&interp, script ? script : "", 0);
+  else {
+    ScriptRun run{&interp, script ? script : ""};
+    run_on_large_stack(kEvalStackBytes, run_script, &run);
+  }
   fflush(stdout);
   heapstr_free(&script);
   argv_free(&args, count);

@@ -40,7 +40,12 @@ struct Run {
 
 void run_script(void *p) {
     Run *run = static_cast<Run *>(p);
-    run->code = zemloEval(run->interp, run->script, 0);
+    try {
+        run->code = zemloEval(run->interp, run->script, 0);
+    } catch (...) {
+        // Reported where it was caught (memory exhausted, for one); the run fails.
+        run->code = ZEMLO_ERROR;
+    }
 }
 
 int exit_status(zemloInterp *interp, int code) {

@@ -234,6 +234,15 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     return 0;
 }
 
+// Calls a handler with the handler depth raised for exactly its run.
+int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
+    struct Depth {
+        Depth() { zemlo_handler_depth++; }
+        ~Depth() { zemlo_handler_depth--; }
+    } depth;
+    return handler(interp, argc, argv, privdata);
+}
+
 bool starts_number_word(const char *w) {
     unsigned char c = static_cast<unsigned char>(w[0]);
     return (isdigit(c) || c == '.' || c == '+' || c == '-') && is_decimal(w);
@@ -244,14 +253,21 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
     if (words.count == 0) return -1;
     char **argv = words.argv();
     int argc = words.count;
-    zemloCallFrame *saved = nullptr;
+    // A "::" command runs in the root frame; the frame comes back however
+    // the command ends.
+    struct Restore {
+        zemloInterp *interp;
+        zemloCallFrame *saved = nullptr;
+        void operator()() {
+            if (saved) interp->callframe = saved;
+            saved = nullptr;
+        }
+        ~Restore() { (*this)(); }
+    } restore{interp};
     if (argv[0][0] == ':' && argv[0][1] == ':') {
-        saved = interp->callframe;
+        restore.saved = interp->callframe;
         interp->callframe = zemloGetCallFrame(interp, 0);
     }
-    auto restore = [&] {
-        if (saved) interp->callframe = saved;
-    };
     if (starts_number_word(argv[0])) {
         zemloSetResult(interp, argv[0], 0);
         restore();
@@ -275,9 +291,7 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
             interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
             interp->callframe->argc = argc + 1;
             interp->callframe->argv = with.data();
-            zemlo_handler_depth++;
-            int code = unknown->handler(interp, argc + 1, with.data(), unknown->privdata);
-            zemlo_handler_depth--;
+            int code = call_handler(interp, unknown->handler, argc + 1, with.data(), unknown->privdata);
             restore();
             return code == 0 ? -1 : code;
         }
@@ -304,21 +318,24 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
     interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
     interp->callframe->argc = argc;
     interp->callframe->argv = argv;
-    if (opt_stacktrace) push_summary(argc, argv);
-    while (zemlo_single_step) {
-        if (zemloSingleStepPrompt(interp, argv[0]) != 0) {
-            if (opt_stacktrace) pop_summary();
-            restore();
-            return 6;
+    // The summary line leaves the call trace however the command ends.
+    struct TraceEntry {
+        bool pushed = false;
+        void pop() {
+            if (pushed) pop_summary();
+            pushed = false;
         }
-        break;
+        ~TraceEntry() { pop(); }
+    } entry;
+    if (opt_stacktrace) {
+        push_summary(argc, argv);
+        entry.pushed = true;
     }
+    if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return 6;
     if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
-    zemlo_handler_depth++;
-    int code = cmd->handler(interp, argc, argv, cmd->privdata);
-    zemlo_handler_depth--;
+    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     restore();
-    if (opt_stacktrace) pop_summary();
+    entry.pop();
     if (traced && !zemlo_trace_to_log) {
         const char *r = interp->result && *interp->result ? interp->result : "{}";
         trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, argv[0], r);
@@ -337,15 +354,16 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
 // Adds a piece of text to the command: a new word, a part of the last one,
 // or (after {*}) a list of words.
 void assemble(zemloInterp *interp, Words &words, int prev, int type, bool &expand,
-              const std::string &text) {
+              const char *text, size_t len) {
     if (type == PT_ESC) expand = false;
     if (expand) {
         expand = false;
-        zemloSetResult(interp, text.c_str(), 0);
+        std::string t(text, len);
+        zemloSetResult(interp, t.c_str(), 0);
         interp->last_code = 0;
-        if (text.empty()) return;
+        if (t.empty()) return;
         char **items = nullptr;
-        int n = TclTokenised3(text.c_str(), &items, 0);
+        int n = TclTokenised3(t.c_str(), &items, 0);
         for (int i = 0; i < n; i++) {
             std::string &w = words.start_word();
             w = (items[i] && *items[i]) ? items[i] : "{}";
@@ -354,9 +372,9 @@ void assemble(zemloInterp *interp, Words &words, int prev, int type, bool &expan
         return;
     }
     if (prev == PT_SEP || prev == PT_EOL)
-        words.start_word() = text;
+        words.start_word().assign(text, len);
     else
-        words.last() += text;
+        words.last().append(text, len);
 }
 
 int subst_only_result(zemloInterp *interp, Words &words) {
@@ -447,17 +465,18 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 int code = token_len > 0 ? eval_range(interp, p.start, token_len, 0) : 0;
                 if (code != 0 && code != 2 && code != 3) return code;
                 interp->last_code = code;
-                text = zemloResultText(interp);
             }
-            assemble(interp, words, prev, type, expand, text);
+            const char *r = zemloResultText(interp);
+            assemble(interp, words, prev, type, expand, r, strlen(r));
             continue;
         }
-        text.assign(p.start, static_cast<size_t>(token_len));
         if (type == PT_VAR) {
+            text.assign(p.start, static_cast<size_t>(token_len));
             if (substitute_var(interp, p, text, varbuf) != 0) return 1;
-            text.swap(varbuf);
+            assemble(interp, words, prev, type, expand, varbuf.data(), varbuf.size());
+            continue;
         }
-        assemble(interp, words, prev, type, expand, text);
+        assemble(interp, words, prev, type, expand, p.start, static_cast<size_t>(token_len));
     }
 }
 

@@ -34,6 +34,16 @@ int zemloInitInterp(zemloInterp *interp) {
 
 int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
+    if (data && len < 1 && interp->result) {
+        // A text no longer than the old result reuses its block.
+        size_t n = strlen(data);
+        if (strlen(interp->result) >= n) {
+            memmove(interp->result, data, n);
+            interp->result[n] = '\0';
+            interp->result_len = static_cast<int32_t>(n);
+            return 0;
+        }
+    }
     free(interp->result);
     interp->result = nullptr;
     interp->result_len = 0;

@@ -197,7 +197,10 @@ int zemloCallProc(zemloInterp *interp, int argc, char **argv, void *privdata) {
     try {
         return call_proc(interp, argc, argv, desc);
     } catch (...) {
-        while (interp->callframe && interp->callframe != caller) zemloDropCallFrame(interp);
+        // Drop what this call pushed; frames of the caller and below stay.
+        while (interp->callframe && interp->callframe != caller &&
+               interp->callframe->level > (caller ? caller->level : 0))
+            zemloDropCallFrame(interp);
         zemloReportException("proc", "Unhandled exception");
         return 1;
     }

@@ -25,6 +25,15 @@
 #include "incw/texttest.h"
 #include "platform/stack_guard.h"
 
+namespace {
+// Puts the current frame back however the scope is left.
+struct FrameRestore {
+    zemloInterp *interp;
+    zemloCallFrame *saved;
+    ~FrameRestore() { interp->callframe = saved; }
+};
+}  // namespace
+
 static int cur_level(zemloInterp *interp) {
     return interp->callframe ? interp->callframe->level : 0;
 }
@@ -349,12 +358,13 @@ static int upvar_element(zemloInterp *interp, const char *cmd, const char *first
                          cur_level(interp), zemloProcName(interp));
         return 1;
     }
-    zemloCallFrame *saved = interp->callframe;
-    interp->callframe = target;
     int code = 0;
-    if (!zemloResolveVarRef(interp, other.c_str()))
-        code = zemloSetOrGetVar(interp, other.c_str(), "", 0);
-    interp->callframe = saved;
+    {
+        FrameRestore restore{interp, interp->callframe};
+        interp->callframe = target;
+        if (!zemloResolveVarRef(interp, other.c_str()))
+            code = zemloSetOrGetVar(interp, other.c_str(), "", 0);
+    }
     if (code != 0) {
         zemloReportError(interp, "%s: Can't create new parent var '%s' at level %i in %s\r\n", cmd,
                          other.c_str(), cur_level(interp), zemloProcName(interp));
@@ -489,11 +499,9 @@ int zemloCommandUplevel(zemloInterp *interp, int argc, char **argv, void *) {
                          static_cast<int>(target), current, zemloProcName(interp));
         return 1;
     }
-    zemloCallFrame *saved = interp->callframe;
+    FrameRestore restore{interp, interp->callframe};
     interp->callframe = frame;
-    int code = zemloEval(interp, script, 0);
-    interp->callframe = saved;
-    return code;
+    return zemloEval(interp, script, 0);
 }
 
 // ---- unwrap and util ---------------------------------------------------------

@@ -14,7 +14,14 @@ char *zemlo_strndup(const char *s, size_t n) {
 char *zemlo_strdup(const char *s) { return zemlo_strndup(s, s ? strlen(s) : 0); }
 
 void zemlo_replace(char **slot, const char *s) {
-    char *copy = zemlo_strdup(s);
+    size_t n = s ? strlen(s) : 0;
+    // A value written over one at least as long reuses its block.
+    if (*slot && strlen(*slot) >= n) {
+        memmove(*slot, s ? s : "", n);
+        (*slot)[n] = '\0';
+        return;
+    }
+    char *copy = zemlo_strndup(s, n);
     free(*slot);
     *slot = copy;
 }

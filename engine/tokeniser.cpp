@@ -4,7 +4,6 @@
 
 #include <ctype.h>
 
-#include "incw/texttest.h"
 
 static inline void consume(zemloParser *p) {
     p->p++;
@@ -124,6 +123,19 @@ static inline bool is_name_char(char c) {
     return isalnum(u) || c == '.' || c == '_';
 }
 
+// 1-based position of the ")" that closes the "(" at s (nesting counted),
+// looking no further than len characters; 0 when there is none.
+static int match_paren(const char *s, int len) {
+    int depth = 0;
+    for (int i = 0; i < len; i++) {
+        if (s[i] == '(')
+            depth++;
+        else if (s[i] == ')' && --depth == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
 int zemloParseVar(zemloParser *p) {
     p->has_subscript = 0;
     const char *dollar = p->p;
@@ -177,8 +189,8 @@ int zemloParseVar(zemloParser *p) {
     p->end = p->p - 1;
     p->type = PT_VAR;
     if (p->len > 0 && *p->p == '(') {
-        int m = match_bracket(p->p, '(', ')');
-        if (m > 1 && m <= p->len) {
+        int m = match_paren(p->p, p->len);
+        if (m > 1) {
             p->has_subscript = 1;
             p->sub_start = p->p + 1;
             p->sub_end = p->p + m - 1;

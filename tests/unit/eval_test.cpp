@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include <stdexcept>
+
 #include <string>
 #include <vector>
 
@@ -263,6 +265,30 @@ TEST(SingleStep, QuitStopsBeforeTheCommandAndResumeRunsOn) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(zemlo_single_step, 0);
+}
+
+}  // namespace
+
+namespace {
+
+int thrower(zemloInterp *, int, char **, void *) { throw std::runtime_error("boom"); }
+
+TEST(Exceptions, AProcTurnsAnEscapingFailureIntoAnError) {
+    Interp t;
+    zemloRegisterCommand(&t.in, "boom", thrower, nullptr, 0);
+    zemloCallFrame *root = t.in.callframe;
+    opt_stacktrace = 1;
+    testing::internal::CaptureStdout();
+    int code = t.eval("proc inner {} {uplevel 1 {boom}}\nproc outer {} {inner}\nouter");
+    testing::internal::GetCapturedStdout();
+    opt_stacktrace = 0;
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(t.in.callframe, root);
+    EXPECT_EQ(zemlo_handler_depth, 0);
+    EXPECT_EQ(zemloCallTrace().count(), 0);
+    EXPECT_THROW(t.eval("::boom"), std::runtime_error);  // no proc to stop it: passed on
+    EXPECT_EQ(t.in.callframe, root);
+    EXPECT_EQ(zemlo_handler_depth, 0);
 }
 
 }  // namespace

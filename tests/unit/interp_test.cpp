@@ -127,3 +127,20 @@ TEST(CodeNames, InsideAndOutsideTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptListing, ShowsTheLinesWithoutATerminal) {
+    Interp t;
+    zemloRegisterCommands(&t.in, 0);
+    std::string l1 = "proc greet {} {puts hi}\r\n", l2 = "greet\r\n";
+    char *lines[] = {&l1[0], &l2[0]};
+    testing::internal::CaptureStdout();
+    int r = build_keyword_list_and_print(&t.in, lines, 2, 0, 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 0);
+    EXPECT_NE(out.find("greet"), std::string::npos);
+    EXPECT_NE(out.find("puts hi"), std::string::npos);
+}
+
+}  // namespace

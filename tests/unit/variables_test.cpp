@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
 
 #include "engine/zemlo.h"
@@ -91,6 +93,31 @@ TEST(AliasSafety, ElementAliasOutlivesItsArray) {
     EXPECT_EQ(zemloUnsetArrayVar(&t.in, "arr"), 0);
     ASSERT_EQ(t.eval("set e new\nset e"), 0);
     EXPECT_EQ(t.result(), "new");
+}
+
+TEST(AliasSafety, DroppingTheTargetsFrameLeavesTheAliasUsable) {
+    Interp t;
+    zemloCallFrame *root = t.in.callframe;
+    zemloCallFrame *frame = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    frame->level = 1;
+    frame->parent = root;
+    t.in.callframe = frame;
+    ASSERT_EQ(t.eval("set local(1) x"), 0);
+    zemloVar *local = zemloGetVar(&t.in, "local", -1);
+    ASSERT_NE(local, nullptr);
+    // An alias in the root that links into the newer frame.
+    zemloVar *alias = zemloNewVar("al", local->val);
+    alias->type = local->type;
+    alias->table = local->table;
+    zemloLinkAlias(alias, local);
+    alias->next = root->variables;
+    root->variables = alias;
+    zemloDropCallFrame(&t.in);
+    ASSERT_EQ(t.in.callframe, root);
+    EXPECT_EQ(alias->parent, nullptr);
+    EXPECT_EQ(alias->table, nullptr);
+    ASSERT_EQ(t.eval("set al fresh\nset al"), 0);
+    EXPECT_EQ(t.result(), "fresh");
 }
 
 TEST(Startup, ArgumentsEnvironmentAndConstants) {

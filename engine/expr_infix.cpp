@@ -1,0 +1,537 @@
+#include "engine/expr_infix.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/expr_decompose.h"
+#include "engine/expr_normalise.h"
+#include "engine/expr_operators.h"
+#include "engine/expr_values.h"
+#include "engine/mathfunc_table.h"
+#include "engine/mathfuncs.h"
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+#include "incw/texttest.h"
+
+namespace {
+
+const int kOperandCapacity = 1000;
+int infix_depth = 0;   // nesting of scanner calls, across function arguments
+bool too_deep = false; // a nested call hit the bound: the whole expression fails
+
+bool is_operand_char(char c) {
+    const unsigned char u = (unsigned char)c;
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+           c == '.' || c == '$' || c == '_' || c == ':';
+}
+bool is_alpha(char c) {
+    const unsigned char u = (unsigned char)c;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+struct Operand {
+    std::string text;
+    bool value = false;   // a result: passed on literally, never read as script
+};
+
+// A variable reference written in the expression, such as $x or ${a b}.
+bool is_reference(const Operand &o) { return !o.value && !o.text.empty() && o.text[0] == '$'; }
+
+// The value of a reference written in the expression (eval substitutes it
+// as one word, so its text is never read as script).
+bool substitute_reference(zemloInterp *interp, const std::string &ref, std::string *out) {
+    int rc = zemloEval(interp, ref.c_str(), 1);
+    *out = zemloResultText(interp);
+    return rc == 0;
+}
+
+const char *code_name(int code) {
+    return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error";
+}
+
+// Scripts run from inside an expression start with ordinary operands.
+struct LiteralOff {
+    int saved = zemloSetMathArgumentsLiteral(0);
+    ~LiteralOff() { zemloSetMathArgumentsLiteral(saved); }
+};
+
+class Scanner {
+public:
+    Scanner(zemloInterp *interp, const char *text)
+        : interp(interp), p(text), literal(zemloMathArgumentsAreLiteral() != 0) {}
+    char *run(const char **endp, int *err);
+
+private:
+    zemloInterp *interp;
+    const char *p;
+    bool literal;   // every operand is a value (the words of funct)
+    std::vector<Operand> stack;
+    char pending[4] = "";
+    Operand word;
+    int abort = 0;
+    bool have_result = false;
+    std::string result;   // set by a ternary, which ends the scan
+
+    void push(Operand o) {
+        if (literal) o.value = true;
+        if (o.text.empty() || (int)stack.size() >= kOperandCapacity) return;
+        stack.push_back(std::move(o));
+    }
+    Operand pop() {
+        Operand o = std::move(stack.back());
+        stack.pop_back();
+        return o;
+    }
+    void push_word() {
+        if (!word.text.empty()) push(word);
+        word = Operand();
+    }
+    bool step();
+    bool ternary();
+    bool run_branch(const std::string &part);
+    void quoted_operand();
+    void operand_char();
+    bool function_call();
+    void negative_literal();
+    bool apply_pending();
+    bool apply(const char *op, const std::vector<Operand> &args);
+    bool read_operator();
+    void group();
+    bool finish();
+};
+
+char *Scanner::run(const char **endp, int *err) {
+    if (!p || !*p) {
+        zemloReportError(interp, "expr: Empty expression at level %i in %s\r\n",
+                         interp->callframe->level, zemloProcName(interp));
+        if (err) *err = 1;
+        return NULL;
+    }
+    if (infix_depth >= ZEMLO_EXPR_MAX_DEPTH) {
+        too_deep = true;
+        zemloReportError(interp, "expr: Expression nested too deeply at level %i in %s\r\n",
+                         interp->callframe->level, zemloProcName(interp));
+        if (err) *err = 1;
+        return NULL;
+    }
+    infix_depth++;
+    bool go_on = true;
+    while (*p && go_on) go_on = step();
+    if (go_on && !have_result && !abort) finish();
+    infix_depth--;
+    if (endp) *endp = p;
+    if (err) *err = abort;
+    if (have_result) {
+        char *r = NULL;
+        heapstr_append(&r, result.c_str(), -1);
+        if (!r) heapstr_append(&r, "", -1);
+        return r;
+    }
+    if (abort || stack.empty()) return NULL;
+    std::string joined;
+    for (size_t k = 0; k < stack.size(); k++) joined += (k ? " " : "") + stack[k].text;
+    char *r = NULL;
+    heapstr_append(&r, joined.c_str(), -1);
+    return r;
+}
+
+// One character position; false ends the scan.
+bool Scanner::step() {
+    if (strcmp(pending, "?") == 0 && !stack.empty()) return ternary();
+    const char c = *p;
+    std::string v;
+    size_t used = 0;
+    if (exprv::lookup(p, &v, &used)) {
+        word.text += v;
+        word.value = true;
+        p += used;
+        push_word();
+        return true;
+    }
+    if (word.text.empty() && c == '"') {
+        quoted_operand();
+        return true;
+    }
+    if (is_operand_char(c)) {
+        operand_char();
+        return true;
+    }
+    if (!word.text.empty() && is_alpha(word.text[0]) && !word.value && c == '(')
+        return function_call();
+    if (!word.text.empty()) push_word();
+    else if (c == '}') push(Operand{"{}", false});
+    bool literal = false;
+    if (*p == '-' && p[1] != '(' && (stack.empty() || pending[0]) && stack.size() <= 1) {
+        negative_literal();
+        literal = true;
+    }
+    if (!apply_pending()) return false;
+    if (!literal && *p != '(' && !pending[0]) {
+        if (!read_operator()) return false;
+        if (!*p) return true;
+    }
+    if (*p == '(') group();
+    if (*p) p++;
+    return true;
+}
+
+void Scanner::quoted_operand() {
+    const char *q = p + 1;
+    while (*q && *q != '"') q++;
+    word.text.assign(p, (size_t)(q - p) + (*q ? 1 : 0));
+    p = *q ? q + 1 : q;
+}
+
+void Scanner::operand_char() {
+    if (*p == '$' && p[1] == '{') {
+        int end = match_bracket(p + 1, '{', '}');
+        size_t len = end > 0 ? (size_t)end + 1 : strlen(p);
+        word.text.append(p, len);
+        p += len;
+        return;
+    }
+    word.text += *p++;
+    // A subscripted reference $name(...) stays one operand.
+    if (*p == '(' && !word.text.empty() && word.text[0] == '$') {
+        int end = match_bracket(p, '(', ')');
+        if (end > 0) {
+            word.text.append(p, (size_t)end);
+            p += end;
+        }
+    }
+}
+
+bool Scanner::function_call() {
+    std::string name = word.text;
+    word = Operand();
+    if (!zemloIsMathFunction(name.c_str())) {
+        stack.clear();
+        return false;
+    }
+    char *r = zemloCallMathFunction(interp, name.c_str(), &p);
+    if (r) push(Operand{r, true});
+    heapstr_free(&r);
+    if (!apply_pending()) return false;
+    if (*p) p++;
+    return true;
+}
+
+void Scanner::negative_literal() {
+    static const char run[] = "0123456789.$abcdefghijklmnopqrstuvwxyz_";
+    const char *q = p + 1;
+    while (*q && strchr(run, *q)) q++;
+    push(Operand{std::string(p, (size_t)(q - p)), false});
+    p = q - 1;
+}
+
+bool Scanner::apply_pending() {
+    if (!pending[0]) return true;
+    if (strcmp(pending, ",") == 0) {
+        pending[0] = '\0';
+        return true;
+    }
+    const int arity = zemloOperatorArity(pending);
+    if (arity == 1 && !stack.empty()) return apply(pending, {pop()});
+    if (arity == 2 && stack.size() >= 2) {
+        Operand right = pop();
+        Operand left = pop();
+        return apply(pending, {left, right});
+    }
+    return true;
+}
+
+// Runs "op a ?b?" through eval; results go back as value operands.
+bool Scanner::apply(const char *op, const std::vector<Operand> &args) {
+    exprv::ScratchWords words(interp);
+    LiteralOff plain;
+    std::string line = op;
+    for (const Operand &a : args) line += " " + (a.value ? words.word(a.text) : a.text);
+    int rc = zemloEval(interp, line.c_str(), 0);
+    if (rc == 1 || rc == 5 || rc == 6) {
+        abort = rc;
+        interp->last_code = rc;
+        return false;
+    }
+    pending[0] = '\0';
+    push(Operand{zemloResultText(interp), true});
+    return true;
+}
+
+bool Scanner::read_operator() {
+    char buf[4];
+    int len = 0;
+    const char *q = p;
+    while (is_blank(*q)) q++;
+    if (!zemloReadOperator(q, buf, &len)) return true;
+    if (len == 0) {
+        p = q;
+        return true;
+    }
+    const int arity = zemloOperatorArity(buf);
+    if (arity < 1 || arity > 3) {
+        zemloReportError(interp, "expr: Unhandled operator '%s' arity '%i' at level %i in %s\r\n",
+                         buf, arity, interp->callframe->level, zemloProcName(interp));
+        abort = 3;
+        return false;
+    }
+    strcpy(pending, buf);
+    p = q + len - 1;
+    const char *rest = p + 1;
+    while (is_blank(*rest)) rest++;
+    if (!*rest) p = rest;
+    return true;
+}
+
+void Scanner::group() {
+    push_word();
+    int end = match_bracket(p, '(', ')');
+    size_t close = end > 0 ? (size_t)end - 1 : strlen(p);   // the ")" or the end
+    std::string inner(p + 1, close > 0 ? close - 1 : 0);
+    const char *ip = inner.c_str();
+    char *r = inner.empty() ? NULL : zemloExprInfix(interp, &ip, NULL);
+    if (r) push(Operand{r, true});
+    heapstr_free(&r);
+    p += close;
+}
+
+// "cond ? then : else": the chosen branch runs as a script and its result
+// ends the scan.
+bool Scanner::ternary() {
+    Operand cond = pop();
+    std::string cond_text = cond.text;
+    if (is_reference(cond)) substitute_reference(interp, cond.text, &cond_text);
+    const int truth = crt_atoi(cond_text.c_str());
+    while (is_blank(*p)) p++;
+    const char *q = p;
+    bool quoted = false, braced = false;
+    while (*q) {
+        std::string skipped;
+        size_t used = 0;
+        if (exprv::lookup(q, &skipped, &used)) {
+            q += used;
+            continue;
+        }
+        if (*q == '"') quoted = !quoted;
+        else if (!quoted && *q == '{') braced = true;
+        else if (!quoted && *q == '}') braced = false;
+        else if (*q == '$' && q[1] == ':' && q[2] == ':') q += 2;
+        else if (*q == ':' && !quoted && !braced) break;
+        q++;
+    }
+    std::string then_part(p, (size_t)(q - p));
+    std::string else_part;
+    if (*q == ':') {
+        const char *e = q + 1;
+        while (is_blank(*e)) e++;
+        else_part = e;
+    }
+    p += strlen(p);
+    if (truth && then_part.empty()) {
+        pending[0] = '\0';
+        return true;
+    }
+    return run_branch(truth ? then_part : else_part);
+}
+
+// A branch whose command word is a result or a variable's value is not run:
+// that text is the answer, so no value ever becomes a command.
+bool Scanner::run_branch(const std::string &part) {
+    size_t b = 0;
+    while (b < part.size() && is_blank(part[b])) b++;
+    std::string v;
+    size_t used = 0;
+    int rc = 0;
+    if (exprv::lookup(part.c_str() + b, &v, &used)) {
+        result = v;
+    } else if (b < part.size() && part[b] == '$') {
+        size_t e = b;
+        while (e < part.size() && !is_blank(part[e])) e++;
+        substitute_reference(interp, part.substr(b, e - b), &result);
+    } else {
+        exprv::ScratchWords words(interp);
+        std::string script;
+        for (size_t k = 0; k < part.size();) {
+            if (exprv::lookup(part.c_str() + k, &v, &used)) {
+                script += words.word(v);
+                k += used;
+            } else {
+                script += part[k++];
+            }
+        }
+        LiteralOff plain;
+        rc = zemloEval(interp, script.c_str(), 0);
+        result = zemloResultText(interp);
+    }
+    abort = rc == 2 ? 0 : rc;
+    have_result = true;
+    return false;
+}
+
+// End of the text: the pending operator takes what is held.
+bool Scanner::finish() {
+    push_word();
+    const int arity = pending[0] ? zemloOperatorArity(pending) : 0;
+    const int level = interp->callframe->level;
+    if (pending[0] && strcmp(pending, ",") == 0) {
+        pending[0] = '\0';
+    } else if (arity == 1) {
+        if (stack.empty()) {
+            zemloReportError(interp,
+                             "expr@%li: Missing operand at '%s' (arity %li) in %s at level %i in %s\r\n",
+                             (long)__LINE__, pending, 1L, zemloProcName(interp), level,
+                             zemloProcName(interp));
+            abort = 4;
+            return false;
+        }
+        return apply(pending, {pop()});
+    } else if (arity == 2) {
+        if (stack.size() >= 2) return apply_pending();
+        if ((strcmp(pending, "+") == 0 || strcmp(pending, "-") == 0) && stack.size() == 1)
+            return apply(pending, {Operand{"0", false}, pop()});
+        zemloReportError(interp, "expr@%li: Missing operand at '%s' (arity %li) at level %i in %s\r\n",
+                         (long)__LINE__, pending, 2L, level, zemloProcName(interp));
+        abort = 4;
+        return false;
+    }
+    if (pending[0] || stack.empty()) return true;
+    Operand top = pop();
+    std::string name = top.text;
+    if (is_reference(top)) {
+        substitute_reference(interp, top.text, &name);
+        top = Operand{name, true};
+    }
+    zemloVar *var = zemloGetVar(interp, name.c_str(), -1);
+    if (var && var->val && *var->val) top = Operand{var->val, true};
+    push(top);
+    return true;
+}
+
+// Builds the working copy: braces dropped around their text, bracketed
+// commands run and replaced by placeholders of their results.
+int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy) {
+    char prev = '\0';
+    for (const char *s = text; *s;) {
+        if (*s == '{' && prev != '\\' && prev != '$') {
+            int end = match_bracket(s, '{', '}');
+            size_t len = end > 0 ? (size_t)end : strlen(s);
+            copy.append(s + 1, len - 1);
+            s += len;
+            prev = copy.empty() ? '\0' : copy.back();
+            continue;
+        }
+        if (*s == '[' && prev != '\\') {
+            int end = match_bracket(s, '[', ']');
+            if (end <= 2) {
+                copy += ' ';
+                s += (end == 2) ? 2 : 1;
+                prev = ' ';
+                continue;
+            }
+            std::string inner(s + 1, (size_t)end - 2);
+            int rc = zemloEval(interp, inner.c_str(), 0);
+            std::string r = zemloResultText(interp);
+            if (inner.find('[') != std::string::npos) {
+                if ((rc == 0 || rc == 4) && !r.empty()) copy += values.add(r);
+            } else {
+                interp->last_code = rc;
+                if (rc != 0 && rc != 2 && rc != 4) {
+                    zemloReportError(interp,
+                                     "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
+                                     (long)__LINE__, rc, code_name(rc), inner.c_str());
+                    return rc;
+                }
+                if (!r.empty()) copy += values.add(r);
+            }
+            copy += ' ';
+            s += end;
+            prev = ' ';
+            continue;
+        }
+        copy += *s;
+        prev = *s++;
+    }
+    return 0;
+}
+
+}  // namespace
+
+char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err) {
+    if (err) *err = 0;
+    if (!interp) return NULL;
+    const bool outermost = infix_depth == 0;
+    if (outermost) too_deep = false;
+    Scanner scanner(interp, textp ? *textp : NULL);
+    char *value = scanner.run(textp, err);
+    if (outermost && too_deep) {
+        heapstr_free(&value);
+        if (err) *err = 1;
+        too_deep = false;
+    }
+    return value;
+}
+
+int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
+    if (!interp || !out) return 1;
+    heapstr_free(out);
+    LiteralOff plain;
+    exprv::ValueTable values;
+    std::string copy;
+    int rc = prepare(interp, text ? text : "", values, copy);
+    if (rc) return rc;
+    int balance = bracket_balance(copy.c_str(), "(", ")");
+    if (balance != 0) {
+        if (zemlo_debug || opt_verbose) {
+            printf("expr: bracket mismatch: '%s' - %i too many ", exprv::expand(copy).c_str(),
+                   balance < 0 ? -balance : balance);
+            printf(balance > 0 ? "(\n" : ")\n");
+        }
+        return 1;
+    }
+    int err = 0;
+    const char *p = copy.c_str();
+    *out = zemloExprInfix(interp, &p, &err);
+    if (err) interp->last_code = 1;
+    else if (interp->last_code == 0 && !*out) interp->last_code = 1;
+    return interp->last_code;
+}
+
+int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
+    (void)privdata;
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    interp->last_code = 0;
+    if (strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
+    char *text = NULL;
+    for (int k = 1; k < argc; k++) {
+        if (k > 1) heapstr_append(&text, " ", -1);
+        heapstr_append(&text, (argv[k] && *argv[k]) ? argv[k] : "{}", -1);
+    }
+    const int level = interp->callframe->level;
+    int rc = aop(&text);
+    if (rc) {
+        if (rc == 1)
+            zemloReportError(interp, "%s: Improper combination of + or - in '%s' at level %i in %s\r\n",
+                             argv[0], text, level, zemloProcName(interp));
+        else
+            zemloReportError(interp, "%s: Failed to decompose expression '%s' at level %i in %s\r\n",
+                             argv[0], text, level, zemloProcName(interp));
+        heapstr_free(&text);
+        return 1;
+    }
+    char *value = NULL;
+    rc = zemloEvalExpr(interp, text, &value);
+    heapstr_free(&text);
+    if ((rc == 0 || rc == 2) && value) {
+        zemloSetResult(interp, value, 0);
+        heapstr_free(&value);
+        return rc;
+    }
+    heapstr_free(&value);
+    zemloSetResult(interp, "Error found in expr. Check expression arguments", 0);
+    return 1;
+}

@@ -1,0 +1,73 @@
+#include "engine/preprocess_builtins.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include "incw/heapstr.h"
+
+namespace {
+
+const char *const kBuiltins[] = {"#__LINE__", "#__FILE__", "#__DATE__",
+                                 "#__TIME__", "#__USER__", "#__HOST__"};
+
+bool starts_with(const char *s, const char *prefix, int exact_case) {
+    for (; *prefix; s++, prefix++) {
+        if (*s == '\0') return false;
+        if (exact_case ? *s != *prefix
+                       : ascii_toupper((unsigned char)*s) != *prefix)
+            return false;
+    }
+    return true;
+}
+
+// Placeholder until the calendar formatter is in: the local date or time
+// through the C library, in the patterns "Ymd" and "H:i:s".
+std::string local_time_text(const char *format) {
+    time_t now = time(NULL);
+    struct tm parts;
+    char buf[32] = "";
+    if (localtime_r(&now, &parts)) strftime(buf, sizeof buf, format, &parts);
+    return buf;
+}
+
+// Placeholder until the account queries are in: the login name, at most the
+// 24 characters Windows' buffer of 25 holds.
+std::string user_name(int *available) {
+    const char *u = getenv("USER");
+    if (!u || !*u) u = getenv("LOGNAME");
+    if (!u || !*u) {
+        *available = 0;
+        return "<unknown>";
+    }
+    return std::string(u).substr(0, 24);
+}
+
+}  // namespace
+
+int mpp_builtin_at(const char *s, int exact_case) {
+    if (!s) return 0;
+    for (const char *b : kBuiltins)
+        if (starts_with(s, b, exact_case)) return 1;
+    return 0;
+}
+
+std::string mpp_builtin_value(const char *s, int line, int *available) {
+    *available = 1;
+    const char which = ascii_toupper((unsigned char)s[3]);
+    switch (which) {
+        case 'L':
+            return std::to_string(line);
+        case 'D':
+            return local_time_text("%Y%m%d");
+        case 'T':
+            return local_time_text("%H:%M:%S");
+        case 'U':
+            return user_name(available);
+        default:
+            // No script file is loaded for the command loop and the host-name
+            // text stays empty in this system.
+            *available = 0;
+            return "<unknown>";
+    }
+}
