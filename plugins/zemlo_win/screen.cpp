@@ -75,7 +75,8 @@ void Screen::puts(const char *text, size_t len, int size_points) {
     // picture places every piece itself.
     int x = (col_ - 1) * kCellW, y = (row_ - 1) * kCellH;
     draw_text(cv_, st, x, y, text, len);
-    col_ += int(std::min<size_t>(len, 100000)) * st.cell_w / kCellW;
+    long long cells = (long long)std::min<size_t>(len, 10000000) * st.cell_w / kCellW;
+    col_ = int(std::min<long long>(col_ + cells, 1000000));
 }
 
 void Screen::cls() {
@@ -92,10 +93,13 @@ void Screen::box(int col, int row, int width, int height, Rgb fg, Rgb bg, bool s
     const unsigned char *g = single ? (const unsigned char *)"\xDA\xC4\xBF\xB3\xC0\xD9"
                                     : (const unsigned char *)"\xC9\xCD\xBB\xBA\xC8\xBC";
     int x0 = (col - 1) * kCellW, y0 = (row - 1) * kCellH;
-    for (int j = 0; j < height; ++j) {
+    // Cells off the canvas are skipped, so a huge box costs no more than the screen.
+    int j_from = std::max(0, (-y0) / kCellH - 1), j_to = std::min(height, (cv_.height - y0) / kCellH + 2);
+    int i_from = std::max(0, (-x0) / kCellW - 1), i_to = std::min(width, (cv_.width - x0) / kCellW + 2);
+    for (int j = j_from; j < j_to; ++j) {
         int y = y0 + j * kCellH;
         bool top = j == 0, bottom = j == height - 1;
-        for (int i = 0; i < width; ++i) {
+        for (int i = i_from; i < i_to; ++i) {
             bool left = i == 0, right = i == width - 1;
             unsigned char c;
             if (top) c = left ? g[0] : right ? g[2] : g[1];

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,8 +93,9 @@ void write_click_wav(const std::string &path, int rate, int ms) {
 
 TEST(BellCode, StrokesAreHeardAtTheirTimes) {
     const int rate = 22050;
-    std::string wav = ::testing::TempDir() + "zwin_click.wav";
-    std::string out = ::testing::TempDir() + "zwin_bell.raw";
+    std::string tag = std::to_string(getpid());
+    std::string wav = ::testing::TempDir() + "zwin_click_" + tag + ".wav";
+    std::string out = ::testing::TempDir() + "zwin_bell_" + tag + ".raw";
     write_click_wav(wav, rate, 40);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);

@@ -124,6 +124,26 @@ TEST_F(Win, LinesCirclesBoxesAndDiamond) {
     EXPECT_EQ(px(599, 506), 0u);  // only the outline
 }
 
+TEST_F(Win, FarAwayNumbersDrawOnlyWhatIsOnScreen) {
+    auto start = std::chrono::steady_clock::now();
+    run({"win", "line", "-2147483648", "5", "2147483647", "5", "red", "6"});
+    run({"win", "line", "-2000000000", "-2000000000", "2000000000", "2000000000", "yellow", "3"});
+    run({"win", "circle", "-2147483648", "2147483647", "white", "99999999", "-fill"});
+    run({"win", "box", "-2147483647", "-2147483647", "2147483647", "2147483647", "white", "darkblue"});
+    run({"win", "gotoxy", "2147483647", "2147483647"});
+    run({"win", "puts", "far"});
+    run({"win", "setpos", "2147483647", "-2147483648"});
+    run({"win", "puts", "far"});
+    run({"win", "para", "-2147483648", "-2147483648", "99999", "99999", "1", "1", "black", "6"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(px(10, 5), 0xFF0000u);
+    EXPECT_EQ(px(300, 300), 0xFFFF00u);
+    EXPECT_EQ(run({"win", "xpos", "2147483647"}), "8000000");
+    // A box whose corner is far off paints the whole screen with its inside.
+    run({"win", "box", "-5000", "-5000", "20000", "20000", "white", "darkblue"});
+    EXPECT_EQ(px(640, 360), 0x000080u);
+}
+
 TEST_F(Win, ClsClearsAndCloseEndsActivity) {
     run({"win", "line", "0", "0", "50", "0", "red"});
     run({"win", "cls"});
@@ -193,7 +213,8 @@ TEST_F(Win, ScreenshotsOnSignalAndAtIntervals) {
     setenv("ZEMLO_WIN_SCREENSHOT_EVERY", "40", 1);
     Session timed;
     ASSERT_TRUE(timed.create());
-    timed.snooze(300);
+    // Waits in short steps (for at most a few seconds on a loaded machine).
+    for (int i = 0; i < 400 && !read_png(screenshot_name(pattern, 2), &back); ++i) timed.snooze(10);
     EXPECT_TRUE(read_png(screenshot_name(pattern, 1), &back));
     EXPECT_TRUE(read_png(screenshot_name(pattern, 2), &back)) << "a new picture every interval";
     timed.close();
