@@ -115,12 +115,12 @@ int cmd_textcolor(Call &c) {
 
 int cmd_puts(Call &c) {
     if (c.argc < 3) return c.arity();
-    int size = 0;
-    for (int i = 3; i + 1 < c.argc; ++i)
+    int size = 0, rot = 0;
+    for (int i = 3; i + 1 < c.argc; ++i) {
         if (std::strcmp(c.word(i), "-size") == 0) size = c.num(i + 1);
-    // -rot is taken in tenths of a degree; whole turns leave the text as it is,
-    // and other angles are drawn upright too.
-    c.s.screen().puts(c.word(2), std::strlen(c.word(2)), size);
+        if (std::strcmp(c.word(i), "-rot") == 0) rot = c.num(i + 1);
+    }
+    c.s.screen().puts(c.word(2), std::strlen(c.word(2)), size, rot);
     c.s.touched();
     return c.ok();
 }

@@ -89,6 +89,26 @@ TEST_F(Win, PixelPositionedAndSizedText) {
     EXPECT_EQ(px(401, 400 + 20), 0xD3CFCFu);
 }
 
+TEST_F(Win, QuarterTurnsTurnTheTextAboutItsCorner) {
+    run({"win", "textcolor", "white", "darkred"});
+    // Two 8 x 12 cells: a block and a blank, written upwards from (100, 100).
+    run({"win", "setpos", "100", "100"});
+    run({"win", "puts", "\xDB ", "-rot", "900"});
+    EXPECT_EQ(px(100, 100 + 15), 0xFFFFFFu);  // the block is the lower half
+    EXPECT_EQ(px(111, 108), 0xFFFFFFu);
+    EXPECT_EQ(px(100, 100), 0x800000u);  // the blank is the upper half
+    EXPECT_EQ(px(112, 108), 0x000000u);  // 12 wide, not 8
+    // A full turn, or no turn at all, is plain text.
+    run({"win", "setpos", "200", "100"});
+    run({"win", "puts", "\xDB ", "-rot", "3600"});
+    EXPECT_EQ(px(200, 100), 0xFFFFFFu);
+    EXPECT_EQ(px(208, 100), 0x800000u);
+    run({"win", "setpos", "300", "100"});
+    run({"win", "puts", "\xDB ", "-rot", "2700"});  // downwards
+    EXPECT_EQ(px(300, 100), 0xFFFFFFu);
+    EXPECT_EQ(px(300, 110), 0x800000u);
+}
+
 TEST_F(Win, LinesCirclesBoxesAndDiamond) {
     run({"win", "line", "100", "50", "200", "50", "#1D480E", "6"});
     EXPECT_EQ(px(150, 47), 0x1D480Eu);
