@@ -15,7 +15,8 @@ namespace {
 constexpr int kStrokeGapMs = 330;
 constexpr int kGroupGapMs = 1000;
 constexpr int kSilentTailMs = 400;
-constexpr int kMaxTailMs = 2500;  // a long sample is cut off after the last stroke
+constexpr int kMaxTailMs = 2500;
+constexpr size_t kMaxGroups = 12;  // the longest codes have four or five  // a long sample is cut off after the last stroke
 
 struct AudioSession {
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -81,7 +82,7 @@ bool parse_bell_code(const char *code, std::vector<int> *groups) {
     for (;;) {
         int n = 0, digits = 0;
         while (*p >= '0' && *p <= '9' && digits < 3) n = n * 10 + (*p++ - '0'), ++digits;
-        if (digits == 0 || n < 1 || n > 20) return false;
+        if (digits == 0 || n < 1 || n > 20 || groups->size() == kMaxGroups) return false;
         groups->push_back(n);
         if (*p == 0) return true;
         if (*p++ != '-') return false;
@@ -106,11 +107,12 @@ int silent_duration_ms(const std::vector<int> &groups) {
     return t.empty() ? 0 : t.back() + kSilentTailMs;
 }
 
-void wait_with_idle(int ms, const std::function<void()> &idle) {
+void wait_with_idle(int ms, const std::function<void()> &idle, const std::function<bool()> &stop) {
     using clock = std::chrono::steady_clock;
     auto end = clock::now() + std::chrono::milliseconds(std::max(0, ms));
     for (;;) {
         if (idle) idle();
+        if (stop && stop()) return;
         auto now = clock::now();
         if (now >= end) return;
         auto step = std::min<clock::duration>(end - now, std::chrono::milliseconds(10));

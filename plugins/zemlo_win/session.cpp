@@ -131,7 +131,8 @@ void Session::take_timed_shots() {
 
 void Session::snooze(int ms) {
     idle(true);
-    wait_with_idle(ms, [this] { idle(); });
+    // A window closed meanwhile ends the wait: the script will want to notice.
+    wait_with_idle(ms, [this] { idle(); }, [this] { return !active(); });
 }
 
 bool Session::screenshot(const std::string &file) { return write_png(screen_.canvas(), file); }

@@ -22,7 +22,9 @@ TEST(BellCode, GroupsOfStrokes) {
     } cases[] = {{"5-5-5", true, {5, 5, 5}}, {"1", true, {1}},       {"3-2-2-2", true, {3, 2, 2, 2}},
                  {"1-1-3", true, {1, 1, 3}}, {"", false, {}},        {"-1", false, {}},
                  {"1-", false, {}},          {"2--3", false, {}},    {"0", false, {}},
-                 {"21", false, {}},          {"2 3", false, {}},     {"9999999999", false, {}}};
+                 {"21", false, {}},
+                 {"1-1-1-1-1-1-1-1-1-1-1-20", true, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 20}},
+                 {"1-1-1-1-1-1-1-1-1-1-1-1-1", false, {}},          {"2 3", false, {}},     {"9999999999", false, {}}};
     for (const Case &c : cases) {
         std::vector<int> got;
         EXPECT_EQ(parse_bell_code(c.code, &got), c.ok) << c.code;

@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -112,7 +113,9 @@ int main() {
     Window top = find_top_window(dpy);
     check(top != 0, "the window is on the screen");
     if (top) send_close(dpy, top);
-    win(s, {"snooze", "300"});
+    auto start = std::chrono::steady_clock::now();
+    win(s, {"snooze", "20000"});
+    check(std::chrono::steady_clock::now() - start < std::chrono::seconds(5), "closing ends a long snooze");
     check(win(s, {"active"}) == "0", "closing the window ends it");
     win(s, {"close"});
 
