@@ -58,7 +58,7 @@ struct Call {
 
 using Handler = int (*)(Call &);
 
-int cmd_create(Call &c) { return c.ok(c.s.create() ? "1" : "0"); }
+int cmd_create(Call &c) { return c.ok(c.s.create(c.has_option("-fullscreen")) ? "1" : "0"); }
 
 int cmd_cursor(Call &c) {
     if (c.argc < 3) return c.arity();

@@ -16,11 +16,13 @@ bool Display::init_video() {
     return true;
 }
 
-bool Display::open_fullscreen(int *width, int *height) {
+bool Display::open_window(int *width, int *height) {
     close();
     if (!init_video()) return false;
-    SDL_Window *w = SDL_CreateWindow("Zemlo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
-                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
+    bool sized = *width > 0 && *height > 0;
+    Uint32 flags = SDL_WINDOW_SHOWN | (sized ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window *w = SDL_CreateWindow("Zemlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     sized ? *width : 1280, sized ? *height : 720, flags);
     if (!w) {
         close();
         return false;

@@ -51,7 +51,7 @@ void Session::load_settings() {
     }
 }
 
-bool Session::create() {
+bool Session::create(bool fullscreen) {
     if (created_) return true;
     load_settings();
     int w = 0, h = 0;
@@ -59,8 +59,10 @@ bool Session::create() {
     headless_ = hl != nullptr && *hl;
     if (headless_) {
         if (!parse_screen_size(hl, &w, &h)) w = 1280, h = 720;
-    } else if (!display_.open_fullscreen(&w, &h)) {
-        return false;
+    } else {
+        const char *sized = std::getenv("ZEMLO_WIN_WINDOW");
+        if (!(sized && parse_screen_size(sized, &w, &h)) && !fullscreen) w = 1280, h = 720;
+        if (!display_.open_window(&w, &h)) return false;
     }
     screen_.reset(w, h);
     created_ = active_ = true;

@@ -119,6 +119,13 @@ int main() {
     check(win(s, {"active"}) == "0", "closing the window ends it");
     win(s, {"close"});
 
+    // An ordinary window of a chosen size.
+    setenv("ZEMLO_WIN_WINDOW", "640x400", 1);
+    check(win(s, {"create", "-fullscreen"}) == "1", "a sized window opens");
+    check(win(s, {"columns"}) == "80" && win(s, {"rows"}) == "33", "its grid fits its size");
+    win(s, {"close"});
+    unsetenv("ZEMLO_WIN_WINDOW");
+
     // The screensaver preview: drawing into a window another program made.
     Window pane = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 50, 50, 152, 112, 0, 0, 0);
     XMapWindow(dpy, pane);
