@@ -14,17 +14,25 @@ endforeach()
 # canvas and of the screenshot written at `win close`, and once in a real
 # window on a virtual X server.
 if(TARGET zemlo AND TARGET zemlo_win)
-  set(WIN_SHOT ${CMAKE_BINARY_DIR}/plugin_win_headless.png)
-  add_test(NAME plugin/win_headless
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
-            ${CMAKE_CURRENT_SOURCE_DIR}/plugin/win_headless.zem)
-  set_tests_properties(plugin/win_headless PROPERTIES TIMEOUT 60 FIXTURES_SETUP win_shot
-    ENVIRONMENT "ZEMLO_WIN_HEADLESS=1280x720;ZEMLO_WIN_SCREENSHOT=${WIN_SHOT};SDL_AUDIODRIVER=dummy")
-  add_test(NAME plugin/win_screenshot
-    COMMAND $<TARGET_FILE:zemlo_win_png_probe> ${WIN_SHOT}
-            1280x720 "16,12=#FFFF00" "24,12=#800000" "150,97=#1D480E" "150,96=#000000"
-            "300,300=#FF0000" "401,405=#E8E5C4" "4,232=#C0C0C0")
-  set_tests_properties(plugin/win_screenshot PROPERTIES FIXTURES_REQUIRED win_shot)
+  # A headless script and the pixels of the screenshot it leaves behind.
+  function(add_headless_win_test name size)
+    set(shot ${CMAKE_BINARY_DIR}/plugin_${name}.png)
+    # No picture of an earlier run may stand in for this one's.
+    add_test(NAME plugin/${name}_clean COMMAND ${CMAKE_COMMAND} -E rm -f ${shot})
+    set_tests_properties(plugin/${name}_clean PROPERTIES FIXTURES_SETUP clean_${name})
+    add_test(NAME plugin/${name}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
+              ${CMAKE_CURRENT_SOURCE_DIR}/plugin/${name}.zem)
+    set_tests_properties(plugin/${name} PROPERTIES TIMEOUT 60 FIXTURES_SETUP shot_${name}
+      FIXTURES_REQUIRED clean_${name}
+      ENVIRONMENT "ZEMLO_WIN_HEADLESS=${size};ZEMLO_WIN_SCREENSHOT=${shot};SDL_AUDIODRIVER=dummy")
+    add_test(NAME plugin/${name}_screenshot COMMAND $<TARGET_FILE:zemlo_win_png_probe> ${shot} ${size} ${ARGN})
+    set_tests_properties(plugin/${name}_screenshot PROPERTIES FIXTURES_REQUIRED shot_${name})
+  endfunction()
+  add_headless_win_test(win_headless 1280x720 "16,12=#FFFF00" "24,12=#800000" "150,97=#1D480E"
+    "150,96=#000000" "300,300=#FF0000" "401,405=#E8E5C4" "4,232=#C0C0C0")
+  # A run that ends without closing the window still leaves its picture.
+  add_headless_win_test(win_at_exit 320x200 "50,0=#FF0000" "50,1=#000000")
   find_program(XVFB_RUN_FOR_SCRIPTS xvfb-run)
   if(XVFB_RUN_FOR_SCRIPTS)
     add_test(NAME plugin/win_real_window

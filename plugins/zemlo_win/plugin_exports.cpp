@@ -19,6 +19,15 @@ HostSetResult g_set_result = nullptr;
 HostSetVar g_set_var = nullptr;
 HostGetCallFrame g_get_call_frame = nullptr;
 
+// A window still open when the program ends (a run that never unloads the
+// library) is closed then, so its closing screenshot is written too.
+struct SessionAtExit {
+    ~SessionAtExit() {
+        delete g_session;
+        g_session = nullptr;
+    }
+} g_session_at_exit;
+
 zwin::Session &session() {
     if (!g_session) g_session = new zwin::Session;
     return *g_session;
