@@ -4,6 +4,7 @@
 
 #include "plugins/zemlo_win/keys.h"
 #include "plugins/zemlo_win/screen.h"
+#include "plugins/zemlo_win/x11_guard.h"
 
 namespace zwin {
 
@@ -37,7 +38,9 @@ bool Display::open_window(int *width, int *height) {
 
 bool Display::open_foreign(uintptr_t handle, int *width, int *height) {
     close();
-    if (handle == 0 || !init_video()) return false;
+    // An id of no window would make the X library end the program.
+    if (handle == 0 || !x11_window_exists(handle) || !init_video()) return false;
+    guard_foreign_window(handle);
     SDL_Window *w = SDL_CreateWindowFrom(reinterpret_cast<void *>(handle));
     if (!w) {
         close();
@@ -57,6 +60,7 @@ void Display::close() {
         SDL_DestroyWindow(w);
         window_ = nullptr;
     }
+    if (foreign_) release_foreign_window();
     foreign_ = false;
     if (video_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -67,7 +71,7 @@ void Display::close() {
 }
 
 void Display::present(const Canvas &cv, bool cursor, int cursor_x, int cursor_y) {
-    if (!window_ || closed_ || cv.width <= 0) return;
+    if (!window_ || closed_ || cv.width <= 0 || (foreign_ && foreign_window_lost())) return;
     SDL_Window *w = static_cast<SDL_Window *>(window_);
     SDL_Surface *target = SDL_GetWindowSurface(w);
     if (!target) return;
@@ -86,6 +90,7 @@ void Display::present(const Canvas &cv, bool cursor, int cursor_x, int cursor_y)
 
 bool Display::pump() {
     if (!window_) return !closed_;
+    if (foreign_ && foreign_window_lost()) closed_ = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {

@@ -139,8 +139,14 @@ int main() {
     XImage *img = XGetImage(dpy, pane, 70, 50, 1, 1, AllPlanes, ZPixmap);
     check(img && (XGetPixel(img, 0, 0) & 0xFFFFFF) == 0xFFFF00, "the preview pane shows the drawing");
     if (img) XDestroyImage(img);
-    win(s, {"close"});
+    // The pane's owner takes it away: the preview ends, the program lives on.
     XDestroyWindow(dpy, pane);
+    XSync(dpy, False);
+    win(s, {"snooze", "600"});
+    check(win(s, {"active"}) == "0", "a vanished preview pane ends the preview");
+    win(s, {"close"});
+    check(win(s, {"create"}) == "1" && win(s, {"preview", "12345"}) == "0", "an id of no window is refused");
+    win(s, {"close"});
     XCloseDisplay(dpy);
     std::printf("%d passed, %d failed\n", g_passed, g_failed);
     return g_failed == 0 ? 0 : 1;
