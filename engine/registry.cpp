@@ -25,6 +25,7 @@
 #include "commands/subroutines.h"
 
 // plug-in libraries:
+#include "engine/plugin.h"
 
 // further command families:
 
@@ -141,6 +142,7 @@ const Builtin kBuiltins[] = {
     {"try", zemloCommandTry},
 
     // plug-in libraries
+    {"lib", zemloCommandLib},
 
     // further command families (one commented block each)
 
