@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/number_literals.h"
+#include "engine/preprocess.h"
 #include "engine/zemlo.h"
+#include "incw/heapstr.h"
 #include "incw/crt_numbers.h"
 #include "incw/numsyntax.h"
 #include "platform/stack_guard.h"
@@ -81,15 +84,24 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; i++) list.push_back(argv[i]);
     zemloSetStartupVars(&interp, static_cast<int>(list.size()), list.data());
 
-    // ---- preprocessing ------------------------------------------------------
-    // The macro preprocessor and the number-literal pass run over `text`
-    // here, before evaluation; until they exist the text runs as it is.
-    // ------------------------------------------------------------------------
+    // The script is prepared as the host prepares its own: macros, directives
+    // and escapes first, then the radix literals. A rejected script has been
+    // reported by the preprocessor and is not run.
+    char *script = nullptr;
+    heapstr_append(&script, text.c_str(), static_cast<int>(text.size()));
+    if (zemloPreprocess(&script, argv[1], 1, 1) < 1) {
+        heapstr_free(&script);
+        fflush(stdout);
+        zemloFreeInterp(&interp);
+        return 1;
+    }
+    zemloConvertNumberLiterals(&script);
 
-    Run run{&interp, text.c_str(), 0};
+    Run run{&interp, script ? script : "", 0};
     run_on_large_stack(kEvalStackBytes, run_script, &run);
     int status = exit_status(&interp, run.code);
     fflush(stdout);
+    heapstr_free(&script);
     zemloFreeInterp(&interp);
     return status;
 }

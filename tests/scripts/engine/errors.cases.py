@@ -61,6 +61,8 @@ CASES = [
     ("unknown command handler",
      "proc unknown {args} {puts \"unknown got: $args\"}\nfoo bar {b z}",
      "unknown got: foo bar {b z}\r\n", 0),
+    ("preprocessor rejects the script", "puts {a\nputs never",
+     "Error: 1 too many { braces\r\nError: Open brace started at line 1, last closing brace at 0\r\n", 1),
     ("undefined variable in a word", "puts \"a $zz b\"",
      "(4) eval: No variable 'zz' at level 0 in root near term:\r\n' puts \"a $zz'\r\n", 1),
 ]
