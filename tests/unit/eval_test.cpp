@@ -292,3 +292,30 @@ TEST(Exceptions, AProcTurnsAnEscapingFailureIntoAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deletes the command named by its word, as rename to "" does.
+int zap(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc > 1) zemloDeleteCommand(interp, argv[1]);
+    return 0;
+}
+
+TEST(Procs, AProcThatDeletesItselfFinishesItsBody) {
+    const char *cases[] = {
+        "proc p {} {zap p; cap after [set x done]}\np",
+        "proc p {n} {if0 $n; cap after [set x done]}\nproc if0 {n} {zap p}\np 1",
+        "proc p {n} {zap p; cap after [set x done]}\nproc q {} {p 1}\nq",
+    };
+    for (const char *script : cases) {
+        Interp fresh;
+        zemloRegisterCommand(&fresh.in, "zap", zap, nullptr, 0);
+        g_calls.clear();
+        EXPECT_EQ(fresh.eval(script), 0) << script;
+        ASSERT_EQ(g_calls.size(), 1u) << script;
+        EXPECT_EQ(g_calls[0], (Words{"cap", "after", "done"})) << script;
+        EXPECT_EQ(zemloGetCommand(&fresh.in, "p"), nullptr) << script;
+    }
+}
+
+}  // namespace
