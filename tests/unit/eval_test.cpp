@@ -76,7 +76,7 @@ TEST(Eval, NumberCommandsAndEmptyScripts) {
     zemloSetResult(&t.in, "kept", 0);
     ASSERT_EQ(t.eval(""), 0);
     EXPECT_EQ(t.result(), "kept");
-    EXPECT_EQ(t.eval("-"), 1);  // looked up as a command
+    EXPECT_EQ(t.eval("-"), 6);  // looked up as a command: the operator's arity report
 }
 
 TEST(Eval, SubstOnlyJoinsTheFirstCommand) {

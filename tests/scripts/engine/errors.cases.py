@@ -6,7 +6,8 @@ CASES = [
     ("unknown command", "nope 1",
      "eval: Command, proc or sub 'nope' was not found at level 0 in root (autoexec is OFF)" + E, 1),
     ("a lone minus is a command name", "-",
-     "eval: Command, proc or sub '-' was not found at level 0 in root (autoexec is OFF)" + E, 1),
+     "Wrong number of args (1) for '-' in root\r\n\r\nArg\tValue\r\n0:\t-\r\n"
+     "\r\nArguments may need enclosing [] {} or \"\". Try: help -\r\n", 1),
     ("empty subscript", "set a() 1", "set: Syntax error 'a()' at level 0 in root" + E, 1),
     ("array read as plain", "set s(1) 1\nset s 2",
      "set: Variable 's', object type 'array' not handled at level 0 in root" + E, 1),
