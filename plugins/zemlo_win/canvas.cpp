@@ -121,8 +121,11 @@ void draw_circle(Canvas &cv, int cx, int cy, int diameter, Rgb c, bool fill) {
     }
     // Ring: the pixels of the disc that touch its outside.
     double r = diameter / 2.0;
-    for (int j = 0; j < diameter; ++j)
-        for (int i = 0; i < diameter; ++i) {
+    // Only the part of the square that lies on the canvas is looked at.
+    int i0 = std::max(0, -left), i1 = std::min(diameter, cv.width - left);
+    int j0 = std::max(0, -top), j1 = std::min(diameter, cv.height - top);
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
             auto in = [r](int a, int b) {
                 double u = a + 0.5 - r, v = b + 0.5 - r;
                 return u * u + v * v <= r * r;

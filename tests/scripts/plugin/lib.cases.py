@@ -45,7 +45,7 @@ CASES = [
     ("missing library without complaint", "puts <[lib nosuch -nocomplain]>\nputs done", "<>\r\ndone\r\n", 0),
     ("unloading what is not loaded", "lib nosuch -unload -nocomplain\nlib nosuch -unload",
      "lib: Module 'nosuch' is not loaded" + L, 1),
-    ("a path is unescaped", "lib {C:\\temp\\x}", "lib: Failed to link to library C:\tempx.so" + L, 1),
+    ("a path is unescaped", "lib {C:\\temp\\q}", "lib: Failed to link to library C:\tempq.so" + L, 1),
     ("doubled backslashes stay single", "lib {C:\\\\libs\\\\x}",
      "lib: Failed to link to library C:\\libs\\x.so" + L, 1),
     ("a given extension is kept", "lib nosuch.mod", "lib: Failed to link to library nosuch.mod" + L, 1),
