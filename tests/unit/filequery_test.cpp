@@ -44,6 +44,7 @@ TEST(FileQuery, ExistenceKindAndSize) {
   EXPECT_EQ(file_size_find(t.at("*.txt").c_str()), 5u);
   EXPECT_EQ(file_size_stdio(t.at("data.TXT").c_str()), 5u);
   EXPECT_EQ(file_size_stdio(t.at("missing").c_str()), 0u);
+  EXPECT_EQ(file_size_stdio(t.at("sub").c_str()), 0u) << "a folder does not open as a file";
   EXPECT_EQ(is_directory("."), 1);
   EXPECT_EQ(is_directory("/"), 1);
 }
