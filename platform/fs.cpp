@@ -100,7 +100,8 @@ bool fs_full_path(const char *name, char *buf, int cap) {
   }
   std::string r;
   for (const std::string &part : parts) r += "/" + part;
-  if (r.empty()) r = "/";
+  // A name that ends in a separator keeps it, as GetFullPathNameA keeps it.
+  if (r.empty() || p.back() == '/') r += "/";
   if ((int)r.size() >= cap) return false;
   memcpy(buf, r.c_str(), r.size() + 1);
   return true;
