@@ -68,7 +68,9 @@ int zemloCommandNot(zemloInterp *interp, int argc, char **argv, void *)
         return 1;
     }
     int64_t v = ops_read_prefixed(t);
-    uint64_t r = argv[0][0] == '!' ? (v == 0 ? 1 : 0) : ~(uint64_t)v;
+    const char *name = argv[0];
+    if (name[0] == ':' && name[1] == ':') name += 2;
+    uint64_t r = name[0] == '!' ? (v == 0 ? 1 : 0) : ~(uint64_t)v;
     char buf[32];
     format_i64(buf, sizeof buf, r, is_unsigned);
     zemloSetResult(interp, buf, 0);
