@@ -246,7 +246,7 @@ int combi_compute(zemloInterp *interp, char **argv, const char *left, bool is_un
                              ops_level(interp), zemloProcName(interp));
             return 1;
         }
-        snprintf(out, outsz, "%.15f", v);
+        ops_format_real(out, outsz, v, 15);
         return 0;
     }
     int64_t a = crt_atoi64(left), b = crt_atoi64(right);

@@ -3,9 +3,13 @@
 #include <inttypes.h>
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
+
+#include <string>
 
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
 #include "incw/numsyntax.h"
 #include "incw/radix.h"
 
@@ -77,10 +81,25 @@ void ops_result_u64(zemloInterp *interp, uint64_t v)
     zemloSetResult(interp, buf, 0);
 }
 
+void ops_format_real(char *buf, size_t size, double v, int places)
+{
+    if (isfinite(v)) {
+        snprintf(buf, size, "%.*f", places, v);
+        return;
+    }
+    // Invalid operations give the processor's "indefinite" NaN, which the
+    // Windows runtime names #IND; the name stands in for the first digits.
+    const char *sign = isnan(v) || signbit(v) ? "-" : "";
+    const char *name = isnan(v) ? "#IND" : "#INF";
+    std::string text = std::string(sign) + "1." + name;
+    if (places > 4) text.append((size_t)(places - 4), '0');
+    strcpy_max(buf, text.c_str(), (int)size - 1);
+}
+
 void ops_result_real(zemloInterp *interp, double v)
 {
     char buf[400];
-    snprintf(buf, sizeof buf, "%.15f", v);
+    ops_format_real(buf, sizeof buf, v, 15);
     zemloSetResult(interp, buf, 0);
 }
 
