@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/zemlo.h"
+#include "tests/unit/test_interp.h"
 #include "incw/stack.h"
 #include "incw/strarray.h"
 
@@ -24,17 +25,12 @@ int capture(zemloInterp *interp, int argc, char **argv, void *) {
     return 0;
 }
 
-struct Interp {
-    zemloInterp in{};
+// Every built-in command plus `cap`, which records the words it was given.
+struct Interp : TestInterp {
     Interp() {
-        zemloInitInterp(&in);
-        zemloRegisterCommands(&in, 0);
         zemloRegisterCommand(&in, "cap", capture, nullptr, 0);
         g_calls.clear();
     }
-    ~Interp() { zemloFreeInterp(&in); }
-    int eval(const char *s, short subst_only = 0) { return zemloEval(&in, s, subst_only); }
-    std::string result() const { return zemloResultText(&in); }
 };
 
 using Words = std::vector<std::string>;
