@@ -12,6 +12,7 @@
 
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
 #include "incw/numsyntax.h"
 #include "platform/stack_guard.h"
 
@@ -48,6 +49,18 @@ void run_script(void *p) {
     }
 }
 
+struct Prepare {
+    char *script;
+    const char *name;
+    int code;
+};
+
+// #if and #exec run scripts too, so preprocessing gets the same stack room.
+void prepare_script(void *p) {
+    Prepare *prep = static_cast<Prepare *>(p);
+    prep->code = zemloPreprocess(&prep->script, prep->name, 1, 1);
+}
+
 int exit_status(zemloInterp *interp, int code) {
     if (code == ZEMLO_EXIT) {
         const char *r = zemloResultText(interp);
@@ -81,10 +94,23 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; i++) list.push_back(argv[i]);
     zemloSetStartupVars(&interp, static_cast<int>(list.size()), list.data());
 
-    // ---- preprocessing ------------------------------------------------------
-    // The macro preprocessor and the number-literal pass run over `text`
-    // here, before evaluation; until they exist the text runs as it is.
-    // ------------------------------------------------------------------------
+    // As the host does: the macro preprocessor, then the number literals. A
+    // rejected script ends the run after the preprocessor's own message.
+    char *script = NULL;
+    heapstr_append(&script, text.c_str(), -1);
+    if (!script) heapstr_append(&script, "", -1);
+    Prepare prepare{script, argv[1], 0};
+    run_on_large_stack(kEvalStackBytes, prepare_script, &prepare);
+    script = prepare.script;
+    if (prepare.code < 1) {
+        heapstr_free(&script);
+        fflush(stdout);
+        zemloFreeInterp(&interp);
+        return 1;
+    }
+    zemloConvertNumberLiterals(&script);
+    text = script;
+    heapstr_free(&script);
 
     Run run{&interp, text.c_str(), 0};
     run_on_large_stack(kEvalStackBytes, run_script, &run);

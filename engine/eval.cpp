@@ -4,6 +4,7 @@
 
 #include <assert.h>
 #include <ctype.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -111,6 +112,16 @@ void pop_summary() {
     free(s);
 }
 
+// End of the text the parser covers; a bracketed command is parsed in place,
+// so its text is not NUL-terminated and nothing past this belongs to it.
+const char *text_end(const zemloParser &p) { return p.p + p.len; }
+
+// Up to max characters from s, never past the parser's text.
+int shown_length(const zemloParser &p, const char *s, int max) {
+    ptrdiff_t left = text_end(p) - s;
+    return left < max ? static_cast<int>(left < 0 ? 0 : left) : max;
+}
+
 // The context shown after a missing-variable message: up to 30 characters
 // before the reference, then the reference highlighted.
 void print_context(const zemloParser &p, const char *ref, bool collapse) {
@@ -127,7 +138,8 @@ void print_context(const zemloParser &p, const char *ref, bool collapse) {
         }
     }
     size_t n = 0;
-    while (n < 31 && ref[n] && ref[n] != ' ' && ref[n] != '\t' && ref[n] != '"') n++;
+    const size_t most = static_cast<size_t>(shown_length(p, ref, 31));
+    while (n < most && ref[n] && ref[n] != ' ' && ref[n] != '\t' && ref[n] != '"') n++;
     printf("%s", before.c_str());
     fflush(stdout);
     set_text_attr(224);
@@ -145,10 +157,10 @@ void report_not_found(zemloInterp *interp, const zemloParser &p, int place, cons
     if (!plain && zemlo_expand_line >= 1) {
         const char *from = ref - 30 < p.text ? p.text : ref - 30;
         zemloReportError(interp,
-                         "(%i) eval: No variable '%s' at level %i in %s  near term:'%-.30s'...\r\n"
+                         "(%i) eval: No variable '%s' at level %i in %s  near term:'%-.*s'...\r\n"
                          "\tPossible problem {*} was found after line %i\r\n",
-                         place, name, cur_level(interp), zemloProcName(interp), from,
-                         zemlo_expand_line);
+                         place, name, cur_level(interp), zemloProcName(interp),
+                         shown_length(p, from, 30), from, zemlo_expand_line);
         return;
     }
     zemloReportError(interp, "(%i) eval: No variable '%s' at level %i in %s near term:\r\n'", place,
@@ -396,8 +408,8 @@ void report_parse_error(zemloInterp *interp, const zemloParser &p) {
     if (!at || at < p.text) at = p.text;
     const char *from = at - 30 < p.text ? p.text : at - 30;
     char msg[257];
-    snprintf(msg, sizeof msg, "eval: Parse error in %s near term:\r\n'%-.30s'...",
-             zemloProcName(interp), from);
+    snprintf(msg, sizeof msg, "eval: Parse error in %s near term:\r\n'%-.*s'...",
+             zemloProcName(interp), shown_length(p, from, 30), from);
     zemloSetErrorCode(interp, 1, msg);
 }
 

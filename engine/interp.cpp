@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/errors.h"
 #include "incw/heapstr.h"
 
@@ -171,8 +174,50 @@ void zemloSortCommandTable(zemloInterp *interp) {
     interp->sorted = 1;
 }
 
+namespace {
+// Descriptors of the procs now running, innermost last (calls nest), and
+// those among them whose entry went while they ran: a proc that deletes
+// itself still reads its body until the call ends.
+std::vector<pd *> &running_procs() {
+    static auto *v = new std::vector<pd *>();
+    return *v;
+}
+std::vector<pd *> &doomed_procs() {
+    static auto *v = new std::vector<pd *>();
+    return *v;
+}
+
+bool contains(const std::vector<pd *> &v, pd *desc) {
+    return std::find(v.begin(), v.end(), desc) != v.end();
+}
+
+void release_descriptor(pd *desc);
+}  // namespace
+
+void zemloProcCallBegin(pd *desc) { running_procs().push_back(desc); }
+
+void zemloProcCallEnd(pd *desc) {
+    auto &run = running_procs();
+    if (!run.empty()) run.pop_back();
+    auto &doomed = doomed_procs();
+    if (doomed.empty() || contains(run, desc)) return;
+    auto it = std::find(doomed.begin(), doomed.end(), desc);
+    if (it == doomed.end()) return;
+    doomed.erase(it);
+    release_descriptor(desc);
+}
+
 void zemloFreeProcDescriptor(pd *desc) {
     if (!desc) return;
+    if (contains(running_procs(), desc)) {
+        if (!contains(doomed_procs(), desc)) doomed_procs().push_back(desc);
+        return;
+    }
+    release_descriptor(desc);
+}
+
+namespace {
+void release_descriptor(pd *desc) {
     free(desc->arglist);
     free(desc->body);
     if (desc->params) {
@@ -184,6 +229,7 @@ void zemloFreeProcDescriptor(pd *desc) {
     }
     free(desc);
 }
+}  // namespace
 
 int zemloCountCommandsWithData(zemloInterp *interp, void *privdata) {
     if (!interp) return 0;

@@ -100,6 +100,10 @@ int build_keyword_list_and_print(zemloInterp *interp, char **lines, int count, i
 
 // Releases a proc descriptor with its texts and parameters (NULL is ignored).
 void zemloFreeProcDescriptor(pd *desc);
+// Bracket a proc's call: a descriptor freed while its proc runs is released
+// when the call ends.
+void zemloProcCallBegin(pd *desc);
+void zemloProcCallEnd(pd *desc);
 // Restores the sorted order after an entry's name was changed in place.
 void zemloSortCommandTable(zemloInterp *interp);
 

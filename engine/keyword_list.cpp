@@ -9,15 +9,26 @@
 #include "incw/pager.h"
 #include "incw/strarray.h"
 
-// Adds "#word" for each word that follows `keyword` and a blank or tab.
-static void add_definitions(const std::string &text, const char *keyword,
-                            std::vector<std::string> &out) {
-    const size_t klen = strlen(keyword);
-    for (size_t i = 0; i + klen < text.size(); i++) {
-        if (text.compare(i, klen, keyword) != 0) continue;
-        char sep = text[i + klen];
-        if (sep != ' ' && sep != '\t') continue;
-        size_t start = i + klen + 1;
+// Length of the definition keyword ("proc" or "sub") and its blank or tab
+// at position i of text, else 0.
+static size_t definition_at(const std::string &text, size_t i) {
+    for (const char *kw : {"proc", "sub"}) {
+        size_t klen = strlen(kw);
+        if (i + klen < text.size() && text.compare(i, klen, kw) == 0 &&
+            (text[i + klen] == ' ' || text[i + klen] == '\t'))
+            return klen + 1;
+    }
+    return 0;
+}
+
+// Adds "#word" for the word after each "proc" or "sub" and a blank or tab,
+// scanning on after that word, so a definition's name is never taken as a
+// keyword of its own.
+static void add_definitions(const std::string &text, std::vector<std::string> &out) {
+    for (size_t i = 0; i < text.size(); i++) {
+        size_t k = definition_at(text, i);
+        if (!k) continue;
+        size_t start = i + k;
         size_t end = text.find(' ', start);
         if (end == std::string::npos) break;  // a word with no blank after it is not added
         out.push_back("#" + text.substr(start, end - start));
@@ -33,8 +44,7 @@ int build_keyword_list_and_print(zemloInterp *interp, char **lines, int count, i
         std::string text;
         for (int i = 0; i < count; i++)
             if (lines && lines[i]) text += lines[i];
-        add_definitions(text, "proc", words);
-        add_definitions(text, "sub", words);
+        add_definitions(text, words);
         // Longest first, so a longer keyword is tried before one that begins it.
         std::stable_sort(words.begin(), words.end(),
                          [](const std::string &a, const std::string &b) { return a.size() > b.size(); });

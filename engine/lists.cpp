@@ -164,7 +164,8 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
     if (quote_eol) *quote_eol = 0;
     if (!usable(text, list)) return 0;
     Sink out(list, count_only != 0);
-    size_t n = strlen(text);
+    const size_t full = strlen(text);
+    size_t n = full;
     size_t i = 0;
     while (i < n && is_ws(text[i])) i++;
     while (n > i && is_ws(text[n - 1])) n--;
@@ -189,7 +190,7 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
             q = !q;
             if (!q) {
                 had_quotes = true;
-                if (quote_eol && i + 1 < strlen(text) && (text[i + 1] == '\r' || text[i + 1] == '\n'))
+                if (quote_eol && i + 1 < full && (text[i + 1] == '\r' || text[i + 1] == '\n'))
                     *quote_eol = 1;
             }
         }

@@ -190,7 +190,9 @@ bool MppFirstPass::escape() {
         i += 1 + count;
         return true;
     }
-    if (n == '"' || n == '\\') {
+    // An escaped quote, backslash or bracket is text, not structure: the pair
+    // goes through as written and is not counted.
+    if (n == '"' || n == '\\' || strchr("{}[]()", n)) {
         emit('\\');
         emit(n);
         i += 2;

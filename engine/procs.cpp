@@ -194,6 +194,11 @@ int zemloCallProc(zemloInterp *interp, int argc, char **argv, void *privdata) {
         return 1;
     }
     zemloCallFrame *caller = interp->callframe;
+    struct Running {
+        pd *desc;
+        explicit Running(pd *d) : desc(d) { zemloProcCallBegin(d); }
+        ~Running() { zemloProcCallEnd(desc); }
+    } running(desc);
     try {
         return call_proc(interp, argc, argv, desc);
     } catch (...) {

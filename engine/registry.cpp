@@ -11,12 +11,21 @@
 #include "syscommands/streams.h"
 
 // operators and string comparisons:
+#include "engine/ops_arith.h"
+#include "engine/ops_unary.h"
 
 // expressions, math functions and calc:
+#include "engine/expr_decompose.h"
+#include "engine/expr_infix.h"
+#include "engine/mathfuncs.h"
 
 // flow control, subroutines, errors and let:
+#include "commands/errors.h"
+#include "commands/flow.h"
+#include "commands/subroutines.h"
 
 // plug-in libraries:
+#include "engine/plugin.h"
 
 // further command families:
 
@@ -31,20 +40,20 @@ struct Builtin {
 // order below (registration order matters only for a name given twice).
 
 // Arithmetic operators (one shared handler).
-const char *const kMathNames[] = {nullptr};
-const zemloCmdFunc kMathHandler = nullptr;
+const char *const kMathNames[] = {"+", "-", "*", "/", "**", ">>", "<<", "%", "&", "|", "^", "&&", "||", nullptr};
+const zemloCmdFunc kMathHandler = zemloCommandMath;
 
 // Relational operators (one shared handler).
-const char *const kRelationalNames[] = {nullptr};
-const zemloCmdFunc kRelationalHandler = nullptr;
+const char *const kRelationalNames[] = {">", ">=", "<", "<=", "==", "!=", nullptr};
+const zemloCmdFunc kRelationalHandler = zemloCommandRelational;
 
 // Compound assignment operators (one shared handler).
-const char *const kCombiMathNames[] = {nullptr};
-const zemloCmdFunc kCombiMathHandler = nullptr;
+const char *const kCombiMathNames[] = {"*=", "+=", "-=", "/=", "&=", "|=", "^=", nullptr};
+const zemloCmdFunc kCombiMathHandler = zemloCommandCombiMath;
 
 // String comparison commands (one shared handler).
-const char *const kStrCompareNames[] = {nullptr};
-const zemloCmdFunc kStrCompareHandler = nullptr;
+const char *const kStrCompareNames[] = {"eq", "ne", "lt", "gt", "le", "ge", "eqi", "nei", "lti", "gti", "lei", "gei", "eqn", "nen", nullptr};
+const zemloCmdFunc kStrCompareHandler = zemloCommandStrCompare;
 
 // One row per remaining name, grouped by family.
 const Builtin kBuiltins[] = {
@@ -71,16 +80,69 @@ const Builtin kBuiltins[] = {
     {"puts", zemloCommandPuts},
 
     // operators (arithmetic helpers, unary, increment, ternary)
+    {"atof", zemloCommandAtof},
+    {"ceil", zemloCommandCeil},
+    {"ftoa", zemloCommandFtoa},
+    {"max", zemloCommandMinMax},
+    {"min", zemloCommandMinMax},
+    {"!", zemloCommandNot},
+    {"~", zemloCommandNot},
+    {"++", zemloCommandIncr},
+    {"--", zemloCommandIncr},
+    {"decr", zemloCommandIncr},
+    {"incr", zemloCommandIncr},
+    {"+++", zemloCommandTripleIncr},
+    {"?", zemloCommandTernary},
+    {"precision", zemloCommandPrecision},
 
     // infix expressions, math functions, calc
+    {"arity", zemloCommandArity},
+    {"calc", zemloCommandCalc},
+    {"expr", zemloCommandExpr},
+    {"funct", zemloCommandFunct},
 
     // conditionals and loops
+    {"break", zemloCommandBreak},
+    {"continue", zemloCommandBreak},
+    {"do", zemloCommandDo},
+    {"floop", zemloCommandFloop},
+    {"for", zemloCommandFor},
+    {"foreach", zemloCommandForeach},
+    {"if", zemloCommandIf},
+    {"loop", zemloCommandLoop},
+    {"on", zemloCommandOn},
+    {"switch", zemloCommandSwitch},
+    {"while", zemloCommandWhile},
 
     // subroutines, jumps, termination and evaluation
+    {"K", zemloCommandK},
+    {"after", zemloCommandAfter},
+    {"apply", zemloCommandApply},
+    {"call", zemloCommandCall},
+    {"die", zemloCommandDie},
+    {"eval", zemloCommandEval},
+    {"expand", zemloCommandExpand},
+    {"gosub", zemloCommandGosub},
+    {"goto", zemloCommandGoto},
+    {"goto_block", zemloCommandGotoBlock},
+    {"halt", zemloCommandHalt},
+    {"interp", zemloCommandInterp},
+    {"pipe", zemloCommandPipe},
+    {"resume", zemloCommandHalt},
+    {"source", zemloCommandSource},
+    {"stop", zemloCommandStop},
+    {"sub", zemloCommandSub},
+    {"vwait", zemloCommandVwait},
 
     // errors, assertions and let
+    {"assert", zemloCommandAssert},
+    {"catch", zemloCommandCatch},
+    {"error", zemloCommandError},
+    {"let", zemloCommandLet},
+    {"try", zemloCommandTry},
 
     // plug-in libraries
+    {"lib", zemloCommandLib},
 
     // further command families (one commented block each)
 
@@ -95,7 +157,7 @@ void register_family(zemloInterp *interp, const char *const *names, zemloCmdFunc
 
 // `exit` is registered last when flag is 0; until its handler exists there is
 // nothing to register.
-static const zemloCmdFunc kExitHandler = nullptr;
+static const zemloCmdFunc kExitHandler = zemloCommandExit;
 
 int zemloRegisterCommands(zemloInterp *interp, short flag) {
     if (!interp) return 1;
@@ -105,6 +167,6 @@ int zemloRegisterCommands(zemloInterp *interp, short flag) {
     register_family(interp, kStrCompareNames, kStrCompareHandler);
     for (const Builtin *b = kBuiltins; b->name; b++)
         zemloRegisterCommand(interp, b->name, b->handler, nullptr, 0);
-    if (flag == 0 && kExitHandler) zemloRegisterCommand(interp, "exit", kExitHandler, nullptr, 0);
+    if (flag == 0) zemloRegisterCommand(interp, "exit", kExitHandler, nullptr, 0);
     return 0;
 }

@@ -90,13 +90,16 @@ char *Buffer::detach() {
   return out;
 }
 
+// The answer says whether the chunk held anything, whatever fill claimed.
 int flush_to_dynamic(char **text, char *chunk, int *fill) {
-  if (!chunk || !*chunk || *fill <= 0) {
+  if (!chunk || !*chunk) {
     *fill = 0;
     return 1;
   }
-  heapstr_append(text, chunk, *fill);
-  memset(chunk, 0, (size_t)*fill);
+  if (*fill > 0) {
+    heapstr_append(text, chunk, *fill);
+    memset(chunk, 0, (size_t)*fill);
+  }
   *fill = 0;
   return 0;
 }

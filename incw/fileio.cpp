@@ -69,7 +69,12 @@ int read_lines(const char *path, char ***lines, short *err, const char *mode, in
   int count = 0, cap = 0;
   while (!feof(f)) {
     memset(line.data(), 0, line.size());
-    if (!fgets(line.data(), (int)line.size(), f)) line[0] = '\0';
+    // A read error (a folder opens here but cannot be read) never reaches
+    // end of file: stop rather than loop on it.
+    if (!fgets(line.data(), (int)line.size(), f)) {
+      if (ferror(f)) break;
+      line[0] = '\0';
+    }
     size_t len = strlen(line.data());
     while (len > 0 && line[len - 1] == '\n') line[--len] = '\0';
     while (len > 0 && line[len - 1] == '\r') line[--len] = '\0';

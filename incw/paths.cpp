@@ -84,14 +84,24 @@ char *get_file_stem(const char *path, char *out) {
   size_t len = strlen(path);
   char last = path[len - 1];
   if (is_sep(last) || last == ':') return out;
-  size_t start = 0;  // first byte of the file name
+  size_t name = 0;  // first byte after the last separator
   for (size_t i = len; i-- > 0;)
-    if (is_sep(path[i]) || path[i] == ':') {
-      start = i + 1;
+    if (is_sep(path[i])) {
+      name = i + 1;
       break;
     }
-  const char *dot = strrchr(path + start, '.');
-  size_t end = dot ? (size_t)(dot - path) : len;
+  // Without a dot the whole file name is the stem, a drive prefix included;
+  // with one, the stem starts after the separator or drive colon before it.
+  const char *dot = strrchr(path + name, '.');
+  size_t start = name, end = len;
+  if (dot) {
+    end = (size_t)(dot - path);
+    for (size_t i = end; i-- > name;)
+      if (path[i] == ':') {
+        start = i + 1;
+        break;
+      }
+  }
   size_t n = end - start;
   if (n > PATH_MAX_CHARS) n = PATH_MAX_CHARS;
   memcpy(out, path + start, n);

@@ -50,13 +50,15 @@ static void sync_attr(ConsoleModel &m, uint16_t attr) {
   m.drawn_attr = attr & 0xFF;
 }
 
+// DEL is a glyph too: sent as it is, the terminal would show nothing and its
+// cursor would fall one column behind the model's.
 static void put_glyph(ConsoleModel &m, unsigned char ch) {
-  if (ch < 0x80 && ch >= 0x20) {
+  if (ch < 0x7F && ch >= 0x20) {
     m.out += (char)ch;
   } else if (m.utf8) {
     utf8_append(m.out, cp437_to_unicode(ch));
   } else {
-    m.out += ch < 0x20 ? ' ' : (char)ch;
+    m.out += (ch < 0x20 || ch == 0x7F) ? ' ' : (char)ch;
   }
 }
 

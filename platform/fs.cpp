@@ -100,7 +100,8 @@ bool fs_full_path(const char *name, char *buf, int cap) {
   }
   std::string r;
   for (const std::string &part : parts) r += "/" + part;
-  if (r.empty()) r = "/";
+  // A name that ends in a separator keeps it, as GetFullPathNameA keeps it.
+  if (r.empty() || p.back() == '/') r += "/";
   if ((int)r.size() >= cap) return false;
   memcpy(buf, r.c_str(), r.size() + 1);
   return true;
@@ -155,8 +156,18 @@ bool fs_stream_size(FILE *f, uint64_t *size) {
   return true;
 }
 
+// A folder is no file: Windows refuses to open one, where Linux would give a
+// stream whose reads fail and whose end lies far beyond any size.
+static FILE *refuse_folder(FILE *f) {
+  struct stat st;
+  if (!f || fstat(fileno(f), &st) != 0 || !S_ISDIR(st.st_mode)) return f;
+  fclose(f);
+  errno = EACCES;
+  return nullptr;
+}
+
 FILE *fs_fopen(const char *path, const char *mode, bool *transient) {
-  FILE *f = fopen(os_path(path).c_str(), mode);
+  FILE *f = refuse_folder(fopen(os_path(path).c_str(), mode));
   if (transient) {
     int e = errno;
     *transient = !f && (e == EINTR || e == EAGAIN || e == EBUSY || e == ETXTBSY ||

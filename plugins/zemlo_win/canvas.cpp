@@ -30,7 +30,8 @@ void Canvas::clear(Rgb c) { std::fill(pixels.begin(), pixels.end(), c); }
 
 void Canvas::fill_rect(int x, int y, int w, int h, Rgb c) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
-    int x1 = std::min(width, x + w), y1 = std::min(height, y + h);
+    int x1 = int(std::min<long long>(width, (long long)x + w)), y1 = int(std::min<long long>(height, (long long)y + h));
+    if (x1 <= x0 || y1 <= y0) return;  // wholly off the canvas, or empty
     for (int yy = y0; yy < y1; ++yy)
         std::fill(pixels.begin() + size_t(yy) * width + x0, pixels.begin() + size_t(yy) * width + x1, c);
 }
@@ -50,8 +51,39 @@ void disc_at(Canvas &cv, int left, int top, int d, Rgb c) {
 
 }  // namespace
 
+namespace {
+
+// Cuts the segment to the rectangle [lo, hi] on both axes (Liang-Barsky);
+// false when nothing of it is inside.
+bool clip_segment(double &x1, double &y1, double &x2, double &y2, double lo_x, double lo_y, double hi_x,
+                  double hi_y) {
+    double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    double ox = x1, oy = y1;
+    x1 = ox + t0 * dx, y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx, y2 = oy + t1 * dy;
+    return true;
+}
+
+}  // namespace
+
 void draw_line(Canvas &cv, int x1, int y1, int x2, int y2, Rgb c, int width) {
     width = std::max(1, width);
+    // Only the part near the canvas is walked, however far the ends lie.
+    double ax = x1, ay = y1, bx = x2, by = y2, m = width + 1.0;
+    if (!clip_segment(ax, ay, bx, by, -m, -m, cv.width + m, cv.height + m)) return;
+    x1 = int(std::lround(ax)), y1 = int(std::lround(ay)), x2 = int(std::lround(bx)), y2 = int(std::lround(by));
     // A square pen of width pixels, centred on the line (an even width reaches one
     // pixel further up and left); axis-parallel lines come out as exact rectangles.
     int off = width / 2;
@@ -89,8 +121,11 @@ void draw_circle(Canvas &cv, int cx, int cy, int diameter, Rgb c, bool fill) {
     }
     // Ring: the pixels of the disc that touch its outside.
     double r = diameter / 2.0;
-    for (int j = 0; j < diameter; ++j)
-        for (int i = 0; i < diameter; ++i) {
+    // Only the part of the square that lies on the canvas is looked at.
+    int i0 = std::max(0, -left), i1 = std::min(diameter, cv.width - left);
+    int j0 = std::max(0, -top), j1 = std::min(diameter, cv.height - top);
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
             auto in = [r](int a, int b) {
                 double u = a + 0.5 - r, v = b + 0.5 - r;
                 return u * u + v * v <= r * r;

@@ -14,6 +14,8 @@ namespace zwin {
 
 namespace {
 
+constexpr int kFar = 1000000;
+
 struct Call {
     Session &s;
     int argc;
@@ -21,7 +23,12 @@ struct Call {
     Reply &reply;
 
     const char *word(int i) const { return i < argc && argv[i] ? argv[i] : ""; }
-    int num(int i) const { return crt_atoi(word(i)); }
+    // Numbers far outside any screen are pulled in, so no arithmetic on them
+    // can overflow and no drawing loop runs for long.
+    int num(int i) const {
+        int v = crt_atoi(word(i));
+        return v < -kFar ? -kFar : v > kFar ? kFar : v;
+    }
     bool has_option(const char *opt, int from = 2) const {
         for (int i = from; i < argc; ++i)
             if (argv[i] && std::strcmp(argv[i], opt) == 0) return true;
@@ -51,7 +58,7 @@ struct Call {
 
 using Handler = int (*)(Call &);
 
-int cmd_create(Call &c) { return c.ok(c.s.create() ? "1" : "0"); }
+int cmd_create(Call &c) { return c.ok(c.s.create(c.has_option("-fullscreen")) ? "1" : "0"); }
 
 int cmd_cursor(Call &c) {
     if (c.argc < 3) return c.arity();
@@ -108,12 +115,12 @@ int cmd_textcolor(Call &c) {
 
 int cmd_puts(Call &c) {
     if (c.argc < 3) return c.arity();
-    int size = 0;
-    for (int i = 3; i + 1 < c.argc; ++i)
+    int size = 0, rot = 0;
+    for (int i = 3; i + 1 < c.argc; ++i) {
         if (std::strcmp(c.word(i), "-size") == 0) size = c.num(i + 1);
-    // -rot is taken in tenths of a degree; whole turns leave the text as it is,
-    // and other angles are drawn upright too.
-    c.s.screen().puts(c.word(2), std::strlen(c.word(2)), size);
+        if (std::strcmp(c.word(i), "-rot") == 0) rot = c.num(i + 1);
+    }
+    c.s.screen().puts(c.word(2), std::strlen(c.word(2)), size, rot);
     c.s.touched();
     return c.ok();
 }
@@ -149,10 +156,7 @@ int cmd_box(Call &c) {
     bool have_bg = c.argc > 7 && c.word(7)[0] != '-';
     if (have_bg && !c.colour(7, &bg)) return 1;
     bool fill = have_bg ? !c.has_option("-nofill", 7) : c.has_option("-fill", 7);
-    int w = c.num(4), h = c.num(5);
-    if (w > 4096) w = 4096;
-    if (h > 4096) h = 4096;
-    sc.box(c.num(2), c.num(3), w, h, fg, bg, c.has_option("-single", 7), fill);
+    sc.box(c.num(2), c.num(3), c.num(4), c.num(5), fg, bg, c.has_option("-single", 7), fill);
     c.s.touched();
     return c.ok();
 }
@@ -188,7 +192,7 @@ int cmd_paint(Call &c) { return c.ok(c.s.take_paint_request() ? "1" : "0"); }
 
 int cmd_snooze(Call &c) {
     if (c.argc < 3) return c.arity();
-    int ms = c.num(2);
+    int ms = crt_atoi(c.word(2));
     c.s.snooze(ms < 0 ? 0 : ms);
     return c.ok();
 }

@@ -136,6 +136,7 @@ bool draw_rule_glyph(Canvas &cv, int x, int y, int w, int h, unsigned char byte,
     case 221: c.rect(0, 0, w / 2, h); return true;
     case 222: c.rect(w / 2, 0, w - w / 2, h); return true;
     case 223: c.rect(0, 0, w, h / 2); return true;
+    case '_': c.rect(0, h - c.t, w, c.t); return true;  // the font's sits below the cell
     case 254: {
         int s = std::max(2, (w * 5 + 4) / 8);
         c.rect((w - s) / 2, (h - s) / 2, s, s);

@@ -4,6 +4,7 @@
 
 #include "plugins/zemlo_win/keys.h"
 #include "plugins/zemlo_win/screen.h"
+#include "plugins/zemlo_win/x11_guard.h"
 
 namespace zwin {
 
@@ -16,11 +17,13 @@ bool Display::init_video() {
     return true;
 }
 
-bool Display::open_fullscreen(int *width, int *height) {
+bool Display::open_window(int *width, int *height) {
     close();
     if (!init_video()) return false;
-    SDL_Window *w = SDL_CreateWindow("Zemlo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
-                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
+    bool sized = *width > 0 && *height > 0;
+    Uint32 flags = SDL_WINDOW_SHOWN | (sized ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window *w = SDL_CreateWindow("Zemlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     sized ? *width : 1280, sized ? *height : 720, flags);
     if (!w) {
         close();
         return false;
@@ -35,7 +38,9 @@ bool Display::open_fullscreen(int *width, int *height) {
 
 bool Display::open_foreign(uintptr_t handle, int *width, int *height) {
     close();
-    if (handle == 0 || !init_video()) return false;
+    // An id of no window would make the X library end the program.
+    if (handle == 0 || !x11_window_exists(handle) || !init_video()) return false;
+    guard_foreign_window(handle);
     SDL_Window *w = SDL_CreateWindowFrom(reinterpret_cast<void *>(handle));
     if (!w) {
         close();
@@ -55,6 +60,7 @@ void Display::close() {
         SDL_DestroyWindow(w);
         window_ = nullptr;
     }
+    if (foreign_) release_foreign_window();
     foreign_ = false;
     if (video_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -65,7 +71,7 @@ void Display::close() {
 }
 
 void Display::present(const Canvas &cv, bool cursor, int cursor_x, int cursor_y) {
-    if (!window_ || closed_ || cv.width <= 0) return;
+    if (!window_ || closed_ || cv.width <= 0 || (foreign_ && foreign_window_lost())) return;
     SDL_Window *w = static_cast<SDL_Window *>(window_);
     SDL_Surface *target = SDL_GetWindowSurface(w);
     if (!target) return;
@@ -84,6 +90,7 @@ void Display::present(const Canvas &cv, bool cursor, int cursor_x, int cursor_y)
 
 bool Display::pump() {
     if (!window_) return !closed_;
+    if (foreign_ && foreign_window_lost()) closed_ = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {

@@ -10,9 +10,10 @@ namespace zwin {
 class Display {
 public:
     ~Display() { close(); }
-    // Opens the full-screen window; its size in pixels comes back. False when
+    // Opens the full-screen window, or with a size given (both above 0) an
+    // ordinary window of that size; its size in pixels comes back. False when
     // no display can be had.
-    bool open_fullscreen(int *width, int *height);
+    bool open_window(int *width, int *height);
     // Draws into the window with the given native handle.
     bool open_foreign(uintptr_t handle, int *width, int *height);
     void close();

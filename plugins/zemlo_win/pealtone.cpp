@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -14,7 +15,8 @@ namespace {
 constexpr int kStrokeGapMs = 330;
 constexpr int kGroupGapMs = 1000;
 constexpr int kSilentTailMs = 400;
-constexpr int kMaxTailMs = 2500;  // a long sample is cut off after the last stroke
+constexpr int kMaxTailMs = 2500;
+constexpr size_t kMaxGroups = 12;  // the longest codes have four or five  // a long sample is cut off after the last stroke
 
 struct AudioSession {
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -27,6 +29,11 @@ struct AudioSession {
 
 // The sample as signed 16-bit frames of its own rate and channel count.
 bool load_sample(const std::string &file, SDL_AudioSpec *spec, std::vector<Sint16> *out) {
+    if (FILE *f = std::fopen(file.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        return false;
+    }
     Uint8 *buf = nullptr;
     Uint32 len = 0;
     if (!SDL_LoadWAV(file.c_str(), spec, &buf, &len)) return false;
@@ -75,7 +82,7 @@ bool parse_bell_code(const char *code, std::vector<int> *groups) {
     for (;;) {
         int n = 0, digits = 0;
         while (*p >= '0' && *p <= '9' && digits < 3) n = n * 10 + (*p++ - '0'), ++digits;
-        if (digits == 0 || n < 1 || n > 20) return false;
+        if (digits == 0 || n < 1 || n > 20 || groups->size() == kMaxGroups) return false;
         groups->push_back(n);
         if (*p == 0) return true;
         if (*p++ != '-') return false;
@@ -100,11 +107,12 @@ int silent_duration_ms(const std::vector<int> &groups) {
     return t.empty() ? 0 : t.back() + kSilentTailMs;
 }
 
-void wait_with_idle(int ms, const std::function<void()> &idle) {
+void wait_with_idle(int ms, const std::function<void()> &idle, const std::function<bool()> &stop) {
     using clock = std::chrono::steady_clock;
     auto end = clock::now() + std::chrono::milliseconds(std::max(0, ms));
     for (;;) {
         if (idle) idle();
+        if (stop && stop()) return;
         auto now = clock::now();
         if (now >= end) return;
         auto step = std::min<clock::duration>(end - now, std::chrono::milliseconds(10));
@@ -116,14 +124,19 @@ PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav
                           const std::function<void()> &idle) {
     std::vector<int> times = stroke_times_ms(groups);
     if (times.empty()) return PealResult::silent;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    AudioSession audio;
     SDL_AudioSpec spec{};
     std::vector<Sint16> sample;
-    bool have_sample = load_sample(wav_file, &spec, &sample) && !sample.empty();
-    if (!have_sample || !audio.ok) {
+    if (!load_sample(wav_file, &spec, &sample) || sample.empty()) {
+        // SDL keeps the failure text per thread until it is shut down.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         wait_with_idle(silent_duration_ms(groups), idle);
-        return have_sample ? PealResult::silent : PealResult::no_file;
+        return PealResult::no_file;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    AudioSession audio;
+    if (!audio.ok) {
+        wait_with_idle(silent_duration_ms(groups), idle);
+        return PealResult::silent;
     }
     SDL_AudioSpec want = spec;
     want.samples = 2048;

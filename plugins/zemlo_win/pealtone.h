@@ -6,8 +6,8 @@
 
 namespace zwin {
 
-// Splits a code into its stroke counts; false for anything but groups of 1 to
-// 20 strokes joined by "-".
+// Splits a code into its stroke counts; false for anything but up to 12 groups
+// of 1 to 20 strokes joined by "-".
 bool parse_bell_code(const char *code, std::vector<int> *groups);
 
 // Start of every stroke in milliseconds: strokes of a group follow each other
@@ -26,7 +26,8 @@ enum class PealResult { played, silent, no_file };
 PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav_file,
                           const std::function<void()> &idle);
 
-// Waits ms milliseconds, calling idle every few milliseconds.
-void wait_with_idle(int ms, const std::function<void()> &idle);
+// Waits ms milliseconds, calling idle every few milliseconds; stop, when given,
+// ends the wait early once it answers true.
+void wait_with_idle(int ms, const std::function<void()> &idle, const std::function<bool()> &stop = nullptr);
 
 }  // namespace zwin

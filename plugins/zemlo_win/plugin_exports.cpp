@@ -19,30 +19,36 @@ HostSetResult g_set_result = nullptr;
 HostSetVar g_set_var = nullptr;
 HostGetCallFrame g_get_call_frame = nullptr;
 
+// A window still open when the program ends (a run that never unloads the
+// library) is closed then, so its closing screenshot is written too.
+struct SessionAtExit {
+    ~SessionAtExit() {
+        delete g_session;
+        g_session = nullptr;
+    }
+} g_session_at_exit;
+
 zwin::Session &session() {
     if (!g_session) g_session = new zwin::Session;
     return *g_session;
 }
 
-using ReportFn = int (*)(zemloInterp *, const char *, ...);
-using ProcNameFn = const char *(*)(zemloInterp *);
+using ReportFn = int (*)(zemloInterp *, const char *);
 
-// Reports in the interpreter's own way when the host offers its reporter;
-// otherwise stores the text in ::errorMsg and prints it.
+// Reports through the host when it offers a reporter for plug-ins; otherwise
+// stores the text in ::errorMsg and prints it in the same shape.
 void report(zemloInterp *interp, const std::string &msg) {
-    static ReportFn reporter = reinterpret_cast<ReportFn>(dlsym(RTLD_DEFAULT, "zemloReportError"));
-    static ProcNameFn proc_name = reinterpret_cast<ProcNameFn>(dlsym(RTLD_DEFAULT, "zemloProcName"));
+    static ReportFn reporter = reinterpret_cast<ReportFn>(dlsym(RTLD_DEFAULT, "zemlo_plugin_report"));
+    if (reporter) {
+        reporter(interp, msg.c_str());
+        return;
+    }
     int level = 0;
     if (g_get_call_frame && interp) {
         // A call frame starts with its 32-bit level.
         if (const void *f = g_get_call_frame(interp, INT_MAX)) level = *static_cast<const int32_t *>(f);
     }
-    const char *where = proc_name ? proc_name(interp) : "root";
-    if (reporter) {
-        reporter(interp, "%s at level %i in %s\r\n", msg.c_str(), level, where ? where : "root");
-        return;
-    }
-    std::string text = msg + " at level " + std::to_string(level) + " in " + (where ? where : "root") + "\r\n";
+    std::string text = msg + " at level " + std::to_string(level) + " in root\r\n";
     if (g_set_var && interp) g_set_var(interp, "::errorMsg", text.c_str());
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);

@@ -65,17 +65,44 @@ TextStyle Screen::style_for(int size_points) {
     return st;
 }
 
-void Screen::puts(const char *text, size_t len, int size_points) {
+namespace {
+
+// Copies the block, turned by quarter turns (1 to 3) anticlockwise, with its
+// top-left corner at (x, y).
+void blit_turned(Canvas &cv, const Canvas &block, int x, int y, int quarters) {
+    const int W = block.width, H = block.height;
+    for (int v = 0; v < H; ++v)
+        for (int u = 0; u < W; ++u) {
+            Rgb p = block.get(u, v);
+            if (quarters == 1) cv.set(x + v, y + W - 1 - u, p);
+            else if (quarters == 2) cv.set(x + W - 1 - u, y + H - 1 - v, p);
+            else cv.set(x + H - 1 - v, y + u, p);
+        }
+}
+
+}  // namespace
+
+void Screen::puts(const char *text, size_t len, int size_points, int rotation) {
     TextStyle st = style_for(size_points);
-    if (pixel_mode_) {
-        px_ = draw_text(cv_, st, px_, py_, text, len);
-        return;
+    int x = pixel_mode_ ? px_ : (col_ - 1) * kCellW, y = pixel_mode_ ? py_ : (row_ - 1) * kCellH;
+    int quarters = (rotation % 3600 + 3600) % 3600 % 900 == 0 ? (rotation % 3600 + 3600) % 3600 / 900 : 0;
+    size_t shown = std::min<size_t>(len, 4096);  // a turned text longer than any screen is cut
+    if (quarters != 0 && shown > 0) {
+        Canvas block;
+        block.resize(int(shown) * st.cell_w, st.cell_h);
+        draw_text(block, st, 0, 0, text, shown);
+        blit_turned(cv_, block, x, y, quarters);
     }
     // Grid text is clipped at the right edge rather than wrapped, as the
     // picture places every piece itself.
-    int x = (col_ - 1) * kCellW, y = (row_ - 1) * kCellH;
-    draw_text(cv_, st, x, y, text, len);
-    col_ += int(std::min<size_t>(len, 100000)) * st.cell_w / kCellW;
+    int end = quarters != 0 ? int(std::min<long long>(x + (long long)len * st.cell_w, 10000000))
+                            : draw_text(cv_, st, x, y, text, len);
+    if (pixel_mode_) {
+        px_ = end;
+        return;
+    }
+    long long cells = (long long)std::min<size_t>(len, 10000000) * st.cell_w / kCellW;
+    col_ = int(std::min<long long>(col_ + cells, 1000000));
 }
 
 void Screen::cls() {
@@ -92,10 +119,13 @@ void Screen::box(int col, int row, int width, int height, Rgb fg, Rgb bg, bool s
     const unsigned char *g = single ? (const unsigned char *)"\xDA\xC4\xBF\xB3\xC0\xD9"
                                     : (const unsigned char *)"\xC9\xCD\xBB\xBA\xC8\xBC";
     int x0 = (col - 1) * kCellW, y0 = (row - 1) * kCellH;
-    for (int j = 0; j < height; ++j) {
+    // Cells off the canvas are skipped, so a huge box costs no more than the screen.
+    int j_from = std::max(0, (-y0) / kCellH - 1), j_to = std::min(height, (cv_.height - y0) / kCellH + 2);
+    int i_from = std::max(0, (-x0) / kCellW - 1), i_to = std::min(width, (cv_.width - x0) / kCellW + 2);
+    for (int j = j_from; j < j_to; ++j) {
         int y = y0 + j * kCellH;
         bool top = j == 0, bottom = j == height - 1;
-        for (int i = 0; i < width; ++i) {
+        for (int i = i_from; i < i_to; ++i) {
             bool left = i == 0, right = i == width - 1;
             unsigned char c;
             if (top) c = left ? g[0] : right ? g[2] : g[1];

@@ -41,8 +41,10 @@ public:
     Rgb foreground() const { return fg_; }
     Rgb background() const { return bg_; }
     // Writes text at the cursor or the set pixel position and moves past it;
-    // size 0 is the grid font, else a point size.
-    void puts(const char *text, size_t len, int size_points);
+    // size 0 is the grid font, else a point size. rotation is in tenths of a
+    // degree, anticlockwise: quarter turns turn the text about its top-left
+    // corner (which stays where it is), other angles leave it upright.
+    void puts(const char *text, size_t len, int size_points, int rotation = 0);
     void cls();
     // Frame of text cells; single or double lines; interior filled with bg when fill.
     void box(int col, int row, int width, int height, Rgb fg, Rgb bg, bool single, bool fill);

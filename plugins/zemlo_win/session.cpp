@@ -51,7 +51,7 @@ void Session::load_settings() {
     }
 }
 
-bool Session::create() {
+bool Session::create(bool fullscreen) {
     if (created_) return true;
     load_settings();
     int w = 0, h = 0;
@@ -59,8 +59,10 @@ bool Session::create() {
     headless_ = hl != nullptr && *hl;
     if (headless_) {
         if (!parse_screen_size(hl, &w, &h)) w = 1280, h = 720;
-    } else if (!display_.open_fullscreen(&w, &h)) {
-        return false;
+    } else {
+        const char *sized = std::getenv("ZEMLO_WIN_WINDOW");
+        if (!(sized && parse_screen_size(sized, &w, &h)) && !fullscreen) w = 1280, h = 720;
+        if (!display_.open_window(&w, &h)) return false;
     }
     screen_.reset(w, h);
     created_ = active_ = true;
@@ -131,7 +133,8 @@ void Session::take_timed_shots() {
 
 void Session::snooze(int ms) {
     idle(true);
-    wait_with_idle(ms, [this] { idle(); });
+    // A window closed meanwhile ends the wait: the script will want to notice.
+    wait_with_idle(ms, [this] { idle(); }, [this] { return !active(); });
 }
 
 bool Session::screenshot(const std::string &file) { return write_png(screen_.canvas(), file); }

@@ -11,6 +11,7 @@ namespace zwin {
 
 // Environment settings:
 //   ZEMLO_WIN_HEADLESS=WxH        draw off-screen on a virtual screen of W x H pixels
+//   ZEMLO_WIN_WINDOW=WxH          an ordinary window of W x H pixels, not full screen
 //   ZEMLO_WIN_SCREENSHOT=FILE     write FILE (PNG) when the window closes; a "%d" in
 //                                 FILE becomes a running number
 //   ZEMLO_WIN_SCREENSHOT_EVERY=MS also write it every MS milliseconds
@@ -29,8 +30,9 @@ std::string screenshot_name(const std::string &pattern, int number);
 class Session {
 public:
     ~Session() { close(); }
-    // Opens the full-screen window (or the headless screen); false when none.
-    bool create();
+    // Opens the full-screen window (an ordinary one of the default size when not
+    // full screen), or the headless screen; false when none can be had.
+    bool create(bool fullscreen = true);
     // Draws into another program's window from now on (the screensaver preview).
     bool preview(uintptr_t handle);
     void close();

@@ -23,6 +23,10 @@ void draw_font_glyph(Canvas &cv, const TextStyle &st, int x, int y, unsigned cha
 
 int draw_text(Canvas &cv, const TextStyle &st, int x, int y, const char *text, size_t len) {
     for (size_t k = 0; k < len; ++k, x += st.cell_w) {
+        if (x >= cv.width) {  // the rest is off the canvas: only the position moves on
+            long long end = x + (long long)(len - k) * st.cell_w;
+            return int(std::min<long long>(end, 10000000));
+        }
         unsigned char byte = (unsigned char)text[k];
         cv.fill_rect(x, y, st.cell_w, st.cell_h, st.bg);
         if (cp437_is_blank(byte)) continue;

@@ -63,8 +63,14 @@ TEST(ConsoleModel, DrawsChangesAsAnsi) {
   model_write(m, "Hi", 2);
   EXPECT_EQ(m.out, "\x1b[0;93;44mHi") << "colour sent once, before the text";
   m.out.clear();
-  model_write(m, "\xC9\xCD\x11\xD9\n", 5);
-  EXPECT_EQ(m.out, "\xE2\x95\x94\xE2\x95\x90\xE2\x97\x84\xE2\x94\x98\r\n") << "code page 437 as UTF-8";
+  model_write(m, "\xC9\xCD\x11\xD9\x7F\n", 6);
+  EXPECT_EQ(m.out, "\xE2\x95\x94\xE2\x95\x90\xE2\x97\x84\xE2\x94\x98\xE2\x8C\x82\r\n")
+      << "code page 437 as UTF-8, DEL included";
+  m.out.clear();
+  m.utf8 = false;
+  model_write(m, "\x01\x7F\xC9", 3);
+  EXPECT_EQ(m.out, "  \xC9") << "without UTF-8 every glyph still takes its column";
+  m.utf8 = true;
   m.out.clear();
   model_goto(m, 4, 2);
   model_show_cursor(m, false);

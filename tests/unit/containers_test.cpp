@@ -149,6 +149,35 @@ TEST(Buffer, FreeStandingChunking) {
   free(text);
 }
 
+// The answer tells whether the chunk held anything; fill only says how much
+// of it to take, and is 0 afterwards in every case.
+TEST(Buffer, FreeStandingFlushAnswersByChunk) {
+  struct Case {
+    const char *chunk;
+    int fill;
+    int answer;
+    const char *text;
+  } cases[] = {
+      {"", 0, 1, nullptr},
+      {"", 3, 1, nullptr},
+      {"abc", 2, 0, "ab"},
+      {"abc", 0, 0, nullptr},  // nothing claimed: nothing taken, yet not empty
+  };
+  for (const Case &c : cases) {
+    char chunk[8] = {0};
+    strcpy(chunk, c.chunk);
+    int fill = c.fill;
+    char *text = nullptr;
+    EXPECT_EQ(flush_to_dynamic(&text, chunk, &fill), c.answer) << c.chunk << " " << c.fill;
+    EXPECT_STREQ(text, c.text) << c.chunk << " " << c.fill;
+    EXPECT_EQ(fill, 0);
+    free(text);
+  }
+  int fill = 2;
+  EXPECT_EQ(flush_to_dynamic(nullptr, nullptr, &fill), 1);
+  EXPECT_EQ(fill, 0);
+}
+
 TEST(AssocList, KeysStayUniqueAndOrdered) {
   AssocList l;
   AssocNode *a = l.add_key("alpha");

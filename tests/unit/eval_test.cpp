@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/zemlo.h"
+#include "tests/unit/test_interp.h"
 #include "incw/stack.h"
 #include "incw/strarray.h"
 
@@ -24,17 +25,12 @@ int capture(zemloInterp *interp, int argc, char **argv, void *) {
     return 0;
 }
 
-struct Interp {
-    zemloInterp in{};
+// Every built-in command plus `cap`, which records the words it was given.
+struct Interp : TestInterp {
     Interp() {
-        zemloInitInterp(&in);
-        zemloRegisterCommands(&in, 0);
         zemloRegisterCommand(&in, "cap", capture, nullptr, 0);
         g_calls.clear();
     }
-    ~Interp() { zemloFreeInterp(&in); }
-    int eval(const char *s, short subst_only = 0) { return zemloEval(&in, s, subst_only); }
-    std::string result() const { return zemloResultText(&in); }
 };
 
 using Words = std::vector<std::string>;
@@ -76,7 +72,7 @@ TEST(Eval, NumberCommandsAndEmptyScripts) {
     zemloSetResult(&t.in, "kept", 0);
     ASSERT_EQ(t.eval(""), 0);
     EXPECT_EQ(t.result(), "kept");
-    EXPECT_EQ(t.eval("-"), 1);  // looked up as a command
+    EXPECT_EQ(t.eval("-"), 6);  // looked up as a command: the operator's arity report
 }
 
 TEST(Eval, SubstOnlyJoinsTheFirstCommand) {
@@ -289,6 +285,33 @@ TEST(Exceptions, AProcTurnsAnEscapingFailureIntoAnError) {
     EXPECT_THROW(t.eval("::boom"), std::runtime_error);  // no proc to stop it: passed on
     EXPECT_EQ(t.in.callframe, root);
     EXPECT_EQ(zemlo_handler_depth, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Deletes the command named by its word, as rename to "" does.
+int zap(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc > 1) zemloDeleteCommand(interp, argv[1]);
+    return 0;
+}
+
+TEST(Procs, AProcThatDeletesItselfFinishesItsBody) {
+    const char *cases[] = {
+        "proc p {} {zap p; cap after [set x done]}\np",
+        "proc p {n} {if0 $n; cap after [set x done]}\nproc if0 {n} {zap p}\np 1",
+        "proc p {n} {zap p; cap after [set x done]}\nproc q {} {p 1}\nq",
+    };
+    for (const char *script : cases) {
+        Interp fresh;
+        zemloRegisterCommand(&fresh.in, "zap", zap, nullptr, 0);
+        g_calls.clear();
+        EXPECT_EQ(fresh.eval(script), 0) << script;
+        ASSERT_EQ(g_calls.size(), 1u) << script;
+        EXPECT_EQ(g_calls[0], (Words{"cap", "after", "done"})) << script;
+        EXPECT_EQ(zemloGetCommand(&fresh.in, "p"), nullptr) << script;
+    }
 }
 
 }  // namespace

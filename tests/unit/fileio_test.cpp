@@ -87,6 +87,12 @@ TEST(FileIo, ReadLines) {
   EXPECT_EQ(err, 1);
   EXPECT_EQ(read_lines(t.at("lines").c_str(), nullptr, &err, "rb", 0, 0), 0);
   EXPECT_EQ(err, 1);
+  for (int keep_empty : {0, 1}) {
+    lines = nullptr;
+    EXPECT_EQ(read_lines(t.path.c_str(), &lines, &err, "rb", keep_empty, 0), 0)
+        << "a folder is no file of lines, keep_empty " << keep_empty;
+    EXPECT_EQ(lines, nullptr);
+  }
 }
 
 TEST(FileIo, LongLineArrivesInPieces) {

@@ -44,6 +44,7 @@ TEST(FileQuery, ExistenceKindAndSize) {
   EXPECT_EQ(file_size_find(t.at("*.txt").c_str()), 5u);
   EXPECT_EQ(file_size_stdio(t.at("data.TXT").c_str()), 5u);
   EXPECT_EQ(file_size_stdio(t.at("missing").c_str()), 0u);
+  EXPECT_EQ(file_size_stdio(t.at("sub").c_str()), 0u) << "a folder does not open as a file";
   EXPECT_EQ(is_directory("."), 1);
   EXPECT_EQ(is_directory("/"), 1);
 }
@@ -61,10 +62,18 @@ TEST(FileQuery, StreamLengthRewinds) {
   EXPECT_EQ(stream_length(nullptr), 0u);
 }
 
+struct PathPair {
+  const char *name, *full;
+};
+
 TEST(FileQuery, FullPathFoldsDots) {
   char buf[PATH_MAX_CHARS + 1];
   EXPECT_STREQ(full_path("/a/./b/../c", buf), "/a/c");
   EXPECT_STREQ(full_path("\\x\\y", buf), "/x/y");
+  const PathPair kept[] = {{"/a/b/", "/a/b/"}, {"\\a\\b\\", "/a/b/"}, {"/a/b/../", "/a/"},
+                           {"/a/b/..", "/a"},  {"/", "/"},                  {"//", "/"}};
+  for (const PathPair &c : kept)
+    EXPECT_STREQ(full_path(c.name, buf), c.full) << "a trailing separator stays: " << c.name;
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(std::string(full_path("rel", buf)), std::string(cwd) + "/rel");

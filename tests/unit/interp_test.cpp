@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "engine/zemlo.h"
+#include "incw/console.h"
+#include "incw/highlight.h"
 
 namespace {
 
@@ -141,6 +144,43 @@ TEST(ScriptListing, ShowsTheLinesWithoutATerminal) {
     EXPECT_EQ(r, 0);
     EXPECT_NE(out.find("greet"), std::string::npos);
     EXPECT_NE(out.find("puts hi"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Colour in which the listing shows `part` of its second line.
+int listed_colour(zemloInterp *interp, const char *first, const char *second, const char *part) {
+    std::string l1 = first, l2 = second;
+    char *lines[] = {&l1[0], &l2[0]};
+    console_open(0);
+    HighlightRequest reset = {};
+    reset.reset = 1;
+    print_highlighted_line(reset);
+    console_clear(' ', -1);
+    build_keyword_list_and_print(interp, lines, 2, 0, 0);
+    fflush(stdout);
+    char *text = console_read_text(0);
+    int n = 0;
+    unsigned short *attrs = console_read_attrs(&n);
+    // Each line brings its own line end, so the second line is on row 3.
+    std::string row(text + 160, 80);
+    size_t at = row.find(part);
+    int colour = at == std::string::npos ? -1 : attrs[160 + at];
+    free(text);
+    free(attrs);
+    return colour;
+}
+
+TEST(ScriptListing, EachDefinitionNamesOneWord) {
+    Interp t;
+    zemloRegisterCommands(&t.in, 0);
+    // The word after "proc" is the name even when it is "sub"; the scan goes
+    // on after it, so the word after that is no definition.
+    EXPECT_EQ(listed_colour(&t.in, "proc sub foo {}\r\n", "sub foo\r\n", "sub"), 13);
+    EXPECT_EQ(listed_colour(&t.in, "proc sub foo {}\r\n", "sub foo\r\n", "foo"), 7);
+    EXPECT_EQ(listed_colour(&t.in, "sub greet {}\r\n", "greet\r\n", "greet"), 13);
 }
 
 }  // namespace

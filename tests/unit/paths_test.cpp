@@ -41,6 +41,8 @@ TEST(PathText, FileNameExtensionStem) {
       {"C:\\x.d\\lib", "lib", "", "lib"},
       {"lib", "lib", "", "lib"},
       {".cfg", ".cfg", ".cfg", ""},
+      {"C:lib", "C:lib", "", "C:lib"},  // no extension: the drive stays with the name
+      {"C:lib.dll", "C:lib.dll", ".dll", "lib"},
       {"/home/u/archive.tar.gz", "archive.tar.gz", ".gz", "archive.tar"},
   };
   for (const Case &c : cases) {

@@ -5,19 +5,11 @@
 #include <string>
 
 #include "engine/zemlo.h"
+#include "tests/unit/test_interp.h"
 
 namespace {
 
-struct Interp {
-    zemloInterp in{};
-    Interp() {
-        zemloInitInterp(&in);
-        zemloRegisterCommands(&in, 0);
-    }
-    ~Interp() { zemloFreeInterp(&in); }
-    int eval(const char *s) { return zemloEval(&in, s, 0); }
-    std::string result() const { return zemloResultText(&in); }
-};
+using Interp = TestInterp;
 
 TEST(Variables, GlobalNameFromAProcLandsInTheRoot) {
     Interp t;

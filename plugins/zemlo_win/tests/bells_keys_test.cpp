@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,9 @@ TEST(BellCode, GroupsOfStrokes) {
     } cases[] = {{"5-5-5", true, {5, 5, 5}}, {"1", true, {1}},       {"3-2-2-2", true, {3, 2, 2, 2}},
                  {"1-1-3", true, {1, 1, 3}}, {"", false, {}},        {"-1", false, {}},
                  {"1-", false, {}},          {"2--3", false, {}},    {"0", false, {}},
-                 {"21", false, {}},          {"2 3", false, {}},     {"9999999999", false, {}}};
+                 {"21", false, {}},
+                 {"1-1-1-1-1-1-1-1-1-1-1-20", true, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 20}},
+                 {"1-1-1-1-1-1-1-1-1-1-1-1-1", false, {}},          {"2 3", false, {}},     {"9999999999", false, {}}};
     for (const Case &c : cases) {
         std::vector<int> got;
         EXPECT_EQ(parse_bell_code(c.code, &got), c.ok) << c.code;
@@ -92,8 +95,9 @@ void write_click_wav(const std::string &path, int rate, int ms) {
 
 TEST(BellCode, StrokesAreHeardAtTheirTimes) {
     const int rate = 22050;
-    std::string wav = ::testing::TempDir() + "zwin_click.wav";
-    std::string out = ::testing::TempDir() + "zwin_bell.raw";
+    std::string tag = std::to_string(getpid());
+    std::string wav = ::testing::TempDir() + "zwin_click_" + tag + ".wav";
+    std::string out = ::testing::TempDir() + "zwin_bell_" + tag + ".raw";
     write_click_wav(wav, rate, 40);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);

@@ -1,6 +1,9 @@
 // The win and pealtone commands on a headless screen, checked by pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -86,6 +89,26 @@ TEST_F(Win, PixelPositionedAndSizedText) {
     EXPECT_EQ(px(401, 400 + 20), 0xD3CFCFu);
 }
 
+TEST_F(Win, QuarterTurnsTurnTheTextAboutItsCorner) {
+    run({"win", "textcolor", "white", "darkred"});
+    // Two 8 x 12 cells: a block and a blank, written upwards from (100, 100).
+    run({"win", "setpos", "100", "100"});
+    run({"win", "puts", "\xDB ", "-rot", "900"});
+    EXPECT_EQ(px(100, 100 + 15), 0xFFFFFFu);  // the block is the lower half
+    EXPECT_EQ(px(111, 108), 0xFFFFFFu);
+    EXPECT_EQ(px(100, 100), 0x800000u);  // the blank is the upper half
+    EXPECT_EQ(px(112, 108), 0x000000u);  // 12 wide, not 8
+    // A full turn, or no turn at all, is plain text.
+    run({"win", "setpos", "200", "100"});
+    run({"win", "puts", "\xDB ", "-rot", "3600"});
+    EXPECT_EQ(px(200, 100), 0xFFFFFFu);
+    EXPECT_EQ(px(208, 100), 0x800000u);
+    run({"win", "setpos", "300", "100"});
+    run({"win", "puts", "\xDB ", "-rot", "2700"});  // downwards
+    EXPECT_EQ(px(300, 100), 0xFFFFFFu);
+    EXPECT_EQ(px(300, 110), 0x800000u);
+}
+
 TEST_F(Win, LinesCirclesBoxesAndDiamond) {
     run({"win", "line", "100", "50", "200", "50", "#1D480E", "6"});
     EXPECT_EQ(px(150, 47), 0x1D480Eu);
@@ -119,6 +142,26 @@ TEST_F(Win, LinesCirclesBoxesAndDiamond) {
     EXPECT_EQ(px(603, 506), 0xFFFF00u);
     EXPECT_EQ(px(598, 510), 0xFFFF00u);
     EXPECT_EQ(px(599, 506), 0u);  // only the outline
+}
+
+TEST_F(Win, FarAwayNumbersDrawOnlyWhatIsOnScreen) {
+    auto start = std::chrono::steady_clock::now();
+    run({"win", "line", "-2147483648", "5", "2147483647", "5", "red", "6"});
+    run({"win", "line", "-2000000000", "-2000000000", "2000000000", "2000000000", "yellow", "3"});
+    run({"win", "circle", "-2147483648", "2147483647", "white", "99999999", "-fill"});
+    run({"win", "box", "-2147483647", "-2147483647", "2147483647", "2147483647", "white", "darkblue"});
+    run({"win", "gotoxy", "2147483647", "2147483647"});
+    run({"win", "puts", "far"});
+    run({"win", "setpos", "2147483647", "-2147483648"});
+    run({"win", "puts", "far"});
+    run({"win", "para", "-2147483648", "-2147483648", "99999", "99999", "1", "1", "black", "6"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(px(10, 5), 0xFF0000u);
+    EXPECT_EQ(px(300, 300), 0xFFFF00u);
+    EXPECT_EQ(run({"win", "xpos", "2147483647"}), "8000000");
+    // A box whose corner is far off paints the whole screen with its inside.
+    run({"win", "box", "-5000", "-5000", "20000", "20000", "white", "darkblue"});
+    EXPECT_EQ(px(640, 360), 0x000080u);
 }
 
 TEST_F(Win, ClsClearsAndCloseEndsActivity) {
@@ -171,6 +214,33 @@ TEST_F(Win, CloseWritesTheConfiguredScreenshot) {
     ASSERT_TRUE(read_png(written, &back));
     EXPECT_EQ(back.get(50, 50), 0x00FF00u);
     std::remove(written.c_str());
+}
+
+TEST_F(Win, ScreenshotsOnSignalAndAtIntervals) {
+    std::string pattern = ::testing::TempDir() + "zwin_timed_%d.png";
+    setenv("ZEMLO_WIN_SCREENSHOT", pattern.c_str(), 1);
+    Session other;
+    ASSERT_TRUE(other.create());
+    std::raise(SIGUSR1);
+    other.idle();
+    Canvas back;
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 1), &back)) << "a signal asks for a picture";
+    EXPECT_FALSE(read_png(screenshot_name(pattern, 2), &back)) << "and only one";
+    other.close();
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 2), &back)) << "closing writes the next";
+
+    for (int i = 1; i < 10; ++i) std::remove(screenshot_name(pattern, i).c_str());
+    setenv("ZEMLO_WIN_SCREENSHOT_EVERY", "40", 1);
+    Session timed;
+    ASSERT_TRUE(timed.create());
+    // Waits in short steps (for at most a few seconds on a loaded machine).
+    for (int i = 0; i < 400 && !read_png(screenshot_name(pattern, 2), &back); ++i) timed.snooze(10);
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 1), &back));
+    EXPECT_TRUE(read_png(screenshot_name(pattern, 2), &back)) << "a new picture every interval";
+    timed.close();
+    unsetenv("ZEMLO_WIN_SCREENSHOT_EVERY");
+    unsetenv("ZEMLO_WIN_SCREENSHOT");
+    for (int i = 1; i < 10; ++i) std::remove(screenshot_name(pattern, i).c_str());
 }
 
 TEST_F(Win, PealtoneWithoutSoundWaitsForTheStrokes) {

@@ -65,6 +65,21 @@ TEST(Circle, DiscSpansItsDiameterAndRingIsHollow) {
     }
 }
 
+TEST(Rect, OffCanvasOrEmptyChangesNothing) {
+    Canvas cv;
+    cv.resize(10, 10);
+    cv.fill_rect(-10, 2, 5, 3, kInk);  // left of the canvas
+    cv.fill_rect(2, -10, 3, 5, kInk);  // above it
+    cv.fill_rect(20, 2, 5, 3, kInk);
+    cv.fill_rect(2, 2, 0, 3, kInk);
+    cv.fill_rect(2, 2, -4, 3, kInk);
+    for (Rgb p : cv.pixels) EXPECT_EQ(p, 0u);
+    cv.fill_rect(-3, -3, 5, 5, kInk);  // only the corner inside
+    EXPECT_EQ(cv.get(0, 0), kInk);
+    EXPECT_EQ(cv.get(1, 1), kInk);
+    EXPECT_EQ(cv.get(2, 2), 0u);
+}
+
 TEST(Polygon, FillsInsideOnly) {
     Canvas cv;
     cv.resize(30, 30);

@@ -63,6 +63,11 @@ TEST(Cp437, EveryLineAndBlockGlyphIsDrawnByRule) {
     Canvas cv;
     cv.resize(W, H);
     EXPECT_FALSE(draw_rule_glyph(cv, 0, 0, W, H, 'A', kFg));
+    // The underscore is kept on the cell's bottom row, where a font's would be cut off.
+    EXPECT_TRUE(draw_rule_glyph(cv, 0, 0, W, H, '_', kFg));
+    EXPECT_EQ(cv.get(0, H - 1), kFg);
+    EXPECT_EQ(cv.get(W - 1, H - 1), kFg);
+    EXPECT_EQ(cv.get(0, H - 2), 0u);
 }
 
 TEST(Cp437, HorizontalLinesRunUnbrokenAcrossCells) {
@@ -143,4 +148,36 @@ TEST(Text, SignalGlyphsComeFromTheFont) {
     FontFace font;
     ASSERT_TRUE(font.open(find_font_file(), 12));
     for (unsigned char b : {4, 15, 16, 17, 19, 24, 25}) EXPECT_NE(font.glyph(cp437_to_unicode(b)), nullptr) << int(b);
+}
+
+TEST(Text, EveryGlyphShowsAtEverySize) {
+    struct Size {
+        int pixels;
+        bool grid;  // the 8 x 12 grid cell, else the font's own cell
+    } sizes[] = {{12, true}, {points_to_pixels(6), false}, {points_to_pixels(8), false}, {points_to_pixels(18), false}};
+    for (const Size &sz : sizes) {
+        FontFace font;
+        ASSERT_TRUE(font.open(find_font_file(), sz.pixels));
+        TextStyle st;
+        st.font = &font;
+        st.fg = kFg;
+        st.bg = kBg;
+        if (!sz.grid) {
+            st.cell_w = font.advance();
+            st.cell_h = font.line_height();
+        }
+        for (int b = 1; b < 256; ++b) {
+            Canvas cv;
+            cv.resize(st.cell_w, st.cell_h);
+            char c = char(b);
+            draw_text(cv, st, 0, 0, &c, 1);
+            int ink = 0;
+            for (Rgb p : cv.pixels) ink += p != kBg;
+            if (cp437_is_blank((unsigned char)b)) {
+                EXPECT_EQ(ink, 0) << "byte " << b << " at " << sz.pixels << " px";
+            } else {
+                EXPECT_GT(ink, 0) << "byte " << b << " at " << sz.pixels << " px";
+            }
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -112,8 +113,39 @@ int main() {
     Window top = find_top_window(dpy);
     check(top != 0, "the window is on the screen");
     if (top) send_close(dpy, top);
-    win(s, {"snooze", "300"});
+    auto start = std::chrono::steady_clock::now();
+    win(s, {"snooze", "20000"});
+    check(std::chrono::steady_clock::now() - start < std::chrono::seconds(5), "closing ends a long snooze");
     check(win(s, {"active"}) == "0", "closing the window ends it");
+    win(s, {"close"});
+
+    // An ordinary window of a chosen size.
+    setenv("ZEMLO_WIN_WINDOW", "640x400", 1);
+    check(win(s, {"create", "-fullscreen"}) == "1", "a sized window opens");
+    check(win(s, {"columns"}) == "80" && win(s, {"rows"}) == "33", "its grid fits its size");
+    win(s, {"close"});
+    unsetenv("ZEMLO_WIN_WINDOW");
+
+    // The screensaver preview: drawing into a window another program made.
+    Window pane = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 50, 50, 152, 112, 0, 0, 0);
+    XMapWindow(dpy, pane);
+    XSync(dpy, False);
+    check(win(s, {"create"}) == "1", "the window opens again");
+    check(win(s, {"preview", std::to_string(pane)}) == "1", "the preview takes the window id");
+    check(win(s, {"columns"}) == "19" && win(s, {"rows"}) == "9", "the grid fits the preview pane");
+    win(s, {"line", "0", "50", "151", "50", "yellow", "4"});
+    win(s, {"snooze", "200"});
+    XSync(dpy, False);
+    XImage *img = XGetImage(dpy, pane, 70, 50, 1, 1, AllPlanes, ZPixmap);
+    check(img && (XGetPixel(img, 0, 0) & 0xFFFFFF) == 0xFFFF00, "the preview pane shows the drawing");
+    if (img) XDestroyImage(img);
+    // The pane's owner takes it away: the preview ends, the program lives on.
+    XDestroyWindow(dpy, pane);
+    XSync(dpy, False);
+    win(s, {"snooze", "600"});
+    check(win(s, {"active"}) == "0", "a vanished preview pane ends the preview");
+    win(s, {"close"});
+    check(win(s, {"create"}) == "1" && win(s, {"preview", "12345"}) == "0", "an id of no window is refused");
     win(s, {"close"});
     XCloseDisplay(dpy);
     std::printf("%d passed, %d failed\n", g_passed, g_failed);

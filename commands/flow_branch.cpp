@@ -1,0 +1,307 @@
+// if, on and switch.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/flow.h"
+#include "commands/flow_util.h"
+#include "engine/expr_infix.h"
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+#include "incw/numsyntax.h"
+#include "incw/texttest.h"
+
+namespace {
+
+bool is_edge_space(char c)
+{
+    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
+}
+
+// Expression-mode first condition: trimmed, line breaks removed, substituted,
+// then handed to the expression engine.
+int first_condition_expr(zemloInterp *interp, const char *cond, bool *truth)
+{
+    std::string text(cond ? cond : "");
+    size_t b = 0, e = text.size();
+    while (b < e && is_edge_space(text[b])) b++;
+    while (e > b && is_edge_space(text[e - 1])) e--;
+    std::string trimmed;
+    for (size_t i = b; i < e; i++)
+        if (text[i] != '\r' && text[i] != '\n') trimmed += text[i];
+    // Eval leaves the result alone for an empty text, so an empty condition
+    // must not read the previous command's result.
+    std::string substituted;
+    if (!trimmed.empty()) {
+        int rc = zemloEval(interp, trimmed.c_str(), 1);
+        if (rc) return rc;
+        substituted = zemloResultText(interp);
+    }
+    if (substituted.empty()) {
+        *truth = false;
+        return 0;
+    }
+    return flow::expr_truth(interp, substituted.c_str(), truth);
+}
+
+} // namespace
+
+int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 3 || argc == 4 || argc == 7) return zemloArityError(interp, argc, argv);
+    bool truth = false;
+    int rc = opt_flow_uses_eval ? flow::script_truth(interp, argv[1], &truth)
+                                : first_condition_expr(interp, argv[1], &truth);
+    if (rc) return rc;
+    if (truth) return zemloEval(interp, argv[2], 0);
+    if (argc == 3) return 0;
+
+    bool has_else = flow::equal_nocase(argv[argc - 2], "else");
+    int limit = has_else ? argc - 2 : argc;
+    for (int i = 3; i < limit; i += 3) {
+        if (!flow::equal_nocase(argv[i], "elseif")) {
+            printf("%s: expected 'elseif' / 'else': found '%s' as arg %i...\r\n", argv[0], argv[i], i);
+            return 1;
+        }
+    }
+    for (int i = 3; i < limit; i += 3) {
+        const char *cond = i + 1 < limit ? argv[i + 1] : "";
+        const char *body = i + 2 < limit ? argv[i + 2] : "";
+        rc = opt_flow_uses_eval ? flow::script_truth(interp, cond, &truth) : flow::expr_truth(interp, cond, &truth);
+        if (rc) return rc;
+        if (truth) return zemloEval(interp, body, 0);
+    }
+    if (has_else) return zemloEval(interp, argv[argc - 1], 0);
+    return 0;
+}
+
+int zemloCommandOn(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    int n = crt_atoi(argv[1]);
+    if (n < 1) n = 1;
+    int after_n = argc - 2;
+    const char *body = NULL;
+    if (n > after_n) {
+        for (int i = argc - 2; i >= 2; i--) {
+            if (!strcmp(argv[i], "-default")) {
+                body = argv[i + 1];
+                break;
+            }
+        }
+        if (!body) {
+            zemloReportError(interp,
+                             "%s: Jump %s out of range (%i case) and no default case was found) at level %i in %s\r\n",
+                             argv[0], argv[1], after_n, flow::level(interp), zemloProcName(interp));
+            return 1;
+        }
+    } else if (!strcmp(argv[n + 1], "-default")) {
+        int following = argc - (n + 2);
+        body = following >= 2 ? argv[n + 3] : following == 1 ? argv[n + 2] : "";
+    } else {
+        body = argv[n + 1];
+    }
+    if (set_var(interp, "this", argv[1])) return 1;
+    if (!body[0]) return 0;
+    return zemloEval(interp, body, 0);
+}
+
+// ---- switch ----
+
+namespace {
+
+size_t skip_space(const char *t, size_t i)
+{
+    while (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n') i++;
+    return i;
+}
+
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// From an opening bracket, the index just past its balanced close (or the end).
+size_t balanced_end(const char *t, size_t i, char open, char close)
+{
+    int depth = 0;
+    for (; t[i]; i++) {
+        if (t[i] == open) depth++;
+        else if (t[i] == close && --depth == 0) return i + 1;
+    }
+    return i;
+}
+
+} // namespace
+
+std::vector<std::string> zemloSplitSwitchBody(const char *text)
+{
+    std::vector<std::string> items;
+    if (!text) return items;
+    size_t i = skip_space(text, 0);
+    while (text[i]) {
+        std::string item;
+        if (text[i] == '{') {
+            size_t end = balanced_end(text, i, '{', '}');
+            size_t inner_end = (end > i + 1 && text[end - 1] == '}') ? end - 1 : end;
+            item.assign(text + i + 1, inner_end - (i + 1));
+            i = end;
+        } else if (text[i] == '"') {
+            size_t j = i + 1;
+            while (text[j] && !(text[j] == '"' && text[j - 1] != '\\')) j++;
+            item.assign(text + i + 1, j - (i + 1));
+            i = text[j] ? j + 1 : j;
+            while (text[i] && !is_space(text[i])) item += text[i++];
+        } else if (text[i] == '[') {
+            size_t end = balanced_end(text, i, '[', ']');
+            item.assign(text + i, end - i);
+            i = end;
+        } else {
+            size_t j = i;
+            while (text[j] && !is_space(text[j])) j++;
+            item.assign(text + i, j - i);
+            i = j;
+        }
+        items.push_back(item.empty() ? std::string("{}") : item);
+        i = skip_space(text, i);
+    }
+    return items;
+}
+
+namespace {
+
+struct SwitchOptions {
+    bool glob = false;
+    bool nocase = false;
+    bool evaluate = false;
+};
+
+// Takes an option word; false when the word is no option.
+bool take_option(const char *w, SwitchOptions &o)
+{
+    if (!strcmp(w, "--")) return true;
+    if (!strcmp(w, "-glob")) { o.glob = true; o.evaluate = false; return true; }
+    if (!strcmp(w, "-nocase")) { o.nocase = true; return true; }
+    if (!strcmp(w, "-exact")) { o.glob = false; o.evaluate = false; return true; }
+    if (!strcmp(w, "-eval")) { o.evaluate = true; o.glob = false; return true; }
+    return false;
+}
+
+bool labels_match(const std::string &value, const std::string &label, const SwitchOptions &o)
+{
+    const char *v = value.c_str(), *l = label.c_str();
+    if (is_real_with_point(l) || is_real_with_point(v)) return crt_atof(v) == crt_atof(l);
+    if (is_integer(l) && is_integer(v)) return crt_atoi64(v) == crt_atoi64(l);
+    if (o.glob) return wildcard_match(v, l, o.nocase) != 0;
+    if (o.nocase) return flow::equal_nocase(v, l);
+    return value == label;
+}
+
+// The label a pair is compared with; returns 1 (with the code in *rc) when
+// evaluating the label failed.
+int effective_label(zemloInterp *interp, const std::string &raw, const SwitchOptions &o, std::string &out,
+                    int *rc)
+{
+    out = raw;
+    if (o.glob) return 0;
+    if (raw.size() > 1 && raw[0] == '$') {
+        zemloVar *v = zemloGetVar(interp, raw.c_str() + 1, -1);
+        out = (v && v->val) ? v->val : "";
+        return 0;
+    }
+    if (!o.evaluate) return 0;
+    char *value = NULL;
+    int code = zemloEvalExpr(interp, raw.c_str(), &value);
+    out = value ? value : "";
+    heapstr_free(&value);
+    if (code == 1) {
+        *rc = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int run_switch_body(zemloInterp *interp, const std::string &body, const std::string &value)
+{
+    int rc = 0;
+    if (body != "{}") rc = zemloEval(interp, body.c_str(), 0);
+    if (interp->last_code != 0 || !interp->result) zemloSetResult(interp, value.c_str(), 0);
+    return rc == 2 ? 0 : rc;
+}
+
+int walk_pairs(zemloInterp *interp, std::vector<std::string> &items, const std::string &value,
+               const SwitchOptions &o)
+{
+    bool falling = false;
+    size_t pairs = items.size() / 2;
+    for (size_t p = 0; p < pairs; p++) {
+        const std::string &raw = items[2 * p];
+        const std::string &body = items[2 * p + 1];
+        if (flow::equal_nocase(raw.c_str(), "default")) {
+            if (p + 1 != pairs) {
+                zemloSetResult(interp, "", 0);
+                zemloReportError(interp, "switch: default statement must appear last at level %i in %s\n",
+                                 flow::level(interp), zemloProcName(interp));
+                return 1;
+            }
+            if (body.empty() || body == "{}") {
+                zemloSetResult(interp, "", 0);
+                return 0;
+            }
+            return run_switch_body(interp, body, value);
+        }
+        bool dollar = !o.glob && raw.size() > 1 && raw[0] == '$';
+        if (!o.glob && !dollar && body == "-") {
+            if (raw == value && p + 1 < pairs) items[2 * (p + 1)] = value;
+            continue;
+        }
+        std::string label;
+        int rc = 0;
+        if (effective_label(interp, raw, o, label, &rc)) return rc;
+        if (label.empty() || interp->last_code != 0) continue;
+        if (!falling && !labels_match(value, label, o)) continue;
+        if (body == "-") {
+            falling = true;
+            continue;
+        }
+        return run_switch_body(interp, body, value);
+    }
+    zemloSetResult(interp, "", 0);
+    zemloReportError(interp, "switch: No matching case for '%s' at level %i in %s\r\n", value.c_str(),
+                     flow::level(interp), zemloProcName(interp));
+    return 1;
+}
+
+} // namespace
+
+int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    SwitchOptions o;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; i++)
+        if (!take_option(argv[i], o)) words.push_back(argv[i]);
+    if (words.size() < 2) {
+        zemloReportError(interp, "switch: Invalid argument count at level %i in %s\r\n", flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    std::string value = words[0];
+    std::vector<std::string> items;
+    if (words.size() == 2) {
+        items = zemloSplitSwitchBody(words[1].c_str());
+    } else {
+        if (words.size() % 2 == 0) return zemloArityError(interp, argc, argv);
+        items.assign(words.begin() + 1, words.end());
+    }
+    if (items.size() % 2) {
+        zemloReportError(interp, "%s: Error: Odd number of switch argument pairs (%d) at level %i in %s\r\n",
+                         argv[0], (int)items.size(), flow::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    if (set_var(interp, "this", value.c_str())) return 1;
+    return walk_pairs(interp, items, value, o);
+}

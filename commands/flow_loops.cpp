@@ -1,0 +1,323 @@
+// foreach, for, do, loop, floop, while, break and continue.
+#include <inttypes.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/flow.h"
+#include "commands/flow_util.h"
+#include "engine/expr_infix.h"
+#include "engine/ops_operand.h"
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+#include "incw/strarray.h"
+
+namespace {
+
+// A list split into owned elements, released on every path.
+struct SplitWords {
+    char **items = NULL;
+    int count = 0;
+    SplitWords(const char *text, short keep_empty) { count = zemloSplitList(text, &items, NULL, 0, keep_empty); }
+    ~SplitWords() { argv_free(&items, count); }
+    SplitWords(const SplitWords &) = delete;
+    SplitWords &operator=(const SplitWords &) = delete;
+    const char *at(int i) const { return (i < count && items[i]) ? items[i] : ""; }
+};
+
+struct ForeachPair {
+    std::unique_ptr<SplitWords> vars, values;
+    int pos = 1; // 1-based position of the next value
+};
+
+// Assigns one pass's values, pair by pair. A pair whose position has run past
+// the longest list skips its remaining variables and costs an extra pass.
+// Returns 1 when an assignment failed.
+int assign_pass(zemloInterp *interp, std::vector<ForeachPair> &pairs, int lmax, int64_t *pass)
+{
+    for (ForeachPair &p : pairs) {
+        for (int v = 0; v < p.vars->count; v++) {
+            if (p.pos > lmax + 1) {
+                (*pass)++;
+                break;
+            }
+            if (set_var(interp, p.vars->at(v), p.values->at(p.pos - 1))) return 1;
+            p.pos++;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 4) return zemloArityError(interp, argc, argv);
+    int body_index = argc - 1;
+    if (!strcmp(argv[body_index], "-tail")) body_index--;
+    int pair_words = body_index - 1;
+    if (pair_words < 2 || pair_words % 2) {
+        printf("%s requires matching pairs of lvalue and rvalue (%i found)\r\n", argv[0], argc);
+        return 1;
+    }
+    std::vector<ForeachPair> pairs;
+    int lmax = 0, vmax = 0;
+    int64_t passes = 0;
+    for (int i = 1; i < body_index; i += 2) {
+        ForeachPair p;
+        p.vars.reset(new SplitWords(argv[i], 0));
+        p.values.reset(new SplitWords(argv[i + 1], 1));
+        if (p.values->count > lmax) lmax = p.values->count;
+        if (p.vars->count > vmax) vmax = p.vars->count;
+        int64_t need = vmax > 0 ? (lmax + vmax - 1) / vmax : 0;
+        if (need > passes) passes = need;
+        pairs.push_back(std::move(p));
+    }
+    for (int64_t pass = 0; pass < passes; pass++) {
+        if (assign_pass(interp, pairs, lmax, &pass)) return 1;
+        int code = zemloEval(interp, argv[body_index], 0);
+        if (code == 0 || code == 4) continue;
+        return code == 3 ? 0 : code;
+    }
+    return 0;
+}
+
+int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc != 5) return zemloArityError(interp, argc, argv);
+    if (zemloEval(interp, argv[1], 0)) {
+        zemloReportError(interp, "for: Failed to initialise for {%s} at level %i in %s\r\n", argv[1],
+                         flow::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    const char *cond = argv[2][0] ? argv[2] : "1";
+    for (;;) {
+        int rc = zemloEval(interp, argv[4], 0);
+        if (rc == 3) return 0;
+        if (rc != 0 && rc != 4) return rc;
+        if (zemloEval(interp, argv[3], 0)) {
+            zemloReportError(interp, "for: Error processing arg 3 (%s) at level %i in %s\r\n", argv[3],
+                             flow::level(interp), zemloProcName(interp));
+            return 1;
+        }
+        if (opt_flow_uses_eval) {
+            rc = zemloEval(interp, cond, 0);
+            if (rc) return rc;
+            if (crt_atol(interp->result) == 0) return 0;
+        } else {
+            char *value = NULL;
+            rc = zemloEvalExpr(interp, cond, &value);
+            bool end = crt_atol(interp->result) == 0 || crt_atoi(value) == 0;
+            heapstr_free(&value);
+            if (rc) return rc;
+            if (end) return 0;
+        }
+    }
+}
+
+namespace {
+
+// Evaluates a do-condition; *text receives the tested text (empty when none)
+// and *present whether there was one.
+int do_condition(zemloInterp *interp, const char *cond, std::string *text, bool *present)
+{
+    if (opt_flow_uses_eval) {
+        int rc = zemloEval(interp, cond, 0);
+        *present = interp->result != NULL;
+        *text = zemloResultText(interp);
+        return rc;
+    }
+    char *value = NULL;
+    int rc = zemloEvalExpr(interp, cond, &value);
+    *present = value != NULL;
+    *text = value ? value : "";
+    heapstr_free(&value);
+    return rc;
+}
+
+} // namespace
+
+int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    const char *body = argv[1], *cond = argv[2];
+    bool until = false;
+    if (argc == 4) {
+        if (flow::equal_nocase(argv[1], "while") || flow::equal_nocase(argv[1], "until")) {
+            until = flow::equal_nocase(argv[1], "until");
+            cond = argv[2];
+            body = argv[3];
+        } else {
+            cond = argv[3];
+            until = !strcmp(argv[2], "until");
+        }
+    }
+    for (;;) {
+        int rc = zemloEval(interp, body, 0);
+        if (rc == 1 || rc == 2 || rc == 5 || rc == 6) return rc;
+        if (rc == 3 || rc == 7) return 0;
+        if (rc == 4) continue;
+        std::string text;
+        bool present = false;
+        rc = do_condition(interp, cond, &text, &present);
+        if (rc == 1 || rc == 5 || rc == 6) {
+            zemloSetResult(interp, "0", 0);
+            return rc;
+        }
+        bool zero = crt_atol(text.c_str()) == 0;
+        if (until ? (present && !zero) : (!present || zero)) break;
+        if (rc == 2 || rc == 3 || rc == 7) {
+            if (!opt_flow_uses_eval) zemloSetResult(interp, text.c_str(), 0);
+            return 0;
+        }
+    }
+    zemloSetResult(interp, "1", 0);
+    return 0;
+}
+
+namespace {
+
+int set_counter(zemloInterp *interp, const char *name, int64_t v)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%" PRId64, v);
+    return set_var(interp, name, buf);
+}
+
+// Adds step to counter; false when the sum would leave the 64-bit range.
+bool advance(int64_t *counter, int64_t step)
+{
+    if (step > 0 && *counter > INT64_MAX - step) return false;
+    if (step < 0 && *counter < INT64_MIN - step) return false;
+    *counter += step;
+    return true;
+}
+
+int loop_counting(zemloInterp *interp, int argc, char **argv)
+{
+    int64_t count = crt_atoi64(argv[1]);
+    int64_t step = argc == 4 ? crt_atoi64(argv[2]) : 1;
+    const char *body = argv[argc - 1];
+    bool up = step > 0;
+    int64_t counter = 0;
+    while (up ? counter < count : counter > count) {
+        int rc = zemloEval(interp, body, 0);
+        if (rc == 3) return 0;
+        if (rc != 0 && rc != 4) return rc;
+        if (!advance(&counter, step)) return rc;
+    }
+    return 0;
+}
+
+int loop_variable(zemloInterp *interp, int argc, char **argv)
+{
+    const char *name = argv[1];
+    int64_t from = crt_atoi64(argv[2]), to = crt_atoi64(argv[3]);
+    bool explicit_step = argc >= 6;
+    int64_t step = explicit_step ? crt_atoi64(argv[4]) : 1;
+    const char *body = argv[argc - 1];
+    if (step == 0) {
+        zemloReportError(interp, "%s: Invalid zero increment at level %i in %s\r\n", argv[0], flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    if (from > to) {
+        if (step > 0 && explicit_step) {
+            zemloReportError(interp, "%s: Invalid decrement %" PRId64 " at level %i in %s\r\n", argv[0], step,
+                             flow::level(interp), zemloProcName(interp));
+            return 1;
+        }
+        if (step > 0) step = -1;
+    } else if (step < 0) {
+        return 0;
+    }
+    bool up = step > 0;
+    int64_t counter = from;
+    for (;;) {
+        int rc = set_counter(interp, name, counter);
+        if (up ? counter >= to : counter <= to) return rc;
+        rc = zemloEval(interp, body, 0);
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (v) counter = crt_atoi64(v->val);
+        if (rc == 3) return 0;
+        if (rc != 0 && rc != 4) return rc;
+        if (!advance(&counter, step)) return rc;
+    }
+}
+
+} // namespace
+
+int zemloCommandLoop(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc == 3 || argc == 4) return loop_counting(interp, argc, argv);
+    if (argc < 5) return zemloArityError(interp, argc, argv);
+    return loop_variable(interp, argc, argv);
+}
+
+int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 5) return zemloArityError(interp, argc, argv);
+    const char *name = argv[1];
+    double value = crt_atof(argv[2]), to = crt_atof(argv[3]);
+    bool explicit_step = argc >= 6;
+    double step = explicit_step ? crt_atof(argv[4]) : 1.0;
+    const char *body = argv[argc - 1];
+    if (step == 0.0) {
+        zemloReportError(interp, "%s: Invalid zero increment at level %i in %s\r\n", argv[0], flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    if (value > to && !explicit_step) step = -1.0;
+    bool up = step > 0;
+    for (;;) {
+        char buf[400];
+        ops_format_real(buf, sizeof buf, value, 15);
+        int rc = set_var(interp, name, buf);
+        if (up ? value >= to : value <= to) return rc;
+        rc = zemloEval(interp, body, 0);
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (v) value = crt_atof(v->val);
+        value += step;
+        if (rc == 3) return 0;
+        if (rc != 0 && rc != 4) return rc;
+    }
+}
+
+int zemloIsZeroString(const char *text)
+{
+    if (!text) return 0;
+    for (; *text; text++)
+        if (!strchr("+-.0", *text)) return 0;
+    return 1;
+}
+
+int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc != 3) return zemloArityError(interp, argc, argv);
+    for (;;) {
+        if (opt_flow_uses_eval) {
+            int rc = zemloEval(interp, argv[1], 0);
+            if (rc == 1 || rc == 5 || rc == 6) return rc;
+            if (zemloIsZeroString(interp->result)) return 0;
+        } else {
+            char *value = NULL;
+            zemloEvalExpr(interp, argv[1], &value);
+            bool end = interp->last_code == 1 || (value && crt_atol(value) == 0);
+            heapstr_free(&value);
+            if (end) return 0;
+        }
+        int rc = zemloEval(interp, argv[2], 0);
+        if (rc == 0 || rc == 4) continue;
+        return rc == 3 ? 0 : rc;
+    }
+}
+
+int zemloCommandBreak(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc != 1) return zemloArityError(interp, argc, argv);
+    return strcmp(flow::bare_name(argv[0]), "continue") ? 3 : 4;
+}

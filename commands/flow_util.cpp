@@ -1,0 +1,45 @@
+#include "commands/flow_util.h"
+
+#include "engine/expr_infix.h"
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+
+namespace flow {
+
+const char *bare_name(const char *name)
+{
+    if (!name) return "";
+    return (name[0] == ':' && name[1] == ':') ? name + 2 : name;
+}
+
+bool equal_nocase(const char *a, const char *b)
+{
+    if (!a || !b) return false;
+    for (; *a && *b; a++, b++)
+        if (ascii_tolower((unsigned char)*a) != ascii_tolower((unsigned char)*b)) return false;
+    return *a == *b;
+}
+
+int level(zemloInterp *interp)
+{
+    return (interp && interp->callframe) ? interp->callframe->level : 0;
+}
+
+int script_truth(zemloInterp *interp, const char *cond, bool *truth)
+{
+    int rc = zemloEval(interp, cond, 0);
+    if (rc == 0) *truth = interp->result && crt_atof(interp->result) != 0.0;
+    return rc;
+}
+
+int expr_truth(zemloInterp *interp, const char *cond, bool *truth)
+{
+    char *value = NULL;
+    int rc = zemloEvalExpr(interp, cond, &value);
+    if (rc == 0) *truth = value && crt_atof(value) != 0.0;
+    heapstr_free(&value);
+    return rc;
+}
+
+} // namespace flow

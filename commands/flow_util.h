@@ -1,0 +1,21 @@
+// Small helpers the flow-control units share.
+#pragma once
+
+struct zemloInterp;
+
+namespace flow {
+
+// The command name without a leading "::".
+const char *bare_name(const char *name);
+bool equal_nocase(const char *a, const char *b);
+int level(zemloInterp *interp);
+
+// Runs a condition as a script and reports whether its result reads as
+// non-zero by atof. Returns eval's code; *truth is set only on code 0.
+int script_truth(zemloInterp *interp, const char *cond, bool *truth);
+
+// Runs a condition through the expression engine; *truth from atof of the
+// value (false when there is none). Returns the engine's code.
+int expr_truth(zemloInterp *interp, const char *cond, bool *truth);
+
+} // namespace flow

@@ -1,0 +1,108 @@
+// source: runs a script file, preprocessed, with its own argc and argv.
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/flow_util.h"
+#include "commands/subroutines.h"
+#include "engine/number_literals.h"
+#include "engine/preprocess.h"
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/fileio.h"
+#include "incw/filequery.h"
+#include "incw/heapstr.h"
+
+namespace {
+
+struct HeapText {
+    char *p = NULL;
+    ~HeapText() { heapstr_free(&p); }
+};
+
+// Reads argv(0..argc-1) of the current frame; missing elements read as "".
+std::vector<std::string> save_script_args(zemloInterp *interp)
+{
+    std::vector<std::string> saved;
+    zemloVar *argc_var = zemloGetVar(interp, "argc", -1);
+    int32_t n = argc_var ? crt_atoi(argc_var->val) : 0;
+    for (int32_t i = 0; i < n; i++) {
+        char sub[16], *value = NULL;
+        snprintf(sub, sizeof sub, "%d", i);
+        zemloGetArrayElement(interp, "argv", sub, &value, 0);
+        saved.push_back(value ? value : "");
+    }
+    return saved;
+}
+
+// Rebuilds argv from already escaped words and argc from their count, both
+// constant, argv's elements static and case-blind.
+void install_script_args(zemloInterp *interp, const std::vector<std::string> &args)
+{
+    zemloUnlockVar(interp, "argv");
+    zemloUnsetArrayVar(interp, "argv");
+    for (size_t i = 0; i < args.size(); i++) {
+        char sub[16];
+        snprintf(sub, sizeof sub, "%d", (int)i);
+        zemloSetArrayElement(interp, "argv", sub, args[i].c_str(), 0, 1, 1);
+    }
+    zemloSetVarConst(interp, "argv");
+    char count[16];
+    snprintf(count, sizeof count, "%d", (int)args.size());
+    zemloSetConst(interp, "argc", count, 1, 1);
+}
+
+std::string escaped(const char *text)
+{
+    HeapText e;
+    e.p = zemloEscape(text);
+    return e.p ? e.p : "";
+}
+
+int report_source(zemloInterp *interp, const char *fmt, const char *cmd, const char *file)
+{
+    zemloReportError(interp, fmt, cmd, file, flow::level(interp), zemloProcName(interp));
+    return 1;
+}
+
+} // namespace
+
+int zemloCommandSource(zemloInterp *interp, int argc, char **argv, void *)
+{
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    if (opt_escape) zemloUnescapeCrLfTab(argv[1]);
+    const char *file = argv[1];
+    if (!path_exists(file) || is_directory(file))
+        return report_source(interp, "%s: File '%s' not found at level %i in %s\r\n", argv[0], file);
+    HeapText text;
+    if (read_file(file, &text.p, 0, "rb", 0) <= 0) {
+        if (file_size64(file) == 0) {
+            opt_escape = 1;
+            zemloSetResult(interp, "", 0);
+            return 0;
+        }
+        zemloReportError(interp, "eval: Error reading file '%s' at level %i in %s\r\n", file, flow::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    opt_escape = 1;
+    // A text the preprocessor refused is never run: it may hold exactly what
+    // the preprocessor was asked to keep out.
+    if (zemloPreprocess(&text.p, "source", 1, 1) < 1)
+        return report_source(interp, "%s: Error preprocessing file '%s' at level %i in %s\r\n", argv[0], file);
+    zemloConvertNumberLiterals(&text.p);
+
+    std::vector<std::string> saved = save_script_args(interp);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; i++) args.push_back(escaped(argv[i]));
+    install_script_args(interp, args);
+
+    int rc = zemloEval(interp, text.p ? text.p : "", 0);
+    std::string result = zemloResultText(interp);
+    int last = interp->last_code;
+    if (!saved.empty()) install_script_args(interp, saved);
+    interp->last_code = last;
+    zemloSetResult(interp, result.c_str(), 0);
+    return rc == 2 ? 0 : rc;
+}

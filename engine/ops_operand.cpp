@@ -1,0 +1,109 @@
+#include "engine/ops_operand.h"
+
+#include <inttypes.h>
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "engine/zemlo.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+#include "incw/numsyntax.h"
+#include "incw/radix.h"
+
+bool ops_real_looking(const char *text)
+{
+    if (!text) return false;
+    unsigned char c = (unsigned char)text[0];
+    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) return false;
+    return is_real_with_point(text) != 0;
+}
+
+static bool prefix_is(const char *t, char first, char letter)
+{
+    return t[0] == first && (t[1] == letter || t[1] == letter - 'a' + 'A');
+}
+
+int64_t ops_read_prefixed(const char *text)
+{
+    if (!text) return 0;
+    if (prefix_is(text, '0', 'x') || prefix_is(text, '&', 'h')) return hex_to_int64(text);
+    if (prefix_is(text, '0', 'b') || prefix_is(text, '&', 'b')) return bin_to_int64(text);
+    if (prefix_is(text, '0', 'o')) return (int64_t)octal_to_int64(text + 2);
+    if (text[0] == '&') return 0;
+    return crt_atoi64(text);
+}
+
+double ops_read_real(const char *text)
+{
+    if (ops_real_looking(text)) return crt_atof(text);
+    return (double)ops_read_prefixed(text);
+}
+
+int32_t ops_trunc_i32(double d)
+{
+    if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
+    return (int32_t)d;
+}
+
+uint64_t ops_shl(uint64_t v, unsigned count)
+{
+    return count >= 64 ? 0 : v << count;
+}
+
+uint64_t ops_shr_logical(uint64_t v, unsigned count)
+{
+    return count >= 64 ? 0 : v >> count;
+}
+
+int64_t ops_shr_arith(int64_t v, unsigned count)
+{
+    if (count >= 64) return v < 0 ? -1 : 0;
+    if (v >= 0) return (int64_t)((uint64_t)v >> count);
+    // Shift the complement so that ones enter at the top without relying on
+    // the implementation's treatment of negative values.
+    return (int64_t)~(~(uint64_t)v >> count);
+}
+
+void ops_result_i64(zemloInterp *interp, int64_t v)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%" PRId64, v);
+    zemloSetResult(interp, buf, 0);
+}
+
+void ops_result_u64(zemloInterp *interp, uint64_t v)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%" PRIu64, v);
+    zemloSetResult(interp, buf, 0);
+}
+
+void ops_format_real(char *buf, size_t size, double v, int places)
+{
+    if (isfinite(v)) {
+        snprintf(buf, size, "%.*f", places, v);
+        return;
+    }
+    // Invalid operations give the processor's "indefinite" NaN, which the
+    // Windows runtime names #IND; the name stands in for the first digits.
+    const char *sign = isnan(v) || signbit(v) ? "-" : "";
+    const char *name = isnan(v) ? "#IND" : "#INF";
+    std::string text = std::string(sign) + "1." + name;
+    if (places > 4) text.append((size_t)(places - 4), '0');
+    strcpy_max(buf, text.c_str(), (int)size - 1);
+}
+
+void ops_result_real(zemloInterp *interp, double v)
+{
+    char buf[400];
+    ops_format_real(buf, sizeof buf, v, 15);
+    zemloSetResult(interp, buf, 0);
+}
+
+int ops_level(zemloInterp *interp)
+{
+    return (interp && interp->callframe) ? interp->callframe->level : 0;
+}

@@ -1,0 +1,362 @@
+#include "engine/plugin.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "commands/arrays.h"
+#include "commands/escapes.h"
+#include "commands/variables.h"
+#include "engine/errors.h"
+#include "engine/lists.h"
+#include "engine/setvar.h"
+#include "engine/variables.h"
+#include "incw/heapstr.h"
+#include "incw/paths.h"
+#include "incw/strarray.h"
+#include "platform/dynlib.h"
+#include "syscommands/tracing.h"
+
+zemloModuleEntry *zemlo_modules = nullptr;
+int zemlo_module_count = 0;
+char zemlo_plugin_folder[261] = "";
+
+namespace {
+
+// The exports a library offers; any of them may be missing.
+typedef char **(*ListFn)();
+typedef int32_t (*CountFn)();
+typedef const char *(*TextFn)();
+typedef void (*InitFn)();
+typedef int32_t (*CleanupFn)(int32_t);
+typedef int32_t (*ExportFn)(void *, void *, void *, void *, void *, void *, void *, void *, void *, void *, void *,
+                            void *, void *, void *, void *, void *, void *);
+
+const int kBusy = 255;
+const int kRoutines = 17;
+
+struct Options {
+    bool list = false, complain = true, verbose = false, unload = false, replace = false;
+    bool info = false, modules = false, commands = false, description = false, loaded = false;
+};
+
+struct Exports {
+    ListFn functions = nullptr, commands = nullptr;
+    CountFn count = nullptr, version = nullptr;
+    TextFn date = nullptr;
+    ExportFn routines = nullptr;
+    void read(void *lib) {
+        functions = reinterpret_cast<ListFn>(dynlib_symbol(lib, "_get_function_list"));
+        commands = reinterpret_cast<ListFn>(dynlib_symbol(lib, "_get_command_list"));
+        count = reinterpret_cast<CountFn>(dynlib_symbol(lib, "_get_export_count"));
+        version = reinterpret_cast<CountFn>(dynlib_symbol(lib, "_get_dll_version"));
+        date = reinterpret_cast<TextFn>(dynlib_symbol(lib, "_get_dll_date"));
+        routines = reinterpret_cast<ExportFn>(dynlib_symbol(lib, "_export_common_routines"));
+    }
+};
+
+bool same_nocase(const char *a, const char *b) {
+    for (; *a && *b; ++a, ++b)
+        if (ascii_tolower((unsigned char)*a) != ascii_tolower((unsigned char)*b)) return false;
+    return *a == *b;
+}
+
+int find_module(const char *name) {
+    for (int i = 0; i < zemlo_module_count; ++i)
+        if (same_nocase(zemlo_modules[i].name, name)) return i;
+    return -1;
+}
+
+bool add_module(const char *name, void *handle) {
+    void *grown = realloc(zemlo_modules, sizeof(zemloModuleEntry) * size_t(zemlo_module_count + 1));
+    if (!grown) return false;
+    zemlo_modules = static_cast<zemloModuleEntry *>(grown);
+    zemloModuleEntry &e = zemlo_modules[zemlo_module_count++];
+    e.name = nullptr;
+    heapstr_append(&e.name, name, 0);
+    e.handle = handle;
+    return true;
+}
+
+void remove_module(int index) {
+    if (index < 0 || index >= zemlo_module_count) return;
+    heapstr_free(&zemlo_modules[index].name);
+    for (int i = index; i + 1 < zemlo_module_count; ++i) zemlo_modules[i] = zemlo_modules[i + 1];
+    if (--zemlo_module_count == 0) {
+        free(zemlo_modules);
+        zemlo_modules = nullptr;
+    }
+}
+
+Options scan_options(int argc, char **argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const char *w = argv[i] ? argv[i] : "";
+        if (!strcmp(w, "-list")) o.list = true;
+        else if (!strcmp(w, "-nocomplain")) o.complain = false;
+        else if (!strcmp(w, "-verbose")) o.verbose = true;
+        else if (!strcmp(w, "-unload")) o.unload = true;
+        else if (!strcmp(w, "-replace")) o.replace = true;
+        else if (!strcmp(w, "-info")) o.info = true;
+        else if (!strcmp(w, "-modules")) o.modules = true;
+        else if (!strcmp(w, "-commands")) o.commands = true;
+        else if (!strcmp(w, "-description")) o.description = true;
+        else if (!strcmp(w, "-loaded")) o.loaded = true;
+    }
+    if (zemlo_debug) o.verbose = true;
+    return o;
+}
+
+// One run of `lib`: its words, options, and the failure rule of -nocomplain.
+struct LibCall {
+    zemloInterp *interp;
+    int argc;
+    char **argv;
+    Options opt;
+    char file[PATH_MAX_CHARS + 1] = "";
+    char module[PATH_MAX_CHARS + 1] = "";
+
+    int level() const { return interp && interp->callframe ? interp->callframe->level : 0; }
+    // Reports a failure that ends with the level and proc part; code 1, or a
+    // silent 0 with -nocomplain.
+    template <typename... A>
+    int fail(const char *format, A... args) {
+        if (!opt.complain) return 0;
+        zemloReportError(interp, format, args..., level(), zemloProcName(interp));
+        return 1;
+    }
+    template <typename... A>
+    int fail_plain(const char *format, A... args) {
+        if (!opt.complain) return 0;
+        zemloReportError(interp, format, args...);
+        return 1;
+    }
+    int result(const std::string &text) {
+        zemloSetResult(interp, text.c_str(), 0);
+        return 0;
+    }
+};
+
+void make_file_name(LibCall &c) {
+    const char *name = c.argv[1] ? c.argv[1] : "";
+    if (!strpbrk(name, "\\/:")) {
+        if (zemlo_plugin_folder[0]) {
+            strcpy_max(c.file, zemlo_plugin_folder, PATH_MAX_CHARS);
+            add_trailing_slash(c.file, '\\');
+            strcat_max(c.file, name, PATH_MAX_CHARS);
+        } else {
+            strcpy_max(c.file, name, PATH_MAX_CHARS);
+        }
+    } else {
+        strcpy_max(c.file, name, PATH_MAX_CHARS);
+        zemloUnescapeCrLfTab(c.file);
+    }
+    char ext[PATH_MAX_CHARS + 1];
+    if (!*get_extension(c.file, ext)) strcat_max(c.file, ".so", PATH_MAX_CHARS);
+    get_file_stem(c.file, c.module);
+}
+
+int answer_loaded(LibCall &c) {
+    const char *picked = (c.argv[1] && !strcmp(c.argv[1], "-loaded")) ? c.argv[2] : c.argv[1];
+    return c.result(find_module(picked ? picked : "") >= 0 ? "1" : "0");
+}
+
+int answer_modules(LibCall &c) {
+    std::string names;
+    for (int i = 0; i < zemlo_module_count; ++i) {
+        if (i) names += ' ';
+        names += zemlo_modules[i].name ? zemlo_modules[i].name : "";
+    }
+    return c.result(names);
+}
+
+int answer_commands(LibCall &c, void *lib) {
+    Exports ex;
+    ex.read(lib);
+    char **names = ex.commands && ex.count ? ex.commands() : nullptr;
+    if (!names) return c.fail("%s: Failed to link to exports in '%s' at level %i in %s\r\n", c.argv[0], c.module);
+    std::string text;
+    for (int i = 0, n = ex.count(); i < n; ++i) {
+        if (i) text += ' ';
+        text += names[i] ? names[i] : "";
+    }
+    return c.result(text);
+}
+
+int answer_info(LibCall &c, void *lib) {
+    Exports ex;
+    ex.read(lib);
+    if (!ex.version || !ex.date) return c.opt.complain ? 1 : 0;
+    char buf[400];
+    const char *date = ex.date();
+    snprintf(buf, sizeof buf, "%.2f %.300s 0x%llx", ex.version() * 0.01, date ? date : "",
+             (unsigned long long)(uintptr_t)lib);
+    return c.result(buf);
+}
+
+// Deletes the library's commands by name, for a load that has to be undone.
+void delete_commands(LibCall &c, void *lib, const Exports &ex) {
+    if (!ex.count || !ex.functions || !ex.commands) return;
+    char **fns = ex.functions(), **cmds = ex.commands();
+    if (!fns || !cmds) return;
+    for (int i = 0, n = ex.count(); i < n; ++i)
+        if (fns[i] && cmds[i] && dynlib_symbol(lib, fns[i])) zemloDeleteCommand(c.interp, cmds[i]);
+}
+
+// Registers (or, when unloading, removes) the library's commands; returns how
+// many entries counted and collects the -list text.
+int register_commands(LibCall &c, void *lib, const Exports &ex, std::string &listed) {
+    if (!ex.count || !ex.functions || !ex.commands) return 0;
+    char **cmds = ex.commands(), **fns = ex.functions();
+    if (!cmds || !fns) {
+        c.fail("%s: No exported functions found at level %i in %s\r\n", c.argv[0]);
+        return 0;
+    }
+    int counted = 0;
+    for (int i = 0, n = ex.count(); i < n; ++i) {
+        const char *fname = fns[i] ? fns[i] : "", *cname = cmds[i] ? cmds[i] : "";
+        zemloCmdFunc fn = reinterpret_cast<zemloCmdFunc>(dynlib_symbol(lib, fname));
+        if (!fn) {
+            c.fail("%s: No exported DLL function '%s' in library %s at level %i in %s\r\n", c.argv[0], fname,
+                   c.file);
+            continue;
+        }
+        if (c.opt.unload) {
+            if (zemloUnregisterHandler(c.interp, fn)) ++counted;
+            continue;
+        }
+        if (c.opt.replace) zemloDeleteCommand(c.interp, cname);
+        int rc = zemloRegisterCommand(c.interp, cname, fn, nullptr, 0);
+        if (rc == ZEMLO_DEFINED) {
+            c.fail("lib: Command '%s' already defined at level %i in %s\r\n", cname);
+        } else if (rc != 0) {
+            c.fail("%s: Failed to register command '%s' -> '%s' at level %i in %s\r\n", c.argv[0], cname, fname);
+        } else {
+            if (c.opt.verbose) printf("%s: Loaded command '%s'\r\n", c.argv[0], cname);
+            listed += cname;
+            listed += ' ';
+            ++counted;
+        }
+    }
+    return counted;
+}
+
+int hand_over_routines(LibCall &c, void *lib, const Exports &ex) {
+    if ((uintptr_t)lib <= 32)
+        return c.fail_plain("lib: Bad DLL handle 0x%llx. Check library version at level %i in %s\r\n",
+                            (unsigned long long)(uintptr_t)lib, c.level(), zemloProcName(c.interp));
+    void *r[kRoutines] = {
+        reinterpret_cast<void *>(&zemloGetVar),          reinterpret_cast<void *>(&set_var),
+        reinterpret_cast<void *>(&heapstr_append),       reinterpret_cast<void *>(&heapstr_free),
+        reinterpret_cast<void *>(&zemloGetCallFrame),    reinterpret_cast<void *>(&zemloFindCommandIndex),
+        reinterpret_cast<void *>(&zemloGetCommand),      reinterpret_cast<void *>(&TclTokenised3),
+        reinterpret_cast<void *>(&argv_free),            reinterpret_cast<void *>(&zemloSetResult),
+        reinterpret_cast<void *>(&malloc),               reinterpret_cast<void *>(&free),
+        reinterpret_cast<void *>(&zemloGetArrayElement), reinterpret_cast<void *>(&zemloSetArrayElement),
+        reinterpret_cast<void *>(&argv_append),          reinterpret_cast<void *>(&zemloUnsetVar),
+        reinterpret_cast<void *>(&zemloSetOrGetVar)};
+    int32_t got = ex.routines(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12],
+                              r[13], r[14], r[15], r[16]);
+    if (got == kRoutines) return 0;
+    delete_commands(c, lib, ex);
+    dynlib_close(lib);
+    remove_module(find_module(c.module));
+    return c.fail_plain("lib: Error exporting common functions for '%s'. Check library version (%li export(s))\r\n",
+                        c.module, (long)got);
+}
+
+int load_or_unload(LibCall &c, int index) {
+    void *lib = index >= 0 ? zemlo_modules[index].handle : nullptr;
+    if (index >= 0 && !c.opt.unload && !c.opt.replace) {
+        if (c.opt.description) {
+            TextFn comment = reinterpret_cast<TextFn>(dynlib_symbol(lib, "_get_dll_comment"));
+            const char *text = comment ? comment() : nullptr;
+            return c.result(text ? text : "");
+        }
+        return c.fail("%s: Library '%s' already loaded at level %i in %s\r\n", c.argv[0], c.module);
+    }
+    if (index < 0) {
+        lib = dynlib_open(c.file);
+        if (!lib) return c.fail("%s: Failed to link to library %s at level %i in %s\r\n", c.argv[0], c.file);
+        if (!add_module(c.module, lib)) {
+            dynlib_close(lib);
+            return c.fail("%s: Failed to link to library %s at level %i in %s\r\n", c.argv[0], c.file);
+        }
+    }
+    if ((uintptr_t)lib <= 32) {
+        if (c.opt.unload)
+            return c.fail("%s: Can't find or unload library '%s' at level %i in %s\r\n", c.argv[0], c.file);
+        return c.fail("%s: Can't load library '%s' (Bad handle 0x%llx) at level %i in %s\r\n", c.argv[0], c.file,
+                      (unsigned long long)(uintptr_t)lib);
+    }
+    Exports ex;
+    ex.read(lib);
+    if (!c.opt.unload) {
+        InitFn init = reinterpret_cast<InitFn>(dynlib_symbol(lib, "_lib_init"));
+        if (init) init();
+    }
+    std::string listed;
+    int counted = register_commands(c, lib, ex, listed);
+    if (c.opt.unload) {
+        dynlib_close(lib);
+        remove_module(find_module(c.module));
+    }
+    if (c.opt.verbose) {
+        if (c.opt.unload) printf("%s: Unloaded '%s'\r\n", c.argv[0], c.file);
+        else printf("%s: Loaded %s - %d command(s)'\r\n", c.argv[0], c.file, counted);
+    }
+    if (c.opt.list && !c.opt.unload) {
+        if (!listed.empty()) listed.pop_back();
+        c.result(listed);
+    } else {
+        c.result(std::to_string(counted));
+    }
+    if (!c.opt.unload && ex.routines) return hand_over_routines(c, lib, ex);
+    return 0;
+}
+
+int run_lib(zemloInterp *interp, int argc, char **argv) {
+    LibCall c{interp, argc, argv, scan_options(argc, argv)};
+    if (c.opt.loaded && argc >= 3) return answer_loaded(c);
+    if (c.opt.modules) return answer_modules(c);
+    make_file_name(c);
+    int index = find_module(c.module);
+    if (index >= 0 && c.opt.verbose && !c.opt.unload) printf("lib: Module %s already loaded\r\n", c.module);
+    if (c.opt.unload) {
+        if (index < 0) return c.fail("%s: Module '%s' is not loaded at level %i in %s\r\n", argv[0], c.module);
+        CleanupFn cleanup = reinterpret_cast<CleanupFn>(dynlib_symbol(zemlo_modules[index].handle, "_lib_cleanup"));
+        if (cleanup && cleanup(0) == kBusy) {
+            c.result("0");
+            return c.fail("%s: Module %s is busy. Can't be unloaded at level %i in %s\r\n", argv[0], c.module);
+        }
+        if (!c.opt.commands && !c.opt.info) return load_or_unload(c, index);
+    }
+    if (c.opt.commands || c.opt.info) {
+        if (index < 0) return c.fail("%s: Module '%s' is not loaded at level %i in %s\r\n", argv[0], c.module);
+        void *lib = zemlo_modules[index].handle;
+        return c.opt.commands ? answer_commands(c, lib) : answer_info(c, lib);
+    }
+    return load_or_unload(c, index);
+}
+
+}  // namespace
+
+extern "C" int zemlo_plugin_report(zemloInterp *interp, const char *text) {
+    int level = interp && interp->callframe ? interp->callframe->level : 0;
+    return zemloReportError(interp, "%s at level %i in %s\r\n", text ? text : "", level, zemloProcName(interp));
+}
+
+int zemloCommandLib(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    try {
+        return run_lib(interp, argc, argv);
+    } catch (...) {
+        char detail[200];
+        snprintf(detail, sizeof detail, "%.50s: Unhandled exception", argv[0] ? argv[0] : "lib");
+        zemloReportException("zemloCommandLib", detail);
+        return 1;
+    }
+}

@@ -1,0 +1,40 @@
+#include "platform/dynlib.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/process_path.h"
+
+namespace {
+
+std::string with_slashes(const char *file) {
+    std::string s(file);
+    for (char &c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+void *open_exact(const std::string &path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+}  // namespace
+
+void *dynlib_open(const char *file) {
+    if (!file || !*file) return nullptr;
+    std::string name = with_slashes(file);
+    if (name.find('/') != std::string::npos) return open_exact(name);
+    std::string exe = os_exe_path();
+    size_t slash = exe.rfind('/');
+    if (slash != std::string::npos) {
+        std::string beside = exe.substr(0, slash + 1) + name;
+        if (access(beside.c_str(), F_OK) == 0) return open_exact(beside);
+    }
+    // A bare name makes the loader search its own path, which holds no
+    // current folder unless the user put one there.
+    return open_exact(name);
+}
+
+void *dynlib_symbol(void *lib, const char *name) { return lib && name ? dlsym(lib, name) : nullptr; }
+
+int dynlib_close(void *lib) { return lib && dlclose(lib) == 0 ? 1 : 0; }

@@ -1,0 +1,46 @@
+# Plug-in libraries for the loader's tests, built beside the runner so that
+# `lib NAME` finds them in the executable's folder.
+set(TEST_PLUGIN_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/plugin/test_plugin.cpp)
+foreach(kind_name 0:zemlo_testplug 1:zemlo_badexport 2:zemlo_bare)
+  string(REPLACE ":" ";" pair ${kind_name})
+  list(GET pair 0 kind)
+  list(GET pair 1 lib_name)
+  add_library(${lib_name} MODULE ${TEST_PLUGIN_SOURCE})
+  target_compile_definitions(${lib_name} PRIVATE TEST_PLUGIN_KIND=${kind})
+  set_target_properties(${lib_name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden)
+endforeach()
+
+# The drawing plug-in driven by scripts: headless with pixel checks of the
+# canvas and of the screenshot written at `win close`, and once in a real
+# window on a virtual X server.
+if(TARGET zemlo AND TARGET zemlo_win)
+  # A headless script and the pixels of the screenshot it leaves behind.
+  function(add_headless_win_test name size)
+    set(shot ${CMAKE_BINARY_DIR}/plugin_${name}.png)
+    # No picture of an earlier run may stand in for this one's.
+    add_test(NAME plugin/${name}_clean COMMAND ${CMAKE_COMMAND} -E rm -f ${shot})
+    set_tests_properties(plugin/${name}_clean PROPERTIES FIXTURES_SETUP clean_${name})
+    add_test(NAME plugin/${name}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
+              ${CMAKE_CURRENT_SOURCE_DIR}/plugin/${name}.zem)
+    set_tests_properties(plugin/${name} PROPERTIES TIMEOUT 60 FIXTURES_SETUP shot_${name}
+      FIXTURES_REQUIRED clean_${name}
+      ENVIRONMENT "ZEMLO_WIN_HEADLESS=${size};ZEMLO_WIN_SCREENSHOT=${shot};SDL_AUDIODRIVER=dummy")
+    add_test(NAME plugin/${name}_screenshot COMMAND $<TARGET_FILE:zemlo_win_png_probe> ${shot} ${size} ${ARGN})
+    set_tests_properties(plugin/${name}_screenshot PROPERTIES FIXTURES_REQUIRED shot_${name})
+  endfunction()
+  add_headless_win_test(win_headless 1280x720 "16,12=#FFFF00" "24,12=#800000" "150,97=#1D480E"
+    "150,96=#000000" "300,300=#FF0000" "401,405=#E8E5C4" "4,232=#C0C0C0")
+  # A run that ends without closing the window still leaves its picture.
+  add_headless_win_test(win_at_exit 320x200 "50,0=#FF0000" "50,1=#000000")
+  find_program(XVFB_RUN_FOR_SCRIPTS xvfb-run)
+  if(XVFB_RUN_FOR_SCRIPTS)
+    add_test(NAME plugin/win_real_window
+      COMMAND ${XVFB_RUN_FOR_SCRIPTS} -a -s "-screen 0 1280x720x24"
+              bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
+              ${CMAKE_CURRENT_SOURCE_DIR}/plugin/win_window.zem)
+    # One virtual X server at a time: xvfb-run picks its display number racily.
+    set_tests_properties(plugin/win_real_window PROPERTIES TIMEOUT 60 RESOURCE_LOCK xvfb
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+endif()

@@ -1,0 +1,68 @@
+# (name, script, expected standard output, exit status) for `lib` with the test
+# libraries built beside the runner: zemlo_testplug (two commands, can be made
+# busy), zemlo_badexport (refuses the engine routines), zemlo_bare (lists only).
+# Messages are printed by the reporter with a blank before their line end.
+E = " \r\n"
+L = " at level 0 in root" + E
+CASES = [
+    ("load lists the commands and hands over the routines",
+     "puts [lib zemlo_testplug -list]\nputs [tp_count {a b {c d}}]\nputs [set tp_state]",
+     "tp_count tp_busy\r\n3\r\ninitialised 1 times\r\n", 0),
+    ("replace registers again and initialises again",
+     "lib zemlo_testplug\nputs [lib zemlo_testplug -replace]\nputs [tp_count {}]\nputs [set tp_state]",
+     "2\r\n0\r\ninitialised 2 times\r\n", 0),
+    ("second load is refused", "lib zemlo_testplug\nlib zemlo_testplug",
+     "lib: Library 'zemlo_testplug' already loaded" + L, 1),
+    ("queries about the loaded library",
+     "puts <[lib -modules]>\nputs [lib zemlo_testplug -description]\nputs [lib zemlo_testplug -description]\n"
+     "puts [lib -modules]\nputs [lib -loaded ZEMLO_TESTPLUG]\nputs [lib zemlo_testplug -commands]",
+     "<>\r\n2\r\nLoader test library\r\nzemlo_testplug\r\n1\r\ntp_count tp_busy\r\n", 0),
+    ("unload removes the commands",
+     "lib zemlo_testplug\nputs [lib zemlo_testplug -unload]\nputs [lib zemlo_testplug -loaded]\ntp_count x",
+     "2\r\n0\r\neval: Command, proc or sub 'tp_count' was not found at level 0 in root (autoexec is OFF)" + E, 1),
+    ("a busy library stays loaded",
+     "lib zemlo_testplug\ntp_busy 1\nputs [lib zemlo_testplug -unload -nocomplain]\n"
+     "puts [lib zemlo_testplug -loaded]\nputs [tp_count {x y}]\ntp_busy 0\nputs [lib zemlo_testplug -unload]\n"
+     "lib zemlo_testplug\ntp_busy 1\nlib zemlo_testplug -unload",
+     "0\r\n1\r\n2\r\n2\r\nlib: Module zemlo_testplug is busy. Can't be unloaded" + L, 1),
+    ("refused routines undo the load",
+     "puts [lib zemlo_badexport -nocomplain]\nputs \"<[lib -modules]> [lib zemlo_badexport -loaded]\"\n"
+     "lib zemlo_badexport",
+     "2\r\n<> 0\r\nlib: No exported DLL function 'tp_missing_cmd' in library zemlo_badexport.so" + L
+     + "lib: Error exporting common functions for 'zemlo_badexport'. Check library version (16 export(s))" + E,
+     1),
+    ("refused routines leave no command", "lib zemlo_badexport -nocomplain\ntp_count x",
+     "eval: Command, proc or sub 'tp_count' was not found at level 0 in root (autoexec is OFF)" + E, 1),
+    ("a missing function is reported and the rest registered",
+     "puts [lib zemlo_bare]\nputs [tp_busy 0]",
+     "lib: No exported DLL function 'tp_missing_cmd' in library zemlo_bare.so" + L + "2\r\n\r\n", 0),
+    ("info without version exports fails silently",
+     "lib zemlo_bare -nocomplain\nputs <[lib zemlo_bare -info -nocomplain]>\nlib zemlo_bare -info\nputs never",
+     "<>\r\n", 1),
+    ("info and commands need a loaded library", "lib nosuch -info",
+     "lib: Module 'nosuch' is not loaded" + L, 1),
+    ("missing library", "lib nosuch", "lib: Failed to link to library nosuch.so" + L, 1),
+    ("missing library without complaint", "puts <[lib nosuch -nocomplain]>\nputs done", "<>\r\ndone\r\n", 0),
+    ("unloading what is not loaded", "lib nosuch -unload -nocomplain\nlib nosuch -unload",
+     "lib: Module 'nosuch' is not loaded" + L, 1),
+    ("a path is unescaped", "lib {C:\\temp\\q}", "lib: Failed to link to library C:\tempq.so" + L, 1),
+    ("doubled backslashes stay single", "lib {C:\\\\libs\\\\x}",
+     "lib: Failed to link to library C:\\libs\\x.so" + L, 1),
+    ("a given extension is kept", "lib nosuch.mod", "lib: Failed to link to library nosuch.mod" + L, 1),
+    ("verbose progress",
+     "puts [lib zemlo_testplug -verbose]\nputs [lib zemlo_testplug -verbose -unload]",
+     "lib: Loaded command 'tp_count'\r\nlib: Loaded command 'tp_busy'\r\n"
+     "lib: Loaded zemlo_testplug.so - 2 command(s)'\r\n2\r\nlib: Unloaded 'zemlo_testplug.so'\r\n2\r\n", 0),
+    ("arity", "lib",
+     "Wrong number of args (1) for 'lib' in root\r\n\r\nArg\tValue\r\n0:\tlib\r\n"
+     "\r\nArguments may need enclosing [] {} or \"\". Try: help lib\r\n", 1),
+    ("the drawing plug-in reports in the interpreter's format",
+     "lib zemlo_win\nwin frobnicate", "win: Unknown subcommand 'frobnicate'" + L, 1),
+    ("drawing needs a window first", "lib zemlo_win\nproc p {} {win line 0 0 5 5 red}\np",
+     "win: No window. Use 'win create' first at level 1 in p" + E, 1),
+    ("a bell code must be groups of strokes", "lib zemlo_win\npealtone 5-x ding.wav",
+     "pealtone: Invalid bell code '5-x'" + L, 1),
+    ("a bell file must exist unless told otherwise",
+     "lib zemlo_win\nputs [pealtone 1 nosuch.wav -nocomplain]\npealtone 1 nosuch.wav",
+     "0\r\npealtone: Can't open 'nosuch.wav'" + L, 1),
+]

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+#include "engine/expr_decompose.h"
+#include "engine/preprocess.h"
+#include "engine/zemlo.h"
+#include "incw/heapstr.h"
+
+namespace {
+
+struct PassResult {
+    int code;
+    std::string text;
+    std::string printed;
+};
+
+PassResult preprocess(const std::string &in) {
+    char *t = NULL;
+    heapstr_append(&t, in.c_str(), -1);
+    if (!t) heapstr_append(&t, "", -1);
+    testing::internal::CaptureStdout();
+    int code = zemloPreprocess(&t, "test", 1, 0);
+    fflush(stdout);
+    PassResult r{code, t ? t : "", testing::internal::GetCapturedStdout()};
+    heapstr_free(&t);
+    return r;
+}
+
+struct TextCase {
+    const char *in;
+    const char *out;
+};
+
+// Folding needs the operator commands; these cases look at the text alone.
+class Preprocessor : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_fold = zemlo_fold_constants;
+        zemlo_fold_constants = 0;
+    }
+    void TearDown() override { zemlo_fold_constants = saved_fold; }
+    int saved_fold = 1;
+};
+
+TEST_F(Preprocessor, RewritesTheText) {
+    const TextCase cases[] = {
+        {"a\nputs \"line \"#__LINE__\n", "a\nputs \"line \"2"},
+        {"puts #__LINE__ rest", "puts 1 rest"},
+        {"#win gotoxy 1 2\nputs a\n", "puts a"},
+        {"set a 1 ;# note\nputs b", "set a 1 ;\r\nputs b"},
+        {"puts a#b\nputs c", "puts a\r\nputs c"},
+        {"puts \"a#b\"", "puts \"a#b\""},
+        {"#define MAX 10\nputs MAX\nputs XMAX\nputs MAX;\n", "puts 10\nputs XMAX\nputs MAX;"},
+        {"#define A B\n#define B 7\nputs A\n", "puts 7"},
+        {"#define C \"a#b\"\nputs {C }\n", "puts {a }"},
+        {"#define d #__date__\nputs {d }\n", "puts {1 }"},
+        {"#define E\nputs {E }\n", "puts {1 }"},
+        {"#define M 5\n#undef M\nputs {M }\n", "puts {M }"},
+        {"#if 0\nputs no\n#else\nputs yes\n#endif\n", "puts yes"},
+        {"#ifdef NOPE\nputs no\n#endif\nputs yes", "puts yes"},
+        {"#ifndef NOPE\nputs yes\n#endif\n", "puts yes"},
+        {"#exec set v 0\n#if $v\nputs no\n#endif\nputs yes", "puts yes"},
+        {"#if [set w 3]\nputs yes\n#endif\n", "puts yes"},
+        {"puts \"\\x41\\101\"", "puts \"AA\""},
+        {"puts {\\t}", "puts {\t}"},
+        {"puts \"\\x00\" \\\\ \\\"", "puts \"\\x00\" \\\\ \\\""},
+        {"puts a\\\n  b", "puts a  b"},
+        {"puts \\#x", "puts #x"},
+        {"puts x\\} \\[y", "puts x\\} \\[y"},
+        {"puts a /* c\nd */ b\nputs #__LINE__", "puts a  b\nputs 3"},
+        {"puts a  \nputs b   # comment\nputs c", "puts a\nputs b\r\nputs c"},
+        {"puts a\n\n\n\nputs b", "puts a\nputs b"},
+        {"puts a\r\n\r\nputs b", "puts a\r\n\r\nputs b"},
+        {"puts a\n#exit\n", "puts a"},
+        {"set x [calc 1+2*3]", "set x [+ 1 [* 2 3]]"},
+        {"set y [calc $a+1]", "set y [+ $a 1]"},
+        {"set t [calc $c ? 1 : 2]", "set t [? $c 1 2]"},
+        {"set g [calc $::g + 1]", "set g [+ $::g 1]"},
+        {"set e [calc ]", "set e [expr {}]"},
+        {"set z [expr {$a+$b*2}]", "set z [expr {$a+($b*2)}]"},
+        {"set z [expr $a + $b * 2]", "set z [expr $a +( $b * 2)]"},
+        {"set z [expr {}]", "set z [expr {}]"},
+    };
+    for (const TextCase &c : cases) {
+        PassResult r = preprocess(c.in);
+        EXPECT_EQ(r.text, c.out) << "input: " << c.in;
+        EXPECT_EQ(r.code, (int)strlen(c.out)) << "input: " << c.in << "\n" << r.printed;
+    }
+}
+
+TEST_F(Preprocessor, DefinitionsAndMessages) {
+    PassResult r = preprocess("#define Q \"say \\\"hi\\\"\"\n#define D #__DATE__ # today\n#deflist\nputs x");
+    EXPECT_NE(r.printed.find("MPP deflist:\r\n------------\r\n"), std::string::npos);
+    EXPECT_NE(r.printed.find("Q              \tsay \"hi\"\r\n"), std::string::npos) << r.printed;
+    size_t d = r.printed.find("D              \t");
+    ASSERT_NE(d, std::string::npos);
+    EXPECT_EQ(r.printed.substr(d + 16, 2), "20");   // an eight-digit date, not the pattern
+
+    r = preprocess("#echo \"Hello\\tthere\" # trailing\nputs x");
+    EXPECT_EQ(r.printed, "Hello\tthere\r\n");
+    EXPECT_EQ(r.text, "puts x");
+}
+
+struct CodeCase {
+    const char *in;
+    int code;
+    const char *message;   // a line the driver prints
+};
+
+TEST_F(Preprocessor, RejectsBrokenScripts) {
+    const CodeCase cases[] = {
+        {"#if 1\n#if 1\nputs a\n#endif\n#endif\n", -1,
+         "Error: #if(def) without matching #endif, or nested #if(def) near line: 4\r\n"
+         "       Did you intend a macro '#if' or the comment '# if' ?\r\n"},
+        {"puts a\n#endif\n", -2, "Error: Unexpected #endif near line: 2\r\n"},
+        {"puts a\nputs \"\\xZZ\"\n", -3, "Error: Invalid Hex or Octal escape sequence near line 2\r\n"},
+        {"#define Q \"abc\nputs x\n", -4, "Error: Mismatched double quotes (1)\r\n"},
+        {"set a { a\nputs b\n", -5, "Error: 1 too many { braces\r\n"},
+        {"puts [set a\n", -6, "Error: 1 too many '[' brackets. Missing ']' bracket(s) near line 1\r\n"},
+        {"puts (a\n", -7, "Error: 1 too many ( brackets\r\n"},
+        {"#exec nosuchcommand\nputs a", -9, "Unhandled error near line 1\r\n"},
+        {"puts a\n#exit\nputs b\n", -12, ""},
+        {"set x [calc 1---2]\n", -13, "Preprocessor: Improper combination of + or - in '1---2'"},
+        {"", 0, ""},
+    };
+    for (const CodeCase &c : cases) {
+        PassResult r = preprocess(c.in);
+        EXPECT_EQ(r.code, c.code) << "input: " << c.in << "\n" << r.printed;
+        EXPECT_NE(r.printed.find(c.message), std::string::npos)
+            << "input: " << c.in << "\nprinted: " << r.printed;
+    }
+    char *none = NULL;
+    EXPECT_EQ(zemloPreprocess(&none, "x", 1, 0), -10);
+}
+
+TEST_F(Preprocessor, RestoresAutoexecAndTheGlobalInterpreter) {
+    zemloInterp *before = _pglobal_interp;
+    const int16_t autoexec = opt_autoexec;
+    PassResult r = preprocess("#if 1\nputs a\n#endif\n");
+    EXPECT_EQ(r.text, "puts a");
+    EXPECT_EQ(_pglobal_interp, before);
+    EXPECT_EQ(opt_autoexec, autoexec);
+}
+
+}  // namespace
