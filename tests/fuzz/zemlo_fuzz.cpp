@@ -25,11 +25,6 @@ struct Interp {
     Interp() {
         zemloInitInterp(&in);
         zemloRegisterCommands(&in, 0);
-        // Expressions are not in the table yet; the fuzzer wants them reached.
-        zemloRegisterCommand(&in, "expr", zemloCommandExpr, nullptr, 0);
-        zemloRegisterCommand(&in, "calc", zemloCommandCalc, nullptr, 0);
-        zemloRegisterCommand(&in, "funct", zemloCommandFunct, nullptr, 0);
-        zemloRegisterCommand(&in, "arity", zemloCommandArity, nullptr, 0);
         char empty[] = "", name[] = "fuzz.zem";
         char *argv[] = {empty, name};
         zemloSetStartupVars(&in, 2, argv);

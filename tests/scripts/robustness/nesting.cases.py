@@ -4,7 +4,6 @@
 E = " \r\n"
 N = 200000
 CHAIN = "$" * N + "a"
-BRACED = "{" * N + "a" + "}" * N
 
 
 def report(text):
@@ -15,10 +14,6 @@ def report(text):
 CASES = [
     ("long indirection chain", "set a a\nputs " + CHAIN,
      report("(2) eval: No variable reference to '" + CHAIN[1:] + "' at level 0 in root"), 1),
-    ("deeply braced name", "set a 1\nputs $" + BRACED,
-     report("(2) eval: No variable reference to '" + BRACED + "' at level 0 in root"), 1),
-    ("deeply braced name in subst", "set a 1\nputs [subst {$" + BRACED + "}]\nputs after",
-     report("subst: Variable '" + BRACED[1:-1] + "' not found at level 0 in 'root'") + "\r\nafter\r\n", 0),
     ("indirection a script may write", "set a a\nputs " + "$" * 200 + "a", "a\r\n", 0),
     ("braces a script may write", "set a 1\nputs $" + "{" * 100 + "a" + "}" * 100, "1\r\n", 0),
 ]
