@@ -49,6 +49,10 @@ COMMANDS = [
     "stack", "store", "info", "rename", "unset", "trace", "debug", "vars",
     "interp", "source", "open", "close", "gets", "read", "file", "after",
     "do", "until", "sub", "call", "unknown", "on_error", "lib", "var",
+    "loop", "floop", "on", "K", "goto_block", "vwait", "pipe", "apply", "expand",
+    "die", "stop", "precision", "ftoa", "atof", "ceil", "max", "min", "decr", "+++",
+    "funct", "arity", "elseif", "else", "then", "default", "finally", "-glob",
+    "-regexp", "-exact", "-nocase",
 ]
 
 
