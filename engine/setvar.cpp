@@ -1,6 +1,7 @@
 // Reading and writing a variable by name in all its shapes, and the commands
 // set, upvar, uplevel, unwrap and util.
 #include "engine/setvar.h"
+#include "engine/ref_depth.h"
 
 #include <ctype.h>
 #include <stdio.h>
@@ -23,7 +24,6 @@
 #include "incw/hash_table.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"
-#include "platform/stack_guard.h"
 
 namespace {
 // Puts the current frame back however the scope is left.
@@ -197,22 +197,11 @@ int zemloSetOrGetVar(zemloInterp *interp, const char *name, const char *value, s
 
 // ---- zemloResolveVarRef -----------------------------------------------------
 
-// Each braced level copies the text inside it: a bound on the nesting keeps
-// a pathological reference from exhausting memory.
-static const int kMaxRefDepth = 256;
-static int g_ref_depth = 0;
-
-namespace {
-struct RefDepth {
-    RefDepth() { ++g_ref_depth; }
-    ~RefDepth() { --g_ref_depth; }
-};
-}  // namespace
 
 const char *zemloResolveVarRef(zemloInterp *interp, const char *word) {
     if (!word || !*word) return nullptr;
-    if (g_ref_depth >= kMaxRefDepth || stack_bytes_left() < 64 * 1024) return nullptr;
-    RefDepth depth;
+    if (ZemloRefDepth::too_deep()) return nullptr;
+    ZemloRefDepth depth;
     const char *brace = strchr(word, '{');
     if (brace) {
         int m = match_bracket(brace, '{', '}');

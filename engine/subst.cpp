@@ -1,6 +1,7 @@
 // Substitution outside the tokeniser: the subst engine and the expander of
 // references inside references.
 #include "engine/subst.h"
+#include "engine/ref_depth.h"
 
 #include <ctype.h>
 #include <stdlib.h>
@@ -17,7 +18,6 @@
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/texttest.h"
-#include "platform/stack_guard.h"
 
 static int cur_level(zemloInterp *interp) {
     return interp->callframe ? interp->callframe->level : 0;
@@ -127,18 +127,6 @@ static bool value_of_name(zemloInterp *interp, const std::string &name, std::str
 
 static char *subst_refs(zemloInterp *interp, const char *text, bool *any);
 
-// Every nesting level of a reference holds a copy of the text inside it, so a
-// script nested thousands deep would run out of memory long before the stack
-// ends; no sensible reference nests this deep.
-static const int kMaxRefDepth = 256;
-static int g_ref_depth = 0;
-
-namespace {
-struct RefDepth {
-    RefDepth() { ++g_ref_depth; }
-    ~RefDepth() { --g_ref_depth; }
-};
-}  // namespace
 
 static bool expand_into(zemloInterp *interp, const char *inner, std::string &result) {
     bool any = false;
@@ -151,8 +139,8 @@ static bool expand_into(zemloInterp *interp, const char *inner, std::string &res
 
 static char *subst_refs(zemloInterp *interp, const char *text, bool *any) {
     if (!text || !*text) return nullptr;
-    if (g_ref_depth >= kMaxRefDepth || stack_bytes_left() < 64 * 1024) return nullptr;
-    RefDepth depth;
+    if (ZemloRefDepth::too_deep()) return nullptr;
+    ZemloRefDepth depth;
     std::string out;
     bool appended = false;
     const size_t n = strlen(text);
