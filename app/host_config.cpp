@@ -17,16 +17,10 @@
 #include "incw/sysstring.h"
 #include "platform/terminal.h"
 
-static bool same_nocase(const char *a, const char *b) {
-  for (; *a && *b; a++, b++)
-    if (ascii_tolower(*a) != ascii_tolower(*b)) return false;
-  return *a == *b;
-}
-
 void host_check_arguments(HostConfig *cfg, int argc, char **argv) {
   for (int i = 1; i < argc; i++) {
-    if (same_nocase(argv[i], "/echo")) cfg->echo = 1;
-    else if (same_nocase(argv[i], "/config") || same_nocase(argv[i], "/info")) cfg->report = 1;
+    if (equal_nocase(argv[i], "/echo")) cfg->echo = 1;
+    else if (equal_nocase(argv[i], "/config") || equal_nocase(argv[i], "/info")) cfg->report = 1;
   }
   int plain = 0;
   for (int i = 1; i < argc; i++) {

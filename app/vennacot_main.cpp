@@ -6,32 +6,13 @@
 
 #include "app/embedded_script.h"
 #include "app/host_config.h"
+#include "app/script_run.h"
 #include "engine/number_literals.h"
-#include "engine/preprocess.h"
 #include "engine/zemlo.h"
 #include "incw/console.h"
 #include "incw/heapstr.h"
 #include "incw/random.h"
 #include "incw/strarray.h"
-#include "platform/stack_guard.h"
-
-// Deep script recursion must end in an error message, not a crash: the script
-// runs on a thread with room for the engine's nesting limits.
-static const size_t kEvalStackBytes = size_t(1) << 30;
-
-struct ScriptRun {
-  zemloInterp *interp;
-  const char *script;
-};
-
-static void run_script(void *p) {
-  ScriptRun *run = static_cast<ScriptRun *>(p);
-  try {
-    zemloEval(run->interp, run->script, 0);
-  } catch (...) {
-    // Already reported where it was caught; the run simply ends.
-  }
-}
 
 static char *join_script_pieces() {
   char *script = NULL;
@@ -64,7 +45,7 @@ int main(int argc, char **argv) {
   int count = host_script_arguments(&cfg, argc, argv, &args);
   zemloSetStartupVars(&interp, count, args);
 
-  if (zemloPreprocess(&script, "", 1, 1) < 1) {
+  if (preprocess_on_large_stack(&script, "") < 1) {
     heapstr_free(&script);
     argv_free(&args, count);
     fflush(stdout);
@@ -74,10 +55,8 @@ int main(int argc, char **argv) {
 
   if (cfg.echo)
     printf("%s\n", script ? script : "");
-  else {
-    ScriptRun run{&interp, script ? script : ""};
-    run_on_large_stack(kEvalStackBytes, run_script, &run);
-  }
+  else
+    eval_on_large_stack(&interp, script ? script : "");
   fflush(stdout);
   heapstr_free(&script);
   argv_free(&args, count);

@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/script_run.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
-#include "platform/stack_guard.h"
 
 namespace {
-
-// Deep recursion (procs nested to the proc limit, long [..] chains) must end
-// in an error message, not a crash: scripts run on a thread with room for it.
-const size_t kEvalStackBytes = size_t(1) << 30;
 
 bool read_whole_file(const char *path, std::string &out) {
     FILE *f = fopen(path, "rb");
@@ -31,34 +27,6 @@ bool read_whole_file(const char *path, std::string &out) {
     bool ok = !ferror(f);
     fclose(f);
     return ok;
-}
-
-struct Run {
-    zemloInterp *interp;
-    const char *script;
-    int code;
-};
-
-void run_script(void *p) {
-    Run *run = static_cast<Run *>(p);
-    try {
-        run->code = zemloEval(run->interp, run->script, 0);
-    } catch (...) {
-        // Reported where it was caught (memory exhausted, for one); the run fails.
-        run->code = ZEMLO_ERROR;
-    }
-}
-
-struct Prepare {
-    char *script;
-    const char *name;
-    int code;
-};
-
-// #if and #exec run scripts too, so preprocessing gets the same stack room.
-void prepare_script(void *p) {
-    Prepare *prep = static_cast<Prepare *>(p);
-    prep->code = zemloPreprocess(&prep->script, prep->name, 1, 1);
 }
 
 int exit_status(zemloInterp *interp, int code) {
@@ -99,10 +67,7 @@ int main(int argc, char **argv) {
     char *script = NULL;
     heapstr_append(&script, text.c_str(), -1);
     if (!script) heapstr_append(&script, "", -1);
-    Prepare prepare{script, argv[1], 0};
-    run_on_large_stack(kEvalStackBytes, prepare_script, &prepare);
-    script = prepare.script;
-    if (prepare.code < 1) {
+    if (preprocess_on_large_stack(&script, argv[1]) < 1) {
         heapstr_free(&script);
         fflush(stdout);
         zemloFreeInterp(&interp);
@@ -112,9 +77,7 @@ int main(int argc, char **argv) {
     text = script;
     heapstr_free(&script);
 
-    Run run{&interp, text.c_str(), 0};
-    run_on_large_stack(kEvalStackBytes, run_script, &run);
-    int status = exit_status(&interp, run.code);
+    int status = exit_status(&interp, eval_on_large_stack(&interp, text.c_str()));
     fflush(stdout);
     zemloFreeInterp(&interp);
     return status;

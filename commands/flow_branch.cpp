@@ -59,10 +59,10 @@ int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
     if (truth) return zemloEval(interp, argv[2], 0);
     if (argc == 3) return 0;
 
-    bool has_else = flow::equal_nocase(argv[argc - 2], "else");
+    bool has_else = equal_nocase(argv[argc - 2], "else");
     int limit = has_else ? argc - 2 : argc;
     for (int i = 3; i < limit; i += 3) {
-        if (!flow::equal_nocase(argv[i], "elseif")) {
+        if (!equal_nocase(argv[i], "elseif")) {
             printf("%s: expected 'elseif' / 'else': found '%s' as arg %i...\r\n", argv[0], argv[i], i);
             return 1;
         }
@@ -196,7 +196,7 @@ bool labels_match(const std::string &value, const std::string &label, const Swit
     if (is_real_with_point(l) || is_real_with_point(v)) return crt_atof(v) == crt_atof(l);
     if (is_integer(l) && is_integer(v)) return crt_atoi64(v) == crt_atoi64(l);
     if (o.glob) return wildcard_match(v, l, o.nocase) != 0;
-    if (o.nocase) return flow::equal_nocase(v, l);
+    if (o.nocase) return equal_nocase(v, l);
     return value == label;
 }
 
@@ -240,7 +240,7 @@ int walk_pairs(zemloInterp *interp, std::vector<std::string> &items, const std::
     for (size_t p = 0; p < pairs; p++) {
         const std::string &raw = items[2 * p];
         const std::string &body = items[2 * p + 1];
-        if (flow::equal_nocase(raw.c_str(), "default")) {
+        if (equal_nocase(raw.c_str(), "default")) {
             if (p + 1 != pairs) {
                 zemloSetResult(interp, "", 0);
                 zemloReportError(interp, "switch: default statement must appear last at level %i in %s\n",

@@ -147,8 +147,8 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
     const char *body = argv[1], *cond = argv[2];
     bool until = false;
     if (argc == 4) {
-        if (flow::equal_nocase(argv[1], "while") || flow::equal_nocase(argv[1], "until")) {
-            until = flow::equal_nocase(argv[1], "until");
+        if (equal_nocase(argv[1], "while") || equal_nocase(argv[1], "until")) {
+            until = equal_nocase(argv[1], "until");
             cond = argv[2];
             body = argv[3];
         } else {

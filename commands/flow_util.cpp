@@ -13,14 +13,6 @@ const char *bare_name(const char *name)
     return (name[0] == ':' && name[1] == ':') ? name + 2 : name;
 }
 
-bool equal_nocase(const char *a, const char *b)
-{
-    if (!a || !b) return false;
-    for (; *a && *b; a++, b++)
-        if (ascii_tolower((unsigned char)*a) != ascii_tolower((unsigned char)*b)) return false;
-    return *a == *b;
-}
-
 int level(zemloInterp *interp)
 {
     return (interp && interp->callframe) ? interp->callframe->level : 0;

@@ -7,7 +7,6 @@ namespace flow {
 
 // The command name without a leading "::".
 const char *bare_name(const char *name);
-bool equal_nocase(const char *a, const char *b);
 int level(zemloInterp *interp);
 
 // Runs a condition as a script and reports whether its result reads as

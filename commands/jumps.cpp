@@ -54,7 +54,7 @@ struct Block {
 int find_label(const std::vector<Block> &blocks, const std::string &target, bool nocase)
 {
     for (size_t i = 0; i < blocks.size(); i++) {
-        if (nocase ? flow::equal_nocase(blocks[i].label.c_str(), target.c_str()) : blocks[i].label == target)
+        if (nocase ? equal_nocase(blocks[i].label.c_str(), target.c_str()) : blocks[i].label == target)
             return (int)i;
     }
     return -1;

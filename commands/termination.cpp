@@ -11,6 +11,7 @@
 #include "engine/zemlo.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
 
 int zemloCommandDie(zemloInterp *interp, int argc, char **argv, void *)
 {
@@ -42,7 +43,7 @@ int zemloCommandStop(zemloInterp *, int, char **, void *)
 
 int zemloCommandHalt(zemloInterp *, int, char **argv, void *)
 {
-    if (flow::equal_nocase(flow::bare_name(argv[0]), "resume")) zemlo_single_step = 0;
+    if (equal_nocase(flow::bare_name(argv[0]), "resume")) zemlo_single_step = 0;
     else if (opt_breakpoint) zemlo_single_step = 1;
     return 0;
 }

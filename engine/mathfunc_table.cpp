@@ -15,19 +15,6 @@ const int32_t zemloMathFunctionArities[41] = {
     1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1,
     1, 1, 1, 2, 2, 2, 2, 0, 2, 2, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1};
 
-namespace {
-
-bool equal_nocase(const char *a, const char *b) {
-    while (*a && *b) {
-        if (ascii_tolower((unsigned char)*a) != ascii_tolower((unsigned char)*b)) return false;
-        a++;
-        b++;
-    }
-    return *a == *b;
-}
-
-}  // namespace
-
 int zemloIsMathFunction(const char *name) {
     if (!name || !*name) return 0;
     for (int i = 0; i < ZEMLO_MATH_FUNCTION_COUNT; i++)

@@ -29,13 +29,6 @@ int report_unknown_type(zemloInterp *interp, const char *cmd, const char *text)
     return 1;
 }
 
-bool equal_nocase(const char *a, const char *b)
-{
-    for (; *a && *b; a++, b++)
-        if (ascii_tolower((unsigned char)*a) != ascii_tolower((unsigned char)*b)) return false;
-    return *a == *b;
-}
-
 bool hex_literal(const char *t)
 {
     return t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && is_hex_digits(t + 2);

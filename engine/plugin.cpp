@@ -58,15 +58,9 @@ struct Exports {
     }
 };
 
-bool same_nocase(const char *a, const char *b) {
-    for (; *a && *b; ++a, ++b)
-        if (ascii_tolower((unsigned char)*a) != ascii_tolower((unsigned char)*b)) return false;
-    return *a == *b;
-}
-
 int find_module(const char *name) {
     for (int i = 0; i < zemlo_module_count; ++i)
-        if (same_nocase(zemlo_modules[i].name, name)) return i;
+        if (equal_nocase(zemlo_modules[i].name, name)) return i;
     return -1;
 }
 

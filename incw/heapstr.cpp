@@ -147,6 +147,13 @@ char ascii_tolower(int c) {
 
 char fold_upper(int c) { return ascii_toupper(c); }
 
+bool equal_nocase(const char *a, const char *b) {
+  if (!a || !b) return false;
+  for (; *a && *b; a++, b++)
+    if (ascii_tolower(*a) != ascii_tolower(*b)) return false;
+  return *a == *b;
+}
+
 int strchr_pos(const char *s, int c) {
   if (!s || !*s || (char)c == '\0') return 0;
   for (int i = 0; s[i]; i++)

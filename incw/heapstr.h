@@ -23,6 +23,8 @@ char *copy_until_chars(char *dst, const char *src, const char *stops, int n);
 char ascii_toupper(int c);
 char ascii_tolower(int c);
 char fold_upper(int c);
+// Equality of two texts with ASCII case folded; false when either is NULL.
+bool equal_nocase(const char *a, const char *b);
 
 // Searches: 1-based position or 0.
 int strchr_pos(const char *s, int c);

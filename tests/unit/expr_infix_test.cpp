@@ -3,26 +3,13 @@
 #include <string>
 
 #include "engine/zemlo.h"
+#include "tests/unit/test_interp.h"
 
 namespace {
 
-class Expressions : public testing::Test {
+class Expressions : public QuietInterpTest {
 protected:
-    void SetUp() override {
-        zemloInitInterp(&interp);
-        zemloRegisterCommands(&interp, 0);
-        saved_verbose = opt_verbose;
-        opt_verbose = 0;
-    }
-    void TearDown() override {
-        opt_verbose = saved_verbose;
-        zemloFreeInterp(&interp);
-    }
-    int run(const std::string &script) { return zemloEval(&interp, script.c_str(), 0); }
-    std::string result() const { return zemloResultText(&interp); }
     bool exists(const char *name) { return zemloGetVar(&interp, name, -1) != nullptr; }
-    zemloInterp interp{};
-    int16_t saved_verbose = 0;
 };
 
 struct Case {

@@ -71,6 +71,10 @@ TEST(CaseFolding, AsciiOnly) {
   EXPECT_EQ((unsigned char)fold_upper(0xE9), 0xE9);
   EXPECT_EQ(instr_nocase("\xC9t\xE9", "\xC9"), 1);
   EXPECT_EQ(instr_nocase("\xC9t\xE9", "T\xC9"), 0);  // accented letters never fold
+  EXPECT_TRUE(equal_nocase("ElseIf", "elseif"));
+  EXPECT_FALSE(equal_nocase("else", "elseif"));
+  EXPECT_FALSE(equal_nocase("\xC9", "\xE9"));
+  EXPECT_FALSE(equal_nocase(nullptr, ""));
 }
 
 struct SearchCase {

@@ -4,22 +4,13 @@
 
 #include "engine/mathfuncs.h"
 #include "engine/zemlo.h"
+#include "tests/unit/test_interp.h"
 #include "incw/heapstr.h"
 
 namespace {
 
-class MathFunctions : public testing::Test {
+class MathFunctions : public QuietInterpTest {
 protected:
-    void SetUp() override {
-        zemloInitInterp(&interp);
-        zemloRegisterCommands(&interp, 0);
-        saved_verbose = opt_verbose;
-        opt_verbose = 0;
-    }
-    void TearDown() override {
-        opt_verbose = saved_verbose;
-        zemloFreeInterp(&interp);
-    }
     // The result of name(args), or "<none>".
     std::string call(const char *name, const char *args) {
         const char *p = args;
@@ -28,8 +19,6 @@ protected:
         heapstr_free(&r);
         return s;
     }
-    zemloInterp interp{};
-    int16_t saved_verbose = 0;
 };
 
 struct Case {

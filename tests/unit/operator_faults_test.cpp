@@ -5,22 +5,11 @@
 #include <string>
 
 #include "engine/zemlo.h"
+#include "tests/unit/test_interp.h"
 
 namespace {
 
-class OperatorFaults : public ::testing::Test {
-protected:
-    zemloInterp interp{};
-    void SetUp() override
-    {
-        zemloInitInterp(&interp);
-        zemloRegisterCommands(&interp, 0);
-        zemloSetStartupVars(&interp, 0, nullptr);
-    }
-    void TearDown() override { zemloFreeInterp(&interp); }
-    int run(const std::string &script) { return zemloEval(&interp, script.c_str(), 0); }
-    std::string result() const { return zemloResultText(&interp); }
-};
+class OperatorFaults : public StartedInterpTest {};
 
 TEST_F(OperatorFaults, TrappingOperandsReportInsteadOfRaising)
 {
