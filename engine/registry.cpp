@@ -27,7 +27,31 @@
 // plug-in libraries:
 #include "engine/plugin.h"
 
-// further command families:
+// further command families, one label each:
+
+// arrays, variables, the array command, stacks and stores:
+
+// structs, pointers, dictionaries, fixed-length strings and raw memory:
+
+// command table and introspection, command loop, tracing:
+
+// lists:
+
+// string search, the string command and text utilities:
+
+// format, radix conversions, encodings, digests and predicates:
+
+// numeric helpers, statistics and random numbers:
+
+// stream handles, console, options and help, processes:
+
+// files, directories, paths and disks:
+
+// dialogs, clipboard, screen and sound:
+
+// system information, dates and clocks:
+
+// HTTP client:
 
 namespace {
 
@@ -144,7 +168,29 @@ const Builtin kBuiltins[] = {
     // plug-in libraries
     {"lib", zemloCommandLib},
 
-    // further command families (one commented block each)
+    // arrays, variables, the array command, stacks and stores
+
+    // structs, pointers, dictionaries, fixed-length strings and raw memory
+
+    // command table and introspection, command loop, tracing
+
+    // lists
+
+    // string search, the string command and text utilities
+
+    // format, radix conversions, encodings, digests and predicates
+
+    // numeric helpers, statistics and random numbers
+
+    // stream handles, console, options and help, processes
+
+    // files, directories, paths and disks
+
+    // dialogs, clipboard, screen and sound
+
+    // system information, dates and clocks
+
+    // HTTP client
 
     {nullptr, nullptr}};
 
