@@ -2,6 +2,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,30 +36,41 @@ char *join_replacing(const Elements &e, int at, const char *with) {
 
 }  // namespace
 
+// Walks down one list level per index, keeping each level's elements, then
+// writes the levels back from the innermost out; a loop rather than
+// recursion, so a long index vector cannot exhaust the stack.
 char *zemloListReplaceIndexed(const char *list, const int *indices, int count, int pos, const char *value,
                               int *failure) {
     if (failure) *failure = 0;
-    int kind = 0;
-    char *result = nullptr;
     if (pos < 0 || pos >= count || !indices) {
-        kind = 2;
-    } else {
-        std::string text = trim_blank_tab(list);
-        Elements e;
-        listcmd::split_lines(text.c_str(), e);
-        int at = indices[pos];
+        if (failure) *failure = 2;
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<Elements>> levels;
+    std::string text = list ? list : "";
+    for (int p = pos;; p++) {
+        levels.emplace_back(new Elements);
+        Elements &e = *levels.back();
+        listcmd::split_lines(trim_blank_tab(text.c_str()).c_str(), e);
+        int at = indices[p];
         if (at < 0 || at >= e.count) {
-            kind = pos < count - 1 ? 1 : 3;
-        } else if (pos < count - 1) {
-            char *inner = zemloListReplaceIndexed(e.at(at), indices, count, pos + 1, value, &kind);
-            if (inner) result = join_replacing(e, at, inner);
-            heapstr_free(&inner);
-        } else {
-            result = join_replacing(e, at, (value && *value) ? value : "{}");
+            if (failure) *failure = p < count - 1 ? 1 : 3;
+            return nullptr;
+        }
+        if (p == count - 1) break;
+        text = e.at(at);
+    }
+    std::string replacement = (value && *value) ? value : "{}";
+    char *joined = nullptr;
+    for (size_t k = levels.size(); k-- > 0;) {
+        joined = join_replacing(*levels[k], indices[pos + static_cast<int>(k)], replacement.c_str());
+        if (!joined) return nullptr;
+        if (k > 0) {
+            replacement = joined;
+            heapstr_free(&joined);
         }
     }
-    if (failure) *failure = kind;
-    return result;
+    return joined;
 }
 
 namespace {

@@ -37,9 +37,11 @@ int compare(const char *a, const char *b, short nocase, short integer, short rea
 char *zemloSortList(const char *list, int order, short nocase, short integer, short real) {
     Elements e;
     listcmd::split_list(list, e, 0);
-    if (e.count == 0) return nullptr;
+    // The splitter keeps an empty element followed by a blank: none is sorted.
     std::vector<const char *> items;
-    for (int i = 0; i < e.count; i++) items.push_back(e.at(i));
+    for (int i = 0; i < e.count; i++)
+        if (*e.at(i)) items.push_back(e.at(i));
+    if (items.empty()) return nullptr;
     // Stable, so that equal keys keep their order whatever the library does.
     bool descending = order == 2;
     std::stable_sort(items.begin(), items.end(), [&](const char *a, const char *b) {

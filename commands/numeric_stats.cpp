@@ -12,6 +12,7 @@
 #include "commands/list_util.h"
 #include "commands/numeric.h"
 #include "engine/errors.h"
+#include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 
@@ -23,9 +24,11 @@ void set_field(zemloInterp *interp, const char *text) {
     zemloSetResult(interp, field, 0);
 }
 
-void set_real(zemloInterp *interp, const char *format, double v) {
+// "%.<places>f", with infinities and NaNs written as the Windows runtime
+// writes them, as every other real result is.
+void set_real(zemloInterp *interp, int places, double v) {
     char field[ZEMLO_NUMERIC_FIELD + 1];
-    snprintf(field, sizeof field, format, v);
+    ops_format_real(field, sizeof field, v, places);
     zemloSetResult(interp, field, 0);
 }
 
@@ -62,7 +65,7 @@ int zemloCommandMedian(zemloInterp *interp, int argc, char **argv, void *) {
         for (int i = 1; i < argc; i++) values.push_back(crt_atof(argv[i]));
         std::sort(values.begin(), values.end());
         // The lower middle value for an even count: no averaging.
-        set_real(interp, "%15.15f", values[(values.size() + 1) / 2 - 1]);
+        set_real(interp, 15, values[(values.size() + 1) / 2 - 1]);
         return 0;
     } catch (const std::bad_alloc &) {
         zemloSetResult(interp, "0", 0);
@@ -74,7 +77,7 @@ int zemloCommandMean(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     double sum = 0;
     for (int i = 1; i < argc; i++) sum += crt_atof(argv[i]);
-    set_real(interp, "%15.15f", sum / (argc - 1));
+    set_real(interp, 15, sum / (argc - 1));
     return 0;
 }
 

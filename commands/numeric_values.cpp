@@ -8,15 +8,18 @@
 #include "commands/list_util.h"
 #include "commands/numeric.h"
 #include "engine/errors.h"
+#include "engine/ops_operand.h"
 #include "engine/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 
 namespace {
 
-void set_real(zemloInterp *interp, const char *format, double v) {
+// "%.<places>f", with infinities and NaNs written as the Windows runtime
+// writes them, as every other real result is.
+void set_real(zemloInterp *interp, int places, double v) {
     char field[ZEMLO_NUMERIC_FIELD + 1];
-    snprintf(field, sizeof field, format, v);
+    ops_format_real(field, sizeof field, v, places);
     zemloSetResult(interp, field, 0);
 }
 
@@ -34,7 +37,7 @@ int zemloCommandFmod(zemloInterp *interp, int argc, char **argv, void *) {
                          zemloProcName(interp));
         return 1;
     }
-    set_real(interp, "%f", fmod(x, y));
+    set_real(interp, 6, fmod(x, y));
     return 0;
 }
 
@@ -86,7 +89,7 @@ int zemloCommandFPart(zemloInterp *interp, int argc, char **argv, void *) {
         double whole;
         double frac = modf(crt_atof(argv[1]), &whole);
         char buf[ZEMLO_NUMERIC_FIELD + 1];
-        snprintf(buf, sizeof buf, "%-.*f", precision, frac);
+        ops_format_real(buf, sizeof buf, frac, precision);
         const char *p = buf;
         while (*p == '-') p++;
         while (*p == '0') p++;
@@ -101,8 +104,8 @@ int zemloCommandFraction(zemloInterp *interp, int argc, char **argv, void *) {
     double whole;
     double frac = modf(crt_atof(argv[1]), &whole);
     if (zemlo_stricmp(bare(argv[0]), "integral") == 0)
-        set_real(interp, "%.0f", whole);
+        set_real(interp, 0, whole);
     else
-        set_real(interp, "%.15f", frac);
+        set_real(interp, 15, frac);
     return 0;
 }
