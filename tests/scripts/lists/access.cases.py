@@ -16,6 +16,12 @@ CASES = [
      "puts \"[llength $t] [lindex $t 0] [lassign $t x]$x\"\n"
      "puts \"[lpeek $t] [ltail $t]\"",
      out("2 b b a a-b", "1 a\tb ab", "a b"), 0),
+    ("the same text through the search, sort, queue and editing commands",
+     "set t {a\tb}\n"
+     "puts \"[lsearch $t ab] [lrand $t] [lsort $t]\"\n"
+     "puts \"[lpush $t c] [lpop $t]\"\nset u $t\nlset u 1 X\nputs $u\n"
+     "puts \"<[lremove $t b]> [lreplace $t 1 1 X] [lmap {x {K <$x>}} $t]\"",
+     out("0 ab ab", "a b c a", "a X", "<a > a X <a> <b>"), 0),
     ("a quote inside a word",
      "set t \"x\\\"y z\"\n"
      "puts [lcount $t]\n"
