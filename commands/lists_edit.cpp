@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/escapes.h"
-#include "commands/list_util.h"
+#include "commands/lists_util.h"
 #include "commands/lists.h"
 #include "engine/errors.h"
 #include "engine/lists.h"

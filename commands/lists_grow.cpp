@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/escapes.h"
-#include "commands/list_util.h"
+#include "commands/lists_util.h"
 #include "commands/lists.h"
 #include "engine/errors.h"
 #include "engine/variables.h"

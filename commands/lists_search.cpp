@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/list_util.h"
+#include "commands/lists_util.h"
 #include "commands/lists.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"

@@ -3,7 +3,7 @@
 #include <inttypes.h>
 #include <stdio.h>
 
-#include "commands/list_util.h"
+#include "commands/lists_util.h"
 #include "commands/numeric.h"
 #include "engine/errors.h"
 #include "engine/ops_arith.h"

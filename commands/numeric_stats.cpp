@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "commands/list_util.h"
+#include "commands/lists_util.h"
 #include "commands/numeric.h"
 #include "engine/errors.h"
 #include "engine/ops_operand.h"

@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "commands/list_util.h"
+#include "commands/lists_util.h"
 #include "commands/numeric.h"
 #include "engine/errors.h"
 #include "engine/ops_operand.h"

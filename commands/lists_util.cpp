@@ -1,4 +1,4 @@
-#include "commands/list_util.h"
+#include "commands/lists_util.h"
 
 #include <string.h>
 
