@@ -50,6 +50,7 @@
 // files, directories, paths and disks:
 
 // dialogs, clipboard, screen and sound:
+#include "syscommands/dialogs.h"
 
 // system information, dates and clocks:
 
@@ -232,6 +233,12 @@ const Builtin kBuiltins[] = {
     // files, directories, paths and disks
 
     // dialogs, clipboard, screen and sound
+    {"beep", zemloCommandBeep},
+    {"doevents", zemloCommandDoevents},
+    {"msgbox", zemloCommandMsgbox},
+    {"play_wav", zemloCommandPlayWav},
+    {"screen", zemloCommandScreen},
+    {"stop_wav", zemloCommandStopWav},
 
     // system information, dates and clocks
 
