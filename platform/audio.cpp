@@ -37,6 +37,17 @@ struct Player {
 
 Player g_player;
 
+// SDL keeps per-thread state for the thread that opened the device until SDL
+// is shut down on that thread; so the device is closed as that thread ends
+// (the interpreter may run on a thread of its own), or at exit otherwise.
+struct CloseWithThread {
+    bool armed = false;
+    ~CloseWithThread() {
+        if (armed) g_player.close();
+    }
+};
+thread_local CloseWithThread t_close_with_thread;
+
 void SDLCALL fill_output(void *user, Uint8 *stream, int len) {
     Player *p = static_cast<Player *>(user);
     Sint16 *out = reinterpret_cast<Sint16 *>(stream);
@@ -108,6 +119,7 @@ bool Player::open() {
         return false;
     }
     SDL_PauseAudioDevice(dev, 0);
+    t_close_with_thread.armed = true;
     return true;
 }
 

@@ -31,12 +31,14 @@ void quit_sdl_when_unused() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-// The session that keep_until_exit leaves open, closed when the process ends.
+// The session that keep_until_exit leaves open. SDL keeps per-thread state
+// until it is shut down on the thread that used it, so the session closes as
+// that thread ends (the interpreter may run on a thread of its own).
 struct KeptSession {
     DisplaySession *session = nullptr;
     ~KeptSession() { delete session; }
 };
-KeptSession g_kept;
+thread_local KeptSession t_kept;
 
 }  // namespace
 
@@ -79,9 +81,9 @@ DisplaySession::~DisplaySession() {
 }
 
 void DisplaySession::keep_until_exit() {
-    if (g_kept.session) return;
+    if (t_kept.session) return;
     auto *s = new DisplaySession();
-    if (s->ok()) g_kept.session = s;
+    if (s->ok()) t_kept.session = s;
     else delete s;
 }
 

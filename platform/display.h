@@ -30,8 +30,9 @@ public:
     DisplaySession(const DisplaySession &) = delete;
     DisplaySession &operator=(const DisplaySession &) = delete;
     bool ok() const { return ok_; }
-    // Keeps the window system open until the process ends (the clipboard's
-    // text is served by this process, so it must outlive the session).
+    // Keeps the window system open until the calling thread (the one that
+    // runs the interpreter) ends: the clipboard's text is served by this
+    // process, so it must outlive the session.
     static void keep_until_exit();
 
 private:
