@@ -234,7 +234,12 @@ const Builtin kBuiltins[] = {
 
     // dialogs, clipboard, screen and sound
     {"beep", zemloCommandBeep},
+    {"clipboard", zemloCommandClipboard},
     {"doevents", zemloCommandDoevents},
+    {"get_fileopen", zemloCommandGetFileOpen},
+    {"get_filesave", zemloCommandGetFileOpen},
+    {"get_folder", zemloCommandGetFolder},
+    {"inputbox", zemloCommandInputbox},
     {"msgbox", zemloCommandMsgbox},
     {"play_wav", zemloCommandPlayWav},
     {"screen", zemloCommandScreen},

@@ -71,6 +71,8 @@ static char cp1252_from_unit(char16_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return (char)u;
   for (int i = 0; i < 32; i++)
     if (cp1252_high[i] && cp1252_high[i] == u) return (char)(0x80 + i);
+  // The five bytes the code page leaves undefined stand for themselves.
+  if (u >= 0x80 && u < 0xA0 && !cp1252_high[u - 0x80]) return (char)u;
   return '?';
 }
 

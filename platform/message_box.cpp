@@ -35,7 +35,7 @@ bool display_message_box(const char *caption, const char *text, BoxIcon icon, co
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         SDL_ClearError();
-        return false;
+        return display_box_window(caption, text, buttons, count, default_index, escape_id, chosen);
     }
     // Closing the box chooses no button.
     *chosen = pressed < 0 ? escape_id : pressed;
