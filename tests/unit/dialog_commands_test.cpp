@@ -5,6 +5,7 @@
 #include "headless_env.h"
 #include "incw/ansi_utf8.h"
 #include "incw/clipboard.h"
+#include "incw/console.h"
 #include "incw/filedlg.h"
 #include "incw/inputbox.h"
 #include "incw/sysstring.h"
@@ -224,8 +225,7 @@ TEST_F(DialogTest, ClipboardWithoutADisplay) {
 
 TEST_F(DialogTest, ClipboardTakesTheConsoleText) {
     run("clipboard clear");
-    printf("console line\r\n");
-    fflush(stdout);
+    console_printf("console line\r\n");
     ASSERT_EQ(run("clipboard gettext"), 0);
     EXPECT_NE(result().find("console line"), std::string::npos);
     ASSERT_EQ(run("clipboard get"), 0);
