@@ -30,6 +30,11 @@
 // further command families, one label each:
 
 // arrays, variables, the array command, stacks and stores:
+#include "commands/array_command.h"
+#include "commands/array_helpers.h"
+#include "commands/stacks.h"
+#include "commands/stores.h"
+#include "commands/variable_commands.h"
 
 // structs, pointers, dictionaries, fixed-length strings and raw memory:
 
@@ -169,6 +174,27 @@ const Builtin kBuiltins[] = {
     {"lib", zemloCommandLib},
 
     // arrays, variables, the array command, stacks and stores
+    {"array_set", zemloCommandArraySet},
+    {"array_to_list", zemloCommandArrayToList},
+    {"array_to_string", zemloCommandArrayToString},
+    {"dim", zemloCommandDim},
+    {"list_to_array", zemloCommandListToArray},
+    {"string_to_array", zemloCommandStringToArray},
+    {"append", zemloCommandAppend},
+    {"clear", zemloCommandClear},
+    {"const", zemloCommandConst},
+    {"enum", zemloCommandEnum},
+    {"global", zemloCommandGlobal},
+    {"item", zemloCommandItem},
+    {"setat", zemloCommandSetAt},
+    {"setresult", zemloCommandSetResult},
+    {"static", zemloCommandStatic},
+    {"swap", zemloCommandSwap},
+    {"unset", zemloCommandUnset},
+    {"array", zemloCommandArray},
+    {"stack", zemloCommandStack},
+    {"stack", zemloCommandStack},  // registered twice: the second is refused and changes nothing
+    {"store", zemloCommandStore},
 
     // structs, pointers, dictionaries, fixed-length strings and raw memory
 
