@@ -119,7 +119,7 @@ int zemloCommandStatic(zemloInterp *interp, int argc, char **argv, void *) {
     return code;
 }
 
-int zemloCommandClear(zemloInterp *interp, int argc, char **argv, void *) {
+int ruvekCommandClear(zemloInterp *interp, int argc, char **argv, void *) {
     if (in_proc(interp)) {
         zemloReportError(interp, "%s: Valid only at global level at level %i in %s\r\n", argv[0],
                          level(interp), zemloProcName(interp));

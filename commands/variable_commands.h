@@ -11,7 +11,7 @@ int zemloCommandItem(zemloInterp *interp, int argc, char **argv, void *privdata)
 int zemloCommandUnset(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandStatic(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *privdata);
-int zemloCommandClear(zemloInterp *interp, int argc, char **argv, void *privdata);
+int ruvekCommandClear(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandConst(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandSwap(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandEnum(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -181,7 +181,7 @@ const Builtin kBuiltins[] = {
     {"list_to_array", zemloCommandListToArray},
     {"string_to_array", zemloCommandStringToArray},
     {"append", zemloCommandAppend},
-    {"clear", zemloCommandClear},
+    {"clear", ruvekCommandClear},
     {"const", zemloCommandConst},
     {"enum", zemloCommandEnum},
     {"global", zemloCommandGlobal},
