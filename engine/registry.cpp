@@ -46,6 +46,9 @@
 // stream handles, console, options and help, processes:
 
 // files, directories, paths and disks:
+#include "syscommands/directories.h"
+#include "syscommands/filecmd.h"
+#include "syscommands/fileops.h"
 
 // dialogs, clipboard, screen and sound:
 
@@ -185,6 +188,33 @@ const Builtin kBuiltins[] = {
     // stream handles, console, options and help, processes
 
     // files, directories, paths and disks
+    {"cd", zemloCommandCd},
+    {"chdir", zemloCommandCd},
+    {"copyfile", zemloCommandCopyfile},
+    {"diskfree", zemloCommandDiskfree},
+    {"diskstat", zemloCommandDiskstat},
+    {"disktype", zemloCommandDisktype},
+    {"file", zemloCommandFile},
+    {"filesize", zemloCommandFilesize},
+    {"getcwd", zemloCommandGetcwd},
+    {"glob", zemloCommandGlob},
+    {"input_csv", zemloCommandInputCsv},
+    {"is_dir", zemloCommandIsDir},
+    {"is_file", zemloCommandIsFile},
+    {"link_to_path", zemloCommandLinkToPath},
+    {"ls", zemloCommandLs},
+    {"md", zemloCommandMkdir},
+    {"mkdir", zemloCommandMkdir},
+    {"mkdirs", zemloCommandMkdirs},
+    {"mktemp", zemloCommandMktemp},
+    {"movefile", zemloCommandMovefile},
+    {"normal_path", zemloCommandNormalPath},
+    {"pwd", zemloCommandGetcwd},
+    {"readfile", zemloCommandReadfile},
+    {"ren", zemloCommandRen},
+    {"rmdir", zemloCommandRmdir},
+    {"unlink", zemloCommandUnlink},
+    {"writefile", zemloCommandWritefile},
 
     // dialogs, clipboard, screen and sound
 
