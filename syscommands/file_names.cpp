@@ -111,7 +111,7 @@ int pathcount(zemloInterp *interp, int, char **argv) {
   for (char &c : copy)
     if (c == '\\') c = '/';
   char **parts = nullptr;
-  int n = split_on_chars(copy.data(), &parts, "/", 0);
+  int n = split_strtok(copy.data(), &parts, "/");
   argv_free(&parts, n);
   set_result_int(interp, n);
   return 0;
