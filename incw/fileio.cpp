@@ -108,8 +108,10 @@ int read_lines(const char *path, char ***lines, short *err, const char *mode, in
 // a failing close must not pass for a completed write.
 int write_file(const char *path, const char *data, size_t len, int truncate) {
   if (!path || !*path || !data) return 0;
-  FsInfo existing;  // Windows refuses to write a read-only file, whoever asks
-  if (fs_stat(path, &existing) && (existing.attributes & FS_ATTR_READONLY)) return 0;
+  // Windows refuses to write a read-only file, whoever asks; a named pipe
+  // without a reader would hold the write for ever.
+  FsInfo existing;
+  if (fs_stat(path, &existing) && ((existing.attributes & FS_ATTR_READONLY) || existing.is_pipe)) return 0;
   FILE *f = fs_fopen(path, truncate ? "wb" : "ab+");
   if (!f) return 0;
   size_t put = len ? fwrite(data, 1, len, f) : 0;

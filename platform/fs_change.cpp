@@ -10,6 +10,17 @@
 
 #include "platform/fs.h"
 
+// Device nodes have no place in a Windows folder: they are never deleted,
+// moved or renamed here, whoever asks.
+static bool is_device(const struct stat &st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
+
+static bool refuse_device(const std::string &p) {
+  struct stat st;
+  if (lstat(p.c_str(), &st) != 0 || !is_device(st)) return false;
+  errno = EPERM;
+  return true;
+}
+
 int fs_create_new_file(const char *path) {
   if (!path || !*path) return -1;
   int fd = open(os_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -130,6 +141,7 @@ static int move_without_flag(const std::string &f, const std::string &t) {
 int fs_move_noreplace(const char *from, const char *to) {
   if (!from || !*from || !to || !*to) return 0;
   std::string f = os_path(from), t = os_path(to);
+  if (refuse_device(f)) return 0;
   if (renameat2(AT_FDCWD, f.c_str(), AT_FDCWD, t.c_str(), RENAME_NOREPLACE) == 0) return 1;
   if (errno == EEXIST) return -2;
   if (errno == EXDEV) return move_by_copy(f, t);
@@ -144,6 +156,10 @@ bool fs_unlink(const char *path) {
   if (lstat(p.c_str(), &st) != 0) return false;
   if (S_ISDIR(st.st_mode)) {
     errno = EISDIR;
+    return false;
+  }
+  if (is_device(st)) {
+    errno = EPERM;
     return false;
   }
   if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {

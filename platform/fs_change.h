@@ -1,7 +1,7 @@
 // Changes to the file system with Windows' refusals: nothing is replaced
-// unless asked, read-only files are neither deleted nor overwritten, and new
-// temporary files are created exclusively. Paths may use "\" or "/"; errno
-// tells why a call failed.
+// unless asked, read-only files are neither deleted nor overwritten, device
+// nodes are left where they are, and new temporary files are created
+// exclusively. Paths may use "\" or "/"; errno tells why a call failed.
 #pragma once
 
 #include <string>

@@ -34,6 +34,7 @@ static uint32_t attributes_of(const FsInfo &info, const std::string &name) {
 static void fill(const struct stat &st, FsInfo *out) {
   out->is_dir = S_ISDIR(st.st_mode);
   out->is_regular = S_ISREG(st.st_mode);
+  out->is_pipe = S_ISFIFO(st.st_mode);
   out->size = out->is_dir ? 0 : (uint64_t)st.st_size;
   out->atime = (int64_t)st.st_atime;
   out->mtime = (int64_t)st.st_mtime;

@@ -22,6 +22,7 @@ struct FsInfo {
   bool is_dir = false;
   bool is_link = false;     // the path itself is a symbolic link
   bool is_regular = false;  // a plain file (after following a link)
+  bool is_pipe = false;     // a named pipe: opening it may wait for the other end
   uint64_t size = 0;
   int64_t atime = 0, mtime = 0;
   int64_t btime = 0;  // creation; the status-change time where the volume keeps none

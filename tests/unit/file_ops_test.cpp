@@ -2,10 +2,12 @@
 // platform calls under them.
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "platform/fs.h"
 #include "platform/fs_change.h"
 #include "tests/unit/files_fixture.h"
 
@@ -159,6 +161,21 @@ TEST(FsChange, CreateNewFileIsExclusive) {
   EXPECT_EQ(fs_create_new_file(t.at("link.tmp").c_str()), 0) << "a dangling link is not followed";
   EXPECT_FALSE(std::filesystem::exists(t.at("elsewhere")));
   EXPECT_EQ(fs_create_new_file(t.at("no/such/dir.tmp").c_str()), -1);
+}
+
+TEST(FsChange, DeviceNodesStay) {
+  TempDir t;
+  std::string dev = t.at("null");
+  if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "cannot make a device node here";
+  t.write("f", "x");
+  EXPECT_FALSE(fs_unlink(dev.c_str()));
+  EXPECT_EQ(fs_move_noreplace(dev.c_str(), t.at("moved").c_str()), 0);
+  EXPECT_FALSE(fs_move(t.at("f").c_str(), dev.c_str())) << "a device is not replaced";
+  EXPECT_FALSE(fs_move(dev.c_str(), t.at("moved").c_str()));
+  struct stat st;
+  ASSERT_EQ(lstat(dev.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(std::filesystem::exists(t.at("f")));
 }
 
 TEST(FsChange, UnlinkAndRmdir) {

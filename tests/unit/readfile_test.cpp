@@ -111,6 +111,10 @@ TEST_F(ReadfileTest, WritefileRefusals) {
   EXPECT_EQ(eval("writefile ro.txt new -append"), "0");
   EXPECT_EQ(slurp("ro.txt"), "keep");
   EXPECT_EQ(eval("writefile nosuchdir/f.txt x"), "0");
+  ASSERT_EQ(mkfifo(dir.at("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(eval("writefile pipe x"), "0") << "a pipe without a reader is not waited on";
+  EXPECT_EQ(eval("readfile pipe v -array"), "0");
+  EXPECT_EQ(eval("input_csv pipe"), "");
 }
 
 TEST_F(ReadfileTest, CsvAsListAndArray) {
