@@ -60,6 +60,25 @@ TEST_F(FileCommandTest, CrcCallsTheRegisteredCommand) {
   EXPECT_EQ(code, 4) << "its code is passed on";
 }
 
+TEST_F(FileCommandTest, StreamSubcommandsReachTheirCommands) {
+  auto words = [](zemloInterp *in, int argc, char **argv, void *) {
+    std::string seen;
+    for (int i = 0; i < argc; i++) seen += std::string(i ? "," : "") + argv[i];
+    zemloSetResult(in, seen.c_str(), 0);
+    return 0;
+  };
+  for (const char *name : {"open", "close", "eof", "flush", "gets", "rewind", "tell"}) {
+    zemloDeleteCommand(&interp, name);
+    eval(std::string("file ") + name + " 7");
+    EXPECT_EQ(code, 1) << name << " without its command";
+    EXPECT_EQ(error_msg(), std::string("file: Invalid command '") + name + "' at level 0 in root\r\n");
+    zemloRegisterCommand(&interp, name, words, nullptr, 0);
+  }
+  EXPECT_EQ(eval("file open f.txt r 3"), "open,f.txt,r,3");
+  EXPECT_EQ(eval("file GETS 5 line"), "GETS,5,line") << "the subcommand as written is the first word";
+  EXPECT_EQ(eval("file tell 5"), "tell,5");
+}
+
 TEST_F(FileCommandTest, PathText) {
   struct Case {
     const char *script, *result;
