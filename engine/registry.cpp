@@ -36,12 +36,14 @@
 // command table and introspection, command loop, tracing:
 
 // lists:
+#include "commands/lists.h"
 
 // string search, the string command and text utilities:
 
 // format, radix conversions, encodings, digests and predicates:
 
 // numeric helpers, statistics and random numbers:
+#include "commands/numeric.h"
 
 // stream handles, console, options and help, processes:
 
@@ -178,12 +180,55 @@ const Builtin kBuiltins[] = {
     // command table and introspection, command loop, tracing
 
     // lists
+    {"args", zemloCommandList},
+    {"in", zemloCommandIn},
+    {"join", zemloCommandJoin},
+    {"lappend", zemloCommandLAppend},
+    {"lassign", zemloCommandLAssign},
+    {"lcount", zemloCommandLCount},
+    {"lindex", zemloCommandLIndex},
+    {"list", zemloCommandList},
+    {"llength", zemloCommandLLength},
+    {"lmap", zemloCommandLMap},
+    {"lpeek", zemloCommandLPushPop},
+    {"lpop", zemloCommandLPushPop},
+    {"lpush", zemloCommandLPushPop},
+    {"lrand", zemloCommandLRand},
+    {"lrange", zemloCommandLRange},
+    {"lremove", zemloCommandLRemove},
+    {"lreplace", zemloCommandLReplace},
+    {"lreverse", zemloCommandLReverse},
+    {"lsearch", zemloCommandLSearch},
+    {"lset", zemloCommandLSet},
+    {"lsort", zemloCommandLSort},
+    {"ltail", zemloCommandLPushPop},
+    {"ni", zemloCommandIn},
+    {"split", zemloCommandSplit},
 
     // string search, the string command and text utilities
 
     // format, radix conversions, encodings, digests and predicates
 
     // numeric helpers, statistics and random numbers
+    {"all", zemloCommandAll},
+    {"any", zemloCommandAny},
+    {"bool", zemloCommandBool},
+    {"false", zemloCommandBool},
+    {"fib", zemloCommandFib},
+    {"fmod", zemloCommandFmod},
+    {"fpart", zemloCommandFPart},
+    {"fraction", zemloCommandFraction},
+    {"inrange", zemloCommandInRange},
+    {"integral", zemloCommandFraction},
+    {"mean", zemloCommandMean},
+    {"median", zemloCommandMedian},
+    {"mode", zemloCommandMode},
+    {"rnd", zemloCommandRnd},
+    {"rnd64", zemloCommandRnd64},
+    {"rndseq", zemloCommandRndSeq},
+    {"sbool", zemloCommandBool},
+    {"srand", zemloCommandSrand},
+    {"true", zemloCommandBool},
 
     // stream handles, console, options and help, processes
 
