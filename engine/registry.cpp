@@ -36,6 +36,7 @@
 // command table and introspection, command loop, tracing:
 
 // lists:
+#include "commands/lists.h"
 
 // string search, the string command and text utilities:
 #include "commands/string_cmd.h"
@@ -45,6 +46,7 @@
 // format, radix conversions, encodings, digests and predicates:
 
 // numeric helpers, statistics and random numbers:
+#include "commands/numeric.h"
 
 // stream handles, console, options and help, processes:
 
@@ -178,6 +180,30 @@ const Builtin kBuiltins[] = {
     // command table and introspection, command loop, tracing
 
     // lists
+    {"args", zemloCommandList},
+    {"in", zemloCommandIn},
+    {"join", zemloCommandJoin},
+    {"lappend", zemloCommandLAppend},
+    {"lassign", zemloCommandLAssign},
+    {"lcount", zemloCommandLCount},
+    {"lindex", zemloCommandLIndex},
+    {"list", zemloCommandList},
+    {"llength", zemloCommandLLength},
+    {"lmap", zemloCommandLMap},
+    {"lpeek", zemloCommandLPushPop},
+    {"lpop", zemloCommandLPushPop},
+    {"lpush", zemloCommandLPushPop},
+    {"lrand", zemloCommandLRand},
+    {"lrange", zemloCommandLRange},
+    {"lremove", zemloCommandLRemove},
+    {"lreplace", zemloCommandLReplace},
+    {"lreverse", zemloCommandLReverse},
+    {"lsearch", zemloCommandLSearch},
+    {"lset", zemloCommandLSet},
+    {"lsort", zemloCommandLSort},
+    {"ltail", zemloCommandLPushPop},
+    {"ni", zemloCommandIn},
+    {"split", zemloCommandSplit},
 
     // string search, the string command and text utilities
     {"charcount", zemloCommandCharcount},
@@ -225,6 +251,25 @@ const Builtin kBuiltins[] = {
     // format, radix conversions, encodings, digests and predicates
 
     // numeric helpers, statistics and random numbers
+    {"all", zemloCommandAll},
+    {"any", zemloCommandAny},
+    {"bool", zemloCommandBool},
+    {"false", zemloCommandBool},
+    {"fib", zemloCommandFib},
+    {"fmod", zemloCommandFmod},
+    {"fpart", zemloCommandFPart},
+    {"fraction", zemloCommandFraction},
+    {"inrange", zemloCommandInRange},
+    {"integral", zemloCommandFraction},
+    {"mean", zemloCommandMean},
+    {"median", zemloCommandMedian},
+    {"mode", zemloCommandMode},
+    {"rnd", zemloCommandRnd},
+    {"rnd64", zemloCommandRnd64},
+    {"rndseq", zemloCommandRndSeq},
+    {"sbool", zemloCommandBool},
+    {"srand", zemloCommandSrand},
+    {"true", zemloCommandBool},
 
     // stream handles, console, options and help, processes
 
