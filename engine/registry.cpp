@@ -39,6 +39,9 @@
 #include "commands/lists.h"
 
 // string search, the string command and text utilities:
+#include "commands/string_cmd.h"
+#include "commands/string_search.h"
+#include "commands/text_utilities.h"
 
 // format, radix conversions, encodings, digests and predicates:
 
@@ -206,6 +209,47 @@ const Builtin kBuiltins[] = {
     {"split", zemloCommandSplit},
 
     // string search, the string command and text utilities
+    {"charcount", zemloCommandCharcount},
+    {"chartok", zemloCommandChartok},
+    {"chomp", zemloCommandChomp},
+    {"extract", zemloCommandExtract},
+    {"index", zemloCommandIndex},
+    {"instr", zemloCommandInstr},
+    {"lastchar", zemloCommandLastchar},
+    {"rinstr", zemloCommandStrstrr},
+    {"strchr", zemloCommandStrchr},
+    {"stripto", zemloCommandStripto},
+    {"striptor", zemloCommandStriptor},
+    {"strsplit", zemloCommandStrsplit},
+    {"strstr", zemloCommandStrstr},
+    {"strstrr", zemloCommandStrstrr},
+    {"strto", zemloCommandStrto},
+    {"strtok", zemloCommandStrtok},
+    {"strtor", zemloCommandStrtor},
+    {"wchar_length", zemloCommandWcharLength},
+    {"wchar_to_string", zemloCommandWcharToString},
+    {"left", zemloCommandLeft},
+    {"len", zemloCommandLen},
+    {"match", zemloCommandMatch},
+    {"mids", zemloCommandMids},
+    {"right", zemloCommandRight},
+    {"slice", zemloCommandSlice},
+    {"string", zemloCommandString},
+    {"tolower", zemloCommandTolower},
+    {"toupper", zemloCommandToupper},
+    {"trim", zemloCommandTrim},
+    {"trimprefix", zemloCommandTrimprefix},
+    {"trimsuffix", zemloCommandTrimsuffix},
+    {"trunc", zemloCommandTrunc},
+    {".", zemloCommandFirstChar},
+    {"addslash", zemloCommandAddslash},
+    {"chr", zemloCommandChr},
+    {"cmp", zemloCommandCmp},
+    {"concat", zemloCommandConcat},
+    {"replacechar", zemloCommandReplacechar},
+    {"urldecode", zemloCommandUrldecode},
+    {"urlencode", zemloCommandUrlencode},
+    {"wrap", zemloCommandWrap},
 
     // format, radix conversions, encodings, digests and predicates
 
