@@ -44,6 +44,9 @@
 // numeric helpers, statistics and random numbers:
 
 // stream handles, console, options and help, processes:
+#include "syscommands/console_commands.h"
+#include "syscommands/options.h"
+#include "syscommands/processes.h"
 
 // files, directories, paths and disks:
 
@@ -183,6 +186,32 @@ const Builtin kBuiltins[] = {
     // numeric helpers, statistics and random numbers
 
     // stream handles, console, options and help, processes
+    {"box", zemloCommandBox},
+    {"clreol", zemloCommandClreol},
+    {"cls", zemloCommandCls},
+    {"console", zemloCommandConsole},
+    {"getkey", zemloCommandGetkey},
+    {"gotoxy", zemloCommandGotoxy},
+    {"inkey", zemloCommandInkey},
+    {"input", zemloCommandInput},
+    {"newline", zemloCommandNewline},
+    {"pause", zemloCommandPause},
+    {"textcolor", zemloCommandTextcolor},
+    {"waitkey", zemloCommandWaitkey},
+    {"autoexec", zemloCommandAutoexec},
+    {"option", zemloCommandOption},
+    {"@", zemloCommandExec},
+    {"elevate", zemloCommandElevate},
+    {"exec", zemloCommandExec},
+    {"getenv", zemloCommandGetenv},
+    {"is_admin", zemloCommandIsAdmin},
+    {"is_elevated", zemloCommandIsElevated},
+    {"pid", zemloCommandPid},
+    {"setenv", zemloCommandSetenv},
+    {"shell", zemloCommandShell},
+    {"sleep", zemloCommandSleep},
+    {"spawn", zemloCommandSpawn},
+    {"tid", zemloCommandPid},
 
     // files, directories, paths and disks
 
