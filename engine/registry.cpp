@@ -45,6 +45,7 @@
 
 // stream handles, console, options and help, processes:
 #include "syscommands/console_commands.h"
+#include "syscommands/helpfile.h"
 #include "syscommands/options.h"
 #include "syscommands/processes.h"
 
@@ -186,6 +187,15 @@ const Builtin kBuiltins[] = {
     // numeric helpers, statistics and random numbers
 
     // stream handles, console, options and help, processes
+    {"close", zemloCommandClose},
+    {"echo", zemloCommandEcho},
+    {"eof", zemloCommandEof},
+    {"flush", zemloCommandFlush},
+    {"gets", zemloCommandGets},
+    {"open", zemloCommandOpen},
+    {"read", zemloCommandRead},
+    {"rewind", zemloCommandRewind},
+    {"tell", zemloCommandTell},
     {"box", zemloCommandBox},
     {"clreol", zemloCommandClreol},
     {"cls", zemloCommandCls},
@@ -199,6 +209,8 @@ const Builtin kBuiltins[] = {
     {"textcolor", zemloCommandTextcolor},
     {"waitkey", zemloCommandWaitkey},
     {"autoexec", zemloCommandAutoexec},
+    {"find", zemloCommandFind},
+    {"help", zemloCommandHelp},
     {"option", zemloCommandOption},
     {"@", zemloCommandExec},
     {"elevate", zemloCommandElevate},
