@@ -64,6 +64,9 @@ int zemloCommandExec(zemloInterp *interp, int argc, char **argv, void *) {
         if (text) line = zemloUnescapeCrLfTab(text);
         free(text);
     }
+    // A leading "@" only keeps the command interpreter from echoing the
+    // line; the shell has no such prefix.
+    if (!line.empty() && line[0] == '@') line.erase(0, 1);
     TitleKeeper title;
     std::string error;
     std::string shell = child_shell();
