@@ -225,7 +225,6 @@ TEST_F(ConsoleCommands, ScreenTextAndColoursRoundTrip) {
     EXPECT_NE(wrapped.find("\r\n"), std::string::npos) << "lines of 78 characters by default";
     ok("cls");
     EXPECT_EQ(cell(1, 1).attr, 0);
-    interp.result = nullptr;
     ASSERT_EQ(set_var(&interp, "saved", saved.c_str()), 0);
     EXPECT_EQ(ok("console set_attributes $saved"), "1920");
     EXPECT_EQ(cell(1, 1).attr, 0x4A);
