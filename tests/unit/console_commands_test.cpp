@@ -214,6 +214,10 @@ TEST_F(ConsoleCommands, ConsoleSubcommands) {
     }
     EXPECT_FALSE(console_state().cursor_visible);
     ok("textcolor");
+    EXPECT_EQ(ok("console buffer 100000 100000"), "0") << "a buffer no console can hold is refused";
+    EXPECT_EQ(ok("console buffer 100 30; console width"), "100");
+    EXPECT_EQ(ok("console size 0 0; console height"), "1");
+    EXPECT_EQ(ok("console size 80 24; console width"), "80");
 }
 
 TEST_F(ConsoleCommands, ScreenTextAndColoursRoundTrip) {
