@@ -36,12 +36,17 @@
 // command table and introspection, command loop, tracing:
 
 // lists:
+#include "commands/lists.h"
 
 // string search, the string command and text utilities:
+#include "commands/string_cmd.h"
+#include "commands/string_search.h"
+#include "commands/text_utilities.h"
 
 // format, radix conversions, encodings, digests and predicates:
 
 // numeric helpers, statistics and random numbers:
+#include "commands/numeric.h"
 
 // stream handles, console, options and help, processes:
 #include "syscommands/console_commands.h"
@@ -50,6 +55,9 @@
 #include "syscommands/processes.h"
 
 // files, directories, paths and disks:
+#include "syscommands/directories.h"
+#include "syscommands/filecmd.h"
+#include "syscommands/fileops.h"
 
 // dialogs, clipboard, screen and sound:
 
@@ -179,12 +187,96 @@ const Builtin kBuiltins[] = {
     // command table and introspection, command loop, tracing
 
     // lists
+    {"args", zemloCommandList},
+    {"in", zemloCommandIn},
+    {"join", zemloCommandJoin},
+    {"lappend", zemloCommandLAppend},
+    {"lassign", zemloCommandLAssign},
+    {"lcount", zemloCommandLCount},
+    {"lindex", zemloCommandLIndex},
+    {"list", zemloCommandList},
+    {"llength", zemloCommandLLength},
+    {"lmap", zemloCommandLMap},
+    {"lpeek", zemloCommandLPushPop},
+    {"lpop", zemloCommandLPushPop},
+    {"lpush", zemloCommandLPushPop},
+    {"lrand", zemloCommandLRand},
+    {"lrange", zemloCommandLRange},
+    {"lremove", zemloCommandLRemove},
+    {"lreplace", zemloCommandLReplace},
+    {"lreverse", zemloCommandLReverse},
+    {"lsearch", zemloCommandLSearch},
+    {"lset", zemloCommandLSet},
+    {"lsort", zemloCommandLSort},
+    {"ltail", zemloCommandLPushPop},
+    {"ni", zemloCommandIn},
+    {"split", zemloCommandSplit},
 
     // string search, the string command and text utilities
+    {"charcount", zemloCommandCharcount},
+    {"chartok", zemloCommandChartok},
+    {"chomp", zemloCommandChomp},
+    {"extract", zemloCommandExtract},
+    {"index", zemloCommandIndex},
+    {"instr", zemloCommandInstr},
+    {"lastchar", zemloCommandLastchar},
+    {"rinstr", zemloCommandStrstrr},
+    {"strchr", zemloCommandStrchr},
+    {"stripto", zemloCommandStripto},
+    {"striptor", zemloCommandStriptor},
+    {"strsplit", zemloCommandStrsplit},
+    {"strstr", zemloCommandStrstr},
+    {"strstrr", zemloCommandStrstrr},
+    {"strto", zemloCommandStrto},
+    {"strtok", zemloCommandStrtok},
+    {"strtor", zemloCommandStrtor},
+    {"wchar_length", zemloCommandWcharLength},
+    {"wchar_to_string", zemloCommandWcharToString},
+    {"left", zemloCommandLeft},
+    {"len", zemloCommandLen},
+    {"match", zemloCommandMatch},
+    {"mids", zemloCommandMids},
+    {"right", zemloCommandRight},
+    {"slice", zemloCommandSlice},
+    {"string", zemloCommandString},
+    {"tolower", zemloCommandTolower},
+    {"toupper", zemloCommandToupper},
+    {"trim", zemloCommandTrim},
+    {"trimprefix", zemloCommandTrimprefix},
+    {"trimsuffix", zemloCommandTrimsuffix},
+    {"trunc", zemloCommandTrunc},
+    {".", zemloCommandFirstChar},
+    {"addslash", zemloCommandAddslash},
+    {"chr", zemloCommandChr},
+    {"cmp", zemloCommandCmp},
+    {"concat", zemloCommandConcat},
+    {"replacechar", zemloCommandReplacechar},
+    {"urldecode", zemloCommandUrldecode},
+    {"urlencode", zemloCommandUrlencode},
+    {"wrap", zemloCommandWrap},
 
     // format, radix conversions, encodings, digests and predicates
 
     // numeric helpers, statistics and random numbers
+    {"all", zemloCommandAll},
+    {"any", zemloCommandAny},
+    {"bool", zemloCommandBool},
+    {"false", zemloCommandBool},
+    {"fib", zemloCommandFib},
+    {"fmod", zemloCommandFmod},
+    {"fpart", zemloCommandFPart},
+    {"fraction", zemloCommandFraction},
+    {"inrange", zemloCommandInRange},
+    {"integral", zemloCommandFraction},
+    {"mean", zemloCommandMean},
+    {"median", zemloCommandMedian},
+    {"mode", zemloCommandMode},
+    {"rnd", zemloCommandRnd},
+    {"rnd64", zemloCommandRnd64},
+    {"rndseq", zemloCommandRndSeq},
+    {"sbool", zemloCommandBool},
+    {"srand", zemloCommandSrand},
+    {"true", zemloCommandBool},
 
     // stream handles, console, options and help, processes
     {"close", zemloCommandClose},
@@ -226,6 +318,33 @@ const Builtin kBuiltins[] = {
     {"tid", zemloCommandPid},
 
     // files, directories, paths and disks
+    {"cd", zemloCommandCd},
+    {"chdir", zemloCommandCd},
+    {"copyfile", zemloCommandCopyfile},
+    {"diskfree", zemloCommandDiskfree},
+    {"diskstat", zemloCommandDiskstat},
+    {"disktype", zemloCommandDisktype},
+    {"file", zemloCommandFile},
+    {"filesize", zemloCommandFilesize},
+    {"getcwd", zemloCommandGetcwd},
+    {"glob", zemloCommandGlob},
+    {"input_csv", zemloCommandInputCsv},
+    {"is_dir", zemloCommandIsDir},
+    {"is_file", zemloCommandIsFile},
+    {"link_to_path", zemloCommandLinkToPath},
+    {"ls", zemloCommandLs},
+    {"md", zemloCommandMkdir},
+    {"mkdir", zemloCommandMkdir},
+    {"mkdirs", zemloCommandMkdirs},
+    {"mktemp", zemloCommandMktemp},
+    {"movefile", zemloCommandMovefile},
+    {"normal_path", zemloCommandNormalPath},
+    {"pwd", zemloCommandGetcwd},
+    {"readfile", zemloCommandReadfile},
+    {"ren", zemloCommandRen},
+    {"rmdir", zemloCommandRmdir},
+    {"unlink", zemloCommandUnlink},
+    {"writefile", zemloCommandWritefile},
 
     // dialogs, clipboard, screen and sound
 
