@@ -54,6 +54,10 @@
 #include "commands/numeric.h"
 
 // stream handles, console, options and help, processes:
+#include "syscommands/console_commands.h"
+#include "syscommands/helpfile.h"
+#include "syscommands/options.h"
+#include "syscommands/processes.h"
 
 // files, directories, paths and disks:
 #include "syscommands/directories.h"
@@ -301,6 +305,43 @@ const Builtin kBuiltins[] = {
     {"true", zemloCommandBool},
 
     // stream handles, console, options and help, processes
+    {"close", zemloCommandClose},
+    {"echo", zemloCommandEcho},
+    {"eof", zemloCommandEof},
+    {"flush", zemloCommandFlush},
+    {"gets", zemloCommandGets},
+    {"open", zemloCommandOpen},
+    {"read", zemloCommandRead},
+    {"rewind", zemloCommandRewind},
+    {"tell", zemloCommandTell},
+    {"box", zemloCommandBox},
+    {"clreol", zemloCommandClreol},
+    {"cls", zemloCommandCls},
+    {"console", zemloCommandConsole},
+    {"getkey", zemloCommandGetkey},
+    {"gotoxy", zemloCommandGotoxy},
+    {"inkey", zemloCommandInkey},
+    {"input", zemloCommandInput},
+    {"newline", zemloCommandNewline},
+    {"pause", zemloCommandPause},
+    {"textcolor", zemloCommandTextcolor},
+    {"waitkey", zemloCommandWaitkey},
+    {"autoexec", zemloCommandAutoexec},
+    {"find", zemloCommandFind},
+    {"help", zemloCommandHelp},
+    {"option", zemloCommandOption},
+    {"@", zemloCommandExec},
+    {"elevate", zemloCommandElevate},
+    {"exec", zemloCommandExec},
+    {"getenv", zemloCommandGetenv},
+    {"is_admin", zemloCommandIsAdmin},
+    {"is_elevated", zemloCommandIsElevated},
+    {"pid", zemloCommandPid},
+    {"setenv", zemloCommandSetenv},
+    {"shell", zemloCommandShell},
+    {"sleep", zemloCommandSleep},
+    {"spawn", zemloCommandSpawn},
+    {"tid", zemloCommandPid},
 
     // files, directories, paths and disks
     {"cd", zemloCommandCd},
