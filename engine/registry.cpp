@@ -69,6 +69,7 @@
 // system information, dates and clocks:
 
 // HTTP client:
+#include "syscommands/http.h"
 
 namespace {
 
@@ -377,6 +378,7 @@ const Builtin kBuiltins[] = {
     // system information, dates and clocks
 
     // HTTP client
+    {"http", zemloCommandHttp},
 
     {nullptr, nullptr}};
 
