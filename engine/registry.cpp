@@ -50,6 +50,7 @@
 // dialogs, clipboard, screen and sound:
 
 // system information, dates and clocks:
+#include "syscommands/dates.h"
 
 // HTTP client:
 
@@ -189,6 +190,8 @@ const Builtin kBuiltins[] = {
     // dialogs, clipboard, screen and sound
 
     // system information, dates and clocks
+    {"ticks", zemloCommandTicks},
+    {"timer", zemloCommandTimer},
 
     // HTTP client
 
