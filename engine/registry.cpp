@@ -190,7 +190,17 @@ const Builtin kBuiltins[] = {
     // dialogs, clipboard, screen and sound
 
     // system information, dates and clocks
+    {"clock", zemloCommandClock},
+    {"date", zemloCommandDate},
+    {"date_to_ctime", zemloCommandDateToCtime},
+    {"dateserial", zemloCommandDateserial},
+    {"day_of_week", zemloCommandDayOfWeek},
+    {"is_date", zemloCommandIsDate},
+    {"is_dst", zemloCommandIsDst},
+    {"is_leapyear", zemloCommandIsLeapyear},
+    {"now", zemloCommandNow},
     {"ticks", zemloCommandTicks},
+    {"time", zemloCommandTime},
     {"timer", zemloCommandTimer},
 
     // HTTP client

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "incw/calendar.h"
+#include "incw/numhelpers.h"
 #include "platform/clock.h"
 
 int current_year() {
@@ -67,7 +68,7 @@ double time_t_to_date_serial(double seconds) { return seconds / 86400.0 + SERIAL
 
 int64_t date_serial_to_seconds(double serial) {
     if (!(serial > SERIAL_EPOCH)) return 0;
-    return static_cast<int64_t>((serial - SERIAL_EPOCH) * 86400.0);
+    return x86_double_to_i64((serial - SERIAL_EPOCH) * 86400.0);
 }
 
 struct tm *date_serial_to_tm(double serial, int normalise) {
