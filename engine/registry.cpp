@@ -51,6 +51,7 @@
 
 // system information, dates and clocks:
 #include "syscommands/dates.h"
+#include "syscommands/sysinfo.h"
 
 // HTTP client:
 
@@ -195,13 +196,21 @@ const Builtin kBuiltins[] = {
     {"date_to_ctime", zemloCommandDateToCtime},
     {"dateserial", zemloCommandDateserial},
     {"day_of_week", zemloCommandDayOfWeek},
+    {"functions", zemloCommandFunctions},
+    {"get_win_error", zemloCommandGetWinError},
+    {"getsid", zemloCommandGetsid},
+    {"hostname", zemloCommandHostname},
+    {"info", zemloCommandInfo},
     {"is_date", zemloCommandIsDate},
     {"is_dst", zemloCommandIsDst},
     {"is_leapyear", zemloCommandIsLeapyear},
+    {"mem_used", zemloCommandMemUsed},
     {"now", zemloCommandNow},
     {"ticks", zemloCommandTicks},
     {"time", zemloCommandTime},
     {"timer", zemloCommandTimer},
+    {"username", zemloCommandUsername},
+    {"win_error", zemloCommandWinError},
 
     // HTTP client
 
