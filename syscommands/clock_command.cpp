@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/errors.h"
+#include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/calendar.h"
 #include "incw/crt_numbers.h"
@@ -170,7 +171,7 @@ int zemloClockSplitSetVar(zemloInterp *interp, const char *name, long long value
     }
     char buf[32];
     snprintf(buf, sizeof buf, "%lld", value);
-    return set_var(interp, name, buf) ? 1 : 0;
+    return zemloSetOrGetVar(interp, name, buf, 1) ? 1 : 0;
 }
 
 namespace {

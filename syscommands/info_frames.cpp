@@ -9,6 +9,7 @@
 #include "commands/arrays.h"
 #include "commands/escapes.h"
 #include "engine/errors.h"
+#include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
@@ -120,7 +121,7 @@ int proc_default(zemloInterp *interp, int argc, char **argv) {
         if (desc->params[i].name && !strcmp(desc->params[i].name, argv[3])) param = &desc->params[i];
     const bool has_default = param && param->parts == 2;
     const char *value = has_default && param->def ? param->def : "";
-    if (set_var(interp, argv[4], value) != 0) {
+    if (zemloSetOrGetVar(interp, argv[4], value, 1) != 0) {
         zemloReportError(interp, "%s %s: Failed to set '%s' at level %i in %s\r\n", argv[0], argv[1],
                          argv[4], dates::level(interp), zemloProcName(interp));
         return 1;
