@@ -8,6 +8,7 @@
 #include "incw/calendar.h"
 #include "incw/date_parse.h"
 #include "incw/day_serial.h"
+#include "time_zone_scope.h"
 
 namespace {
 
@@ -128,13 +129,20 @@ TEST(DaySerial, SerialsToLocalRecords) {
 TEST(DaySerial, TimesOfDayRoundToTheNearestSecond) {
     // Whole seconds stored as a fraction are a hair off either way; each
     // must come back as itself, not one second late.
-    // A winter and a summer day, so a daylight-saving zone is tried both ways.
-    for (double day : {44941.0, 45108.0})
+    // A winter and a summer day in a daylight-saving zone, so that a
+    // correction for the saving is tried on both sides of midnight too.
+    TimeZoneScope berlin("Europe/Berlin");
+    const struct {
+        double serial;
+        int yday;
+    } days[] = {{44941.0, 14}, {45108.0, 181}};
+    for (const auto &day : days)
         for (int normalise : {0, 1})
             for (int s = 0; s < 86400; s += 37) {
-                struct tm *t = date_serial_to_tm(day + s / 86400.0, normalise);
+                struct tm *t = date_serial_to_tm(day.serial + s / 86400.0, normalise);
                 ASSERT_NE(t, nullptr);
-                ASSERT_EQ(t->tm_hour * 3600 + t->tm_min * 60 + t->tm_sec, s) << day << " " << s;
+                ASSERT_EQ(t->tm_hour * 3600 + t->tm_min * 60 + t->tm_sec, s) << day.serial << " " << s;
+                ASSERT_EQ(t->tm_yday, day.yday) << day.serial << " " << s;
             }
     struct tm *t = date_serial_to_tm(44941 + 59.4 / 86400.0, 1);
     ASSERT_NE(t, nullptr);
