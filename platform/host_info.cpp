@@ -36,8 +36,6 @@ bool os_account_id(const char *name, unsigned *id) {
     return true;
 }
 
-bool os_is_elevated() { return geteuid() == 0; }
-
 bool os_is_networked() {
     DIR *d = opendir("/sys/class/net");
     if (!d) return false;

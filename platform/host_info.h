@@ -9,7 +9,5 @@ std::string os_host_name();
 std::string os_user_name();
 // The numeric id of an account named name; false when there is no such account.
 bool os_account_id(const char *name, unsigned *id);
-// True when the process runs with the administrator's rights.
-bool os_is_elevated();
 // True when the machine has a network interface other than the loopback one.
 bool os_is_networked();

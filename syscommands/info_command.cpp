@@ -16,6 +16,7 @@
 #include "platform/memory_status.h"
 #include "syscommands/date_text.h"
 #include "syscommands/info_frames.h"
+#include "syscommands/processes.h"
 #include "syscommands/sysinfo.h"
 
 namespace {
@@ -110,7 +111,7 @@ int one_argument(zemloInterp *interp, int argc, char **argv) {
     if (is("patchlevel")) return set_text(interp, "0");
     if (is("cmdcount")) return set_text(interp, std::to_string(static_cast<uint32_t>(interp->cmd_counter)));
     if (is("frame") || is("level")) return set_text(interp, std::to_string(dates::level(interp)));
-    if (is("is_elevated")) return set_text(interp, os_is_elevated() ? "1" : "0");
+    if (is("is_elevated")) return zemloCommandIsElevated(interp, 1, argv + 1, nullptr);
     if (is("is_networked")) return set_text(interp, os_is_networked() ? "1" : "0");
     if (is("lib")) return set_text(interp, escaped(zemlo_plugin_folder) + "\\lib");
     if (is("winver")) return zemloInfoWinver(interp, argc, argv, nullptr);

@@ -8,6 +8,7 @@
 
 #include "commands/arrays.h"
 #include "commands/escapes.h"
+#include "commands/lists.h"
 #include "engine/errors.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
@@ -58,24 +59,18 @@ pd *proc_data(zemloInterp *interp, const char *name) {
 
 int variable_list(zemloInterp *interp, bool root, const char *pattern, bool nocase, bool constants_only) {
     zemloCallFrame *f = root ? root_frame(interp) : interp->callframe;
-    char **items = nullptr;
-    int count = 0;
+    std::string list;
     for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
         const char *name = v->name ? v->name : "";
         if (constants_only && !v->is_constant) continue;
         if (pattern && !wildcard_match(name, pattern, nocase ? 1 : 0)) continue;
-        const std::string e = element(name);
-        const char *item = e.c_str();
-        count = argv_append(&items, count, &item, 1, 0);
+        if (!list.empty()) list += ' ';
+        list += element(name);
     }
-    sort_strings(&items, count, 1, 1);
-    std::string text;
-    for (int i = 0; i < count; i++) {
-        if (i) text += ' ';
-        text += items[i] ? items[i] : "";
-    }
-    argv_free(&items, count);
-    return set_text(interp, text);
+    char *sorted = zemloSortList(list.c_str(), 1, 1, 0, 0);
+    set_text(interp, sorted ? sorted : "");
+    free(sorted);
+    return 0;
 }
 
 int variable_list_command(zemloInterp *interp, int argc, char **argv) {
