@@ -222,6 +222,10 @@ class Terminal:
     def __init__(self, tmp, args, fast):
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 100, 0, 0))
+        # The bytes as the program writes them: no LF to CR LF on the way out.
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.ONLCR
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
         env = base_env(tmp, ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_FAST=str(fast))
         self.proc = subprocess.Popen([VENNACOT] + args, stdin=slave, stdout=slave, stderr=slave, cwd=tmp,
                                      env=env, start_new_session=True)
@@ -328,7 +332,14 @@ def xlib():
     x.XGetPixel.restype = ctypes.c_ulong
     x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
     x.XDestroyImage.argtypes = [ctypes.c_void_p]
+    # A window may go between listing it and sending to it: ignore such errors
+    # instead of letting the X library end the test.
+    x.XSetErrorHandler(IGNORE_X_ERRORS)
     return x
+
+
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_X_ERRORS = X_ERROR_HANDLER(lambda display, event: 0)
 
 
 def top_windows(x, dpy):
@@ -377,6 +388,8 @@ class RealWindow(TempDirCase):
                 new = [w for w in top_windows(self.x, self.dpy) if w not in before]
             self.assertTrue(new, "the window never appeared")
             time.sleep(1.0)  # into the greeting or the first train
+            # Windows that came and went while the program started are gone now.
+            new = [w for w in top_windows(self.x, self.dpy) if w not in before]
             ev = XEvent()
             ev.type = 33  # ClientMessage
             ev.format = 32
