@@ -431,8 +431,12 @@ class RealWindow(TempDirCase):
 
 def small_screen_case():
     """Started under a 1024 x 768 virtual X server: the run is refused."""
-    out = subprocess.run([VENNACOT], stdin=subprocess.DEVNULL, capture_output=True, timeout=GRACE,
-                         env=base_env(tempfile.gettempdir(), DISPLAY=os.environ.get("DISPLAY", "")))
+    tmp = tempfile.mkdtemp(prefix="vennacot-sim-")
+    try:
+        out = subprocess.run([VENNACOT], stdin=subprocess.DEVNULL, capture_output=True, timeout=GRACE, cwd=tmp,
+                             env=base_env(tmp, DISPLAY=os.environ.get("DISPLAY", "")))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
     text = out.stdout.decode("latin-1")
     ok = out.returncode == 0 and "Minium required screen resolution is 1280 x 720\r\n" in text \
         and "(Currently 1024 x 768)\r\n" in text
