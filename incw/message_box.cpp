@@ -31,7 +31,9 @@ BoxIcon icon_of(unsigned flags) {
 }
 
 // The console form: caption, text, the buttons with their keys, one answer.
-int ask_on_console(const char *text, const char *caption, const MessageBoxLayout &box) {
+// With nobody to answer, the default button is the answer at once; the text
+// is still shown, so what the box had to say is not lost.
+int ask_on_console(const char *text, const char *caption, const MessageBoxLayout &box, bool can_ask) {
     std::string q;
     if (caption && *caption) q += std::string(caption) + "\r\n";
     q += std::string(text) + "\r\n";
@@ -43,7 +45,7 @@ int ask_on_console(const char *text, const char *caption, const MessageBoxLayout
     }
     q += std::string(" [Enter: ") + box.buttons[size_t(box.default_index)].label + "] ";
     fputs(q.c_str(), stdout);
-    int chosen = 0;
+    int chosen = can_ask ? 0 : box.buttons[size_t(box.default_index)].id;
     while (!chosen) {
         int key = console_ask_key();
         if (key == 13) chosen = box.buttons[size_t(box.default_index)].id;
@@ -94,6 +96,5 @@ int message_box(const char *text, const char *caption, unsigned flags) {
     if (display_message_box(ansi_to_utf8(caption).c_str(), ansi_to_utf8(text).c_str(), icon_of(flags),
                             buttons.data(), int(buttons.size()), box.default_index, box.escape_id, &chosen))
         return chosen;
-    if (console_can_ask()) return ask_on_console(text, caption, box);
-    return box.buttons[size_t(box.default_index)].id;
+    return ask_on_console(text, caption, box, console_can_ask());
 }

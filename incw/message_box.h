@@ -1,8 +1,9 @@
 // Message boxes as the window system's message box offers them: a text, a
 // caption and the buttons and icon that the flags choose (the Windows MB_
 // values). Where there is no display, the box is asked on the console when
-// that is a terminal, and otherwise answers with its default button at once,
-// so that no batch run waits for an answer nobody can give.
+// that is a terminal; otherwise its text is printed and it answers with its
+// default button at once, so that no batch run waits for an answer nobody
+// can give.
 #pragma once
 
 #include <vector>
