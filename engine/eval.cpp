@@ -21,6 +21,7 @@
 #include "engine/setvar.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
+#include "engine/trace_log.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/numsyntax.h"
@@ -316,13 +317,17 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
     bool traced = is_traced(interp, argv[0]);
     int32_t counter_before = interp->cmd_counter;
     if (traced) {
-        zemloMergeArgs(&interp->trace_line, argc, argv);
-        const char *line = interp->trace_line ? interp->trace_line : "{}";
         if (!zemlo_trace_to_log) {
+            zemloMergeArgs(&interp->trace_line, argc, argv);
+            const char *line = interp->trace_line ? interp->trace_line : "{}";
             trace_print("Exec %d (%d)> '%s'%s", 11, counter_before, interp->level, line, "");
-        } else if (zemlo_trace_log_writer && *line && zemlo_trace_log_name[0]) {
+        } else if (zemlo_trace_log_writer && zemlo_trace_log_name[0]) {
+            // The log outlives the session: passwords in it are masked.
+            std::vector<char *> shown(static_cast<size_t>(argc) + 1);
+            trace_log_mask_words(interp, cmd, argc, argv, shown.data());
+            zemloMergeArgs(&interp->trace_line, argc, shown.data());
             char *item = interp->trace_line;
-            zemlo_trace_log_writer(zemlo_trace_log_name, &item, 1);
+            if (item && *item) zemlo_trace_log_writer(zemlo_trace_log_name, &item, 1);
         }
         free(interp->trace_line);
         interp->trace_line = nullptr;
@@ -345,6 +350,8 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
     }
     if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return 6;
     if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    // The handler may change the command table, which moves its entries.
+    const bool is_proc = cmd->is_proc != 0;
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     restore();
     entry.pop();
@@ -354,7 +361,7 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
     }
     if (code == 0) return -1;
     if (code == 2) {
-        if (cmd->is_proc) {
+        if (is_proc) {
             final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
             return -1;
         }

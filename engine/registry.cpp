@@ -39,6 +39,10 @@
 // structs, pointers, dictionaries, fixed-length strings and raw memory:
 
 // command table and introspection, command loop, tracing:
+#include "commands/command_table.h"
+#include "syscommands/cli_commands.h"
+#include "syscommands/debug_commands.h"
+#include "syscommands/introspection.h"
 
 // lists:
 #include "commands/lists.h"
@@ -211,6 +215,37 @@ const Builtin kBuiltins[] = {
     // structs, pointers, dictionaries, fixed-length strings and raw memory
 
     // command table and introspection, command loop, tracing
+    {"checkheap", zemloCommandCheckheap},
+    {"clearprocs", zemloCommandClearprocs},
+    {"commands", zemloCommandCommands},
+    {"inspect", zemloCommandInspect},
+    {"is_active", zemloCommandIsActive},
+    {"is_command", zemloCommandIsCommand},
+    {"procs", zemloCommandProcs},
+    {"rename", zemloCommandRename},
+    {"undef", zemloCommandUndef},
+    {"cli", zemloCommandCli},
+    {"load", zemloCommandLoad},
+    {"logo", zemloCommandLogo},
+    {"prompt", zemloCommandPrompt},
+    {"result", zemloCommandResult},
+    {"run", zemloCommandRun},
+    {"cmdcount", zemloCommandCmdcount},
+    {"debug", zemloCommandDebug},
+    {"dummy", zemloCommandDummy},
+    {"dump", zemloCommandDump},
+    {"explain", zemloCommandExplain},
+    {"trace", zemloCommandTrace},
+    {"watch", zemloCommandWatch},
+    {"alias", zemloCommandAlias},
+    {"chain", zemloCommandChain},
+    {"defined", zemloCommandDefined},
+    {"is_array", zemloCommandIsArray},
+    {"is_list", zemloCommandIsList},
+    {"type", zemloCommandType},
+    {"varname", zemloCommandVarname},
+    {"vars", zemloCommandVars},
+    {"walk", zemloCommandWalk},
 
     // lists
     {"args", zemloCommandList},
