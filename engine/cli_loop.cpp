@@ -38,6 +38,7 @@ struct HeapText {
 // input. A longer line is cut at kLineMax and the rest of it dropped.
 bool read_input_line(std::string *line) {
     static char buf[kLineMax + 1];
+    buf[0] = '\0';  // a stream already at its end leaves buf as it is
     int r = fgetstr(stdin, buf, kLineMax, 0, 1);
     if (r == -1 && !buf[0]) {
         clearerr(stdin);
