@@ -30,6 +30,11 @@
 // further command families, one label each:
 
 // arrays, variables, the array command, stacks and stores:
+#include "commands/array_command.h"
+#include "commands/array_helpers.h"
+#include "commands/stacks.h"
+#include "commands/stores.h"
+#include "commands/variable_commands.h"
 
 // structs, pointers, dictionaries, fixed-length strings and raw memory:
 
@@ -49,6 +54,10 @@
 #include "commands/numeric.h"
 
 // stream handles, console, options and help, processes:
+#include "syscommands/console_commands.h"
+#include "syscommands/helpfile.h"
+#include "syscommands/options.h"
+#include "syscommands/processes.h"
 
 // files, directories, paths and disks:
 #include "syscommands/directories.h"
@@ -177,6 +186,27 @@ const Builtin kBuiltins[] = {
     {"lib", zemloCommandLib},
 
     // arrays, variables, the array command, stacks and stores
+    {"array_set", zemloCommandArraySet},
+    {"array_to_list", zemloCommandArrayToList},
+    {"array_to_string", zemloCommandArrayToString},
+    {"dim", zemloCommandDim},
+    {"list_to_array", zemloCommandListToArray},
+    {"string_to_array", zemloCommandStringToArray},
+    {"append", zemloCommandAppend},
+    {"clear", ruvekCommandClear},
+    {"const", zemloCommandConst},
+    {"enum", zemloCommandEnum},
+    {"global", zemloCommandGlobal},
+    {"item", zemloCommandItem},
+    {"setat", zemloCommandSetAt},
+    {"setresult", zemloCommandSetResult},
+    {"static", zemloCommandStatic},
+    {"swap", zemloCommandSwap},
+    {"unset", zemloCommandUnset},
+    {"array", zemloCommandArray},
+    {"stack", zemloCommandStack},
+    {"stack", zemloCommandStack},  // registered twice: the second is refused and changes nothing
+    {"store", zemloCommandStore},
 
     // structs, pointers, dictionaries, fixed-length strings and raw memory
 
@@ -275,6 +305,43 @@ const Builtin kBuiltins[] = {
     {"true", zemloCommandBool},
 
     // stream handles, console, options and help, processes
+    {"close", zemloCommandClose},
+    {"echo", zemloCommandEcho},
+    {"eof", zemloCommandEof},
+    {"flush", zemloCommandFlush},
+    {"gets", zemloCommandGets},
+    {"open", zemloCommandOpen},
+    {"read", zemloCommandRead},
+    {"rewind", zemloCommandRewind},
+    {"tell", zemloCommandTell},
+    {"box", zemloCommandBox},
+    {"clreol", zemloCommandClreol},
+    {"cls", zemloCommandCls},
+    {"console", zemloCommandConsole},
+    {"getkey", zemloCommandGetkey},
+    {"gotoxy", zemloCommandGotoxy},
+    {"inkey", zemloCommandInkey},
+    {"input", zemloCommandInput},
+    {"newline", zemloCommandNewline},
+    {"pause", zemloCommandPause},
+    {"textcolor", zemloCommandTextcolor},
+    {"waitkey", zemloCommandWaitkey},
+    {"autoexec", zemloCommandAutoexec},
+    {"find", zemloCommandFind},
+    {"help", zemloCommandHelp},
+    {"option", zemloCommandOption},
+    {"@", zemloCommandExec},
+    {"elevate", zemloCommandElevate},
+    {"exec", zemloCommandExec},
+    {"getenv", zemloCommandGetenv},
+    {"is_admin", zemloCommandIsAdmin},
+    {"is_elevated", zemloCommandIsElevated},
+    {"pid", zemloCommandPid},
+    {"setenv", zemloCommandSetenv},
+    {"shell", zemloCommandShell},
+    {"sleep", zemloCommandSleep},
+    {"spawn", zemloCommandSpawn},
+    {"tid", zemloCommandPid},
 
     // files, directories, paths and disks
     {"cd", zemloCommandCd},

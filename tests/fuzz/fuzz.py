@@ -132,6 +132,21 @@ def load_seeds():
     return seeds or ["puts hello\n"]
 
 
+# Inputs never start programs, change the environment or wait on the clock:
+# unknown commands stay errors, and an input that names such a command is
+# drawn again.
+PREAMBLE = "option autoexec off\n"
+STARTS_PROGRAMS = re.compile(r"(?<![\w@>=#-])(@|exec|shell|spawn|elevate|autoexec|setenv|sleep|waitkey)(?![\w>])")
+
+
+def draw(rng, seeds):
+    for _ in range(100):
+        text = soup(rng) if rng.random() < 0.4 else mutate(rng, rng.choice(seeds))
+        if not STARTS_PROGRAMS.search(text):
+            return text
+    return "puts hello\n"
+
+
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|Assertion .* failed|"
                        r"AddressSanitizer:DEADLYSIGNAL|terminate called")
 
@@ -200,7 +215,7 @@ def main():
 
     def case(i):
         rng = random.Random(seed * 1000003 + i)
-        text = soup(rng) if rng.random() < 0.4 else mutate(rng, rng.choice(seeds))
+        text = PREAMBLE + draw(rng, seeds)
         return text, run_one(args.zemlo, text, args.timeout)
 
     with ThreadPoolExecutor(args.jobs) as pool:

@@ -25,6 +25,10 @@ struct Interp {
     Interp() {
         zemloInitInterp(&in);
         zemloRegisterCommands(&in, 0);
+        // Inputs never start programs, change the environment or wait on the clock.
+        opt_autoexec = 0;
+        for (const char *name : {"@", "exec", "shell", "spawn", "elevate", "autoexec", "setenv", "sleep", "waitkey"})
+            zemloDeleteCommand(&in, name);
         char empty[] = "", name[] = "fuzz.zem";
         char *argv[] = {empty, name};
         zemloSetStartupVars(&in, 2, argv);
