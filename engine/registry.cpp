@@ -49,6 +49,10 @@
 #include "commands/text_utilities.h"
 
 // format, radix conversions, encodings, digests and predicates:
+#include "commands/conversions.h"
+#include "commands/encodings.h"
+#include "commands/format.h"
+#include "commands/predicates.h"
 
 // numeric helpers, statistics and random numbers:
 #include "commands/numeric.h"
@@ -282,6 +286,64 @@ const Builtin kBuiltins[] = {
     {"wrap", zemloCommandWrap},
 
     // format, radix conversions, encodings, digests and predicates
+    {"format", zemloCommandFormat},
+    {"printf", zemloCommandPrintf},
+    {"scan", zemloCommandScan},
+    {"asc", zemloCommandAsc},
+    {"baseconv", zemloCommandBaseConv},
+    {"bintoint", zemloCommandBinToInt},
+    {"bit", zemloCommandBit},
+    {"char", zemloCommandCast},
+    {"comma", zemloCommandComma},
+    {"convbase", zemloCommandConvBase},
+    {"cvn", zemloCommandMkn},
+    {"double", zemloCommandCast},
+    {"float", zemloCommandCast},
+    {"hextoint", zemloCommandHexToInt},
+    {"int", zemloCommandCast},
+    {"inttobin", zemloCommandIntToBin},
+    {"inttohex", zemloCommandIntToHex},
+    {"inttooct", zemloCommandIntToOct},
+    {"ip_to_long", zemloCommandIpToLong},
+    {"long", zemloCommandCast},
+    {"long_to_ip", zemloCommandLongToIp},
+    {"mkn", zemloCommandMkn},
+    {"octtoint", zemloCommandOctToInt},
+    {"round", zemloCommandRound},
+    {"short", zemloCommandCast},
+    {"signed", zemloCommandCast},
+    {"uchar", zemloCommandCast},
+    {"uint", zemloCommandCast},
+    {"ulong", zemloCommandCast},
+    {"unsigned", zemloCommandCast},
+    {"ushort", zemloCommandCast},
+    {"vfract", zemloCommandVFract},
+    {"wide", zemloCommandCast},
+    {"base64", zemloCommandBase64},
+    {"binary", zemloCommandBinary},
+    {"decrypt", zemloCommandDecrypt},
+    {"encrypt", zemloCommandEncrypt},
+    {"fromhex", zemloCommandFromHex},
+    {"md5", zemloCommandMd5},
+    {"md5_file", zemloCommandMd5File},
+    {"tohex", zemloCommandToHex},
+    {"is_alnum", zemloCommandIsCharClass},
+    {"is_alpha", zemloCommandIsCharClass},
+    {"is_const", zemloCommandIsConst},
+    {"is_digit", zemloCommandIsCharClass},
+    {"is_empty", zemloCommandIsEmpty},
+    {"is_lower", zemloCommandIsCharClass},
+    {"is_mod", zemloCommandIsMod},
+    {"is_null", zemloCommandIsNull},
+    {"is_numeric", zemloCommandIsNumeric},
+    {"is_pointer", zemloCommandIsPointer},
+    {"is_proc", zemloCommandIsProc},
+    {"is_punct", zemloCommandIsCharClass},
+    {"is_set", zemloCommandIsSet},
+    {"is_space", zemloCommandIsCharClass},
+    {"is_static", zemloCommandIsStatic},
+    {"is_upper", zemloCommandIsCharClass},
+    {"is_xdigit", zemloCommandIsCharClass},
 
     // numeric helpers, statistics and random numbers
     {"all", zemloCommandAll},
