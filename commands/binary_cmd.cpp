@@ -59,7 +59,7 @@ int refuse_target(const Call &c, const zemloVar *v, const char *name) {
         return zemloReportError(c.interp, "%s %s: Requires a simple variable, Found %li (%s) at level %i in %s\r\n",
                                 c.argv[0], c.argv[1], static_cast<long>(v->type), zemloTypeName(v->type),
                                 strcmd::level(c.interp), strcmd::proc(c.interp));
-    if (v->is_constant) return strcmd::const_refused(c.interp, c.argv[0], name);
+    if (v->is_constant) return strcmd::const_refused(c.interp, (std::string(c.argv[0]) + " " + c.argv[1]).c_str(), name);
     if (bytecmd::is_element_alias(v))
         return c.fail_name("%s %s: Can't keep bytes in the array element '%s' at level %i in %s\r\n", name);
     return 0;
