@@ -71,8 +71,11 @@
 // dialogs, clipboard, screen and sound:
 
 // system information, dates and clocks:
+#include "syscommands/dates.h"
+#include "syscommands/sysinfo.h"
 
 // HTTP client:
+#include "syscommands/http.h"
 
 namespace {
 
@@ -437,8 +440,29 @@ const Builtin kBuiltins[] = {
     // dialogs, clipboard, screen and sound
 
     // system information, dates and clocks
+    {"clock", zemloCommandClock},
+    {"date", zemloCommandDate},
+    {"date_to_ctime", zemloCommandDateToCtime},
+    {"dateserial", zemloCommandDateserial},
+    {"day_of_week", zemloCommandDayOfWeek},
+    {"functions", zemloCommandFunctions},
+    {"get_win_error", zemloCommandGetWinError},
+    {"getsid", zemloCommandGetsid},
+    {"hostname", zemloCommandHostname},
+    {"info", zemloCommandInfo},
+    {"is_date", zemloCommandIsDate},
+    {"is_dst", zemloCommandIsDst},
+    {"is_leapyear", zemloCommandIsLeapyear},
+    {"mem_used", zemloCommandMemUsed},
+    {"now", zemloCommandNow},
+    {"ticks", zemloCommandTicks},
+    {"time", zemloCommandTime},
+    {"timer", zemloCommandTimer},
+    {"username", zemloCommandUsername},
+    {"win_error", zemloCommandWinError},
 
     // HTTP client
+    {"http", zemloCommandHttp},
 
     {nullptr, nullptr}};
 
