@@ -1,4 +1,6 @@
-// asc, ip_to_long, long_to_ip, and mkn/cvn (one handler).
+// asc, ip_to_long, long_to_ip, mkn/cvn (one handler), and the date serial
+// conversions iso_to_double, double_to_ctime and ctime_to_double.
+#include <inttypes.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -6,7 +8,10 @@
 #include "commands/conversions.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
+#include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
+#include "incw/date_parse.h"
+#include "incw/day_serial.h"
 #include "incw/ipv4.h"
 #include "incw/packnum.h"
 
@@ -45,4 +50,31 @@ int zemloCommandMkn(zemloInterp *interp, int argc, char **argv, void *) {
     strcmd::set_result(interp, text ? text : "");
     free(text);
     return 0;
+}
+
+int zemloCommandIsoToDouble(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    double serial = parse_date_string(argv[1]);
+    if (serial == DATE_PARSE_FAILED)
+        return zemloReportError(interp, "%s: Invalid date '%s' at level %i in %s\r\n", argv[0], argv[1],
+                                strcmd::level(interp), strcmd::proc(interp));
+    char buf[64];
+    snprintf(buf, sizeof buf, "%f", serial);
+    return strcmd::set_result(interp, buf);
+}
+
+// The seconds are printed in 64 bits, so times past 2038 come out whole.
+int zemloCommandDoubleToCtime(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 2) return zemloArityError(interp, argc, argv);
+    char buf[32];
+    snprintf(buf, sizeof buf, "%" PRId64, static_cast<int64_t>(date_serial_to_time_t(crt_atof(argv[1]))));
+    return strcmd::set_result(interp, buf);
+}
+
+int zemloCommandCtimeToDouble(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 2) return zemloArityError(interp, argc, argv);
+    char buf[400];
+    ops_format_real(buf, sizeof buf, time_t_to_date_serial(crt_atof(argv[1])), 15);
+    if (strlen(buf) > 42) buf[42] = '\0';
+    return strcmd::set_result(interp, buf);
 }

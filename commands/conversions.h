@@ -31,6 +31,9 @@ int zemloCommandAsc(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandIpToLong(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandLongToIp(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandMkn(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandIsoToDouble(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandDoubleToCtime(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandCtimeToDouble(zemloInterp *interp, int argc, char **argv, void *privdata);
 
 // The integer readers of these commands. Reader A: 0x/&h hexadecimal (all 64
 // bits), 0b/&b binary and 0o octal as 32-bit values sign-extended, else

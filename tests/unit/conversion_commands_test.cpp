@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "test_interp.h"
+#include "time_zone_scope.h"
 
 namespace {
 
@@ -210,9 +211,33 @@ TEST_F(ConversionTest, CharactersAddressesAndPackedNumbers) {
     expect_failure("pack 12", 1, "Error in: pack 12 at level 0 in root\r\n");
 }
 
+// Serials are local times: 1970-01-01 00:00 is the epoch in UTC and an hour
+// before it in a zone one hour east (the oracle: calendar.timegm and zoneinfo).
+TEST_F(ConversionTest, DateSerials) {
+    {
+        TimeZoneScope utc("UTC0");
+        expect_all({
+            {"iso_to_double 2023-01-15", "44941.000000"},
+            {"iso_to_double 15/jan/2023", "44941.000000"},
+            {"double_to_ctime 25569", "0"},
+            {"double_to_ctime 25569.5", "43200"},
+            {"double_to_ctime 60000", "2974838400"},  // 2064-04-08, past 32 bits of seconds
+            {"double_to_ctime 100", "-1"},
+            {"ctime_to_double 0", "25569.000000000000000"},
+            {"ctime_to_double 129600", "25570.500000000000000"},
+            {"ctime_to_double 2974838400", "60000.000000000000000"},
+        });
+    }
+    {
+        TimeZoneScope cet("CET-1");
+        expect_all({{"double_to_ctime 25570", "82800"}});
+    }
+    expect_failure("iso_to_double 2023/13/01", 1, "iso_to_double: Invalid date '2023/13/01' at level 0 in root\r\n");
+}
+
 TEST_F(ConversionTest, ArgumentCounts) {
     const char *scripts[] = {"inttooct", "inttooct 1 2", "octtoint", "bintoint 1 2", "asc a b", "convbase 1",
-                             "convbase 1 2 3", "bit invert", "inttohex", "round", "vfract", "comma", "char"};
+                             "convbase 1 2 3", "bit invert", "double_to_ctime", "ctime_to_double 1 2", "iso_to_double", "inttohex", "round", "vfract", "comma", "char"};
     for (const char *s : scripts) {
         testing::internal::CaptureStdout();
         int code = run(s);
