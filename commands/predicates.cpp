@@ -87,7 +87,8 @@ int zemloCommandIsEmpty(zemloInterp *interp, int argc, char **argv, void *) {
     }
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v) return answer(interp, true);
-    if (v->type == ZEMLO_VT_ARRAY || v->type == ZEMLO_VT_DICTIONARY) return answer(interp, !v->table || v->table->count() == 0);
+    if (v->type == ZEMLO_VT_ARRAY || v->type == ZEMLO_VT_DICTIONARY)
+        return answer(interp, !v->table || v->table->count() == 0);
     if (v->type == ZEMLO_VT_STACK) return answer(interp, !v->stack || v->stack->empty());
     return answer(interp, !v->val || !*v->val);
 }

@@ -68,7 +68,7 @@ ScanSpec read_spec(const char *&f) {
         s.size = kShort;
     else if (rest == "l" || rest == "L")
         s.size = rest == "l" ? kLong : kWide;
-    else if (rest == "ll" || rest == "I64" || rest == "i64")
+    else if (rest == "ll" || rest == "I64")
         s.size = kWide;
     else if (!rest.empty())
         s.malformed = true;
@@ -112,7 +112,8 @@ bool read_integer(const char *p, size_t n, int base, uint64_t &out) {
     }
     uint64_t v = 0;
     size_t first = i;
-    for (int d; i < n && (d = digit_in_base(p[i], base)) >= 0; i++) v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+    for (int d; i < n && (d = digit_in_base(p[i], base)) >= 0; i++)
+        v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
     if (i == first) return false;
     out = neg ? 0 - v : v;
     return true;

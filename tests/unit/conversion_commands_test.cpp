@@ -237,7 +237,8 @@ TEST_F(ConversionTest, DateSerials) {
 
 TEST_F(ConversionTest, ArgumentCounts) {
     const char *scripts[] = {"inttooct", "inttooct 1 2", "octtoint", "bintoint 1 2", "asc a b", "convbase 1",
-                             "convbase 1 2 3", "bit invert", "double_to_ctime", "ctime_to_double 1 2", "iso_to_double", "inttohex", "round", "vfract", "comma", "char"};
+                             "convbase 1 2 3", "bit invert", "double_to_ctime", "ctime_to_double 1 2",
+                             "iso_to_double", "inttohex", "round", "vfract", "comma", "char"};
     for (const char *s : scripts) {
         testing::internal::CaptureStdout();
         int code = run(s);
