@@ -7,14 +7,11 @@
 
 #include "engine/cli.h"
 #include "incw/console.h"
+#include "incw/dollar_macros.h"
 #include "incw/heapstr.h"
 #include "platform/environment.h"
 #include "platform/fs_change.h"
 #include "platform/privileges.h"
-
-// The date and time macros belong to the calendar routines; a build without
-// them leaves those macros as they are.
-char *expand_dollar_macros_now(char **text) __attribute__((weak));
 
 const char *const zemlo_default_prompt = "$u@$h$s$k$g";
 char zemlo_prompt_template[ZEMLO_PROMPT_MAX + 1] = "$u@$h$s$k$g";
@@ -48,7 +45,6 @@ void replace_caseless(std::string &text, const char *find, const std::string &re
 }
 
 void expand_date_macros(std::string &text) {
-    if (!expand_dollar_macros_now) return;
     char *heap = NULL;
     heapstr_append(&heap, text.c_str(), -1);
     if (!heap) return;

@@ -1,58 +1,25 @@
-// The trace log writer, and the masking that keeps passwords out of it.
+// The trace log writer; eval hands it the words with credentials masked.
 #include "engine/trace_log.h"
 
-#include <string.h>
 #include <time.h>
 
 #include <string>
 
+#include "incw/date_format.h"
 #include "incw/fileio.h"
 
 namespace {
 
-// Commands whose options take a password as their next word.
-struct PasswordOption {
-    const char *command;
-    const char *option;
-};
-const PasswordOption kPasswordOptions[] = {{"http", "-p"}};
-
-char kMask[] = "********";
-
-const char *bare(const char *name) {
-    return (name && name[0] == ':' && name[1] == ':') ? name + 2 : (name ? name : "");
-}
-
-// The option of the command that argv names, also under an alias (the
-// same handler and data), or NULL.
-const char *password_option(zemloInterp *interp, const zemloCmd *cmd, const char *name) {
-    for (const PasswordOption &p : kPasswordOptions) {
-        if (strcmp(bare(name), p.command) == 0) return p.option;
-        zemloCmd *c = zemloGetCommand(interp, p.command);
-        if (c && cmd && c->handler == cmd->handler && c->privdata == cmd->privdata) return p.option;
-    }
-    return nullptr;
-}
-
+// The hour of the day runs to 23: a log's time stamps read without am or pm.
 std::string local_stamp() {
     time_t now = time(nullptr);
     struct tm parts;
-    char buf[32] = "";
-    if (localtime_r(&now, &parts)) strftime(buf, sizeof buf, "%Y-%m-%d@%H:%M:%S", &parts);
+    char buf[FORMAT_DATE_SIZE] = "";
+    if (localtime_r(&now, &parts)) format_date("Y-m-d@H:i:s", buf, &parts);
     return buf;
 }
 
 }  // namespace
-
-void trace_log_mask_words(zemloInterp *interp, const zemloCmd *cmd, int argc, char **argv,
-                          char **out) {
-    for (int i = 0; i < argc; i++) out[i] = argv[i];
-    out[argc] = nullptr;
-    const char *option = argc > 0 ? password_option(interp, cmd, argv[0]) : nullptr;
-    if (!option) return;
-    for (int i = 1; i + 1 < argc; i++)
-        if (argv[i] && strcmp(argv[i], option) == 0) out[i + 1] = kMask;
-}
 
 void trace_log_write(const char *file, char **items, int count) {
     if (!file || !items || count <= 0) return;

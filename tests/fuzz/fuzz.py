@@ -52,7 +52,10 @@ COMMANDS = [
     "loop", "floop", "on", "K", "goto_block", "vwait", "pipe", "apply", "expand",
     "die", "stop", "precision", "ftoa", "atof", "ceil", "max", "min", "decr", "+++",
     "funct", "arity", "elseif", "else", "then", "default", "finally", "-glob",
-    "-regexp", "-exact", "-nocase",
+    "-regexp", "-exact", "-nocase", "printf", "scan", "inttohex", "hextoint", "inttobin",
+    "bintoint", "convbase", "baseconv", "int", "char", "double", "bit", "round", "vfract", "comma",
+    "asc", "mkn", "cvn", "md5", "tohex", "fromhex", "base64", "encrypt", "decrypt", "binary",
+    "is_set", "is_empty", "is_mod", "is_alpha", "%", "%*s", "%I64d", "%n", "%ls", "-decode",
 ]
 
 

@@ -27,7 +27,7 @@ struct Interp {
         zemloRegisterCommands(&in, 0);
         // Inputs never start programs, change the environment or wait on the clock.
         opt_autoexec = 0;
-        for (const char *name : {"@", "exec", "shell", "spawn", "elevate", "autoexec", "setenv", "sleep", "waitkey"})
+        for (const char *name : {"@", "exec", "shell", "spawn", "elevate", "autoexec", "setenv", "sleep", "waitkey", "http"})
             zemloDeleteCommand(&in, name);
         char empty[] = "", name[] = "fuzz.zem";
         char *argv[] = {empty, name};

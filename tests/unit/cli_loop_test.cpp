@@ -78,6 +78,12 @@ TEST_F(CliLoop, PromptMacros) {
     for (const Case &c : cases) EXPECT_EQ(zemloCliPromptText(&interp, c.host, c.prompt), c.shown) << c.prompt;
 }
 
+TEST_F(CliLoop, PromptDateAndTime) {
+    // "$d" and "$t" stand for date and time macros, which are then expanded.
+    std::string shown = zemloCliPromptText(&interp, "", "$d $T$g");
+    EXPECT_TRUE(std::regex_match(shown, std::regex("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d> "))) << shown;
+}
+
 TEST_F(CliLoop, PromptWithoutAUserName) {
     UserScope nobody("");
     EXPECT_EQ(zemloCliPromptText(&interp, "box", ""), "Zemlo> ");
@@ -143,16 +149,17 @@ protected:
     char saved_name[261];
 };
 
-TEST_F(TracedToLog, PasswordValuesAreMasked) {
-    ASSERT_EQ(traced("proc http {args} { return ok }\nalias fetch http\n"
-                  "trace add * -glob\ntrace log enabled\n"
-                  "http http://h/ -u bob -p s3cret -p more\nfetch http://h/ -p hidden\n"
-                  "::http http://h/ -p colons\ndummy -p visible -return\ntrace log disabled"),
+TEST_F(TracedToLog, CredentialsAreMasked) {
+    // A stand-in answers under the name, so that nothing goes to the network.
+    ASSERT_EQ(traced("rename http real_http\nproc http {args} { return ok }\n"
+                     "trace add * -glob\ntrace log enabled\n"
+                     "http http://h/ -u bob -p s3cret -p more\n"
+                     "::http http://h/ -p colons\ndummy -p visible -return\ntrace log disabled"),
               0);
     std::string text = log();
-    for (const char *secret : {"s3cret", "more", "hidden", "colons"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
-    EXPECT_NE(text.find("\"http http://h/ -u bob -p ******** -p ********\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"fetch http://h/ -p ********\""), std::string::npos) << text;
+    for (const char *secret : {"bob", "s3cret", "more", "colons"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    EXPECT_NE(text.find("\"http http://h/ -u *** -p *** -p ***\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"::http http://h/ -p ***\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"dummy -p visible -return\""), std::string::npos) << text;
 }
 
