@@ -56,6 +56,10 @@ COMMANDS = [
     "bintoint", "convbase", "baseconv", "int", "char", "double", "bit", "round", "vfract", "comma",
     "asc", "mkn", "cvn", "md5", "tohex", "fromhex", "base64", "encrypt", "decrypt", "binary",
     "is_set", "is_empty", "is_mod", "is_alpha", "%", "%*s", "%I64d", "%n", "%ls", "-decode",
+    "commands", "procs", "is_active", "is_command", "undef", "clearprocs", "inspect", "checkheap",
+    "alias", "chain", "type", "walk", "varname", "defined", "is_list", "is_array", "watch",
+    "cmdcount", "explain", "dump", "dummy", "result", "prompt", "logo", "cli", "load", "-clear",
+    "-halt", "-depth", "-level", "-list", "-return",
 ]
 
 
