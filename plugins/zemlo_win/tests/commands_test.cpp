@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@
 using namespace zwin;
 
 namespace {
+
+// A file name under the temporary folder of this run alone: other runs of
+// these tests on the same machine use the same folder at the same time.
+std::string temp_file(const std::string &name) {
+    static const std::string run = std::to_string(std::random_device{}());
+    return ::testing::TempDir() + "zwin_" + run + "_" + name;
+}
 
 class Win : public ::testing::Test {
 protected:
@@ -189,7 +197,7 @@ TEST_F(Win, ErrorsNameTheCommand) {
 
 TEST_F(Win, ScreenshotHoldsTheCanvas) {
     run({"win", "line", "10", "10", "30", "10", "#DE0E0E", "2"});
-    std::string file = ::testing::TempDir() + "zwin_shot.png";
+    std::string file = temp_file("shot.png");
     EXPECT_EQ(run({"win", "screenshot", file.c_str()}), "1");
     Canvas back;
     ASSERT_TRUE(read_png(file, &back));
@@ -202,7 +210,7 @@ TEST_F(Win, ScreenshotHoldsTheCanvas) {
 }
 
 TEST_F(Win, CloseWritesTheConfiguredScreenshot) {
-    std::string file = ::testing::TempDir() + "zwin_close_%d.png";
+    std::string file = temp_file("close_%d.png");
     setenv("ZEMLO_WIN_SCREENSHOT", file.c_str(), 1);
     Session other;
     ASSERT_TRUE(other.create());
@@ -217,7 +225,7 @@ TEST_F(Win, CloseWritesTheConfiguredScreenshot) {
 }
 
 TEST_F(Win, ScreenshotsOnSignalAndAtIntervals) {
-    std::string pattern = ::testing::TempDir() + "zwin_timed_%d.png";
+    std::string pattern = temp_file("timed_%d.png");
     setenv("ZEMLO_WIN_SCREENSHOT", pattern.c_str(), 1);
     Session other;
     ASSERT_TRUE(other.create());
