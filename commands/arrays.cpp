@@ -1,16 +1,20 @@
 // Array variables: element reads and writes by name and by reference text.
 #include "commands/arrays.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
+#include "commands/variable_commands.h"
 #include "commands/variables.h"
 #include "engine/errors.h"
+#include "engine/lists.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
 #include "incw/hash_table.h"
+#include "incw/strarray.h"
 #include "incw/texttest.h"
 #include "platform/stack_guard.h"
 
@@ -148,14 +152,20 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
     v->is_protected = static_flag ? 1 : 0;
     v->ignore_case = nocase ? 1 : 0;
     if (v->parent) {
-        zemloVar *target = v->parent;
-        if (!target->table || target->type != ZEMLO_VT_ARRAY) {
-            if (!target->parent) delete target->table;
-            target->table = new hash_table(250, 0);
-            target->type = ZEMLO_VT_ARRAY;
+        // The table belongs to the end of the alias chain, which frees it;
+        // every alias of that variable then shares it.
+        zemloVar *owner = v->parent;
+        while (owner->parent) owner = owner->parent;
+        if (!owner->table || owner->type != ZEMLO_VT_ARRAY) {
+            delete owner->table;
+            owner->table = new hash_table(250, 0);
+            owner->type = ZEMLO_VT_ARRAY;
+            zemlo_replace(&owner->val, "<array>");
+            zemloAliasTargetChanged(owner);
         }
-        v->table = target->table;
-        store(v, subscript, *value ? value : "{}");
+        v->table = owner->table;
+        v->type = ZEMLO_VT_ARRAY;
+        store(v, subscript, value);
     } else {
         v->table = new hash_table(250, 0);
         store(v, subscript, value);
@@ -209,6 +219,64 @@ int zemloSetArrayNocase(zemloInterp *interp, const char *name) {
     return 0;
 }
 
+int zemloArraySetInt(zemloInterp *interp, const char *name, const char *list, int *count,
+                     long base, short const_flag, short nocase) {
+    if (count) *count = 0;
+    if (!interp || !name || !list || !*list) return 1;
+    try {
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (v && v->type != ZEMLO_VT_ARRAY) {
+            zemloReportError(interp, "array setint: '%s' exists and is not an array at level %i in %s\r\n",
+                             name, cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
+        if (v && v->is_constant) {
+            zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n",
+                             "array setint", name, cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
+        if (!v) {
+            set_var(interp, name, "<array>");
+            v = zemloGetVar(interp, name, -1);
+            if (!v) {
+                zemloReportError(interp,
+                                 "array setint: Failed to create array variable '%s' at level %i in %s\r\n",
+                                 name, cur_level(interp), zemloProcName(interp));
+                return 1;
+            }
+            v->type = ZEMLO_VT_ARRAY;
+            v->table = new hash_table(100, 0);
+        }
+        char **items = nullptr;
+        int n = TclTokenised3(list, &items, 0);
+        if (n <= 0) {
+            argv_free(&items, n);
+            return 1;
+        }
+        for (int i = 0; i < n; i++) {
+            char sub[32];
+            snprintf(sub, sizeof sub, "%li", base + i);
+            if (zemloSetArrayElement(interp, name, sub, items[i], const_flag, 0, nocase) != 0) {
+                argv_free(&items, n);
+                zemloReportError(interp,
+                                 "array setint: Failed to create set array element for '%s' at level %i in %s\r\n",
+                                 name, cur_level(interp), zemloProcName(interp));
+                return 1;
+            }
+        }
+        argv_free(&items, n);
+        if (count) *count = n;
+        v = zemloGetVar(interp, name, -1);
+        if (v && const_flag) v->is_constant = 1;
+        if (v && nocase) v->ignore_case = 1;
+        zemloSetResult(interp, "", 0);
+        return 0;
+    } catch (...) {
+        zemloReportException("zemloArraySetInt", nullptr);
+        return 1;
+    }
+}
+
 int zemloUnsetArrayVar(zemloInterp *interp, const char *name) {
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v) return 1;
@@ -218,6 +286,8 @@ int zemloUnsetArrayVar(zemloInterp *interp, const char *name) {
         v->type = ZEMLO_VT_AUTO;
         zemloAliasTargetChanged(v);
     }
-    v->is_constant = 0;
-    return zemloUnsetVar(interp, name) ? 0 : 1;
+    std::string n = name;
+    char w0[] = "unset", w2[] = "-nocomplain", w3[] = "-const";
+    char *words[5] = {w0, &n[0], w2, w3, nullptr};
+    return zemloCommandUnset(interp, 4, words, nullptr);
 }

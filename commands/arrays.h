@@ -1,5 +1,5 @@
 // Array variables: element reads and writes by name and by reference text,
-// locking, and removal of a whole array.
+// integer-indexed filling, locking, and removal of a whole array.
 #pragma once
 
 #include "engine/interp.h"
@@ -17,4 +17,8 @@ zemloVar *zemloFindArrayVarRef(zemloInterp *interp, const char *ref);
 int zemloSetVarConst(zemloInterp *interp, const char *name);
 int zemloUnlockVar(zemloInterp *interp, const char *name);
 int zemloSetArrayNocase(zemloInterp *interp, const char *name);
+// Stores the items of a list under the integer subscripts base, base+1, ...;
+// *count receives the number stored.
+int zemloArraySetInt(zemloInterp *interp, const char *name, const char *list, int *count,
+                     long base, short const_flag, short nocase);
 int zemloUnsetArrayVar(zemloInterp *interp, const char *name);

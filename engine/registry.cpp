@@ -30,28 +30,52 @@
 // further command families, one label each:
 
 // arrays, variables, the array command, stacks and stores:
+#include "commands/array_command.h"
+#include "commands/array_helpers.h"
+#include "commands/stacks.h"
+#include "commands/stores.h"
+#include "commands/variable_commands.h"
 
 // structs, pointers, dictionaries, fixed-length strings and raw memory:
 
 // command table and introspection, command loop, tracing:
 
 // lists:
+#include "commands/lists.h"
 
 // string search, the string command and text utilities:
+#include "commands/string_cmd.h"
+#include "commands/string_search.h"
+#include "commands/text_utilities.h"
 
 // format, radix conversions, encodings, digests and predicates:
+#include "commands/conversions.h"
+#include "commands/encodings.h"
+#include "commands/format.h"
+#include "commands/predicates.h"
 
 // numeric helpers, statistics and random numbers:
+#include "commands/numeric.h"
 
 // stream handles, console, options and help, processes:
+#include "syscommands/console_commands.h"
+#include "syscommands/helpfile.h"
+#include "syscommands/options.h"
+#include "syscommands/processes.h"
 
 // files, directories, paths and disks:
+#include "syscommands/directories.h"
+#include "syscommands/filecmd.h"
+#include "syscommands/fileops.h"
 
 // dialogs, clipboard, screen and sound:
 
 // system information, dates and clocks:
+#include "syscommands/dates.h"
+#include "syscommands/sysinfo.h"
 
 // HTTP client:
+#include "syscommands/http.h"
 
 namespace {
 
@@ -169,28 +193,279 @@ const Builtin kBuiltins[] = {
     {"lib", zemloCommandLib},
 
     // arrays, variables, the array command, stacks and stores
+    {"array_set", zemloCommandArraySet},
+    {"array_to_list", zemloCommandArrayToList},
+    {"array_to_string", zemloCommandArrayToString},
+    {"dim", zemloCommandDim},
+    {"list_to_array", zemloCommandListToArray},
+    {"string_to_array", zemloCommandStringToArray},
+    {"append", zemloCommandAppend},
+    {"clear", ruvekCommandClear},
+    {"const", zemloCommandConst},
+    {"enum", zemloCommandEnum},
+    {"global", zemloCommandGlobal},
+    {"item", zemloCommandItem},
+    {"setat", zemloCommandSetAt},
+    {"setresult", zemloCommandSetResult},
+    {"static", zemloCommandStatic},
+    {"swap", zemloCommandSwap},
+    {"unset", zemloCommandUnset},
+    {"array", zemloCommandArray},
+    {"stack", zemloCommandStack},
+    {"stack", zemloCommandStack},  // registered twice: the second is refused and changes nothing
+    {"store", zemloCommandStore},
 
     // structs, pointers, dictionaries, fixed-length strings and raw memory
 
     // command table and introspection, command loop, tracing
 
     // lists
+    {"args", zemloCommandList},
+    {"in", zemloCommandIn},
+    {"join", zemloCommandJoin},
+    {"lappend", zemloCommandLAppend},
+    {"lassign", zemloCommandLAssign},
+    {"lcount", zemloCommandLCount},
+    {"lindex", zemloCommandLIndex},
+    {"list", zemloCommandList},
+    {"llength", zemloCommandLLength},
+    {"lmap", zemloCommandLMap},
+    {"lpeek", zemloCommandLPushPop},
+    {"lpop", zemloCommandLPushPop},
+    {"lpush", zemloCommandLPushPop},
+    {"lrand", zemloCommandLRand},
+    {"lrange", zemloCommandLRange},
+    {"lremove", zemloCommandLRemove},
+    {"lreplace", zemloCommandLReplace},
+    {"lreverse", zemloCommandLReverse},
+    {"lsearch", zemloCommandLSearch},
+    {"lset", zemloCommandLSet},
+    {"lsort", zemloCommandLSort},
+    {"ltail", zemloCommandLPushPop},
+    {"ni", zemloCommandIn},
+    {"split", zemloCommandSplit},
 
     // string search, the string command and text utilities
+    {"charcount", zemloCommandCharcount},
+    {"chartok", zemloCommandChartok},
+    {"chomp", zemloCommandChomp},
+    {"extract", zemloCommandExtract},
+    {"index", zemloCommandIndex},
+    {"instr", zemloCommandInstr},
+    {"lastchar", zemloCommandLastchar},
+    {"rinstr", zemloCommandStrstrr},
+    {"strchr", zemloCommandStrchr},
+    {"stripto", zemloCommandStripto},
+    {"striptor", zemloCommandStriptor},
+    {"strsplit", zemloCommandStrsplit},
+    {"strstr", zemloCommandStrstr},
+    {"strstrr", zemloCommandStrstrr},
+    {"strto", zemloCommandStrto},
+    {"strtok", zemloCommandStrtok},
+    {"strtor", zemloCommandStrtor},
+    {"wchar_length", zemloCommandWcharLength},
+    {"wchar_to_string", zemloCommandWcharToString},
+    {"left", zemloCommandLeft},
+    {"len", zemloCommandLen},
+    {"match", zemloCommandMatch},
+    {"mids", zemloCommandMids},
+    {"right", zemloCommandRight},
+    {"slice", zemloCommandSlice},
+    {"string", zemloCommandString},
+    {"tolower", zemloCommandTolower},
+    {"toupper", zemloCommandToupper},
+    {"trim", zemloCommandTrim},
+    {"trimprefix", zemloCommandTrimprefix},
+    {"trimsuffix", zemloCommandTrimsuffix},
+    {"trunc", zemloCommandTrunc},
+    {".", zemloCommandFirstChar},
+    {"addslash", zemloCommandAddslash},
+    {"chr", zemloCommandChr},
+    {"cmp", zemloCommandCmp},
+    {"concat", zemloCommandConcat},
+    {"replacechar", zemloCommandReplacechar},
+    {"urldecode", zemloCommandUrldecode},
+    {"urlencode", zemloCommandUrlencode},
+    {"wrap", zemloCommandWrap},
 
     // format, radix conversions, encodings, digests and predicates
+    {"format", zemloCommandFormat},
+    {"printf", zemloCommandPrintf},
+    {"scan", zemloCommandScan},
+    {"asc", zemloCommandAsc},
+    {"baseconv", zemloCommandBaseConv},
+    {"bintoint", zemloCommandBinToInt},
+    {"bit", zemloCommandBit},
+    {"char", zemloCommandCast},
+    {"comma", zemloCommandComma},
+    {"convbase", zemloCommandConvBase},
+    {"ctime_to_double", zemloCommandCtimeToDouble},
+    {"cvn", zemloCommandMkn},
+    {"double", zemloCommandCast},
+    {"double_to_ctime", zemloCommandDoubleToCtime},
+    {"float", zemloCommandCast},
+    {"hextoint", zemloCommandHexToInt},
+    {"int", zemloCommandCast},
+    {"inttobin", zemloCommandIntToBin},
+    {"inttohex", zemloCommandIntToHex},
+    {"inttooct", zemloCommandIntToOct},
+    {"ip_to_long", zemloCommandIpToLong},
+    {"iso_to_double", zemloCommandIsoToDouble},
+    {"long", zemloCommandCast},
+    {"long_to_ip", zemloCommandLongToIp},
+    {"mkn", zemloCommandMkn},
+    {"octtoint", zemloCommandOctToInt},
+    {"round", zemloCommandRound},
+    {"short", zemloCommandCast},
+    {"signed", zemloCommandCast},
+    {"uchar", zemloCommandCast},
+    {"uint", zemloCommandCast},
+    {"ulong", zemloCommandCast},
+    {"unsigned", zemloCommandCast},
+    {"ushort", zemloCommandCast},
+    {"vfract", zemloCommandVFract},
+    {"wide", zemloCommandCast},
+    {"base64", zemloCommandBase64},
+    {"binary", zemloCommandBinary},
+    {"decrypt", zemloCommandDecrypt},
+    {"encrypt", zemloCommandEncrypt},
+    {"fromhex", zemloCommandFromHex},
+    {"md5", zemloCommandMd5},
+    {"md5_file", zemloCommandMd5File},
+    {"tohex", zemloCommandToHex},
+    {"is_alnum", zemloCommandIsCharClass},
+    {"is_alpha", zemloCommandIsCharClass},
+    {"is_const", zemloCommandIsConst},
+    {"is_digit", zemloCommandIsCharClass},
+    {"is_empty", zemloCommandIsEmpty},
+    {"is_lower", zemloCommandIsCharClass},
+    {"is_mod", zemloCommandIsMod},
+    {"is_null", zemloCommandIsNull},
+    {"is_numeric", zemloCommandIsNumeric},
+    {"is_pointer", zemloCommandIsPointer},
+    {"is_proc", zemloCommandIsProc},
+    {"is_punct", zemloCommandIsCharClass},
+    {"is_set", zemloCommandIsSet},
+    {"is_space", zemloCommandIsCharClass},
+    {"is_static", zemloCommandIsStatic},
+    {"is_upper", zemloCommandIsCharClass},
+    {"is_xdigit", zemloCommandIsCharClass},
 
     // numeric helpers, statistics and random numbers
+    {"all", zemloCommandAll},
+    {"any", zemloCommandAny},
+    {"bool", zemloCommandBool},
+    {"false", zemloCommandBool},
+    {"fib", zemloCommandFib},
+    {"fmod", zemloCommandFmod},
+    {"fpart", zemloCommandFPart},
+    {"fraction", zemloCommandFraction},
+    {"inrange", zemloCommandInRange},
+    {"integral", zemloCommandFraction},
+    {"mean", zemloCommandMean},
+    {"median", zemloCommandMedian},
+    {"mode", zemloCommandMode},
+    {"rnd", zemloCommandRnd},
+    {"rnd64", zemloCommandRnd64},
+    {"rndseq", zemloCommandRndSeq},
+    {"sbool", zemloCommandBool},
+    {"srand", zemloCommandSrand},
+    {"true", zemloCommandBool},
 
     // stream handles, console, options and help, processes
+    {"close", zemloCommandClose},
+    {"echo", zemloCommandEcho},
+    {"eof", zemloCommandEof},
+    {"flush", zemloCommandFlush},
+    {"gets", zemloCommandGets},
+    {"open", zemloCommandOpen},
+    {"read", zemloCommandRead},
+    {"rewind", zemloCommandRewind},
+    {"tell", zemloCommandTell},
+    {"box", zemloCommandBox},
+    {"clreol", zemloCommandClreol},
+    {"cls", zemloCommandCls},
+    {"console", zemloCommandConsole},
+    {"getkey", zemloCommandGetkey},
+    {"gotoxy", zemloCommandGotoxy},
+    {"inkey", zemloCommandInkey},
+    {"input", zemloCommandInput},
+    {"newline", zemloCommandNewline},
+    {"pause", zemloCommandPause},
+    {"textcolor", zemloCommandTextcolor},
+    {"waitkey", zemloCommandWaitkey},
+    {"autoexec", zemloCommandAutoexec},
+    {"find", zemloCommandFind},
+    {"help", zemloCommandHelp},
+    {"option", zemloCommandOption},
+    {"@", zemloCommandExec},
+    {"elevate", zemloCommandElevate},
+    {"exec", zemloCommandExec},
+    {"getenv", zemloCommandGetenv},
+    {"is_admin", zemloCommandIsAdmin},
+    {"is_elevated", zemloCommandIsElevated},
+    {"pid", zemloCommandPid},
+    {"setenv", zemloCommandSetenv},
+    {"shell", zemloCommandShell},
+    {"sleep", zemloCommandSleep},
+    {"spawn", zemloCommandSpawn},
+    {"tid", zemloCommandPid},
 
     // files, directories, paths and disks
+    {"cd", zemloCommandCd},
+    {"chdir", zemloCommandCd},
+    {"copyfile", zemloCommandCopyfile},
+    {"diskfree", zemloCommandDiskfree},
+    {"diskstat", zemloCommandDiskstat},
+    {"disktype", zemloCommandDisktype},
+    {"file", zemloCommandFile},
+    {"filesize", zemloCommandFilesize},
+    {"getcwd", zemloCommandGetcwd},
+    {"glob", zemloCommandGlob},
+    {"input_csv", zemloCommandInputCsv},
+    {"is_dir", zemloCommandIsDir},
+    {"is_file", zemloCommandIsFile},
+    {"link_to_path", zemloCommandLinkToPath},
+    {"ls", zemloCommandLs},
+    {"md", zemloCommandMkdir},
+    {"mkdir", zemloCommandMkdir},
+    {"mkdirs", zemloCommandMkdirs},
+    {"mktemp", zemloCommandMktemp},
+    {"movefile", zemloCommandMovefile},
+    {"normal_path", zemloCommandNormalPath},
+    {"pwd", zemloCommandGetcwd},
+    {"readfile", zemloCommandReadfile},
+    {"ren", zemloCommandRen},
+    {"rmdir", zemloCommandRmdir},
+    {"unlink", zemloCommandUnlink},
+    {"writefile", zemloCommandWritefile},
 
     // dialogs, clipboard, screen and sound
 
     // system information, dates and clocks
+    {"clock", zemloCommandClock},
+    {"date", zemloCommandDate},
+    {"date_to_ctime", zemloCommandDateToCtime},
+    {"dateserial", zemloCommandDateserial},
+    {"day_of_week", zemloCommandDayOfWeek},
+    {"functions", zemloCommandFunctions},
+    {"get_win_error", zemloCommandGetWinError},
+    {"getsid", zemloCommandGetsid},
+    {"hostname", zemloCommandHostname},
+    {"info", zemloCommandInfo},
+    {"is_date", zemloCommandIsDate},
+    {"is_dst", zemloCommandIsDst},
+    {"is_leapyear", zemloCommandIsLeapyear},
+    {"mem_used", zemloCommandMemUsed},
+    {"now", zemloCommandNow},
+    {"ticks", zemloCommandTicks},
+    {"time", zemloCommandTime},
+    {"timer", zemloCommandTimer},
+    {"username", zemloCommandUsername},
+    {"win_error", zemloCommandWinError},
 
     // HTTP client
+    {"http", zemloCommandHttp},
 
     {nullptr, nullptr}};
 

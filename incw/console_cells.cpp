@@ -106,10 +106,15 @@ static void fit_terminal(int *w, int *h) {
   if (*h > th) *h = th;
 }
 
+// Sides are 16-bit as in the console's own coordinates, and the cells must
+// fit in memory the way a console buffer has to: a larger size is refused.
+static const long max_side = 32767, max_cells = 16L * 1024 * 1024;
+
 int console_set_buffer_size(int w, int h) {
-  ConsoleModel &m = begin();
   w = w > 0 ? w : 1;
   h = h > 0 ? h : 1;
+  if (w > max_side || h > max_side || (long)w * h > max_cells) return 0;
+  ConsoleModel &m = begin();
   fit_terminal(&w, &h);
   model_resize(m, w, h);
   model_redraw(m);

@@ -1,5 +1,6 @@
 #include "incw/fileio.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -10,6 +11,7 @@
 #include "incw/heapstr.h"
 #include "incw/paths.h"
 #include "platform/fs.h"
+#include "platform/fs_entries.h"
 
 // Opens once, or up to `retries` times a second apart (clamped to 0..100).
 static FILE *open_with_retries(const char *path, const char *mode, int retries) {
@@ -32,9 +34,11 @@ int read_file(const char *path, char **buf, int max, const char *mode, int retri
   if (!path || !*path || !buf) return 0;
   std::string p = bounded_path(path);
   if (!path_exists(p.c_str())) return 0;
-  int32_t size = (int32_t)file_size_find(p.c_str());
-  if (size <= 0) return 0;
-  if (max > 0 && max < size) size = max;
+  // Lengths are 32-bit: a larger file is read only up to a limit below 2 GiB.
+  uint64_t whole = file_size64(p.c_str());
+  if (max > 0 && (uint64_t)max < whole) whole = (uint64_t)max;
+  if (whole == 0 || whole > INT32_MAX - 1) return 0;
+  int32_t size = (int32_t)whole;
   bool own = *buf == nullptr;
   if (own) {
     *buf = (char *)calloc((size_t)size + 1, 1);
@@ -104,6 +108,10 @@ int read_lines(const char *path, char ***lines, short *err, const char *mode, in
 // a failing close must not pass for a completed write.
 int write_file(const char *path, const char *data, size_t len, int truncate) {
   if (!path || !*path || !data) return 0;
+  // Windows refuses to write a read-only file, whoever asks; a named pipe
+  // without a reader would hold the write for ever.
+  FsInfo existing;
+  if (fs_stat(path, &existing) && ((existing.attributes & FS_ATTR_READONLY) || existing.is_pipe)) return 0;
   FILE *f = fs_fopen(path, truncate ? "wb" : "ab+");
   if (!f) return 0;
   size_t put = len ? fwrite(data, 1, len, f) : 0;

@@ -7,6 +7,8 @@
 
 #include "incw/paths.h"
 #include "platform/fs.h"
+#include "platform/fs_change.h"
+#include "platform/fs_entries.h"
 
 short path_exists(const char *path) {
   FsEntry e;
@@ -91,15 +93,34 @@ int move_file_checked(const char *source, const char *target, short overwrite) {
     if (!*get_file_name_static(to)) strncat(to, get_file_name_static(from), PATH_MAX_CHARS - strlen(to));
   }
   if (!path_exists(from)) return -1;
-  if (!overwrite && path_exists(to)) return -2;
+  // Without the flag the target must still be free when the move happens.
+  if (!overwrite) return path_exists(to) ? -2 : fs_move_noreplace(from, to);
+  FsInfo existing;
+  if (fs_stat(to, &existing) && (existing.attributes & FS_ATTR_READONLY)) return 0;  // as Windows refuses
   return fs_move(from, to) ? 1 : 0;
 }
 
-// A drive letter names no root here; every other path lies on a mounted volume.
+// The root "/" is drive C:, and so is every path that starts at it; other
+// letters name no root directory.
 unsigned drive_type(const char *path) {
   if (!path || !*path) return 0;
-  if (path[1] == ':') return 1;
-  return 3;
+  if (path[0] == '/' || path[0] == '\\' || path[0] == 'C' || path[0] == 'c') return 3;
+  return 1;
+}
+
+// The path the OS knows for a drive path: "C:" stands for the root; false for
+// any other drive.
+static bool drive_path(const char *path, std::string *out) {
+  if (path[0] && path[1] == ':') {
+    if (path[0] != 'C' && path[0] != 'c') return false;
+    *out = "/";
+    const char *rest = path + 2;
+    while (*rest == '\\' || *rest == '/') ++rest;
+    *out += rest;
+    return true;
+  }
+  *out = path;
+  return true;
 }
 
 short drive_is_ready(const char *path) {
@@ -109,8 +130,10 @@ short drive_is_ready(const char *path) {
 
 int64_t disk_free_bytes(const char *path) {
   if (!path || !*path) return 0;
+  std::string os;
+  if (!drive_path(path, &os)) return 0;
   char full[PATH_MAX_CHARS + 1] = "";
-  full_path(path, full);
+  full_path(os.c_str(), full);
   // The volume's room is asked at the nearest folder that exists, as Windows
   // asks at the drive's root whatever the rest of the path names.
   uint64_t free_bytes = 0;
@@ -124,8 +147,10 @@ int64_t disk_free_bytes(const char *path) {
 
 int64_t disk_total_bytes(const char *path) {
   if (!path || !*path) return 0;
+  std::string os;
+  if (!drive_path(path, &os)) return 0;
   char full[PATH_MAX_CHARS + 1] = "";
-  full_path(path, full);
+  full_path(os.c_str(), full);
   uint64_t total = 0;
   return fs_disk_space(full, nullptr, &total) ? (int64_t)total : 0;
 }

@@ -11,15 +11,17 @@ static const int kGrowStep = 100;
 static const int kResizeFloor = 200;  // smaller tables never change size
 static const int kShrinkFloor = 100;
 
+// The key lives in the node's own block: one allocation per entry, and a
+// key comparison reads memory the lookup has already touched.
 static hash_node *new_node(const char *key, const char *value, uint32_t fold) {
-  hash_node *n = static_cast<hash_node *>(calloc(1, sizeof(hash_node)));
+  size_t klen = strlen(key);
+  hash_node *n = static_cast<hash_node *>(calloc(1, sizeof(hash_node) + klen + 1));
   if (!n) return nullptr;
   n->fold = fold;
-  n->key = strdup(key);
+  n->key = reinterpret_cast<char *>(n + 1);
+  memcpy(n->key, key, klen + 1);
   n->value = strdup(value ? value : "");
-  if (!n->key || !n->value) {
-    free(n->key);
-    free(n->value);
+  if (!n->value) {
     free(n);
     return nullptr;
   }
@@ -27,7 +29,6 @@ static hash_node *new_node(const char *key, const char *value, uint32_t fold) {
 }
 
 static void free_node(hash_node *n) {
-  free(n->key);
   free(n->value);
   free(n);
 }
@@ -66,6 +67,7 @@ void hash_table::release_nodes() {
     }
     table[i] = nullptr;
   }
+  index_.reset();
 }
 
 uint32_t hash_table::fold(const char *key) {
@@ -80,36 +82,48 @@ unsigned hash_table::hash(const char *key, unsigned buckets) {
   return buckets ? fold(key) % buckets : 0;
 }
 
+// Finds key's node: through the index, or by walking its chain when the
+// index could not be kept.
+hash_node *hash_table::locate(const char *key, uint32_t h) const {
+  if (index_.usable()) return index_.find(key, h);
+  for (hash_node *n = table[h % (uint32_t)size]; n; n = n->next)
+    if (strcmp(n->key, key) == 0) return n;
+  return nullptr;
+}
+
+void hash_table::link_after_head(hash_node *head, hash_node *n) {
+  n->next = head->next;
+  if (n->next) n->next->prev = n;
+  n->prev = head;
+  head->next = n;
+  head->chain++;
+}
+
 int hash_table::set(const char *key, const char *value, int check_resize) {
   if (!table || !key) return 0;
   if (check_resize) resize(needs_resize(), 0);
   uint32_t h = fold(key);
+  hash_node *found = locate(key, h);
+  if (found) {
+    char *copy = strdup(value ? value : "");
+    if (!copy) return 0;
+    free(found->value);
+    found->value = copy;
+    return 1;
+  }
   hash_node **slot = &table[h % (uint32_t)size];
   hash_node *head = *slot;
+  hash_node *n = new_node(key, value, h);
+  if (!n) return 0;
   if (!head) {
-    hash_node *n = new_node(key, value, h);
-    if (!n) return 0;
     n->chain = 1;
     *slot = n;
     used_buckets++;
-    nodes++;
-    bucket_count++;
-    return 1;
+  } else {
+    link_after_head(head, n);
+    if (head->chain > max_depth) max_depth = head->chain;
   }
-  for (hash_node *n = head; n; n = n->next) {
-    if (strcmp(n->key, key) != 0) continue;
-    char *copy = strdup(value ? value : "");
-    if (!copy) return 0;
-    free(n->value);
-    n->value = copy;
-    return 1;
-  }
-  hash_node *n = new_node(key, value, h);
-  if (!n) return 0;
-  n->next = head->next;
-  head->next = n;
-  head->chain++;
-  if (head->chain > max_depth) max_depth = head->chain;
+  index_.insert(n);
   nodes++;
   bucket_count++;
   return 1;
@@ -117,9 +131,7 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
 
 hash_node *hash_table::find_entry(const char *key) const {
   if (!table || !key) return nullptr;
-  for (hash_node *n = table[hash(key, (unsigned)size)]; n; n = n->next)
-    if (strcmp(n->key, key) == 0) return n;
-  return nullptr;
+  return locate(key, fold(key));
 }
 
 int hash_table::get(const char *key, char **value) const {
@@ -130,22 +142,25 @@ int hash_table::get(const char *key, char **value) const {
 
 int hash_table::erase(const char *key) {
   if (!table || !key) return 0;
-  hash_node **slot = &table[hash(key, (unsigned)size)];
-  hash_node *prev = nullptr, *n = *slot;
-  while (n && strcmp(n->key, key) != 0) {
-    prev = n;
-    n = n->next;
-  }
+  uint32_t h = fold(key);
+  hash_node *n = locate(key, h);
   if (!n) return 0;
-  if (!prev) {
+  hash_node **slot = &table[h % (uint32_t)size];
+  if (!n->prev) {
     // The next node becomes the head and takes over the chain count.
     *slot = n->next;
-    if (*slot) (*slot)->chain = n->chain;
-    else used_buckets--;
+    if (*slot) {
+      (*slot)->chain = n->chain;
+      (*slot)->prev = nullptr;
+    } else {
+      used_buckets--;
+    }
   } else {
-    prev->next = n->next;
+    n->prev->next = n->next;
+    if (n->next) n->next->prev = n->prev;
   }
   if (*slot) (*slot)->chain--;
+  index_.remove(n);
   free_node(n);
   nodes--;
   bucket_count--;
@@ -176,12 +191,11 @@ int hash_table::resize(int direction, int n) {
       hash_node **slot = &fresh[node->fold % (uint32_t)new_size];
       if (!*slot) {
         node->next = nullptr;
+        node->prev = nullptr;
         node->chain = 1;
         *slot = node;
       } else {
-        node->next = (*slot)->next;
-        (*slot)->next = node;
-        (*slot)->chain++;
+        link_after_head(*slot, node);
       }
       if ((*slot)->chain > max_depth) max_depth = (*slot)->chain;
       bucket_count++;

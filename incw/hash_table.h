@@ -7,12 +7,15 @@
 
 #include <stdint.h>
 
+#include "incw/hash_index.h"
+
 struct hash_node {
   hash_node *next;
   int32_t chain;  // entries in the bucket; kept in the head node only
-  char *key;
+  char *key;      // kept in the node's own block: never freed or replaced alone
   char *value;    // never NULL
   uint32_t fold;  // the key's digest fold, so a resize need not rehash
+  hash_node *prev;  // the node before it in its chain; NULL for the head
 };
 
 class hash_table {
@@ -62,4 +65,9 @@ class hash_table {
  private:
   void init_fields(short binary);
   void release_nodes();
+  hash_node *locate(const char *key, uint32_t fold) const;
+  void link_after_head(hash_node *head, hash_node *n);
+
+  // Finds keys without walking their chain; never changes what is listed.
+  hash_index index_;
 };

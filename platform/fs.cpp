@@ -129,8 +129,18 @@ static bool copy_then_remove(const std::string &from, const std::string &to) {
   return unlink(from.c_str()) == 0;
 }
 
+// A device node is no file that Windows could move or replace.
+static bool is_device(const std::string &p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
 bool fs_move(const char *from, const char *to) {
   std::string f = os_path(from), t = os_path(to);
+  if (is_device(f) || is_device(t)) {
+    errno = EPERM;
+    return false;
+  }
   if (rename(f.c_str(), t.c_str()) == 0) return true;
   if (errno != EXDEV) return false;
   struct stat st;

@@ -27,7 +27,8 @@ bool fs_wildcard_match(const char *pattern, const char *name);
 // away; false when it would not fit in `cap` bytes.
 bool fs_full_path(const char *name, char *buf, int cap);
 
-// Renames (or copies and removes across volumes). The target is replaced.
+// Renames (or copies and removes across volumes). The target is replaced;
+// device nodes are neither moved nor replaced.
 bool fs_move(const char *from, const char *to);
 bool fs_mkdir(const char *path);
 // Free and total bytes of the volume holding `path`.

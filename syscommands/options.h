@@ -1,7 +1,10 @@
-// Interpreter option settings, process-wide and shared by every interpreter.
+// Interpreter option settings, process-wide and shared by every interpreter,
+// and the commands that show and change them.
 #pragma once
 
 #include <stdint.h>
+
+#include "engine/interp.h"
 
 extern int16_t opt_autoexec;        // unknown commands run as system commands
 extern int32_t opt_console_echo;
@@ -11,3 +14,10 @@ extern int16_t opt_flow_uses_eval;  // conditions are scripts (1) or expressions
 extern int16_t opt_preprocessor;
 extern int32_t opt_stacktrace;      // eval keeps the call-trace stack
 extern int32_t opt_breakpoint;
+
+// Settings file whose [Config] keys `option ... reset` and `autoexec` read
+// again. Nothing sets it, so those re-reads find nothing and change nothing.
+extern char interp_settings_path[261];
+
+int zemloCommandOption(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandAutoexec(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -9,7 +9,10 @@
 
 #include "commands/escapes.h"
 #include "engine/errors.h"
+#include "engine/variables.h"
 #include "incw/crt_numbers.h"
+#include "incw/filequery.h"
+#include "syscommands/cmd_words.h"
 #include "syscommands/options.h"
 
 namespace {
@@ -103,10 +106,52 @@ int zemloCommandPuts(zemloInterp *interp, int argc, char **argv, void *) {
         fputs(text, stdout);
         if (newline) fputs("\r\n", stdout);
     } else {
+        if (!stream_is_valid(out)) {
+            zemloReportError(interp, "%s: Exception near line %i at level %i in %s\r\n", argv[0],
+                             zemlo_current_line, cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
         fputs(text, out);
         if (newline) fputs("\r\n", out);
         if (out == stderr) fflush(stderr);
     }
     zemloSetResult(interp, "", 0);
+    return 0;
+}
+
+int zemloCommandEcho(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return 0;
+    bool from_var = false, hex = false, newline = true;
+    for (int i = 2; i < argc; i++) {
+        const char *w = word_at(argv, i);
+        if (strcmp(w, "-var") == 0) from_var = true;
+        else if (strcmp(w, "-hex") == 0) hex = true;
+        else if (strcmp(w, "-nonewline") == 0) newline = false;
+    }
+    const char *text = word_at(argv, 1);
+    if (from_var) {
+        zemloVar *v = zemloGetVar(interp, text, -1);
+        if (!v) {
+            zemloReportError(interp, "%s: Syntax is puts ?stream? string ?-nonewline? at level %i in %s\r\n",
+                             argv[0], cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
+        text = v->val ? v->val : "";
+    }
+    std::string shown;
+    if (hex) {
+        char pair[3];
+        for (const char *p = text; *p; p++) {
+            snprintf(pair, sizeof pair, "%2.2x", static_cast<unsigned char>(*p));
+            shown += pair;
+        }
+    } else {
+        shown = text;
+    }
+    if (newline) shown += "\r\n";
+    fputs(shown.c_str(), stdout);
+    // The text may be the variable's own; the result takes a copy.
+    std::string result = text;
+    zemloSetResult(interp, result.c_str(), -1);
     return 0;
 }

@@ -1,4 +1,6 @@
-// Stream handles and the output commands.
+// Stream handles handed to scripts, and the commands over them. A handle is
+// the decimal number `open` gave; every handle word is looked up in the set of
+// open streams, never taken as an address.
 #pragma once
 
 #include <stdio.h>
@@ -13,3 +15,14 @@ long zemloStreamAdd(FILE *stream);
 int zemloStreamRemove(long handle);
 
 int zemloCommandPuts(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandEcho(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandOpen(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandClose(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandEof(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandFlush(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandGets(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandRead(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandRewind(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandTell(zemloInterp *interp, int argc, char **argv, void *privdata);
+// `file seek HANDLE OFFSET ?ORIGIN?`, called with "seek" as argv[0].
+int zemloFileSeek(zemloInterp *interp, int argc, char **argv);

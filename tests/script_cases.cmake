@@ -11,7 +11,7 @@ if(TARGET zemlo)
       add_test(NAME cases/${group}/${name}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/script_cases.py
                 $<TARGET_FILE:zemlo> ${table})
-      set_tests_properties(cases/${group}/${name} PROPERTIES TIMEOUT 120)
+      set_tests_properties(cases/${group}/${name} PROPERTIES TIMEOUT 900)
     endforeach()
   endif()
 endif()

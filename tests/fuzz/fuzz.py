@@ -65,6 +65,7 @@ SOUP = [
     "@", "@0", "@9", "@-1", "-nocomplain", "-code", "-var", "-nonewline",
     "-novariables", "-nocommands", "-quiet", "args", "{a b}", "{{a} b}",
     "elseif", "else", "then", "default", "finally", "-glob", "-regexp", "-exact", "-nocase",
+    "%", "%*s", "%I64d", "%n", "%ls", "-decode",
 ]
 NUMBERS = [0, 1, -1, 255, 2**31 - 1, 2**31, -2**31 - 1, 2**63 - 1, 2**63, -2**63, 2**64, 10**30]
 # Nesting thousands deep in a long text only measures the tokeniser's rescans

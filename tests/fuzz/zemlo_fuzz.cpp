@@ -30,6 +30,9 @@ struct Interp {
     Interp() {
         zemloInitInterp(&in);
         zemloRegisterCommands(&in, 0);
+        // An unknown command stays an error: it never starts a program. The
+        // commands that would are not registered at all (fuzz_sandbox.cpp).
+        opt_autoexec = 0;
         char empty[] = "", name[] = "fuzz.zem";
         char *argv[] = {empty, name};
         zemloSetStartupVars(&in, 2, argv);

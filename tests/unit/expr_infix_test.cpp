@@ -9,6 +9,17 @@ namespace {
 
 class Expressions : public QuietInterpTest {
 protected:
+    // Unknown commands are errors here, not system commands.
+    void SetUp() override {
+        QuietInterpTest::SetUp();
+        saved_autoexec = opt_autoexec;
+        opt_autoexec = 0;
+    }
+    void TearDown() override {
+        opt_autoexec = saved_autoexec;
+        QuietInterpTest::TearDown();
+    }
+    int16_t saved_autoexec = 0;
     bool exists(const char *name) { return zemloGetVar(&interp, name, -1) != nullptr; }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -93,6 +94,10 @@ TEST(FileQuery, MoveChecked) {
   EXPECT_TRUE(path_exists(t.at("dir/a").c_str())) << "keeps the source's name in a folder";
   EXPECT_EQ(move_file_checked(t.at("dir/a").c_str(), t.at("b").c_str(), 1), 1);
   EXPECT_FALSE(path_exists(t.at("dir/a").c_str()));
+  t.write("ro", "R");
+  chmod(t.at("ro").c_str(), 0444);
+  EXPECT_EQ(move_file_checked(t.at("b").c_str(), t.at("ro").c_str(), 1), 0) << "a read-only file is not replaced";
+  EXPECT_TRUE(path_exists(t.at("b").c_str()));
 }
 
 TEST(FileQuery, DrivesAndRoom) {
@@ -104,6 +109,15 @@ TEST(FileQuery, DrivesAndRoom) {
   EXPECT_GT(disk_free_bytes("/tmp"), 0);
   EXPECT_GT(disk_free_bytes("/tmp/no/such/file"), 0) << "asks the volume that holds it";
   EXPECT_GE(disk_total_bytes("/tmp"), disk_free_bytes("/tmp"));
+  // The root answers as drive C:; other letters are not there.
+  EXPECT_EQ(drive_type("C:"), 3u);
+  EXPECT_EQ(drive_type("c:\\x"), 3u);
+  EXPECT_EQ(drive_is_ready("C:"), -1);
+  EXPECT_EQ(drive_type("D:"), 1u);
+  EXPECT_GT(disk_free_bytes("C:"), 0);
+  EXPECT_EQ(disk_total_bytes("C:"), disk_total_bytes("/"));
+  EXPECT_EQ(disk_free_bytes("D:"), 0);
+  EXPECT_EQ(disk_total_bytes("D:\\"), 0);
   EXPECT_EQ(disk_total_bytes(""), 0);
 }
 

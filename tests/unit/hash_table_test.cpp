@@ -58,6 +58,17 @@ struct OrderModel {
     nodes++;
     place(b, size, k);
   }
+  bool erase(const std::string &k) {
+    auto &chain = b[bucket(k, size)];
+    for (size_t i = 0; i < chain.size(); i++) {
+      if (chain[i] != k) continue;
+      chain.erase(chain.begin() + (long)i);
+      if (chain.empty()) used--;
+      nodes--;
+      return true;
+    }
+    return false;
+  }
   std::vector<std::string> list() const {
     std::vector<std::string> out;
     for (auto &chain : b) out.insert(out.end(), chain.begin(), chain.end());
@@ -106,6 +117,39 @@ TEST(HashTable, GrowthAgreesWithModel) {
   hash_table fixed(100, 0);
   for (int i = 0; i < 2000; i++) fixed.set(std::to_string(i).c_str(), "", 1);
   EXPECT_EQ(fixed.size, 100);
+}
+
+// Long chains (one bucket, a few buckets, a table that grows) under a mixed
+// run of writes, rewrites and erasures: every lookup, every erasure and the
+// listing order must agree with the model, whatever finds the keys.
+TEST(HashTable, MixedWritesAndErasuresAgreeWithModel) {
+  for (int size : {1, 7, 200}) {
+    hash_table t(size, 0);
+    OrderModel m(size);
+    uint32_t state = 12345;
+    auto next = [&state]() { return state = state * 214013u + 2531011u; };
+    for (int step = 0; step < 6000; step++) {
+      std::string k = "k" + std::to_string((next() >> 16) % 900);
+      if ((next() >> 16) % 3 == 0) {
+        ASSERT_EQ(t.erase(k.c_str()) == 1, m.erase(k)) << size << " " << k;
+      } else {
+        std::string v = "v" + std::to_string(step);
+        t.set(k.c_str(), v.c_str(), 1);
+        m.set(k, true);
+        char *got = nullptr;
+        ASSERT_EQ(t.get(k.c_str(), &got), 1);
+        EXPECT_EQ(std::string(got), v);
+      }
+    }
+    EXPECT_EQ(t.size, m.size) << size;
+    EXPECT_EQ(t.count(), m.nodes) << size;
+    EXPECT_EQ(t.used_buckets, m.used) << size;
+    ASSERT_EQ(walk(t), m.list()) << size;
+    for (const std::string &k : m.list()) EXPECT_NE(t.find_entry(k.c_str()), nullptr) << k;
+    for (const std::string &k : m.list()) ASSERT_EQ(t.erase(k.c_str()), 1) << k;
+    EXPECT_EQ(t.count(), 0);
+    EXPECT_EQ(t.find_entry("k1"), nullptr);
+  }
 }
 
 TEST(HashTable, SetGetEraseExactKeys) {

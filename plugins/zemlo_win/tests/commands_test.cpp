@@ -300,6 +300,18 @@ TEST(Headless, ScreenSizeSettings) {
     EXPECT_EQ(screenshot_name("shot.png", 7), "shot.png");
 }
 
+TEST(Headless, FastWaitSetting) {
+    struct Case {
+        const char *text;
+        int speedup;
+    } cases[] = {{"20", 20}, {"1", 1}, {"1000", 1000}, {"1001", 1}, {"0", 1}, {"-5", 1}, {"2x", 1}, {"", 1}, {nullptr, 1}};
+    for (const Case &c : cases) EXPECT_EQ(parse_speedup(c.text), c.speedup) << (c.text ? c.text : "(unset)");
+    EXPECT_EQ(scaled_wait_ms(1000, 20), 50);
+    EXPECT_EQ(scaled_wait_ms(20, 20), 1);
+    EXPECT_EQ(scaled_wait_ms(1000, 1), 1000);
+    EXPECT_EQ(scaled_wait_ms(-3, 1), 0);
+}
+
 TEST(Headless, SmallerScreenGivesSmallerGrid) {
     setenv("ZEMLO_WIN_HEADLESS", "1024x600", 1);
     Session s;

@@ -3,7 +3,7 @@
 E = " \r\n"
 CASES = [
     ("missing variable", "set x", "set: Variable 'x' not found at level 0 in root" + E, 1),
-    ("unknown command", "nope 1",
+    ("unknown command", "option autoexec off\nnope 1",
      "eval: Command, proc or sub 'nope' was not found at level 0 in root (autoexec is OFF)" + E, 1),
     ("a lone minus is a command name", "-",
      "Wrong number of args (1) for '-' in root\r\n\r\nArg\tValue\r\n0:\t-\r\n"
@@ -64,7 +64,7 @@ CASES = [
     ("subst reports and goes on", "puts <[subst {a $nope}]>\nputs after",
      "subst: Variable 'nope' not found at level 0 in root" + E + "<>\r\nafter\r\n", 0),
     ("unknown command handler",
-     "proc unknown {args} {puts \"unknown got: $args\"}\nfoo bar {b z}",
+     "option autoexec off\nproc unknown {args} {puts \"unknown got: $args\"}\nfoo bar {b z}",
      "unknown got: foo bar {b z}\r\n", 0),
     ("preprocessor rejects the script", "puts {a\nputs never",
      "Error: 1 too many { braces\r\nError: Open brace started at line 1, last closing brace at 0\r\n", 1),

@@ -18,7 +18,7 @@ CASES = [
      "puts [lib -modules]\nputs [lib -loaded ZEMLO_TESTPLUG]\nputs [lib zemlo_testplug -commands]",
      "<>\r\n2\r\nLoader test library\r\nzemlo_testplug\r\n1\r\ntp_count tp_busy\r\n", 0),
     ("unload removes the commands",
-     "lib zemlo_testplug\nputs [lib zemlo_testplug -unload]\nputs [lib zemlo_testplug -loaded]\ntp_count x",
+     "option autoexec off\nlib zemlo_testplug\nputs [lib zemlo_testplug -unload]\nputs [lib zemlo_testplug -loaded]\ntp_count x",
      "2\r\n0\r\neval: Command, proc or sub 'tp_count' was not found at level 0 in root (autoexec is OFF)" + E, 1),
     ("a busy library stays loaded",
      "lib zemlo_testplug\ntp_busy 1\nputs [lib zemlo_testplug -unload -nocomplain]\n"
@@ -31,7 +31,7 @@ CASES = [
      "2\r\n<> 0\r\nlib: No exported DLL function 'tp_missing_cmd' in library zemlo_badexport.so" + L
      + "lib: Error exporting common functions for 'zemlo_badexport'. Check library version (16 export(s))" + E,
      1),
-    ("refused routines leave no command", "lib zemlo_badexport -nocomplain\ntp_count x",
+    ("refused routines leave no command", "option autoexec off\nlib zemlo_badexport -nocomplain\ntp_count x",
      "eval: Command, proc or sub 'tp_count' was not found at level 0 in root (autoexec is OFF)" + E, 1),
     ("a missing function is reported and the rest registered",
      "puts [lib zemlo_bare]\nputs [tp_busy 0]",

@@ -1,0 +1,238 @@
+// list, args, llength, lcount, lindex, lrange and lassign.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/escapes.h"
+#include "commands/lists_util.h"
+#include "commands/lists.h"
+#include "engine/errors.h"
+#include "engine/lists.h"
+#include "engine/variables.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+#include "incw/numsyntax.h"
+
+using listcmd::Elements;
+
+int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 1) return zemloArityError(interp, argc, argv);
+    char *joined = zemloListJoin(argv + 1, argc - 1, 0);
+    zemloSetResult(interp, joined ? joined : "", 0);
+    heapstr_free(&joined);
+    return 0;
+}
+
+int zemloCommandLLength(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 2) return zemloArityError(interp, argc, argv);
+    char buf[16];
+    snprintf(buf, sizeof buf, "%d", zemloListCount(argv[1]));
+    zemloSetResult(interp, buf, 0);
+    return 0;
+}
+
+namespace {
+
+void cut_trailing_space(std::string &s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r' || s[n - 1] == '\n')) n--;
+    s.resize(n);
+}
+
+}  // namespace
+
+int zemloCommandLCount(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    bool use_var = false;
+    for (int i = 2; i < argc; i++)
+        if (!strcmp(argv[i], "-var")) use_var = true;
+    std::string text;
+    if (use_var) {
+        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        if (!v) {
+            zemloReportError(interp, "%s: Value not found at level %i in %s\r\n", argv[0], listcmd::level(interp),
+                             zemloProcName(interp));
+            return 1;
+        }
+        text = v->val ? v->val : "";
+        size_t before = text.size();
+        cut_trailing_space(text);
+        // The stored value loses its trailing blanks too.
+        if (text.size() != before && v->type == ZEMLO_VT_AUTO) set_var(interp, argv[1], text.c_str());
+    } else {
+        text = argv[1];
+        cut_trailing_space(text);
+    }
+    char **none = nullptr;
+    char buf[16];
+    snprintf(buf, sizeof buf, "%d", TclTokenised3(text.c_str(), &none, 1));
+    zemloSetResult(interp, buf, 0);
+    return 0;
+}
+
+int zemloListUnbrace(char *text, short in_place) {
+    if (!text) return 0;
+    char *open = strchr(text, '{');
+    char *last = strrchr(text, '}');
+    char *last_open = strrchr(text, '{');
+    if (!open || !last || last_open > last) return 0;
+    if (in_place) {
+        size_t n = static_cast<size_t>(last - open - 1);
+        memmove(text, open + 1, n);
+        text[n] = '\0';
+    }
+    return 1;
+}
+
+namespace {
+
+const int kQuoteEol = -2;
+
+// One level down: the element at index of the current text, or the text
+// unbraced when it holds one element or none (its remaining indices unused).
+// Returns 1 on descending, 0 when the word is used up, kQuoteEol on a
+// quoted element before a line end, -1 when the index is out of range.
+int descend(std::string &current, const char *index) {
+    int qe = 0;
+    char **none = nullptr;
+    int count = zemloSplitList(current.c_str(), &none, &qe, 1, 1);
+    if (qe) return kQuoteEol;
+    if (count > 1) {
+        Elements e;
+        listcmd::split_list(current.c_str(), e, 1, &qe);
+        if (qe) return kQuoteEol;
+        int i = crt_atol(index);
+        if (i < 0 || i >= e.count) return -1;
+        current = e.at(i);
+        return 1;
+    }
+    std::vector<char> buf(current.begin(), current.end());
+    buf.push_back('\0');
+    if (zemloListUnbrace(buf.data(), 1)) current = buf.data();
+    return 0;
+}
+
+int quote_eol_error(zemloInterp *interp, const char *name) {
+    zemloReportError(interp, "%s: List element in quotes followed by \"\\r\\n\" instead of space\r\n", name);
+    zemloSetResult(interp, "0", 0);
+    return 1;
+}
+
+int lindex_end(zemloInterp *interp, char **argv) {
+    Elements e;
+    int qe = 0;
+    listcmd::split_list(argv[1], e, 1, &qe);
+    if (qe) return quote_eol_error(interp, argv[0]);
+    zemloSetResult(interp, "", 0);
+    if (e.count == 0) return 1;
+    int i = e.count - 1;
+    if (argv[2][3] == '-') {
+        long long back = crt_atol(argv[2] + 4);
+        long long at = static_cast<long long>(e.count) - 1 - back;
+        if (at < 0 || at >= e.count) return 0;
+        i = static_cast<int>(at);
+    }
+    zemloSetResult(interp, e.at(i), 0);
+    return 0;
+}
+
+int lindex(zemloInterp *interp, int argc, char **argv) {
+    if (argc == 2) {
+        zemloSetResult(interp, argv[1], 0);
+        return 0;
+    }
+    if (listcmd::begins_end(argv[2], true)) return lindex_end(interp, argv);
+    std::string current = argv[1];
+    bool out_of_range = false;
+    for (int w = 2; w < argc; w++) {
+        Elements indices;
+        listcmd::split_list(argv[w], indices, 0);
+        if (indices.count == 0) {
+            zemloSetResult(interp, argv[1], 0);
+            return 0;
+        }
+        if (!is_numeric_chars(indices.at(0))) {
+            zemloSetResult(interp, "", 0);
+            return 1;
+        }
+        for (int k = 0; k < indices.count && !out_of_range; k++) {
+            int step = descend(current, indices.at(k));
+            if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
+            if (step < 0) out_of_range = true;
+            if (step == 0) break;
+        }
+    }
+    zemloSetResult(interp, out_of_range ? "" : current.c_str(), 0);
+    return 0;
+}
+
+}  // namespace
+
+int zemloCommandLIndex(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] { return lindex(interp, argc, argv); });
+}
+
+namespace {
+
+int lrange(zemloInterp *interp, char **argv) {
+    long first = crt_atol(argv[2]);
+    if (!argv[1][0]) {
+        zemloSetResult(interp, "{}", 0);
+        return 0;
+    }
+    Elements e;
+    listcmd::split_words(argv[1], e);
+    long n = e.count;
+    long last;
+    if (!listcmd::begins_end(argv[3], false)) {
+        last = crt_atol(argv[3]);
+    } else if (argv[3][3] == '-') {
+        long back = crt_atol(argv[3] + 4);
+        last = back < n ? n - 1 - back : 0;
+    } else {
+        last = n - 1;
+    }
+    if (first < 0 || last >= n) {
+        zemloReportError(interp, "%s: Invalid range value in %li %li at level %i in %s\r\n", argv[0], first, last,
+                         listcmd::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    if (first > last) return 0;
+    std::string out;
+    for (long i = first; i <= last; i++) {
+        const char *el = e.at(static_cast<int>(i));
+        if (i > first) out += ' ';
+        if (!strcmp(el, "{}"))
+            out += "{}";
+        else
+            listcmd::put_braced(out, el);
+    }
+    listcmd::set_result(interp, out);
+    return 0;
+}
+
+}  // namespace
+
+int zemloCommandLRange(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 4) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] { return lrange(interp, argv); });
+}
+
+int zemloCommandLAssign(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] {
+        Elements e;
+        listcmd::split_list(argv[1], e, 1);
+        int vars = argc - 2;
+        for (int i = 0; i < vars; i++) set_var(interp, argv[i + 2], i < e.count ? e.at(i) : "{}");
+        if (e.count > vars) {
+            char *rest = zemloListJoin(e.items + vars, e.count - vars, 0);
+            zemloSetResult(interp, rest ? rest : "", 0);
+            heapstr_free(&rest);
+        }
+        return 0;
+    });
+}

@@ -1,0 +1,317 @@
+// lset, lreplace, lremove and lreverse.
+#include <stdint.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/escapes.h"
+#include "commands/lists_util.h"
+#include "commands/lists.h"
+#include "engine/errors.h"
+#include "engine/lists.h"
+#include "engine/variables.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+
+using listcmd::Elements;
+
+namespace {
+
+std::string trim_blank_tab(const char *text) {
+    const char *a = text ? text : "";
+    const char *b = a + strlen(a);
+    while (*a == ' ' || *a == '\t') a++;
+    while (b > a && (b[-1] == ' ' || b[-1] == '\t')) b--;
+    return std::string(a, static_cast<size_t>(b - a));
+}
+
+// The elements with one of them replaced, written as list text.
+char *join_replacing(const Elements &e, int at, const char *with) {
+    std::vector<char *> words(e.items, e.items + e.count);
+    words[static_cast<size_t>(at)] = const_cast<char *>(with);
+    return zemloListJoin(words.data(), e.count, 0);
+}
+
+}  // namespace
+
+// Walks down one list level per index, keeping each level's elements, then
+// writes the levels back from the innermost out; a loop rather than
+// recursion, so a long index vector cannot exhaust the stack.
+char *zemloListReplaceIndexed(const char *list, const int *indices, int count, int pos, const char *value,
+                              int *failure) {
+    if (failure) *failure = 0;
+    if (pos < 0 || pos >= count || !indices) {
+        if (failure) *failure = 2;
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<Elements>> levels;
+    std::string text = list ? list : "";
+    for (int p = pos;; p++) {
+        levels.emplace_back(new Elements);
+        Elements &e = *levels.back();
+        listcmd::split_lines(trim_blank_tab(text.c_str()).c_str(), e);
+        int at = indices[p];
+        if (at < 0 || at >= e.count) {
+            if (failure) *failure = p < count - 1 ? 1 : 3;
+            return nullptr;
+        }
+        if (p == count - 1) break;
+        text = e.at(at);
+    }
+    std::string replacement = (value && *value) ? value : "{}";
+    char *joined = nullptr;
+    for (size_t k = levels.size(); k-- > 0;) {
+        joined = join_replacing(*levels[k], indices[pos + static_cast<int>(k)], replacement.c_str());
+        if (!joined) return nullptr;
+        if (k > 0) {
+            replacement = joined;
+            heapstr_free(&joined);
+        }
+    }
+    return joined;
+}
+
+namespace {
+
+// The index vector of lset from its index text; 0 on success, else the
+// command's code after the report.
+int lset_indices(zemloInterp *interp, const char *name, const char *index_text, const char *value_text,
+                 std::vector<int> &out) {
+    int lvl = listcmd::level(interp);
+    if (listcmd::begins_end(index_text, false)) {
+        char **none = nullptr;
+        int count = zemloSplitListLines(value_text, &none, 1);
+        long long at = count - 1;
+        if (index_text[3] == '-') {
+            long back = crt_atol(index_text + 4);
+            at = back < 0 ? -1 : static_cast<long long>(count) - back - 1;
+            if (at < 0) {
+                zemloReportError(interp, "%s: Invalid end argument at level %i in %s\r\n", name, lvl,
+                                 zemloProcName(interp));
+                return 1;
+            }
+        } else if (index_text[3]) {
+            zemloReportError(interp, "%s: Invalid end argument at level %i in %s\r\n", name, lvl,
+                             zemloProcName(interp));
+            return 1;
+        } else if (count == 0) {
+            zemloReportError(interp, "%s: Invalid index value %li at level %i in %s\r\n", name, 0L, lvl,
+                             zemloProcName(interp));
+            return 1;
+        }
+        out.push_back(static_cast<int>(at));
+        return 0;
+    }
+    Elements words;
+    listcmd::split_lines(index_text, words);
+    for (int i = 0; i < words.count; i++) {
+        long v = crt_atol(words.at(i));
+        if (v < 0) {
+            zemloReportError(interp, "%s: Invalid index value %li at level %i in %s\r\n", name, v, lvl,
+                             zemloProcName(interp));
+            return 1;
+        }
+        out.push_back(static_cast<int>(v));
+    }
+    return 0;
+}
+
+int lset(zemloInterp *interp, int argc, char **argv) {
+    const char *name = argv[1];
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v) {
+        if (set_var(interp, name, "")) return 1;
+        v = zemloGetVar(interp, name, -1);
+        if (!v) return 1;
+    }
+    if (v->type != ZEMLO_VT_AUTO) {
+        zemloReportError(interp, "%s: Variable '%s', object type %s not handled at level %i in %s\r\n", argv[0],
+                         name, zemloTypeName(v->type), listcmd::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    zemloSetResult(interp, "", 0);
+    if (argc == 3) return set_var(interp, name, argv[2]);
+    if (!argv[2][0]) return set_var(interp, name, argv[3]);
+    std::string index_text = argv[2];
+    for (int i = 3; i < argc - 1; i++) (index_text += ' ') += argv[i];
+    const char *value = argv[argc - 1];
+    std::string current = v->val ? v->val : "";
+    std::vector<int> indices;
+    if (lset_indices(interp, argv[0], index_text.c_str(), current.c_str(), indices)) return 1;
+    int kind = 0;
+    char *updated = zemloListReplaceIndexed(current.c_str(), indices.data(), static_cast<int>(indices.size()), 0,
+                                            value, &kind);
+    if (!updated) {
+        static const char *const kMessages[] = {
+            "%s: Element index > total list count at level %i in %s\r\n",
+            "%s: Invalid index into element list at level %i in %s\r\n",
+            "%s: Element index value >= list element count at level %i in %s\r\n"};
+        const char *format = kMessages[(kind >= 1 && kind <= 3) ? kind - 1 : 1];
+        zemloReportError(interp, format, argv[0], listcmd::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    int rc = set_var(interp, name, updated);
+    if (rc == 0) zemloSetResult(interp, updated, 0);
+    heapstr_free(&updated);
+    return rc;
+}
+
+}  // namespace
+
+int zemloCommandLSet(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] { return lset(interp, argc, argv); });
+}
+
+int zemloParseEndIndex(const char *text, int last) {
+    if (!listcmd::begins_end(text, true)) return crt_atol(text);
+    if (!text[3]) return last;
+    if (text[3] == '-' && text[4]) {
+        long long at = static_cast<long long>(last) - crt_atol(text + 4);
+        if (at < 0) return 0;
+        return at > INT32_MAX ? INT32_MAX : static_cast<int>(at);
+    }
+    return 0;
+}
+
+namespace {
+
+void add_new_elements(std::string &out, int argc, char **argv) {
+    for (int i = 4; i < argc; i++) {
+        if (i > 4) out += ' ';
+        listcmd::put_braced(out, argv[i]);
+    }
+}
+
+int lreplace(zemloInterp *interp, int argc, char **argv) {
+    Elements e;
+    listcmd::split_words(argv[1], e);
+    int n = e.count;
+    long first = !strcmp(argv[2], "-1") ? 0 : zemloParseEndIndex(argv[2], n - 1);
+    if (first < 0) first = 0;
+    bool prepend = !strcmp(argv[3], "-1");
+    long last = prepend ? -1 : zemloParseEndIndex(argv[3], n - 1);
+    int lvl = listcmd::level(interp);
+    bool have_new = argc > 4;
+    std::string out;
+    if (!argv[1][0]) {
+        if (first != 0) {
+            zemloReportError(interp, "%s: List doesn't contain element %li at level %i in %s\r\n", argv[0], first,
+                             lvl, zemloProcName(interp));
+            return 1;
+        }
+        add_new_elements(out, argc, argv);
+        listcmd::set_result(interp, out);
+        return 0;
+    }
+    if (!prepend && last < first) {
+        zemloReportError(interp, "%s: Error, start index (%li) > end index (%li) at level %i in %s\r\n", argv[0],
+                         first, last, lvl, zemloProcName(interp));
+        return 1;
+    }
+    if (n == 0) {
+        zemloReportError(interp, "%s: Failed to process arguments at level %i in %s\r\n", argv[0], lvl,
+                         zemloProcName(interp));
+        return 1;
+    }
+    if (prepend) {
+        add_new_elements(out, argc, argv);
+        if (have_new) out += ' ';
+        char *all = zemloListJoin(e.items, n, 0);
+        if (all) out += all;
+        heapstr_free(&all);
+    } else {
+        int before = first < n ? static_cast<int>(first) : n;
+        char *head = before > 0 ? zemloListJoin(e.items, before, 0) : nullptr;
+        if (head) out += head;
+        heapstr_free(&head);
+        if (have_new) out += ' ';
+        add_new_elements(out, argc, argv);
+        for (long i = last + 1; i < n; i++) {
+            const char *el = e.at(static_cast<int>(i));
+            if (!*el) continue;
+            out += ' ';
+            listcmd::put_braced(out, el);
+        }
+    }
+    size_t lead = out.find_first_not_of(' ');
+    listcmd::set_result(interp, lead == std::string::npos ? std::string() : out.substr(lead));
+    return 0;
+}
+
+}  // namespace
+
+int zemloCommandLReplace(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 4) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] { return lreplace(interp, argc, argv); });
+}
+
+namespace {
+
+int lremove(zemloInterp *interp, int argc, char **argv) {
+    bool nocase = false, all = false, use_var = false;
+    for (int i = 3; i < argc; i++) {
+        if (!strcmp(argv[i], "-nocase")) nocase = true;
+        else if (!strcmp(argv[i], "-all")) all = true;
+        else if (!strcmp(argv[i], "-var")) use_var = true;
+    }
+    std::string list = argv[1];
+    if (use_var) {
+        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        if (!v || v->type != ZEMLO_VT_AUTO) {
+            zemloSetResult(interp, "", 0);
+            return 0;
+        }
+        list = v->val ? v->val : "";
+    }
+    if (list.empty()) {
+        zemloSetResult(interp, "", 0);
+        return 0;
+    }
+    Elements e;
+    listcmd::split_words(list.c_str(), e);
+    const char *value = argv[2];
+    bool dropped = false;
+    std::string out;
+    for (int i = 0; i < e.count; i++) {
+        const char *el = e.at(i);
+        bool equal = nocase ? equal_nocase(el, value) : !strcmp(el, value);
+        if (equal && (all || !dropped)) {
+            dropped = true;
+            continue;
+        }
+        listcmd::put_braced(out, el);
+        if (i < e.count - 1) out += ' ';
+    }
+    if (use_var) set_var(interp, argv[1], out.c_str());
+    listcmd::set_result(interp, out);
+    return 0;
+}
+
+}  // namespace
+
+int zemloCommandLRemove(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] { return lremove(interp, argc, argv); });
+}
+
+int zemloCommandLReverse(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] {
+        Elements e;
+        listcmd::split_words(argv[1], e);
+        std::string out;
+        for (int i = e.count - 1; i >= 0; i--) {
+            if (i < e.count - 1) out += ' ';
+            const char *el = e.at(i);
+            if (!strcmp(el, "{}"))
+                out += ' ';
+            else
+                listcmd::put_braced(out, el);
+        }
+        listcmd::set_result(interp, out);
+        return 0;
+    });
+}

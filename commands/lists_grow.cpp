@@ -1,0 +1,172 @@
+// lappend, and lpush, lpop, lpeek and ltail: a list used as a queue.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "commands/escapes.h"
+#include "commands/lists_util.h"
+#include "commands/lists.h"
+#include "engine/errors.h"
+#include "engine/variables.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+#include "syscommands/options.h"
+#include "syscommands/tracing.h"
+
+using listcmd::Elements;
+
+namespace {
+
+void append_value(std::string &out, const char *value) {
+    if (!out.empty()) out += ' ';
+    char *escaped = zemloEscapeListChars(value);
+    const char *text = escaped ? escaped : "";
+    if (!*text)
+        out += "{}";
+    else if (strchr(text, ' '))
+        ((out += '{') += text) += '}';
+    else
+        out += text;
+    heapstr_free(&escaped);
+}
+
+int lappend(zemloInterp *interp, int argc, char **argv) {
+    const char *name = argv[1];
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (v && v->type != ZEMLO_VT_AUTO) {
+        zemloReportError(interp, "lappend: Can't lappend to existing var type in %s at level %i in %s\r\n", name,
+                         listcmd::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    if (!v && set_var(interp, name, "")) {
+        if (opt_verbose || zemlo_debug) printf("lappend: variable '%s' does not exist\r\n", name);
+        return 1;
+    }
+    v = zemloGetVar(interp, name, -1);
+    std::string text = (v && v->val) ? v->val : "";
+    for (int i = 2; i < argc; i++) append_value(text, argv[i]);
+    int rc = set_var(interp, name, text.c_str());
+    if (rc == 0) listcmd::set_result(interp, text);
+    return rc;
+}
+
+}  // namespace
+
+int zemloCommandLAppend(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] { return lappend(interp, argc, argv); });
+}
+
+namespace {
+
+enum class QueueOp { Push, Pop, Peek, Tail };
+
+bool has_var_flag(int argc, char **argv, int from) {
+    for (int i = from; i < argc; i++)
+        if (!strcmp(argv[i], "-var")) return true;
+    return false;
+}
+
+// The list a queue command works on: the word itself, or with -var the
+// value of the variable it names. Returns 1 after a report.
+int queue_source(zemloInterp *interp, char **argv, bool use_var, bool check_const, std::string &out) {
+    if (!use_var) {
+        out = argv[1];
+        return 0;
+    }
+    zemloVar *v = zemloGetVar(interp, argv[1], -1);
+    if (!v) {
+        zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", argv[0], argv[1],
+                         listcmd::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    if (check_const && (v->is_constant || v->type == ZEMLO_VT_CONST)) {
+        zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", argv[0], argv[1],
+                         listcmd::level(interp), zemloProcName(interp));
+        return 1;
+    }
+    out = v->val ? v->val : "";
+    return 0;
+}
+
+std::string join_braced(const Elements &e, int from, int to) {
+    std::string out;
+    for (int i = from; i < to && i < e.count; i++) listcmd::add_braced(out, e.at(i));
+    return out;
+}
+
+int lpush(zemloInterp *interp, int argc, char **argv) {
+    bool use_var = has_var_flag(argc, argv, 3);
+    std::string list;
+    if (queue_source(interp, argv, use_var, true, list)) return 1;
+    Elements e;
+    listcmd::split_lines(list.c_str(), e);
+    std::string out = join_braced(e, 0, e.count);
+    listcmd::add_braced(out, argv[2]);
+    if (use_var) return set_var(interp, argv[1], out.c_str());
+    listcmd::set_result(interp, out);
+    return 0;
+}
+
+int lpop(zemloInterp *interp, int argc, char **argv) {
+    bool use_var = false;
+    long count = 1;
+    for (int i = 2; i < argc; i++) {
+        if (!strcmp(argv[i], "-var")) use_var = true;
+        else if (!strcmp(argv[i], "-n") && i + 1 < argc) count = crt_atol(argv[++i]);
+    }
+    if (count < 1) count = 1;
+    std::string list;
+    if (queue_source(interp, argv, use_var, true, list)) return 1;
+    Elements e;
+    listcmd::split_lines(list.c_str(), e);
+    int take = count < e.count ? static_cast<int>(count) : e.count;
+    if (use_var && set_var(interp, argv[1], join_braced(e, take, e.count).c_str())) return 1;
+    listcmd::set_result(interp, join_braced(e, 0, take));
+    return 0;
+}
+
+int lpeek(zemloInterp *interp, int argc, char **argv) {
+    std::string list;
+    if (queue_source(interp, argv, has_var_flag(argc, argv, 2), false, list)) return 1;
+    Elements e;
+    listcmd::split_lines(list.c_str(), e);
+    zemloSetResult(interp, e.at(0), 0);
+    return 0;
+}
+
+int ltail(zemloInterp *interp, char **argv) {
+    Elements e;
+    listcmd::split_lines(argv[1], e);
+    if (e.count > 1) listcmd::set_result(interp, join_braced(e, 1, e.count));
+    return 0;
+}
+
+}  // namespace
+
+int zemloCommandLPushPop(zemloInterp *interp, int argc, char **argv, void *) {
+    const char *name = argv[0];
+    if (name[0] == ':' && name[1] == ':') name += 2;
+    QueueOp op;
+    if (!strcmp(name, "lpush")) op = QueueOp::Push;
+    else if (!strcmp(name, "lpop")) op = QueueOp::Pop;
+    else if (!strcmp(name, "lpeek")) op = QueueOp::Peek;
+    else if (!strcmp(name, "ltail")) op = QueueOp::Tail;
+    else {
+        zemloReportError(interp, "%s: Syntax error at level %i in %s\r\n", argv[0], listcmd::level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    if (argc < (op == QueueOp::Push ? 3 : 2)) return zemloArityError(interp, argc, argv);
+    zemloSetResult(interp, "", 0);
+    return listcmd::guarded(argv[0], [&] {
+        switch (op) {
+            case QueueOp::Push: return lpush(interp, argc, argv);
+            case QueueOp::Pop: return lpop(interp, argc, argv);
+            case QueueOp::Peek: return lpeek(interp, argc, argv);
+            case QueueOp::Tail: return ltail(interp, argv);
+        }
+        return 1;
+    });
+}

@@ -1,0 +1,132 @@
+// lsort with its sorter, lmap and lrand.
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/lists_util.h"
+#include "commands/lists.h"
+#include "commands/subroutines.h"
+#include "engine/errors.h"
+#include "engine/textutil.h"
+#include "engine/variables.h"
+#include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
+#include "incw/random.h"
+
+using listcmd::Elements;
+
+namespace {
+
+int sign(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
+
+// The comparator in its order of precedence: integer, real, caseless, bytes.
+int compare(const char *a, const char *b, short nocase, short integer, short real) {
+    if (integer) {
+        int64_t x = crt_atoi64(a), y = crt_atoi64(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (real) return sign(crt_atof(a) - crt_atof(b));
+    if (nocase) return zemlo_stricmp(a, b);
+    return strcmp(a, b);
+}
+
+}  // namespace
+
+char *zemloSortList(const char *list, int order, short nocase, short integer, short real) {
+    Elements e;
+    listcmd::split_list(list, e, 0);
+    // The splitter keeps an empty element followed by a blank: none is sorted.
+    std::vector<const char *> items;
+    for (int i = 0; i < e.count; i++)
+        if (*e.at(i)) items.push_back(e.at(i));
+    if (items.empty()) return nullptr;
+    // Stable, so that equal keys keep their order whatever the library does.
+    bool descending = order == 2;
+    std::stable_sort(items.begin(), items.end(), [&](const char *a, const char *b) {
+        return descending ? compare(b, a, nocase, integer, real) < 0 : compare(a, b, nocase, integer, real) < 0;
+    });
+    std::string out;
+    for (const char *item : items) {
+        if (!out.empty()) out += ' ';
+        if (strchr(item, ' '))
+            ((out += '{') += item) += '}';
+        else
+            out += item;
+    }
+    char *text = nullptr;
+    heapstr_append(&text, out.c_str(), static_cast<int>(out.size()));
+    return text;
+}
+
+int zemloCommandLSort(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] {
+        int order = 1;
+        short nocase = 0, integer = 0, real = 0;
+        for (int i = 2; i < argc; i++) {
+            const char *w = argv[i];
+            if (!strcmp(w, "-descending") || !strcmp(w, "-decreasing")) order = 2;
+            else if (!strcmp(w, "-nocase")) nocase = 1;
+            else if (!strcmp(w, "-integer")) integer = 1;
+            else if (!strcmp(w, "-real")) real = 1;
+        }
+        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        std::string list = v ? (v->val ? v->val : "") : argv[1];
+        char *sorted = zemloSortList(list.c_str(), order, nocase, integer, real);
+        zemloSetResult(interp, sorted ? sorted : "", 0);
+        heapstr_free(&sorted);
+        return 0;
+    });
+}
+
+int zemloCommandLMap(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    return listcmd::guarded(argv[0], [&] {
+        Elements e;
+        listcmd::split_words(argv[2], e);
+        std::string out;
+        for (int i = 0; i < e.count; i++) {
+            std::string element = e.at(i);
+            char apply[] = "apply";
+            char *words[] = {apply, argv[1], &element[0], nullptr};
+            if (zemloCommandApply(interp, 3, words, nullptr) == 1) return 1;
+            const char *r = zemloResultText(interp);
+            if (!*r)
+                listcmd::add_braced(out, "{}");
+            else
+                listcmd::add_braced(out, r);
+        }
+        listcmd::set_result(interp, e.count == 0 ? std::string("{}") : out);
+        return 0;
+    });
+}
+
+int zemlo_lrand_previous = -1;
+
+int zemloCommandLRand(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    for (int i = 2; i < argc; i++)
+        if (strcmp(argv[i], "-norepeat")) return zemloArityError(interp, argc, argv);
+    bool norepeat = argc > 2;
+    return listcmd::guarded(argv[0], [&] {
+        Elements e;
+        listcmd::split_list(argv[1], e, 1);
+        if (e.count == 0) {
+            zemloSetResult(interp, "", 0);
+            return 0;
+        }
+        int pick = mt_rand_range(0, e.count - 1);
+        if (norepeat && e.count == 1) {
+            // Only one index exists: redrawing could never change it.
+            zemlo_lrand_previous = 0;
+        } else if (norepeat) {
+            for (long draws = 1; pick == zemlo_lrand_previous && draws < 10000000L; draws++)
+                pick = mt_rand_range(0, e.count - 1);
+            if (pick != zemlo_lrand_previous) zemlo_lrand_previous = pick;
+        }
+        zemloSetResult(interp, e.at(pick), 0);
+        return 0;
+    });
+}

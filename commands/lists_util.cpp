@@ -1,0 +1,55 @@
+#include "commands/lists_util.h"
+
+#include <string.h>
+
+#include "engine/errors.h"
+#include "engine/lists.h"
+#include "incw/strarray.h"
+
+namespace listcmd {
+
+int level(zemloInterp *interp) { return (interp && interp->callframe) ? interp->callframe->level : 0; }
+
+Elements::~Elements() { argv_free(&items, count); }
+
+void split_words(const char *text, Elements &out) { out.count = TclTokenised3(text, &out.items, 0); }
+
+void split_list(const char *text, Elements &out, short keep_empty, int *quote_eol) {
+    out.count = zemloSplitList(text, &out.items, quote_eol, 0, keep_empty);
+}
+
+void split_lines(const char *text, Elements &out) { out.count = zemloSplitListLines(text, &out.items, 0); }
+
+void put_braced(std::string &out, const char *e) {
+    if (!e) return;
+    if (strchr(e, ' ') || strchr(e, '\t')) {
+        out += '{';
+        out += e;
+        out += '}';
+    } else {
+        out += e;
+    }
+}
+
+void add_braced(std::string &out, const char *e) {
+    if (!out.empty()) out += ' ';
+    put_braced(out, e);
+}
+
+bool begins_end(const char *word, bool nocase) {
+    if (!word) return false;
+    if (!nocase) return strncmp(word, "end", 3) == 0;
+    const char *want = "end";
+    for (int i = 0; i < 3; i++) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c != want[i]) return false;
+    }
+    return true;
+}
+
+void set_result(zemloInterp *interp, const std::string &text) { zemloSetResult(interp, text.c_str(), 0); }
+
+void report_exception(const char *where) { zemloReportException(where, nullptr); }
+
+}  // namespace listcmd

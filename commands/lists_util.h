@@ -1,0 +1,55 @@
+// Small pieces the list commands share: owned splits, the element writers,
+// index words and the guard that turns a thrown exception into a report.
+#pragma once
+
+#include <string>
+
+#include "engine/interp.h"
+
+namespace listcmd {
+
+// The current frame's level, for the " at level %i in %s" tail of messages.
+int level(zemloInterp *interp);
+
+// One split of a list text into owned elements, released on every path.
+struct Elements {
+    char **items = nullptr;
+    int count = 0;
+    Elements() = default;
+    ~Elements();
+    Elements(const Elements &) = delete;
+    Elements &operator=(const Elements &) = delete;
+    const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
+};
+
+// The three list tokenisers, each filling a fresh Elements.
+void split_words(const char *text, Elements &out);                     // TclTokenised3
+void split_list(const char *text, Elements &out, short keep_empty,     // zemloSplitList
+                int *quote_eol = nullptr);
+void split_lines(const char *text, Elements &out);                     // zemloSplitListLines
+
+// "{e}" when e holds a blank or a tab, else e itself.
+void put_braced(std::string &out, const char *e);
+// The same, with one blank before it unless out is still empty.
+void add_braced(std::string &out, const char *e);
+
+// Whether the word starts with "end", with or without case.
+bool begins_end(const char *word, bool nocase);
+
+void set_result(zemloInterp *interp, const std::string &text);
+
+void report_exception(const char *where);
+
+// Runs a handler body; a thrown exception is reported under `where` and
+// gives code 1, so no command takes the process down with it.
+template <typename Body>
+int guarded(const char *where, Body body) {
+    try {
+        return body();
+    } catch (...) {
+        report_exception(where);
+        return 1;
+    }
+}
+
+}  // namespace listcmd

@@ -1,0 +1,97 @@
+// Case changes and reversal: the string subcommands and the standalone
+// tolower and toupper. Case is ASCII only.
+#include <ctype.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
+#include "commands/string_cmd.h"
+#include "commands/string_subcommands.h"
+#include "commands/string_util.h"
+#include "engine/errors.h"
+#include "incw/heapstr.h"
+
+namespace strsub {
+
+Operand operand(zemloInterp *interp, int argc, char **argv, int var_argc) {
+    Operand op;
+    op.text = argv[2];
+    if (strcmd::last_is(argc, argv, var_argc, "-var")) {
+        op.var = strcmd::plain_var(interp, argv[2]);
+        if (op.var) op.text = strcmd::value_of(op.var);
+    }
+    return op;
+}
+
+int finish(zemloInterp *interp, const Operand &op, const std::string &text) {
+    if (op.var) strcmd::store_value(op.var, text);
+    return strcmd::set_result(interp, text);
+}
+
+static std::string lower(std::string s) {
+    for (char &c : s) c = ascii_tolower(c);
+    return s;
+}
+
+static std::string upper(std::string s) {
+    for (char &c : s) c = ascii_toupper(c);
+    return s;
+}
+
+static bool is_alnum_byte(char c) { return (c >= '0' && c <= '9') || ascii_tolower(c) != ascii_toupper(c); }
+
+int tolower_text(zemloInterp *interp, int argc, char **argv) {
+    // The one subcommand whose -var stands before the name.
+    if (argc >= 4 && strcmp(argv[2], "-var") == 0) {
+        Operand op;
+        op.text = argv[3];
+        op.var = strcmd::plain_var(interp, argv[3]);
+        if (op.var) op.text = strcmd::value_of(op.var);
+        return finish(interp, op, lower(op.text));
+    }
+    return strcmd::set_result(interp, lower(argv[2]));
+}
+
+int toupper_text(zemloInterp *interp, int argc, char **argv) {
+    Operand op = operand(interp, argc, argv, 4);
+    return finish(interp, op, upper(op.text));
+}
+
+int totitle(zemloInterp *interp, int argc, char **argv) {
+    Operand op = operand(interp, argc, argv, 4);
+    std::string t = lower(op.text);
+    for (char &c : t)
+        if (!isspace(static_cast<unsigned char>(c))) {
+            c = ascii_toupper(c);
+            break;
+        }
+    return finish(interp, op, t);
+}
+
+int initcaps(zemloInterp *interp, int argc, char **argv) {
+    Operand op = operand(interp, argc, argv, 4);
+    std::string t = lower(op.text);
+    for (size_t i = 0; i < t.size(); i++)
+        if (i == 0 || !is_alnum_byte(t[i - 1])) t[i] = ascii_toupper(t[i]);
+    return finish(interp, op, t);
+}
+
+int reverse(zemloInterp *interp, int argc, char **argv) {
+    Operand op = operand(interp, argc, argv, 4);
+    std::string t = op.text;
+    std::reverse(t.begin(), t.end());
+    return finish(interp, op, t);
+}
+
+}  // namespace strsub
+
+int zemloCommandTolower(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    return strcmd::set_result(interp, strsub::lower(argv[1]));
+}
+
+int zemloCommandToupper(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    return strcmd::set_result(interp, strsub::upper(argv[1]));
+}

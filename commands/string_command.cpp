@@ -1,0 +1,72 @@
+// The string command: finds its subcommand without regard to case, checks
+// the word count of the subcommand's group and runs it.
+#include "commands/string_cmd.h"
+
+#include <string.h>
+
+#include "commands/string_search.h"
+#include "commands/string_subcommands.h"
+#include "commands/string_util.h"
+#include "engine/errors.h"
+#include "engine/textutil.h"
+
+namespace {
+
+// The map command belongs to its own family; it is reached through the
+// command table, as a built-in (a proc of that name is not run).
+int forward_map(zemloInterp *interp, int argc, char **argv, void *) {
+    zemloCmd *cmd = zemloGetCommand(interp, "map");
+    if (!cmd || cmd->is_proc || !cmd->handler)
+        return zemloReportError(interp, "%s %s: Unhandled command at level %i in %s\r\n", "string", argv[0],
+                                strcmd::level(interp), strcmd::proc(interp));
+    return cmd->handler(interp, argc, argv, cmd->privdata);
+}
+
+struct Subcommand {
+    const char *name;
+    int min_argc;                // words of the whole command
+    strsub::Handler own;         // takes the whole command's words
+    zemloCmdFunc forwarded;      // takes the words from the subcommand on
+};
+
+const Subcommand kSubcommands[] = {
+    {"tolower", 3, strsub::tolower_text, nullptr},
+    {"isempty", 3, strsub::isempty, nullptr},
+    {"toupper", 3, strsub::toupper_text, nullptr},
+    {"length", 3, strsub::length, nullptr},
+    {"trim", 3, strsub::trim, nullptr},
+    {"trimleft", 3, strsub::trimleft, nullptr},
+    {"trimright", 3, strsub::trimright, nullptr},
+    {"totitle", 3, strsub::totitle, nullptr},
+    {"initcaps", 3, strsub::initcaps, nullptr},
+    {"is_alpha", 3, strsub::is_alpha, nullptr},
+    {"is_alnum", 3, strsub::is_alnum, nullptr},
+    {"repeat", 3, strsub::repeat, nullptr},
+    {"reverse", 3, strsub::reverse, nullptr},
+    {"equal", 4, strsub::equal, nullptr},
+    {"index", 4, strsub::index, nullptr},
+    {"left", 4, nullptr, zemloCommandLeft},
+    {"right", 4, nullptr, zemloCommandRight},
+    {"mids", 4, nullptr, zemloCommandMids},
+    {"match", 4, nullptr, zemloCommandMatch},
+    {"slice", 4, nullptr, zemloCommandSlice},
+    {"map", 4, nullptr, forward_map},
+    {"to_wchar", 4, nullptr, zemloStringToWchar},
+    {"toarray", 4, strsub::toarray, nullptr},
+    {"replace", 5, strsub::replace, nullptr},
+    {"range", 5, strsub::range, nullptr},
+};
+
+}  // namespace
+
+int zemloCommandString(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    for (const Subcommand &s : kSubcommands) {
+        if (zemlo_stricmp(argv[1], s.name) != 0) continue;
+        if (argc < s.min_argc) return zemloArityError(interp, argc, argv);
+        return s.own ? s.own(interp, argc, argv) : s.forwarded(interp, argc - 1, argv + 1, nullptr);
+    }
+    if (argc < 5) return zemloArityError(interp, argc, argv);
+    return zemloReportError(interp, "%s %s: Unhandled command at level %i in %s\r\n", argv[0], argv[1],
+                            strcmd::level(interp), strcmd::proc(interp));
+}

@@ -1,0 +1,48 @@
+// Subcommands of `string` that have no standalone command. Each takes the
+// whole command's words: argv[0] "string", argv[1] the subcommand.
+#pragma once
+
+#include <string>
+
+#include "engine/interp.h"
+#include "engine/variables.h"
+
+namespace strsub {
+
+typedef int (*Handler)(zemloInterp *interp, int argc, char **argv);
+
+// Case and order.
+int tolower_text(zemloInterp *interp, int argc, char **argv);
+int toupper_text(zemloInterp *interp, int argc, char **argv);
+int totitle(zemloInterp *interp, int argc, char **argv);
+int initcaps(zemloInterp *interp, int argc, char **argv);
+int reverse(zemloInterp *interp, int argc, char **argv);
+// Tests and characters.
+int isempty(zemloInterp *interp, int argc, char **argv);
+int length(zemloInterp *interp, int argc, char **argv);
+int is_alpha(zemloInterp *interp, int argc, char **argv);
+int is_alnum(zemloInterp *interp, int argc, char **argv);
+int equal(zemloInterp *interp, int argc, char **argv);
+int index(zemloInterp *interp, int argc, char **argv);
+int repeat(zemloInterp *interp, int argc, char **argv);
+// Trimming.
+int trim(zemloInterp *interp, int argc, char **argv);
+int trimleft(zemloInterp *interp, int argc, char **argv);
+int trimright(zemloInterp *interp, int argc, char **argv);
+// Building.
+int toarray(zemloInterp *interp, int argc, char **argv);
+int replace(zemloInterp *interp, int argc, char **argv);
+int range(zemloInterp *interp, int argc, char **argv);
+
+// The text word argv[2] of a subcommand; with a last word "-var" (and at
+// least var_argc words) the plain variable of that name supplies it, and var
+// is set so that a changed text can be written back.
+struct Operand {
+    std::string text;
+    zemloVar *var = nullptr;
+};
+Operand operand(zemloInterp *interp, int argc, char **argv, int var_argc);
+// Sets the result and, for a variable operand, writes the text back.
+int finish(zemloInterp *interp, const Operand &op, const std::string &text);
+
+}  // namespace strsub

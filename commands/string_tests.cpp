@@ -1,0 +1,69 @@
+// String subcommands that test or measure a text, pick one character of it
+// or repeat its first character.
+#include <string.h>
+
+#include <new>
+#include <string>
+
+#include "commands/string_subcommands.h"
+#include "commands/string_util.h"
+#include "engine/errors.h"
+#include "incw/crt_numbers.h"
+#include "incw/texttest.h"
+
+namespace strsub {
+
+int isempty(zemloInterp *interp, int argc, char **argv) {
+    return strcmd::set_result(interp, operand(interp, argc, argv, 4).text.empty() ? "1" : "0");
+}
+
+int length(zemloInterp *interp, int argc, char **argv) {
+    return strcmd::set_result_long(interp, static_cast<long>(strlen(operand(interp, argc, argv, 4).text.c_str())));
+}
+
+int is_alpha(zemloInterp *interp, int argc, char **argv) {
+    return strcmd::set_result(interp, is_all_alpha(operand(interp, argc, argv, 4).text.c_str()) ? "1" : "0");
+}
+
+int is_alnum(zemloInterp *interp, int argc, char **argv) {
+    return strcmd::set_result(interp, is_all_alnum(operand(interp, argc, argv, 4).text.c_str()) ? "1" : "0");
+}
+
+int equal(zemloInterp *interp, int argc, char **argv) {
+    Operand op = operand(interp, argc, argv, 5);
+    return strcmd::set_result(interp, strcmp(op.text.c_str(), argv[3]) == 0 ? "1" : "0");
+}
+
+int index(zemloInterp *interp, int argc, char **argv) {
+    Operand op = operand(interp, argc, argv, 5);
+    long pos = crt_atol(argv[3]);
+    if (pos < 0 || static_cast<size_t>(pos) >= op.text.size())
+        return zemloReportError(interp, "%s %s: Invalid argument at level %i in %s\r\n", argv[0], argv[1],
+                                strcmd::level(interp), strcmd::proc(interp));
+    return strcmd::set_result(interp, op.text.substr(static_cast<size_t>(pos), 1));
+}
+
+int repeat(zemloInterp *interp, int argc, char **argv) {
+    char c = argv[2][0];
+    long count = argc > 3 ? crt_atol(argv[3]) : 1;
+    if (count < 1 || c == '\0') return strcmd::set_result(interp, "");
+    const char *sep = argc > 4 ? argv[4] : "";
+    size_t seplen = strlen(sep);
+    // count - 1 separators between count copies.
+    unsigned long long total = static_cast<unsigned long long>(count) +
+                               static_cast<unsigned long long>(count - 1) * seplen;
+    if (total > strcmd::kMaxText) return strcmd::too_long(interp, argv[0]);
+    try {
+        std::string out;
+        out.reserve(static_cast<size_t>(total));
+        for (long i = 0; i < count; i++) {
+            if (i) out.append(sep, seplen);
+            out += c;
+        }
+        return strcmd::set_result(interp, out);
+    } catch (const std::bad_alloc &) {
+        return strcmd::too_long(interp, argv[0]);
+    }
+}
+
+}  // namespace strsub

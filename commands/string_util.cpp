@@ -1,0 +1,94 @@
+#include "commands/string_util.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/errors.h"
+#include "engine/interp.h"
+#include "engine/variables.h"
+#include "incw/hash_table.h"
+
+namespace strcmd {
+
+int level(zemloInterp *interp) { return (interp && interp->callframe) ? interp->callframe->level : 0; }
+
+const char *proc(zemloInterp *interp) { return zemloProcName(interp); }
+
+bool has_word(int argc, char **argv, int from, const char *word) {
+    for (int i = from; i < argc; i++)
+        if (argv[i] && strcmp(argv[i], word) == 0) return true;
+    return false;
+}
+
+bool last_is(int argc, char **argv, int min_argc, const char *word) {
+    return argc >= min_argc && argc > 0 && argv[argc - 1] && strcmp(argv[argc - 1], word) == 0;
+}
+
+zemloVar *plain_var(zemloInterp *interp, const char *name) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    return (v && v->type == ZEMLO_VT_AUTO) ? v : nullptr;
+}
+
+std::string value_or_word(zemloInterp *interp, const char *word) {
+    zemloVar *v = plain_var(interp, word);
+    return v ? value_of(v) : (word ? word : "");
+}
+
+static bool put(zemloVar *v, const std::string &text) {
+    size_t n = text.size();
+    if (v->val && strlen(v->val) >= n) {
+        // A text that does not grow keeps its block, and any address taken of it.
+        memmove(v->val, text.c_str(), n + 1);
+        v->length = static_cast<int32_t>(n);
+        v->changed = 1;
+        return true;
+    }
+    char *copy = static_cast<char *>(malloc(text.size() + 1));
+    if (!copy) return false;
+    memcpy(copy, text.c_str(), text.size() + 1);
+    free(v->val);
+    v->val = copy;
+    v->length = static_cast<int32_t>(strlen(copy));
+    v->changed = 1;
+    return true;
+}
+
+void store_value(zemloVar *v, const std::string &text) {
+    if (!v || v->is_constant || !put(v, text)) return;
+    zemloVar *t = v->parent;
+    if (t && t->type == ZEMLO_VT_ARRAY) {
+        // An alias of one array element writes that element.
+        if (t->table && v->subscript) t->table->set(v->subscript, text.empty() ? "{}" : text.c_str(), 1);
+        return;
+    }
+    for (; t; t = t->parent) put(t, text);
+}
+
+int set_result(zemloInterp *interp, const std::string &text) {
+    zemloSetResult(interp, text.c_str(), 0);
+    return 0;
+}
+
+int set_result_long(zemloInterp *interp, long value) {
+    char num[24];
+    snprintf(num, sizeof num, "%li", value);
+    zemloSetResult(interp, num, 0);
+    return 0;
+}
+
+int var_not_found(zemloInterp *interp, const char *cmd, const char *name) {
+    return zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", cmd, name ? name : "",
+                            level(interp), proc(interp));
+}
+
+int const_refused(zemloInterp *interp, const char *cmd, const char *name) {
+    return zemloReportError(interp, "%s: Variable '%s', object type 'const' not handled at level %i in %s\r\n", cmd,
+                            name ? name : "", level(interp), proc(interp));
+}
+
+int too_long(zemloInterp *interp, const char *cmd) {
+    return zemloReportError(interp, "%s: Result too long at level %i in %s\r\n", cmd, level(interp), proc(interp));
+}
+
+}  // namespace strcmd

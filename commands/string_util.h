@@ -1,0 +1,45 @@
+// Helpers the text commands share: the level and proc name of a report,
+// option words, the value behind a "-var" word, writing a variable's value in
+// place, and results built in a std::string.
+#pragma once
+
+#include <string>
+
+#include "engine/variables.h"
+
+namespace strcmd {
+
+int level(zemloInterp *interp);
+const char *proc(zemloInterp *interp);
+
+// Whether one of argv[from..argc-1] is exactly word.
+bool has_word(int argc, char **argv, int from, const char *word);
+// Whether the last word is exactly word (and there are at least min_argc words).
+bool last_is(int argc, char **argv, int min_argc, const char *word);
+
+// A plain variable (kind auto) of the current frame ("::" reaches the root), or NULL.
+zemloVar *plain_var(zemloInterp *interp, const char *name);
+inline const char *value_of(const zemloVar *v) { return (v && v->val) ? v->val : ""; }
+// The value of the plain variable named word when there is one, else the word.
+std::string value_or_word(zemloInterp *interp, const char *word);
+
+// Replaces the value of v and passes it on to the variables v is linked to,
+// so that an upvar alias and its target never disagree. A constant is left
+// as it is.
+void store_value(zemloVar *v, const std::string &text);
+
+// Longest text a command builds (the interpreter's result length is 32-bit).
+constexpr size_t kMaxText = 0x7FFFFFF0u;
+// Sets text as the result (up to its first NUL byte); code 0.
+int set_result(zemloInterp *interp, const std::string &text);
+int set_result_long(zemloInterp *interp, long value);
+
+// "%s: Variable '%s' not found at level %i in %s", code 1.
+int var_not_found(zemloInterp *interp, const char *cmd, const char *name);
+// "%s: Variable '%s', object type 'const' not handled ...", code 1.
+int const_refused(zemloInterp *interp, const char *cmd, const char *name);
+// "%s: Result too long at level %i in %s", code 1: a text past kMaxText or
+// one the memory cannot hold.
+int too_long(zemloInterp *interp, const char *cmd);
+
+}  // namespace strcmd

@@ -1,0 +1,100 @@
+// The process itself: elevation and rights, ids, sleep and the environment.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/escapes.h"
+#include "engine/errors.h"
+#include "incw/console.h"
+#include "incw/crt_numbers.h"
+#include "platform/child_process.h"
+#include "platform/environment.h"
+#include "platform/fs.h"
+#include "platform/privileges.h"
+#include "platform/process_path.h"
+#include "syscommands/cmd_words.h"
+#include "syscommands/processes.h"
+
+namespace {
+
+const size_t kEnvTextMax = 256;
+
+// Starts this program again with root's rights; the words after the command
+// name become its arguments, one each (empty ones are left out). True when
+// the process is elevated already (nothing is started) or the elevated copy
+// was started; this process goes on either way.
+bool run_elevated(int argc, char **argv) {
+    reset_text_attr();
+    if (privileges_elevated()) return true;
+    std::string launcher = privileges_launcher(), self = os_exe_path();
+    if (launcher.empty() || self.empty()) return false;
+    std::vector<std::string> args = {launcher, self};
+    for (int i = 1; i < argc; i++)
+        if (*word_at(argv, i)) args.push_back(word_at(argv, i));
+    ChildProcess child;
+    std::string error;
+    return child_launch(args, CHILD_OUTPUT_INHERIT, false, &child, &error);
+}
+
+void set_flag(zemloInterp *interp, bool v) { zemloSetResult(interp, v ? "1" : "0", 0); }
+
+}  // namespace
+
+int zemloCommandElevate(zemloInterp *interp, int argc, char **argv, void *) {
+    set_flag(interp, run_elevated(argc, argv));
+    return 0;
+}
+
+int zemloCommandIsElevated(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 1) return zemloArityError(interp, argc, argv);
+    set_flag(interp, privileges_elevated());
+    return 0;
+}
+
+int zemloCommandIsAdmin(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 1) return zemloArityError(interp, argc, argv);
+    set_flag(interp, privileges_admin());
+    return 0;
+}
+
+int zemloCommandPid(zemloInterp *interp, int, char **argv, void *) {
+    char num[24];
+    snprintf(num, sizeof num, "%lu", strcmp(word_at(argv, 0), "pid") == 0 ? process_id() : thread_id());
+    zemloSetResult(interp, num, -1);
+    return 0;
+}
+
+int zemloCommandSleep(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 2) return zemloArityError(interp, argc, argv);
+    int32_t ms = crt_atol(argv[1]);
+    os_sleep_ms(ms > 0 ? ms : 0);  // a negative time would never end
+    zemloSetResult(interp, "1", 0);
+    return 0;
+}
+
+int zemloCommandGetenv(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    const char *value = env_get(argv[1]);
+    char *escaped = zemloEscape(value ? value : "");
+    zemloSetResult(interp, escaped ? escaped : "", -1);
+    free(escaped);
+    return 0;
+}
+
+int zemloCommandSetenv(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    const char *name = word_at(argv, 1), *value = word_at(argv, 2);
+    size_t length = strlen(name) + 1 + strlen(value);
+    if (length > kEnvTextMax) {
+        zemloReportError(interp, "%s: Environment text too long (%lu characters, at most %lu) at level %i in %s\r\n",
+                         word_at(argv, 0), static_cast<unsigned long>(length),
+                         static_cast<unsigned long>(kEnvTextMax), frame_level(interp), zemloProcName(interp));
+        zemloSetResult(interp, "0", 0);
+        return 1;
+    }
+    set_flag(interp, env_set(name, value));
+    return 0;
+}

@@ -1,0 +1,165 @@
+# (name, script, expected standard output, exit status): building, indexing,
+# slicing and editing lists. Messages end with a blank before their line end.
+E = " \r\n"
+
+
+def out(*lines):
+    return "".join(line + "\r\n" for line in lines)
+
+
+CASES = [
+    # Each command reads its list with one particular splitter; one text that
+    # the three split differently shows which one a command uses.
+    ("a tab separates words and queue elements but not list elements",
+     "set t {a\tb}\n"
+     "puts \"[lcount $t] [lrange $t 1 1] [lreverse $t] [join $t -]\"\n"
+     "puts \"[llength $t] [lindex $t 0] [lassign $t x]$x\"\n"
+     "puts \"[lpeek $t] [ltail $t]\"",
+     out("2 b b a a-b", "1 a\tb ab", "a b"), 0),
+    ("the same text through the search, sort, queue and editing commands",
+     "set t {a\tb}\n"
+     "puts \"[lsearch $t ab] [lrand $t] [lsort $t]\"\n"
+     "puts \"[lpush $t c] [lpop $t]\"\nset u $t\nlset u 1 X\nputs $u\n"
+     "puts \"<[lremove $t b]> [lreplace $t 1 1 X] [lmap {x {K <$x>}} $t]\"",
+     out("0 ab ab", "a b c a", "a X", "<a > a X <a> <b>"), 0),
+    ("a quote inside a word",
+     "set t \"x\\\"y z\"\n"
+     "puts [lcount $t]\n"
+     "puts [llength $t]\n"
+     "puts [lindex $t 0]\n"
+     "puts \"[lpeek $t] [ltail $t]\"",
+     out("2", "1", "x\"y z", "x {y z}"), 0),
+    ("brackets are words for lrange, plain characters for llength",
+     "puts \"[llength {a [b c] d}] [lcount {a [b c] d}]\"",
+     out("4 3"), 0),
+    ("list and args write the list text", "puts [list a {b c} {} {x y}]\nputs [args {p\tq} r]\nputs <[list]>",
+     out("a {b c} {} {x y}", "{p\tq} r", "<>"), 0),
+
+    # "end": lindex and the sorter-free editors fold its case, lrange and lset do not.
+    ("end case rules",
+     "puts [lindex {a b c} END-1]\n"
+     "puts [lindex {a b c} endless]\n"
+     "puts [lrange {a b c} 0 END]\n"
+     "puts [lrange {a b c} 0 end-1]\n"
+     "puts [lrange {a b c} 0 end-7]\n"
+     "puts [lreplace {a b c} END END x]\n"
+     "puts [lreplace {a b c} endx endx q]\n"
+     "puts [lreplace {a b c} end-1 end-1 x]\n"
+     "set v {a b c}\nlset v END X\nputs $v\nlset v end Y\nputs $v\nlset v end-1 Z\nputs $v",
+     out("b", "c", "a", "a b", "a", "a b x", "q b c", "a x c", "X b c", "X b Y", "X Z Y"), 0),
+
+    ("lindex descends and ignores the index on a one-element text",
+     "puts [lindex {a b c} 1]\n"
+     "puts <[lindex {a b c} 5]><[lindex {a b c} -1]><[lindex {a b c} end-5]>\n"
+     "puts [lindex {abc} 3]\n"
+     "puts [lindex {{a b}} 5]\n"
+     "puts \"[lindex {a {b c}} 1 0] [lindex {a {b c}} {1 0}] [lindex {a {b {c d}}} 1 1 1]\"\n"
+     "puts [lindex {a b} {}]\n"
+     "puts [lindex {a b}]",
+     out("b", "<><><>", "abc", "a b", "b b d", "a b", "a b"), 0),
+    ("lindex refuses a word index and an empty list at end without a message",
+     "puts [catch {lindex {a b} x}]<[lindex {a b} 1]>\nputs [catch {lindex {} end}]\nputs [catch {lindex {} 0}]",
+     out("1<b>", "1", "0"), 0),
+    ("lindex on a quoted element before a line end",
+     "lindex {\"a b\"\r\nc} 0",
+     "lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E, 1),
+    ("llength counts empty elements", "puts [llength {a {} c}]\nputs [llength {}]\nputs [llength {a \"\" b}]",
+     out("3", "0", "3"), 0),
+    ("llength takes one list", "llength a b",
+     "Wrong number of args (3) for 'llength' in root\r\n\r\nArg\tValue\r\n0:\tllength\r\n1:\ta\r\n2:\tb\r\n"
+     "\r\nArguments may need enclosing [] {} or \"\". Try: help llength\r\n", 1),
+    ("lcount with -var trims the stored value",
+     "set v \"a b c  \"\nputs [lcount v -var]\nputs <$v>\nputs [lcount {x y } -other]",
+     out("3", "<a b c>", "2"), 0),
+    ("lcount with -var on a missing variable", "lcount nope -var",
+     "lcount: Value not found at level 0 in root" + E, 1),
+
+    ("lrange slices and refuses a range outside the list",
+     "puts [lrange {a b c d} 1 end]\n"
+     "puts [lrange {a {b c} d} 1 1]\n"
+     "puts [lrange {} 0 0]\n"
+     "puts <[lrange {a b c} 2 1]>\n"
+     "puts [catch {lrange {a b c} 0 3}]\n"
+     "puts [catch {lrange {a b c} -1 1}]",
+     out("b c d", "{b c}", "{}", "<>")
+     + "lrange: Invalid range value in 0 3 at level 0 in root" + E + "1\r\n"
+     + "lrange: Invalid range value in -1 1 at level 0 in root" + E + "1\r\n", 0),
+
+    ("lassign fills missing values with {}",
+     "puts [lassign {1 2 3} x y]\nputs \"$x $y\"\n"
+     "lassign {1} x y\nputs \"$x <$y>\"\n"
+     "puts <[lassign {a {} c d} p q r]>\nputs \"$p <$q> $r\"",
+     out("3", "1 2", "1 <{}>", "<d>", "a <> c"), 0),
+
+    ("lset replaces at a path of indices",
+     "set v {a b c}\nputs [lset v 1 X]\n"
+     "set w {a {b c}}\nlset w {1 0} Q\nputs $w\n"
+     "set w {a {b {c d}}}\nputs [lset w 1 1 0 Q]\n"
+     "set e {x y}\nlset e 0 {}\nputs $e\n"
+     "puts <[lset fresh new]>$fresh\n"
+     "set v {a b}\nlset v {} whole\nputs $v",
+     out("a X c", "a {Q c}", "a {b {Q d}}", "{} y", "<>new", "whole"), 0),
+    ("lset failures leave the variable as it was",
+     "set v {a b c}\n"
+     "puts [catch {lset v 3 X}]$v\n"
+     "puts [catch {lset v 5 0 X}]$v\n"
+     "puts [catch {lset v -1 X}]$v\n"
+     "puts [catch {lset v end-5 X}]$v\n"
+     "puts [catch {lset v endx X}]$v\n"
+     "set e {}\nputs [catch {lset e end X}]\n"
+     "set a(1) x\nputs [catch {lset a 0 X}]",
+     "lset: Element index value >= list element count at level 0 in root" + E + "1a b c\r\n"
+     + "lset: Element index > total list count at level 0 in root" + E + "1a b c\r\n"
+     + "lset: Invalid index value -1 at level 0 in root" + E + "1a b c\r\n"
+     + "lset: Invalid end argument at level 0 in root" + E + "1a b c\r\n"
+     + "lset: Invalid end argument at level 0 in root" + E + "1a b c\r\n"
+     + "lset: Invalid index value 0 at level 0 in root" + E + "1\r\n"
+     + "lset: Variable 'a', object type array not handled at level 0 in root" + E + "1\r\n", 0),
+    ("lset with a long index path",
+     "set v a\nlset v {" + "0 " * 100000 + "} X\nputs $v",
+     out("X"), 0),
+
+    ("lreplace replaces, prepends and refuses a reversed range",
+     "puts [lreplace {a b c} 1 1 x y]\n"
+     "puts [lreplace {a b c} 0 -1 z]\n"
+     "puts [lreplace {a b c} -1 0]\n"
+     "puts [lreplace {a b c} 0 end]<\n"
+     "puts [lreplace {a b} 5 6 x]\n"
+     "puts [lreplace {} 0 0 p {q r}]\n"
+     "puts [catch {lreplace {} 1 1 p}]\n"
+     "puts [catch {lreplace {a b c} 2 1}]",
+     out("a x y c", "z a b c", "b c", "<", "a b x", "p {q r}")
+     + "lreplace: List doesn't contain element 1 at level 0 in root" + E + "1\r\n"
+     + "lreplace: Error, start index (2) > end index (1) at level 0 in root" + E + "1\r\n", 0),
+
+    ("lremove drops the first or every equal element",
+     "puts <[lremove {a b a} a]>\n"
+     "puts <[lremove {a b a} a -all]>\n"
+     "puts <[lremove {a b c} c]>\n"
+     "puts <[lremove {A b a} a -nocase]>\n"
+     "puts <[lremove {a {b c} d} {b c}]>\n"
+     "set v {x y x}\nlremove v x -var -all\nputs <$v>\n"
+     "puts <[lremove nope x -var]>",
+     out("<b a>", "<b >", "<a b >", "<b a>", "<a d>", "<y >", "<>"), 0),
+
+    ("lreverse and join", "puts [lreverse {a {b c} d}]\nputs <[lreverse {}]>\n"
+     "puts [join {a b c} -]\nputs [join {a b} {}]\nputs [join {a {{b c}} d} +]\nputs [join {a {{b} c} d} +]\nputs [join {x {{{}}} y} ,]",
+     out("d {b c} a", "<>", "a-b-c", "a b", "a+b c+d", "a+b+c+d", "x, ,y"), 0),
+
+    ("split into a list",
+     "puts [split a,b,,c ,]\n"
+     "puts [split a,b]\n"
+     "puts [split {a b} {}]\n"
+     "puts [split a::b:c :: -literal]\n"
+     "puts [split {a;b,c} {;,}]\n"
+     "puts [split abc ,]\n"
+     "puts [split {x y,z} ,]\n"
+     "puts <[split {} {}]>",
+     out("a b {} c", "a,b", "a { } b", "a b:c", "a b c", "abc", "{x y} z", "<>"), 0),
+    ("split into an array",
+     "puts <[split a,b ,  -array f]>\nputs \"$f(0) $f(1)\"\n"
+     "puts [split xyz -array c]\nputs \"$c(0)$c(1)$c(2)\"\n"
+     "puts [catch {split a,b , -array f}]",
+     out("<>", "a b", "3", "xyz")
+     + "split: Array variable 'f' exists at level 0 in root" + E + "1\r\n", 0),
+]

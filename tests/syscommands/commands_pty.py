@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Runs scripts through the runner in a pseudo-terminal and checks what the
+key, pause, input and help commands do with typed keys, that the terminal's
+interrupt key ends a child but not the script, and that an interactive shell
+hands the terminal back. As root it also runs elevate as an ordinary user
+against a stand-in for sudo, to see the arguments the elevated copy gets.
+usage: commands_pty.py ZEMLO"""
+import fcntl
+import os
+import pwd
+import select
+import shutil
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+
+ZEMLO = None
+ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+ENV.pop("COMSPEC", None)
+
+
+class Run:
+    """The runner with one script on a pseudo-terminal of 24 rows."""
+
+    def __init__(self, script, files=None, rows=24, cols=80):
+        self.dir = tempfile.mkdtemp()
+        for name, text in (files or {}).items():
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(text.encode("latin-1"))
+        path = os.path.join(self.dir, "case.zem")
+        with open(path, "wb") as f:
+            f.write(script.encode("latin-1"))
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        self.proc = subprocess.Popen([ZEMLO, path], stdin=slave, stdout=slave, stderr=slave,
+                                     cwd=self.dir, env=ENV, start_new_session=True,
+                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.out = b""
+
+    def pump(self, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            r, _, _ = select.select([self.master], [], [], max(0.0, end - time.time()))
+            if not r:
+                continue
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.out += chunk
+
+    def expect(self, needle, timeout=10.0):
+        end = time.time() + timeout
+        while needle not in self.out and time.time() < end and self.proc.poll() is None:
+            self.pump(0.05)
+        self.pump(0.05)
+        if needle not in self.out:
+            raise AssertionError("%r not seen in %r" % (needle, self.out[-800:]))
+
+    def send(self, data, pause=0.2):
+        os.write(self.master, data)
+        self.pump(pause)
+
+    def finish(self, timeout=20.0):
+        end = time.time() + timeout
+        while self.proc.poll() is None and time.time() < end:
+            self.pump(0.05)
+        self.pump(0.1)
+        os.close(self.master)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the script did not end: %r" % self.out[-800:])
+        return self.proc.returncode
+
+
+class Keys(unittest.TestCase):
+    def test_key_codes_from_the_terminal(self):
+        r = Run('puts "idle [inkey]"\nputs ready\nset s {}\n'
+                'for {set i 0} {< $i 6} {incr i} {set s "$s<[getkey -integer]>"}\n'
+                'puts "got $s"\n')
+        r.expect(b"idle 0")
+        r.expect(b"ready")
+        for keys in (b"\x1b", b"\x1b[A", b"a", b"\x1bOP"):
+            r.send(keys)
+        r.expect(b"got <27><224><72><97><0><59>")
+        self.assertEqual(r.finish(), 0)
+
+    def test_pause_waits_for_a_key_and_q_leaves_it(self):
+        r = Run('pause\nputs "after pause"\npause -q\nputs "left [inkey]"\n'
+                'puts "waited [waitkey 5000]"\n')
+        r.expect(b"Press a key...")
+        r.pump(0.4)
+        self.assertNotIn(b"after pause", r.out, "pause waits while the keyboard is there")
+        r.send(b"x")
+        r.expect(b"after pause")
+        r.send(b"z")
+        r.expect(b"left 122")
+        r.send(b"w")
+        r.expect(b"waited 119")
+        self.assertEqual(r.finish(), 0)
+
+    def test_input_edits_the_field(self):
+        r = Run('puts start\nset t [input 10 abc -var k -crlf]\nputs "typed <$t> $k"\n'
+                'set t [input 6 -password]\nputs "secret <$t>"\n')
+        r.expect(b"start")
+        r.expect(b"abc")
+        r.send(b"\x7fde\r")
+        r.expect(b"typed <abde> 13")
+        r.send(b"pw\r")
+        r.expect(b"secret <pw>")
+        self.assertIn(b"**", r.out, "a password shows as stars")
+        self.assertNotIn(b"pw\x1b", r.out)
+        self.assertEqual(r.finish(), 0)
+
+
+HELP = ".long\r\n" + "".join("line %02d of the topic\r\n" % i for i in range(1, 41)) + "..end\r\n"
+
+
+class Help(unittest.TestCase):
+    def test_topic_pages_and_esc_stops(self):
+        r = Run("help long\nputs done\n", files={"zemlo.man": HELP})
+        r.expect(b"-- more --")
+        self.assertIn(b"line 22", r.out)
+        self.assertNotIn(b"line 23", r.out)
+        r.send(b" ")
+        r.expect(b"line 40")
+        r.send(b"\x1b")
+        r.expect(b"done")
+        self.assertEqual(r.finish(), 0)
+
+    def test_esc_at_the_prompt_ends_the_topic(self):
+        r = Run("help long\nputs done\n", files={"zemlo.man": HELP})
+        r.expect(b"-- more --")
+        r.send(b"\x1b")
+        r.expect(b"done")
+        self.assertNotIn(b"line 23", r.out)
+        self.assertEqual(r.finish(), 0)
+
+
+class Children(unittest.TestCase):
+    def test_interrupt_ends_the_child_not_the_script(self):
+        r = Run('puts started\nputs "code [exec sleep 30]"\nputs "still here"\n')
+        r.expect(b"started")
+        r.pump(0.5)
+        r.send(b"\x03")
+        r.expect(b"code 130")
+        r.expect(b"still here")
+        self.assertEqual(r.finish(), 0)
+
+    def test_interactive_shell_hands_the_terminal_back(self):
+        r = Run('puts "shell [shell]"\nputs "back [getkey]"\n')
+        r.expect(b"Type EXIT to exit the shell and return to Zemlo")
+        r.send(b"echo inner$((40+2))\r", pause=0.5)
+        r.expect(b"inner42")
+        r.send(b"exit\r")
+        r.expect(b"shell 0")
+        r.send(b"k")
+        r.expect(b"back k")
+        self.assertEqual(r.finish(), 0)
+
+
+NOBODY = None
+try:
+    NOBODY = pwd.getpwnam("nobody")
+except KeyError:
+    pass
+
+
+@unittest.skipUnless(os.geteuid() == 0 and NOBODY, "needs root to run as another user")
+class Elevation(unittest.TestCase):
+    def run_as_nobody(self, script, path):
+        work = tempfile.mkdtemp()
+        os.chmod(work, 0o777)
+        case = os.path.join(work, "case.zem")
+        with open(case, "w") as f:
+            f.write(script)
+        os.chmod(case, 0o644)
+
+        def drop():
+            os.setgroups([])
+            os.setgid(NOBODY.pw_gid)
+            os.setuid(NOBODY.pw_uid)
+
+        env = dict(ENV, PATH=path.replace("WORK", work), HOME=work)
+        run = subprocess.run([ZEMLO, case], cwd=work, env=env, preexec_fn=drop, capture_output=True,
+                             timeout=30, stdin=subprocess.DEVNULL)
+        return work, run
+
+    def test_elevate_passes_each_word_as_an_argument(self):
+        launcher = ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HOME/args.tmp\"\n"
+                    "mv \"$HOME/args.tmp\" \"$HOME/args\"\n")
+        script = ('puts "[is_elevated][is_admin]"\n'
+                  'puts [elevate {a b} {} {c"d"e} {x;y} {$(id)}]\n')
+        work = tempfile.mkdtemp()
+        os.chmod(work, 0o755)
+        fake = os.path.join(work, "sudo")
+        with open(fake, "w") as f:
+            f.write(launcher)
+        os.chmod(fake, 0o755)
+        home, run = self.run_as_nobody(script, work + ":/usr/bin:/bin")
+        try:
+            self.assertEqual(run.stdout, b"00\r\n1\r\n", run.stderr)
+            args = os.path.join(home, "args")
+            end = time.time() + 10
+            while not os.path.exists(args) and time.time() < end:
+                time.sleep(0.05)
+            with open(args) as f:
+                got = f.read().split("\n")[:-1]
+            self.assertEqual(got, [os.path.realpath(ZEMLO), "a b", 'c"d"e', "x;y", "$(id)"])
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+            shutil.rmtree(home, ignore_errors=True)
+
+    def test_elevate_without_a_launcher(self):
+        home, run = self.run_as_nobody("puts [elevate x]\n", "WORK")
+        shutil.rmtree(home, ignore_errors=True)
+        self.assertEqual(run.stdout, b"0\r\n", run.stderr)
+
+
+if __name__ == "__main__":
+    ZEMLO = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
