@@ -516,8 +516,10 @@ bool lies_within(const char *part, int32_t part_len, const char *whole, int32_t 
 }
 
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
-    const size_t copied =
-        lies_within(script, len, g_eval_text, g_eval_len) ? 0 : static_cast<size_t>(len);
+    // The outermost script is the program's own text, not a copy for nesting.
+    const size_t copied = g_eval_depth == 0 || lies_within(script, len, g_eval_text, g_eval_len)
+                              ? 0
+                              : static_cast<size_t>(len);
     if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve ||
         (g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes)) {
         zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n",
