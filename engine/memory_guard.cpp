@@ -139,7 +139,8 @@ unsigned char *writable(int64_t address, size_t n) {
 }  // namespace
 
 int64_t memguard_alloc(size_t size, int kind, const void *owner) {
-    if (size == 0 || (kind != ZEMLO_BLOCK_STRUCT && kind != ZEMLO_BLOCK_HEAP)) return 0;
+    if (size == 0 || size > static_cast<size_t>(kLimit - kBase)) return 0;
+    if (kind != ZEMLO_BLOCK_STRUCT && kind != ZEMLO_BLOCK_HEAP) return 0;
     Registry &r = reg();
     Block b;
     b.reserved = size;
@@ -251,6 +252,12 @@ int memguard_find(int64_t address, int64_t *start, size_t *size, int *kind) {
     if (size) *size = live_size(*b);
     if (kind) *kind = b->kind;
     return 1;
+}
+
+const void *memguard_owner(int64_t address) {
+    Registry &r = reg();
+    auto it = r.blocks.find(address);
+    return it == r.blocks.end() ? nullptr : it->second.owner;
 }
 
 int memguard_fits(int64_t address, size_t n) {

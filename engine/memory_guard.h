@@ -51,6 +51,8 @@ void memguard_forget_var(const zemloVar *var);
 // The live block holding address: its start, live size in bytes and kind.
 // Returns 0 (and fills nothing) when address lies in no live block.
 int memguard_find(int64_t address, int64_t *start, size_t *size, int *kind);
+// The owner given to memguard_alloc for the block starting at address, or NULL.
+const void *memguard_owner(int64_t address);
 // 1 when the n bytes from address (n >= 1) lie inside one live block.
 int memguard_fits(int64_t address, size_t n);
 

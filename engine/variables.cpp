@@ -120,6 +120,7 @@ void zemloFreeVar(zemloVar *var) {
     if (!var->parent) {
         delete var->table;
         delete var->stack;
+        delete var->members;
     }
     free(var->name);
     free(var->subscript);
