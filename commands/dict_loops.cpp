@@ -61,7 +61,13 @@ int for_each(zemloInterp *interp, int, char **argv) {
         }
         code = zemloEval(interp, argv[4], 0);
         if (code == ZEMLO_CONTINUE) code = ZEMLO_OK;
-        if (code == ZEMLO_RETURN || code == ZEMLO_BREAK || code == ZEMLO_EXIT || code == ZEMLO_STOP) break;
+        // break ends the walk as it ends any loop; an error ends it too, so that
+        // a later pass cannot report the walk as a success.
+        if (code == ZEMLO_BREAK) {
+            code = ZEMLO_OK;
+            break;
+        }
+        if (code == ZEMLO_ERROR || code == ZEMLO_RETURN || code == ZEMLO_EXIT || code == ZEMLO_STOP) break;
     }
     set_result(interp, "");
     return code;
@@ -82,6 +88,7 @@ int map(zemloInterp *interp, int, char **argv) {
         if (!set_pair(interp, argv, names, elems[i], elems[i + 1])) return 1;
         int code = zemloEval(interp, argv[4], 0);
         if (code == ZEMLO_CONTINUE) continue;
+        if (code == ZEMLO_BREAK) break;  // ends the map as it ends any loop, with what was mapped
         if (code != ZEMLO_OK) return code;
         zemloVar *k = zemloGetVar(interp, names[0].c_str(), -1);
         zemloVar *v = zemloGetVar(interp, names[1].c_str(), -1);

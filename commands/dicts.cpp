@@ -114,11 +114,12 @@ int zemloMakeDictionary(zemloVar *var, int buckets) {
     return 0;
 }
 
-// The nested text for keys k[0..n-1] and value: "k0 {k1 {... value}}".
+// The nested text for keys k[0..n-1] and value: "k0 {k1 {... value}}". The
+// value is an element like the keys, so a value with blanks stays one value.
 static std::string nested(char **keys, int n, const char *value) {
     if (n <= 0) return value;
     std::string out = dictcmd::elem(keys[0] ? keys[0] : "");
-    if (n == 1) return out + " " + value;
+    if (n == 1) return out + " " + dictcmd::elem(value);
     return out + " {" + nested(keys + 1, n - 1, value) + "}";
 }
 
