@@ -44,15 +44,12 @@ int set(zemloInterp *interp, int argc, char **argv) {
         char **path = argv + 4;
         int depth = argc - 5;
         char *had = nullptr;
-        if (v->table->get(key, &had) && had) {
-            char *t = zemloListSetPath(had, path, depth, value, 1);
-            text = t ? t : "";
-            free(t);
-        } else {
-            char *t = zemloListSetPath("", path, depth, value, 1);
-            text = t ? t : "";
-            free(t);
-        }
+        char *t = zemloListSetPath(v->table->get(key, &had) && had ? had : "", path, depth, value, 1);
+        if (!t)
+            return zemloReportError(interp, "%s set:Unexpected error setting '%s' at level %i in %s\r\n", argv[0],
+                                    argv[2], level(interp), zemloProcName(interp));
+        text = t;
+        free(t);
     }
     v->table->set(key, text.c_str(), 1);
     v->changed = 1;

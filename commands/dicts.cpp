@@ -14,6 +14,7 @@
 #include "engine/textutil.h"
 #include "incw/hash_table.h"
 #include "incw/strarray.h"
+#include "platform/stack_guard.h"
 
 namespace dictcmd {
 
@@ -117,14 +118,19 @@ int zemloMakeDictionary(zemloVar *var, int buckets) {
 // The nested text for keys k[0..n-1] and value: "k0 {k1 {... value}}". The
 // value is an element like the keys, so a value with blanks stays one value.
 static std::string nested(char **keys, int n, const char *value) {
-    if (n <= 0) return value;
-    std::string out = dictcmd::elem(keys[0] ? keys[0] : "");
-    if (n == 1) return out + " " + dictcmd::elem(value);
-    return out + " {" + nested(keys + 1, n - 1, value) + "}";
+    std::string out;
+    for (int i = 0; i < n; i++) {
+        if (i) out += " {";
+        out += dictcmd::elem(keys[i] ? keys[i] : "");
+    }
+    out += " " + dictcmd::elem(value);
+    if (n > 1) out.append(static_cast<size_t>(n - 1), '}');
+    return out;
 }
 
 char *zemloListSetPath(const char *text, char **keys, int count, const char *value, int) {
     if (!keys || count <= 0 || !value) return nullptr;
+    if (stack_bytes_left() < 64 * 1024) return nullptr;  // nested too deep to walk safely
     std::vector<std::string> elems = dictcmd::split(text);
     const std::string key = keys[0] ? keys[0] : "";
     std::string out;
@@ -136,7 +142,8 @@ char *zemloListSetPath(const char *text, char **keys, int count, const char *val
             std::string v = value;
             if (count > 1) {
                 char *inner = zemloListSetPath(elems[i + 1].c_str(), keys + 1, count - 1, value, 0);
-                v = inner ? inner : "";
+                if (!inner) return nullptr;
+                v = inner;
                 free(inner);
             }
             dictcmd::append(out, v);

@@ -79,14 +79,14 @@ Outcome write_through_value(zemloInterp *interp, zemloVar *ptr, const char *srcn
     zemloVar *src = zemloGetVar(interp, srcname, -1);
     int64_t a = memguard_value_address(src);
     size_t n = (w == 1 || w == 2 || w == 4) ? static_cast<size_t>(w) : 8;
-    if (!a || !memguard_fits(a, n)) return kFault;
+    unsigned char bytes[8];
+    little_endian(number, bytes);
+    if (!a || !memguard_write(a, bytes, n)) return kFault;
     char buf[32];
     snprintf(buf, sizeof buf, "%lld", static_cast<long long>(a));
     zemlo_replace(&ptr->val, buf);
     ptr->changed = 1;
-    unsigned char bytes[8];
-    little_endian(number, bytes);
-    return memguard_write(a, bytes, n) ? kWritten : kFault;
+    return kWritten;
 }
 
 }  // namespace

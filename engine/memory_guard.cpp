@@ -127,12 +127,17 @@ void record_bytes(Block &b, unsigned char out[kRecordSize]) {
     for (size_t i = 0; i < kRecordSize; i++) out[i] = static_cast<unsigned char>(a >> (8 * i));
 }
 
-// Writable storage for n bytes at address, or NULL.
-unsigned char *writable(int64_t address, size_t n) {
+// Writable storage for n bytes at address, or NULL. A value buffer keeps its
+// terminating NUL: a write that reaches it must put a 0 there (last is the
+// byte that would land on it).
+unsigned char *writable(int64_t address, size_t n, unsigned char last) {
     size_t off = 0;
     Block *b = locate(address, n, &off);
     if (!b || b->kind == ZEMLO_BLOCK_RECORD) return nullptr;
-    if (b->kind == ZEMLO_BLOCK_VALUE) return reinterpret_cast<unsigned char *>(b->pinned) + off;
+    if (b->kind == ZEMLO_BLOCK_VALUE) {
+        if (off + n == live_size(*b) && last != 0) return nullptr;
+        return reinterpret_cast<unsigned char *>(b->pinned) + off;
+    }
     return b->data + off;
 }
 
@@ -282,14 +287,15 @@ int memguard_read(int64_t address, void *out, size_t n) {
 }
 
 int memguard_write(int64_t address, const void *data, size_t n) {
-    unsigned char *p = writable(address, n);
-    if (!p || !data) return 0;
+    if (!data || n == 0) return 0;
+    unsigned char *p = writable(address, n, static_cast<const unsigned char *>(data)[n - 1]);
+    if (!p) return 0;
     memmove(p, data, n);
     return 1;
 }
 
 int memguard_fill(int64_t address, unsigned char byte, size_t n) {
-    unsigned char *p = writable(address, n);
+    unsigned char *p = writable(address, n, byte);
     if (!p) return 0;
     memset(p, byte, n);
     return 1;
@@ -298,17 +304,21 @@ int memguard_fill(int64_t address, unsigned char byte, size_t n) {
 int memguard_copy(int64_t dest, int64_t src, size_t n) {
     size_t off = 0;
     Block *from = locate(src, n, &off);
-    unsigned char *to = writable(dest, n);
-    if (!from || !to) return 0;
+    if (!from) return 0;
+    unsigned char bytes[kRecordSize];
+    const unsigned char *s;
     if (from->kind == ZEMLO_BLOCK_RECORD) {
-        unsigned char bytes[kRecordSize];
         record_bytes(*from, bytes);
-        memcpy(to, bytes + off, n);
-        return 1;
+        s = bytes + off;
+    } else {
+        s = from->kind == ZEMLO_BLOCK_VALUE ? reinterpret_cast<const unsigned char *>(from->pinned) + off
+                                            : from->data + off;
     }
-    const unsigned char *s = from->kind == ZEMLO_BLOCK_VALUE
-                                 ? reinterpret_cast<const unsigned char *>(from->pinned) + off
-                                 : from->data + off;
+    // The byte that lands last, as the forward pass leaves it when the ranges overlap.
+    unsigned char last = s[n - 1];
+    if (dest > src && dest - src < static_cast<int64_t>(n)) last = s[(n - 1) % static_cast<size_t>(dest - src)];
+    unsigned char *to = writable(dest, n, last);
+    if (!to) return 0;
     for (size_t i = 0; i < n; i++) to[i] = s[i];
     return 1;
 }

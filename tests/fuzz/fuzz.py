@@ -53,6 +53,10 @@ COMMANDS = [
     "die", "stop", "precision", "ftoa", "atof", "ceil", "max", "min", "decr", "+++",
     "funct", "arity", "elseif", "else", "then", "default", "finally", "-glob",
     "-regexp", "-exact", "-nocase",
+    "new", "=>", "->", "=>>", "<=>", "@>", "addressof", "addressofb", "strptr",
+    "ofaddress", "ofaddressb", "setb", "sizeof", "malloc", "free", "memcpy",
+    "memset", "sysfree", "tab", "filter", "content", "sc", "makestr", "map",
+    "mid", "setl", "setr", "setc", "range", "randomstr", "-init", "-value", "-t",
 ]
 
 

@@ -111,6 +111,18 @@ TEST(MemoryGuard, ValueBufferIsItsTextAndNul) {
     EXPECT_FALSE(memguard_fits(a, 5));
     EXPECT_TRUE(memguard_write(a, "xy", 2));
     EXPECT_STREQ(v.v->val, "xyc");
+    // The terminating NUL stays: only a 0 may be written over it.
+    EXPECT_FALSE(memguard_write(a, "wxyz", 4));
+    EXPECT_FALSE(memguard_fill(a + 3, 'z', 1));
+    int64_t h = memguard_alloc(8, ZEMLO_BLOCK_HEAP, nullptr);
+    ASSERT_TRUE(memguard_write(h, "abcd", 4));
+    EXPECT_FALSE(memguard_copy(a, h, 4));
+    EXPECT_STREQ(v.v->val, "xyc");
+    EXPECT_TRUE(memguard_write(a + 2, "", 1));
+    EXPECT_STREQ(v.v->val, "xy");
+    EXPECT_TRUE(memguard_fits(a, 3));
+    EXPECT_FALSE(memguard_fits(a, 4));
+    memguard_release(h, ZEMLO_BLOCK_HEAP);
     // A shorter text written into the same buffer shrinks what is live.
     zemlo_replace(&v.v->val, "q");
     EXPECT_EQ(memguard_value_address(v.v), a);

@@ -38,6 +38,8 @@ CASES = [
     EXC("memset on a variable must keep its NUL inside", "set v abc\nmemset v x 4", "memset", "Invalid address"),
     V("a refused memset changes nothing", "option echo off\nset v abc\ncatch {memset v x 4}", "set v", "abc"),
     V("memset on an address adds no NUL", "set m [malloc 4]\nmemset $m y 4\nmemset $m x 2", "ofaddressb $m", "xxyy"),
+    V("memset through a value's address", "set v abc\nmemset [addressofb v] x 3", "set v", "xxx"),
+    EXC("memset over a value's NUL", "set v abc\nmemset [addressofb v] x 4", "memset", "Invalid address"),
     EXC("memset past the block", "set m [malloc 4]\nmemset $m y 6", "memset", "Invalid address"),
     ERR("memset count 0", "set v abc\nmemset v x 0", "memset: Invalid argument(s)"),
     ERR("memset with three words", "memset v x", "memset: Invalid argument(s)"),
