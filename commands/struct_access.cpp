@@ -159,11 +159,7 @@ int zemloCommandNew(zemloInterp *interp, int argc, char **argv, void *) {
         size_t scope = field.rfind("::");
         if (scope != std::string::npos) field.erase(0, scope + 2);
         if (field.compare(0, prefix.size(), prefix) == 0) field.erase(0, prefix.size());
-        field += " " + std::to_string(m->length);
-        {
-            const char *item = field.c_str();
-            count = argv_append(&fields, count, &item, 1, 0);
-        }
+        count = structcmd::push_text(&fields, count, field + " " + std::to_string(m->length));
         total += m->length;
     }
     int64_t block = count ? zemloStructCreateVars(interp, name, total, count, fields, nullptr) : 0;

@@ -138,17 +138,10 @@ int zemloParseStructFields(const char *text, char ***fields) {
         std::vector<std::string> words = blank_words(block);
         if (words.size() >= 4 && words.size() % 2 == 0) {
             for (size_t i = 0; i < words.size(); i += 2) {
-                std::string pair = words[i] + " " + words[i + 1];
-                {
-                    const char *item = pair.c_str();
-                    count = argv_append(fields, count, &item, 1, 0);
-                }
+                count = structcmd::push_text(fields, count, words[i] + " " + words[i + 1]);
             }
         } else if (!block.empty()) {
-            {
-            const char *item = block.c_str();
-            count = argv_append(fields, count, &item, 1, 0);
-        }
+            count = structcmd::push_text(fields, count, block);
         }
     }
     argv_free(&blocks, nblocks);

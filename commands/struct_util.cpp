@@ -9,6 +9,7 @@
 #include "engine/variables.h"
 #include "incw/assoclist.h"
 #include "incw/crt_numbers.h"
+#include "incw/strarray.h"
 
 namespace structcmd {
 
@@ -107,6 +108,11 @@ std::string last_part(const char *name) {
 std::string after_first_dot(const char *name) {
     const char *d = name ? strchr(name, '.') : nullptr;
     return d ? std::string(d + 1) : std::string();
+}
+
+int push_text(char ***list, int count, const std::string &text) {
+    const char *item = text.c_str();
+    return argv_append(list, count, &item, 1, 0);
 }
 
 void set_result(zemloInterp *interp, const std::string &text) {

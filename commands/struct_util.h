@@ -44,6 +44,9 @@ std::string last_part(const char *name);
 // The part after the first "." (the field name as `=>` compares it).
 std::string after_first_dot(const char *name);
 
+// Appends a copy of text to an argument array; returns the new count.
+int push_text(char ***list, int count, const std::string &text);
+
 void set_result(zemloInterp *interp, const std::string &text);
 void set_result_i64(zemloInterp *interp, int64_t n);
 int level(zemloInterp *interp);
