@@ -4,6 +4,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "incw/date_format.h"
 #include "incw/heapstr.h"
 
 namespace {
@@ -21,14 +22,13 @@ bool starts_with(const char *s, const char *prefix, int exact_case) {
     return true;
 }
 
-// Placeholder until the calendar formatter is in: the local date or time
-// through the C library, in the patterns "Ymd" and "H:i:s".
-std::string local_time_text(const char *format) {
+// The local date or time now in a date-formatter pattern.
+std::string local_time_text(const char *pattern) {
     time_t now = time(NULL);
     struct tm parts;
-    char buf[32] = "";
-    if (localtime_r(&now, &parts)) strftime(buf, sizeof buf, format, &parts);
-    return buf;
+    if (!localtime_r(&now, &parts)) return "";
+    char buf[FORMAT_DATE_SIZE];
+    return format_date(pattern, buf, &parts);
 }
 
 // Placeholder until the account queries are in: the login name, at most the
@@ -59,9 +59,9 @@ std::string mpp_builtin_value(const char *s, int line, int *available) {
         case 'L':
             return std::to_string(line);
         case 'D':
-            return local_time_text("%Y%m%d");
+            return local_time_text("Ymd");
         case 'T':
-            return local_time_text("%H:%M:%S");
+            return local_time_text("H:i:s");
         case 'U':
             return user_name(available);
         default:

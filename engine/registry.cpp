@@ -54,6 +54,10 @@
 #include "commands/text_utilities.h"
 
 // format, radix conversions, encodings, digests and predicates:
+#include "commands/conversions.h"
+#include "commands/encodings.h"
+#include "commands/format.h"
+#include "commands/predicates.h"
 
 // numeric helpers, statistics and random numbers:
 #include "commands/numeric.h"
@@ -72,8 +76,11 @@
 // dialogs, clipboard, screen and sound:
 
 // system information, dates and clocks:
+#include "syscommands/dates.h"
+#include "syscommands/sysinfo.h"
 
 // HTTP client:
+#include "syscommands/http.h"
 
 namespace {
 
@@ -319,6 +326,67 @@ const Builtin kBuiltins[] = {
     {"wrap", zemloCommandWrap},
 
     // format, radix conversions, encodings, digests and predicates
+    {"format", zemloCommandFormat},
+    {"printf", zemloCommandPrintf},
+    {"scan", zemloCommandScan},
+    {"asc", zemloCommandAsc},
+    {"baseconv", zemloCommandBaseConv},
+    {"bintoint", zemloCommandBinToInt},
+    {"bit", zemloCommandBit},
+    {"char", zemloCommandCast},
+    {"comma", zemloCommandComma},
+    {"convbase", zemloCommandConvBase},
+    {"ctime_to_double", zemloCommandCtimeToDouble},
+    {"cvn", zemloCommandMkn},
+    {"double", zemloCommandCast},
+    {"double_to_ctime", zemloCommandDoubleToCtime},
+    {"float", zemloCommandCast},
+    {"hextoint", zemloCommandHexToInt},
+    {"int", zemloCommandCast},
+    {"inttobin", zemloCommandIntToBin},
+    {"inttohex", zemloCommandIntToHex},
+    {"inttooct", zemloCommandIntToOct},
+    {"ip_to_long", zemloCommandIpToLong},
+    {"iso_to_double", zemloCommandIsoToDouble},
+    {"long", zemloCommandCast},
+    {"long_to_ip", zemloCommandLongToIp},
+    {"mkn", zemloCommandMkn},
+    {"octtoint", zemloCommandOctToInt},
+    {"round", zemloCommandRound},
+    {"short", zemloCommandCast},
+    {"signed", zemloCommandCast},
+    {"uchar", zemloCommandCast},
+    {"uint", zemloCommandCast},
+    {"ulong", zemloCommandCast},
+    {"unsigned", zemloCommandCast},
+    {"ushort", zemloCommandCast},
+    {"vfract", zemloCommandVFract},
+    {"wide", zemloCommandCast},
+    {"base64", zemloCommandBase64},
+    {"binary", zemloCommandBinary},
+    {"decrypt", zemloCommandDecrypt},
+    {"encrypt", zemloCommandEncrypt},
+    {"fromhex", zemloCommandFromHex},
+    {"md5", zemloCommandMd5},
+    {"md5_file", zemloCommandMd5File},
+    {"tohex", zemloCommandToHex},
+    {"is_alnum", zemloCommandIsCharClass},
+    {"is_alpha", zemloCommandIsCharClass},
+    {"is_const", zemloCommandIsConst},
+    {"is_digit", zemloCommandIsCharClass},
+    {"is_empty", zemloCommandIsEmpty},
+    {"is_lower", zemloCommandIsCharClass},
+    {"is_mod", zemloCommandIsMod},
+    {"is_null", zemloCommandIsNull},
+    {"is_numeric", zemloCommandIsNumeric},
+    {"is_pointer", zemloCommandIsPointer},
+    {"is_proc", zemloCommandIsProc},
+    {"is_punct", zemloCommandIsCharClass},
+    {"is_set", zemloCommandIsSet},
+    {"is_space", zemloCommandIsCharClass},
+    {"is_static", zemloCommandIsStatic},
+    {"is_upper", zemloCommandIsCharClass},
+    {"is_xdigit", zemloCommandIsCharClass},
 
     // numeric helpers, statistics and random numbers
     {"all", zemloCommandAll},
@@ -412,8 +480,29 @@ const Builtin kBuiltins[] = {
     // dialogs, clipboard, screen and sound
 
     // system information, dates and clocks
+    {"clock", zemloCommandClock},
+    {"date", zemloCommandDate},
+    {"date_to_ctime", zemloCommandDateToCtime},
+    {"dateserial", zemloCommandDateserial},
+    {"day_of_week", zemloCommandDayOfWeek},
+    {"functions", zemloCommandFunctions},
+    {"get_win_error", zemloCommandGetWinError},
+    {"getsid", zemloCommandGetsid},
+    {"hostname", zemloCommandHostname},
+    {"info", zemloCommandInfo},
+    {"is_date", zemloCommandIsDate},
+    {"is_dst", zemloCommandIsDst},
+    {"is_leapyear", zemloCommandIsLeapyear},
+    {"mem_used", zemloCommandMemUsed},
+    {"now", zemloCommandNow},
+    {"ticks", zemloCommandTicks},
+    {"time", zemloCommandTime},
+    {"timer", zemloCommandTimer},
+    {"username", zemloCommandUsername},
+    {"win_error", zemloCommandWinError},
 
     // HTTP client
+    {"http", zemloCommandHttp},
 
     {nullptr, nullptr}};
 

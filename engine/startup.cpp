@@ -10,6 +10,7 @@
 #include "commands/arrays.h"
 #include "commands/escapes.h"
 #include "engine/variables.h"
+#include "incw/date_format.h"
 #include "incw/strarray.h"
 #include "platform/process_info.h"
 
@@ -71,7 +72,9 @@ int zemloSetStartupVars(zemloInterp *interp, int count, char **list) {
     constant(interp, "tcl_version", "1.27");
     constant(interp, "tcl_threaded", "0");
     constant(interp, "tcl_cli", "0", 1);
-    constant(interp, "tcl_date", "2023/May/14@21:31:01");
+    char *built = build_date_to_ymd("May 14 2023");
+    constant(interp, "tcl_date", (std::string(built ? built : "") + "@21:31:01").c_str());
+    free(built);
     constant(interp, "win64", "False");
     constant(interp, "NAN", "-1.#IND00000000000");
     constant(interp, "pi", "3.14159265358979323");
