@@ -37,6 +37,11 @@
 #include "commands/variable_commands.h"
 
 // structs, pointers, dictionaries, fixed-length strings and raw memory:
+#include "commands/dicts.h"
+#include "commands/fixed_strings.h"
+#include "commands/pointers.h"
+#include "commands/structs.h"
+#include "syscommands/raw_memory.h"
 
 // command table and introspection, command loop, tracing:
 #include "commands/command_table.h"
@@ -220,6 +225,38 @@ const Builtin kBuiltins[] = {
     {"store", zemloCommandStore},
 
     // structs, pointers, dictionaries, fixed-length strings and raw memory
+    {"->", zemloCommandStructItem},
+    {"<=>", zemloCommandStructCompare},
+    {"=>", zemloCommandStructPut},
+    {"=>>", zemloCommandStructDereference},
+    {"@>", zemloCommandSubstEval},
+    {"addressof", zemloCommandAddressOf},
+    {"addressofb", zemloCommandAddressOfb},
+    {"content", zemloCommandContent},
+    {"dict", zemloCommandDict},
+    {"filter", zemloCommandFilter},
+    {"free", zemloCommandMalloc},
+    {"makestr", zemloCommandMakestr},
+    {"malloc", zemloCommandMalloc},
+    {"map", zemloCommandMap},
+    {"memcpy", zemloCommandMalloc},
+    {"memset", zemloCommandMalloc},
+    {"mid", zemloCommandMid},
+    {"new", zemloCommandNew},
+    {"ofaddress", zemloCommandOfAddress},
+    {"ofaddressb", zemloCommandOfAddressb},
+    {"randomstr", zemloCommandRandomstr},
+    {"range", zemloCommandRange},
+    {"sc", zemloCommandSc},
+    {"setb", zemloCommandSetb},
+    {"setc", zemloCommandSetc},
+    {"setl", zemloCommandSetl},
+    {"setr", zemloCommandSetr},
+    {"sizeof", zemloCommandSizeof},
+    {"strptr", zemloCommandAddressOfb},
+    {"struct", zemloCommandStruct},
+    {"sysfree", zemloCommandSysfree},
+    {"tab", zemloCommandTab},
 
     // command table and introspection, command loop, tracing
     {"checkheap", zemloCommandCheckheap},

@@ -65,7 +65,7 @@ SOUP = [
     "@", "@0", "@9", "@-1", "-nocomplain", "-code", "-var", "-nonewline",
     "-novariables", "-nocommands", "-quiet", "args", "{a b}", "{{a} b}",
     "elseif", "else", "then", "default", "finally", "-glob", "-regexp", "-exact", "-nocase",
-    "%", "%*s", "%I64d", "%n", "%ls", "-decode",
+    "%", "%*s", "%I64d", "%n", "%ls", "-decode", "-init", "-value", "-t",
 ]
 NUMBERS = [0, 1, -1, 255, 2**31 - 1, 2**31, -2**31 - 1, 2**63 - 1, 2**63, -2**63, 2**64, 10**30]
 # Nesting thousands deep in a long text only measures the tokeniser's rescans
