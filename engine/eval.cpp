@@ -40,6 +40,13 @@ static const size_t kStackReserve = 256 * 1024;
 // Deepest nesting of scripts: far above what the proc limit needs (a few
 // evaluations per proc level), low enough that pathological nesting ends soon.
 static const int32_t kMaxEvalDepth = 10000;
+// A script that is not a part of the text evaluated around it is a copy made
+// for it (a body, a joined eval argument, a subscript), so deep nesting of
+// such copies holds memory that grows with the square of the text. Past this
+// many levels, copies adding up to more than this many bytes end the nesting
+// as too deep.
+static const size_t kMaxNestedCopyBytes = 128u << 20;
+static const int32_t kCopyBudgetFromDepth = 64;
 
 // Places that report a missing variable, told apart in the messages.
 enum { kPlaceIndirectArray = 1, kPlaceIndirect = 2, kPlaceArray = 3, kPlacePlain = 4 };
@@ -349,6 +356,8 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
     }
     if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return 6;
     if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    // The handler may change the command table, which moves its entries.
+    const bool is_proc = cmd->is_proc != 0;
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     restore();
     entry.pop();
@@ -358,7 +367,7 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code) {
     }
     if (code == 0) return -1;
     if (code == 2) {
-        if (cmd->is_proc) {
+        if (is_proc) {
             final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
             return -1;
         }
@@ -496,16 +505,46 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
     }
 }
 
+// The text of the innermost evaluation now running, and the bytes of the
+// copies handed to the evaluations now running.
+const char *g_eval_text = nullptr;
+int32_t g_eval_len = 0;
+size_t g_copied_bytes = 0;
+
+bool lies_within(const char *part, int32_t part_len, const char *whole, int32_t whole_len) {
+    if (!whole) return false;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(part), w = reinterpret_cast<uintptr_t>(whole);
+    return p >= w && p + static_cast<uintptr_t>(part_len) <= w + static_cast<uintptr_t>(whole_len);
+}
+
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
-    if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve) {
+    // The outermost script is the program's own text, not a copy for nesting.
+    const size_t copied = g_eval_depth == 0 || lies_within(script, len, g_eval_text, g_eval_len)
+                              ? 0
+                              : static_cast<size_t>(len);
+    if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve ||
+        (g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes)) {
         zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n",
                          g_eval_depth, cur_level(interp), zemloProcName(interp));
         return 1;
     }
     struct DepthGuard {
-        DepthGuard() { g_eval_depth++; }
-        ~DepthGuard() { g_eval_depth--; }
-    } guard;
+        const char *outer_text = g_eval_text;
+        int32_t outer_len = g_eval_len;
+        size_t copied;
+        DepthGuard(const char *text, int32_t len, size_t copied) : copied(copied) {
+            g_eval_depth++;
+            g_eval_text = text;
+            g_eval_len = len;
+            g_copied_bytes += copied;
+        }
+        ~DepthGuard() {
+            g_eval_depth--;
+            g_eval_text = outer_text;
+            g_eval_len = outer_len;
+            g_copied_bytes -= copied;
+        }
+    } guard(script, len, copied);
     try {
         return eval_body(interp, script, len, substOnly);
     } catch (...) {

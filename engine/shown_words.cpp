@@ -21,8 +21,10 @@ char kMask[] = "***";
 
 char *zemloShownWord(int argc, char **argv, int i) {
     if (i < 1 || i >= argc || !argv[0]) return argv[i];
+    // "::http" runs http too.
+    const char *command = (argv[0][0] == ':' && argv[0][1] == ':') ? argv[0] + 2 : argv[0];
     for (const SecretOption &s : kSecretOptions)
-        if (i - 1 >= s.first && argv[i - 1] && strcmp(argv[i - 1], s.option) == 0 && strcmp(argv[0], s.command) == 0)
+        if (i - 1 >= s.first && argv[i - 1] && strcmp(argv[i - 1], s.option) == 0 && strcmp(command, s.command) == 0)
             return kMask;
     return argv[i];
 }

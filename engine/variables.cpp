@@ -9,6 +9,7 @@
 
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/memory_guard.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
 #include "incw/hash_table.h"
@@ -110,6 +111,7 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
+    memguard_forget_var(var);  // its record, value and struct block stop being addressable
     if (!alias_map().empty()) {
         orphan_aliases(var);
         unlink_from_target(var);
@@ -118,6 +120,7 @@ void zemloFreeVar(zemloVar *var) {
     if (!var->parent) {
         delete var->table;
         delete var->stack;
+        delete var->members;
     }
     free(var->name);
     free(var->subscript);
