@@ -42,6 +42,10 @@ CASES = [
      "binary set v {A\\x00B}\nputs [binary length v]\nputs [binary tohex v -var]\nputs [md5 v -var]\n"
      "puts [binary base64 v -var]",
      out("3", "410042", "4c75dbc403c8732c7b620f27a0c9548e", "QQBC"), 0),
+    # A struct's length field is the size of its block; its value is the
+    # short address text, which is all there is to digest.
+    ("md5 -var digests the text of a variable that holds no bytes",
+     "struct s {a 400 b 400}\nputs [eq [md5 s -var] [md5 $s]]", out("1"), 0),
     ("binary refuses an array", "set a(1) x\nbinary set a 1",
      "binary set: Requires a simple variable, Found 2 (array) at level 0 in root" + E, 1),
     ("predicates", "set a(1) x\nproc p {} {}\nputs [list [is_set a(1)] [is_empty a(2)] [is_empty nosuch] "
