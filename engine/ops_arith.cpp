@@ -289,6 +289,7 @@ int zemloCommandCombiMath(zemloInterp *interp, int argc, char **argv, void *)
         if (var) {
             heapstr_free(&var->val);
             heapstr_append(&var->val, text, -1);
+            var->length = static_cast<int32_t>(strlen(text));
             var->changed = 1;
             zemloPropagateLinks(var);
         }

@@ -302,6 +302,7 @@ void zemloPropagateLinks(zemloVar *var) {
     for (zemloVar *t = var->parent; t; t = t->parent) {
         free(t->val);
         t->val = var->val ? zemlo_strdup(var->val) : nullptr;
+        t->length = static_cast<int32_t>(t->val ? strlen(t->val) : 0);
         t->changed = 1;
     }
     var->changed = 1;

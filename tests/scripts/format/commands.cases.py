@@ -46,6 +46,14 @@ CASES = [
     # short address text, which is all there is to digest.
     ("md5 -var digests the text of a variable that holds no bytes",
      "struct s {a 400 b 400}\nputs [eq [md5 s -var] [md5 $s]]", out("1"), 0),
+    # A byte string's length must follow every write that replaces its
+    # value, or readers of the length run past the new, shorter value.
+    ("the byte length follows an operator and a write through an alias",
+     "binary set v " + "a" * 64 + "\n+= v 1\nputs \"[binary length v] [md5 v -var]\"\n"
+     "binary set w " + "a" * 64 + "\nproc f {} {upvar w a; append a 1}\nf\n"
+     "puts \"[binary length w] [eq [md5 w -var] [md5 $w]]\"\n"
+     "proc g {} {upvar w a; += a 2}\ng\nputs \"[binary length w] $w\"",
+     out("1 c4ca4238a0b923820dcc509a6f75849b", "65 1", "1 2"), 0),
     ("binary refuses an array", "set a(1) x\nbinary set a 1",
      "binary set: Requires a simple variable, Found 2 (array) at level 0 in root" + E, 1),
     ("predicates", "set a(1) x\nproc p {} {}\nputs [list [is_set a(1)] [is_empty a(2)] [is_empty nosuch] "
