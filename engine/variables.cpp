@@ -261,6 +261,7 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
             return 1;
         }
         zemlo_replace(&v->val, value);
+        v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
         v->is_constant = 1;
         v->is_pointer = 0;
         v->is_protected = static_cast<unsigned char>(static_flag ? 1 : 0);

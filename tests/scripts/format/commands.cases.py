@@ -54,6 +54,12 @@ CASES = [
      "puts \"[binary length w] [eq [md5 w -var] [md5 $w]]\"\n"
      "proc g {} {upvar w a; += a 2}\ng\nputs \"[binary length w] $w\"",
      out("1 c4ca4238a0b923820dcc509a6f75849b", "65 1", "1 2"), 0),
+    # Bytes that begin with a NUL: the new text does not fit the old block.
+    ("the byte length follows const and setb over a byte string",
+     "binary set c {\\x00" + "a" * 64 + "}\nconst c abc -nocomplain\nputs \"[binary length c] [md5 c -var]\"\n"
+     "set w 12345678\nset w2 12345678\nsetb p w\nbinary set p {\\x00" + "a" * 64 + "}\nsetb p w2\n"
+     "puts [eq [binary length p] [string length $p]]",
+     out("3 900150983cd24fb0d6963f7d28e17f72", "1"), 0),
     ("binary refuses an array", "set a(1) x\nbinary set a 1",
      "binary set: Requires a simple variable, Found 2 (array) at level 0 in root" + E, 1),
     ("predicates", "set a(1) x\nproc p {} {}\nputs [list [is_set a(1)] [is_empty a(2)] [is_empty nosuch] "
