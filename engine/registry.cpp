@@ -278,6 +278,7 @@ const Builtin kBuiltins[] = {
     {"debug", zemloCommandDebug},
     {"dummy", zemloCommandDummy},
     {"dump", zemloCommandDump},
+    {"dumpmem", zemloCommandDumpmem},
     {"explain", zemloCommandExplain},
     {"trace", zemloCommandTrace},
     {"watch", zemloCommandWatch},
