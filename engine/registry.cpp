@@ -78,6 +78,7 @@
 #include "syscommands/fileops.h"
 
 // dialogs, clipboard, screen and sound:
+#include "syscommands/dialogs.h"
 
 // system information, dates and clocks:
 #include "syscommands/dates.h"
@@ -514,6 +515,17 @@ const Builtin kBuiltins[] = {
     {"writefile", zemloCommandWritefile},
 
     // dialogs, clipboard, screen and sound
+    {"beep", zemloCommandBeep},
+    {"clipboard", zemloCommandClipboard},
+    {"doevents", zemloCommandDoevents},
+    {"get_fileopen", zemloCommandGetFileOpen},
+    {"get_filesave", zemloCommandGetFileOpen},
+    {"get_folder", zemloCommandGetFolder},
+    {"inputbox", zemloCommandInputbox},
+    {"msgbox", zemloCommandMsgbox},
+    {"play_wav", zemloCommandPlayWav},
+    {"screen", zemloCommandScreen},
+    {"stop_wav", zemloCommandStopWav},
 
     // system information, dates and clocks
     {"clock", zemloCommandClock},
