@@ -85,7 +85,6 @@ Outcome write_through_value(zemloInterp *interp, zemloVar *ptr, const char *srcn
     char buf[32];
     snprintf(buf, sizeof buf, "%lld", static_cast<long long>(a));
     zemlo_replace(&ptr->val, buf);
-    if (ptr->type == ZEMLO_VT_AUTO) ptr->length = static_cast<int32_t>(strlen(buf));  // a field's is its size
     ptr->changed = 1;
     return kWritten;
 }
