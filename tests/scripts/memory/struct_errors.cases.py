@@ -36,6 +36,8 @@ CASES = [
     ERR("get a missing member", PT + "-> pt.z", "struct item: struct member 'z' not found"),
     ERR("get through an edited address", PT + "append pt.x 5\n-> pt.x",
         "struct item: struct variable 'pt.x' not found"),
+    ERR("a field run after its address was edited", PT + "append pt.x 5\n=>> pt.x",
+        "struct item: struct variable 'pt.x' not found"),
     ERR("a field read as a variable after its address was edited", PT + "=> pt.x ab\nappend pt.x 5\nputs <$pt.x>",
         "struct item: struct variable 'pt.x' not found"),
     # The other subcommands.
