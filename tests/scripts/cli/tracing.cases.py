@@ -61,6 +61,9 @@ CASES = [
      "puts [dummy a b]\nputs <[dummy a -return b]>\nputs <[dummy a -return]>\nputs [dummy a {b c} -list]",
      out("Enter: [dummy] argc == 3", "\t0='dummy'", "\t1='a'", "\t2='b'", "3",
          "<a  b>", "<a >", "a {b c} -list"), 0),
+    ("dumpmem of an address that names no live block reads nothing and ends the script",
+     "dumpmem 0 8\nputs never",
+     "\ndumpmem: Invalid memory access at 0 at level 0 in root" + E, 1),
     ("result names the last substitution's code",
      "puts [result]\nforeach i {1} { set x [break] }\nputs [result][result -code]\n"
      "foreach i {1} { set x [break] }\nputs [result -code]\nputs [catch {result -x}]",
