@@ -3,6 +3,12 @@
 # Messages end with a blank before their line end.
 E = " \r\n"
 
+# The product name in block letters, as logo prints it.
+BANNER = (" \xdf\xdf\xdf\xdb           \xdb    ",
+          "   \xdb  \xdc\xdf\xdc \xdb\xdf\xdc\xdf\xdc \xdb \xdc\xdf\xdc",
+          "  \xdb   \xdb\xdf\xdf \xdb \xdb \xdb \xdb \xdb \xdb",
+          " \xdb\xdc\xdc\xdc \xdf\xdc\xdc \xdf \xdf \xdf \xdf \xdf\xdc\xdf")
+
 
 def out(*lines):
     return "".join(line + "\r\n" for line in lines)
@@ -62,4 +68,7 @@ CASES = [
      "puts [result]\nforeach i {1} { set x [break] }\nputs [result][result -code]\n"
      "foreach i {1} { set x [break] }\nputs [result -code]\nputs [catch {result -x}]",
      out("ok", "break0", "3") + "result: Unknown option '-x' at level 0 in root" + E + out("1"), 0),
+    ("logo draws the banner at any column and row, the last ones included",
+     "logo - - 2147483647 2147483647 -shade red\nlogo 10 - -5 x\nputs done",
+     out(*BANNER) * 2 + out("done"), 0),
 ]
