@@ -69,6 +69,9 @@ private:
     std::string text_;
     size_t caret_ = 0;
     DialogFocus focus_ = DialogFocus::edit;
+    // Whether Alt was down at the last key, whose text (if any) comes next.
+    // Keys typed ahead are read in a burst, after the modifiers have moved on.
+    bool alt_at_key_ = false;
 };
 
 void InputWindow::lay_out(int width, int height) {
@@ -182,12 +185,16 @@ DialogEnd InputWindow::run() {
     while (choice == DialogChoice::none) {
         SDL_Event ev;
         if (!events.next(&ev)) continue;
-        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE)) {
             choice = DialogChoice::cancel;
-        else if (ev.type == SDL_KEYDOWN) choice = key_down(ev.key, &how);
-        else if (ev.type == SDL_TEXTINPUT && !(SDL_GetModState() & KMOD_ALT)) type(ev.text.text);
-        else if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT)
+        } else if (ev.type == SDL_KEYDOWN) {
+            alt_at_key_ = (ev.key.keysym.mod & KMOD_ALT) != 0;
+            choice = key_down(ev.key, &how);
+        } else if (ev.type == SDL_TEXTINPUT && !alt_at_key_) {
+            type(ev.text.text);
+        } else if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT) {
             choice = click(ev.button.x, ev.button.y, &how);
+        }
         if (choice == DialogChoice::none) draw();
     }
     return choice == DialogChoice::cancel ? DialogEnd::cancelled : how;

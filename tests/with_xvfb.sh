@@ -3,6 +3,9 @@
 # Xvfb chooses a free display number itself and says which once it is ready,
 # so runs in parallel, also from other checkouts on the same machine, never
 # race for a number, and the command starts as soon as the server is there.
+# The server never resets: by default it does so each time its last client
+# leaves, and refuses the connections that arrive meanwhile, so a test whose
+# programs come and go would lose one of them now and then.
 # usage: with_xvfb.sh WIDTHxHEIGHTxDEPTH COMMAND...
 set -u
 screen=$1
@@ -18,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
 # The number arrives when the server is ready; end of file means it failed.
 if ! read -r number < "$work/display" || [ -z "$number" ]; then
@@ -26,4 +29,7 @@ if ! read -r number < "$work/display" || [ -z "$number" ]; then
   cat "$work/xvfb.log"
   exit 1
 fi
-DISPLAY=":$number" "$@"
+# A private runtime folder: the libraries that look for a desktop session's
+# sockets there find none, and say nothing about a missing folder.
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" DISPLAY=":$number" "$@"

@@ -19,6 +19,13 @@ import unittest
 ZEMLO = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", USER="alice", LOGNAME="alice")
 ENV.pop("COMSPEC", None)
+# The console title that the loop sets after each prompt, just before it reads
+# the line: once it is there, what is typed is read as that prompt's line.
+READY = b" - <No file>\x07"
+# How long a wait for the loop may last before it counts as a hang. Each wait
+# ends as soon as what it waits for arrives, so a passing test never spends
+# this; it only has to be far beyond a loaded machine's delays.
+PATIENCE = 60.0
 
 
 class Loop:
@@ -32,6 +39,7 @@ class Loop:
                                      cwd=self.dir, env=ENV, start_new_session=True,
                                      preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         self.out = b""
+        self.lines = 0
 
     def pump(self, seconds):
         end = time.time() + seconds
@@ -47,33 +55,50 @@ class Loop:
                 return
             self.out += chunk
 
-    def expect(self, needle, timeout=10.0):
+    def drain(self):
+        """Reads what an ended loop left on the terminal."""
+        while select.select([self.master], [], [], 0)[0]:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.out += chunk
+
+    def wait_for(self, needle, count, timeout=PATIENCE):
+        """Waits until the output holds needle count times (or the loop ends)."""
         end = time.time() + timeout
-        while self.out.count(needle) == 0 and time.time() < end and self.proc.poll() is None:
+        while self.out.count(needle) < count and time.time() < end and self.proc.poll() is None:
             self.pump(0.05)
-        self.pump(0.05)
-        if needle not in self.out:
+        if self.proc.poll() is not None:
+            self.drain()
+        return self.out.count(needle) >= count
+
+    def expect(self, needle, timeout=PATIENCE):
+        if not self.wait_for(needle, 1, timeout):
             raise AssertionError("%r not seen in %r" % (needle, self.out[-800:]))
 
     def type(self, line, expect_after):
-        """Types a line and waits until the output holds expect_after once more."""
+        """Types a line at the next prompt and waits until the output holds
+        expect_after once more."""
+        if not self.wait_for(READY, self.lines + 1):
+            raise AssertionError("no prompt for %r in %r" % (line, self.out[-800:]))
+        self.lines += 1
         before = self.out.count(expect_after)
         os.write(self.master, line)
-        end = time.time() + 10
-        while self.out.count(expect_after) <= before and time.time() < end and self.proc.poll() is None:
-            self.pump(0.05)
-        if self.out.count(expect_after) <= before:
+        if not self.wait_for(expect_after, before + 1):
             raise AssertionError("%r not seen after %r in %r" % (expect_after, line, self.out[-800:]))
 
     def line_mode(self):
         mode = termios.tcgetattr(self.slave)
         return bool(mode[3] & termios.ECHO) and bool(mode[3] & termios.ICANON)
 
-    def finish(self, timeout=20.0):
+    def finish(self, timeout=PATIENCE):
         end = time.time() + timeout
         while self.proc.poll() is None and time.time() < end:
             self.pump(0.05)
-        self.pump(0.1)
+        self.drain()
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -86,7 +111,7 @@ class Loop:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def piped(data, timeout=20):
+def piped(data, timeout=PATIENCE):
     r = subprocess.run([ZEMLO], input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                        env=ENV, timeout=timeout, cwd=tempfile.gettempdir())
     return r.returncode, r.stdout
@@ -95,9 +120,8 @@ def piped(data, timeout=20):
 class Terminal(unittest.TestCase):
     def test_lines_codes_title_and_end_of_input(self):
         t = Loop()
-        t.expect(b"alice@ 0> ")
-        self.assertIn(b"\x1b]0;Zemlo ", t.out)
-        self.assertIn(b" - <No file>\x07", t.out)
+        t.expect(b"alice@ 0> \x1b]0;Zemlo ")
+        t.expect(READY)
         t.type(b"set x 5\r", b"[0:ok]")
         # The terminal edits the line: what reaches the loop is the line as corrected.
         t.type(b"puts wrongly\x7f\x7f\x7f\x7f\x7f\x7f\x7fright\r", b"[0:ok]")

@@ -12,6 +12,11 @@ import sys
 import termios
 import time
 
+# How long a wait for the script may last before it counts as a hang. Each wait
+# ends as soon as what it waits for arrives, so a passing run never spends
+# this; it only has to be far beyond a loaded machine's delays.
+PATIENCE = 60.0
+
 
 class Terminal:
     def __init__(self, argv, cwd):
@@ -27,8 +32,9 @@ class Terminal:
         self.out = b""
 
     def pump(self, seconds):
+        """Reads what comes within seconds; with 0, what is there now."""
         end = time.time() + seconds
-        while time.time() < end:
+        while True:
             r, _, _ = select.select([self.master], [], [], max(0, end - time.time()))
             if not r:
                 return
@@ -43,18 +49,28 @@ class Terminal:
             if b"\x1b[6n" in chunk:
                 os.write(self.master, b"\x1b[1;1R")
 
-    def expect(self, needle, timeout=10.0):
+    def expect(self, needle, timeout=PATIENCE):
         end = time.time() + timeout
         while needle not in self.out and time.time() < end:
             self.pump(0.05)
         if needle not in self.out:
             raise AssertionError("%r not seen in %r" % (needle, self.out[-800:]))
 
+    def reading_keys(self):
+        """True while the terminal gives single keys without echo, as it does
+        while the script waits for a key; typed earlier, a key would be
+        echoed and edited by the terminal."""
+        lflag = termios.tcgetattr(self.master)[3]
+        return not lflag & (termios.ICANON | termios.ECHO)
+
     def answer(self, prompt, keys):
         self.expect(prompt)
-        time.sleep(0.1)
+        end = time.time() + PATIENCE
+        while not self.reading_keys() and time.time() < end:
+            self.pump(0.01)
+        if not self.reading_keys():
+            raise AssertionError("no wait for a key at %r" % prompt)
         os.write(self.master, keys)
-        self.pump(0.2)
 
 
 def main():
@@ -77,7 +93,10 @@ def main():
         except AssertionError as e:
             failures.append(str(e))
             break
-    t.pump(0.5)
+    end = time.time() + PATIENCE
+    while not failures and t.proc.poll() is None and time.time() < end:
+        t.pump(0.05)
+    t.pump(0)
     if t.proc.poll() is None:
         t.proc.kill()
     t.proc.wait()

@@ -9,6 +9,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +31,21 @@
 namespace {
 
 int g_failed = 0, g_passed = 0;
+
+// Every wait below is for an event that comes as soon as the machine lets the
+// programs run; this bound only ends a wait that would never end, and is far
+// beyond any loaded machine (the test's own time-out is longer).
+constexpr std::chrono::seconds kNeverComes{100};
+
+// Checks ready() in short snoozes until it holds or the bound has passed.
+bool wait_until(const std::function<bool()> &ready) {
+    const auto give_up = std::chrono::steady_clock::now() + kNeverComes;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 void check(bool ok, const std::string &what) {
     std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
@@ -50,21 +67,21 @@ std::set<Window> viewable_windows(Display *dpy) {
     return found;
 }
 
-// A key stroke: a key sym, with Shift or Alt held when asked.
+// A key stroke: a key sym, with Alt held when asked. An Alt stroke closes
+// the window as its key goes down; the fingers lift once the window is gone.
 struct Stroke {
     KeySym sym;
     bool alt = false;
 };
 
-void press(Display *dpy, const Stroke &s) {
-    KeyCode alt = XKeysymToKeycode(dpy, XK_Alt_L);
-    if (s.alt) XTestFakeKeyEvent(dpy, alt, True, 0);
-    KeyCode code = XKeysymToKeycode(dpy, s.sym);
-    XTestFakeKeyEvent(dpy, code, True, 0);
-    XTestFakeKeyEvent(dpy, code, False, 0);
-    if (s.alt) XTestFakeKeyEvent(dpy, alt, False, 0);
-    XFlush(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+void key_down(Display *dpy, const Stroke &s) {
+    if (s.alt) XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Alt_L), True, 0);
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, s.sym), True, 0);
+}
+
+void key_up(Display *dpy, const Stroke &s) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, s.sym), False, 0);
+    if (s.alt) XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_Alt_L), False, 0);
 }
 
 std::vector<Stroke> typed(const std::string &text) {
@@ -98,28 +115,67 @@ bool drawn(Display *dpy, Window w, const XWindowAttributes &a) {
     return lit;
 }
 
+// The window's picture, empty once it is gone: it changes when the window
+// has answered a key.
+std::string picture(Display *dpy, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, w, &a) || a.map_state != IsViewable) return {};
+    XImage *img = XGetImage(dpy, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img) return {};
+    std::string bytes(img->data, size_t(img->bytes_per_line) * size_t(img->height));
+    XDestroyImage(img);
+    return bytes;
+}
+
 // Helper: waits for a window that was not there before and has been drawn,
-// gives it the keyboard as a window manager would, then types into it.
+// gives it the keyboard as a window manager would, then types into it. The
+// first key goes alone, and the helper waits until the window has answered
+// it (drawn something else or gone): the window has then taken the focus
+// too. The others are typed ahead: the window's program (the probe) is
+// stopped meanwhile and then reads them all at once, as after a moment of
+// busy work. Once typing, the helper finishes even when told to stop: a key
+// left down would reach the next window.
 int answer_next_window(const std::set<Window> &before, const std::vector<Stroke> &keys) {
     XSetErrorHandler(ignore_x_error);
     Display *dpy = XOpenDisplay(nullptr);
     if (!dpy) return 1;
     Window target = 0;
     XWindowAttributes a{};
-    for (int i = 0; i < 3000 && !target; i++) {
+    wait_until([&] {
         for (Window w : viewable_windows(dpy))
             if (!before.count(w) && XGetWindowAttributes(dpy, w, &a) && drawn(dpy, w, a)) target = w;
-        if (!target) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return target != 0;
+    });
+    if (!target) {
+        std::fprintf(stderr, "helper: no new window was shown\n");
+        XCloseDisplay(dpy);
+        return 1;
     }
-    if (target) {
-        XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, a.x + a.width / 2, a.y + 8);
-        XSetInputFocus(dpy, target, RevertToPointerRoot, CurrentTime);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, a.x + a.width / 2, a.y + 8);
+    XSetInputFocus(dpy, target, RevertToPointerRoot, CurrentTime);
+    std::vector<Stroke> lifted_later;
+    for (size_t i = 0; i < keys.size(); i++) {
+        const Stroke &k = keys[i];
+        const std::string shown = i == 0 ? picture(dpy, target) : "";
+        if (i == 1) kill(getppid(), SIGSTOP);
+        key_down(dpy, k);
+        if (k.alt) lifted_later.push_back(k);
+        else key_up(dpy, k);
         XSync(dpy, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (const Stroke &k : keys) press(dpy, k);
+        if (i == 0) wait_until([&] { return picture(dpy, target) != shown; });
+    }
+    if (keys.size() > 1) kill(getppid(), SIGCONT);
+    if (!lifted_later.empty()) {
+        wait_until([&] { return !viewable_windows(dpy).count(target); });
+        for (const Stroke &k : lifted_later) key_up(dpy, k);
+        XSync(dpy, False);
     }
     XCloseDisplay(dpy);
-    return target ? 0 : 1;
+    return 0;
 }
 
 // Helper: asks for the clipboard's text, as any program pasting does, and
@@ -132,22 +188,18 @@ int paste_into(const char *file) {
         Atom into = XInternAtom(dpy, "PROBE_PASTE", False);
         XConvertSelection(dpy, clipboard, utf8, into, w, CurrentTime);
         XFlush(dpy);
-        for (int i = 0; i < 1000; i++) {
-            XEvent ev;
-            if (XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev)) {
-                text = "<refused>";
-                Atom type;
-                int format;
-                unsigned long n, left;
-                unsigned char *data = nullptr;
-                if (ev.xselection.property != None &&
-                    XGetWindowProperty(dpy, w, into, 0, 1 << 20, False, AnyPropertyType, &type, &format, &n, &left,
-                                       &data) == Success && data)
-                    text = std::string(reinterpret_cast<char *>(data), n);
-                if (data) XFree(data);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XEvent ev;
+        if (wait_until([&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev) == True; })) {
+            text = "<refused>";
+            Atom type;
+            int format;
+            unsigned long n, left;
+            unsigned char *data = nullptr;
+            if (ev.xselection.property != None &&
+                XGetWindowProperty(dpy, w, into, 0, 1 << 20, False, AnyPropertyType, &type, &format, &n, &left,
+                                   &data) == Success && data)
+                text = std::string(reinterpret_cast<char *>(data), n);
+            if (data) XFree(data);
         }
         XCloseDisplay(dpy);
     }
@@ -167,9 +219,13 @@ pid_t start_helper(const std::vector<std::string> &words) {
     return pid;
 }
 
-void wait_for(pid_t pid) {
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
+// Ends an answering helper once its command has returned: one still looking
+// for a window would look in vain (the command showed none), while one that
+// is typing finishes first.
+void stop_helper(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
 struct Probe {
@@ -198,7 +254,7 @@ std::vector<std::string> answer_words(const std::vector<Stroke> &keys) {
 std::string answered(Probe &p, const std::string &script, const std::vector<Stroke> &keys) {
     pid_t helper = start_helper(answer_words(keys));
     std::string r = p.eval(script);
-    wait_for(helper);
+    stop_helper(helper);
     return r;
 }
 
@@ -261,8 +317,9 @@ int main(int argc, char **argv) {
         pid_t helper = start_helper(answer_words(c.keys));
         bool shown = display_box_window("Own box", "Save the changes?\nThey are lost otherwise.", yes_no, 3, 1, 2,
                                         &chosen);
-        wait_for(helper);
-        check(shown && chosen == c.answer, std::string("own box: ") + c.what + " (got " + std::to_string(chosen) + ")");
+        stop_helper(helper);
+        check(shown && chosen == c.answer, std::string("own box: ") + c.what +
+                                               (shown ? " (got " + std::to_string(chosen) + ")" : " (not shown)"));
     }
 
     std::vector<Stroke> keys = typed("abc");
@@ -273,7 +330,8 @@ int main(int argc, char **argv) {
     check(answered(p, "inputbox Code Title def -w 100", keys) == "defx1", "the default text is there to edit");
     keys = typed("s3cret");
     keys.push_back({XK_o, true});
-    check(answered(p, "inputbox Password Login -password", keys) == "s3cret", "Alt+O takes a password");
+    const std::string password = answered(p, "inputbox Password Login -password", keys);
+    check(password == "s3cret", "Alt+O takes a password (got " + password + ")");
     check(answered(p, "inputbox a b c", {{XK_Escape}}) == "", "Esc cancels");
     keys = typed("zz");
     keys.insert(keys.end(), {{XK_Tab}, {XK_Tab}, {XK_Return}});
@@ -295,7 +353,11 @@ int main(int argc, char **argv) {
     // The text is served while the program pumps its events.
     const std::string paste_file = "/tmp/zemlo-probe-paste-" + std::to_string(getpid());
     pid_t paster = start_helper({"--paste", paste_file});
-    for (int i = 0; i < 1000 && waitpid(paster, nullptr, WNOHANG) == 0; i++) p.eval("doevents 1 -sleep");
+    const bool served = paster > 0 && wait_until([&] {
+        p.eval("doevents 1");
+        return waitpid(paster, nullptr, WNOHANG) == paster;
+    });
+    if (!served) stop_helper(paster);
     std::stringstream got;
     got << std::ifstream(paste_file, std::ios::binary).rdbuf();
     std::remove(paste_file.c_str());

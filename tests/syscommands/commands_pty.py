@@ -93,6 +93,15 @@ class Run:
         os.write(self.master, data)
         self.pump(pause)
 
+    def send_keys(self, data):
+        """Types keys once the script waits for keys: the terminal then gives
+        them one by one without echo; typed earlier, they would be echoed and
+        edited by the terminal as a line."""
+        end = time.time() + PATIENCE
+        while termios.tcgetattr(self.master)[3] & (termios.ICANON | termios.ECHO) and time.time() < end:
+            self.pump(0.01)
+        self.send(data, pause=0)
+
     def finish(self, timeout=PATIENCE):
         end = time.time() + timeout
         while self.proc.poll() is None and time.time() < end:
@@ -130,11 +139,11 @@ class Keys(unittest.TestCase):
         r.expect(b"Press a key...")
         r.pump(0.4)
         self.assertNotIn(b"after pause", r.out, "pause waits while the keyboard is there")
-        r.send(b"x")
+        r.send_keys(b"x")
         r.expect(b"after pause")
-        r.send(b"z")
+        r.send_keys(b"z")
         r.expect(b"left 122")
-        r.send(b"w")
+        r.send_keys(b"w")
         r.expect(b"waited 119")
         self.assertEqual(r.finish(), 0)
 
@@ -143,9 +152,9 @@ class Keys(unittest.TestCase):
                 'set t [input 6 -password]\nputs "secret <$t>"\n')
         r.expect(b"start")
         r.expect(b"abc")
-        r.send(b"\x7fde\r")
+        r.send_keys(b"\x7fde\r")
         r.expect(b"typed <abde> 13")
-        r.send(b"pw\r")
+        r.send_keys(b"pw\r")
         r.expect(b"secret <pw>")
         self.assertIn(b"**", r.out, "a password shows as stars")
         self.assertNotIn(b"pw\x1b", r.out)
@@ -161,7 +170,7 @@ class Help(unittest.TestCase):
         r.expect(b"-- more --")
         self.assertIn(b"line 22", r.out)
         self.assertNotIn(b"line 23", r.out)
-        r.send(b" ")
+        r.send_keys(b" ")
         r.expect(b"line 40")
         r.send(b"\x1b")
         r.expect(b"done")
@@ -170,7 +179,7 @@ class Help(unittest.TestCase):
     def test_esc_at_the_prompt_ends_the_topic(self):
         r = Run("help long\nputs done\n", files={"zemlo.man": HELP})
         r.expect(b"-- more --")
-        r.send(b"\x1b")
+        r.send_keys(b"\x1b")
         r.expect(b"done")
         self.assertNotIn(b"line 23", r.out)
         self.assertEqual(r.finish(), 0)
