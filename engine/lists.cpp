@@ -3,21 +3,25 @@
 #include "engine/lists.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
 #include "incw/heapstr.h"
-#include "incw/strarray.h"
 #include "incw/texttest.h"
 #include "syscommands/tracing.h"
 
 namespace {
 
 // Collects the elements of one split: stores them, or only counts them.
+// The array grows by doubling, so a long list costs linear time whatever the
+// allocator does with a block grown by one slot at a time. Empty elements are
+// stored as NULL, as the string-array helpers store them.
 struct Sink {
     char ***list;
     int count = 0;
+    int room = 0;
     bool count_only;
 
     Sink(char ***l, bool only) : list(l), count_only(only) {}
@@ -29,12 +33,21 @@ struct Sink {
         }
         char *item = nullptr;
         if (!e.empty()) {
-            heapstr_append(&item, e.c_str(), static_cast<int>(e.size()));
+            item = static_cast<char *>(malloc(e.size() + 1));
             if (!item) return;  // out of memory: the element is lost
+            memcpy(item, e.c_str(), e.size() + 1);
         }
-        int n = argv_append(list, count, &item, 1, 0);
-        heapstr_free(&item);
-        count = n;
+        if (count == room) {
+            const int more = room < 8 ? 8 : room;
+            char **grown = static_cast<char **>(realloc(*list, (size_t(room) + size_t(more)) * sizeof(char *)));
+            if (!grown) {
+                free(item);
+                return;
+            }
+            *list = grown;
+            room += more;
+        }
+        (*list)[count++] = item;
     }
 };
 
