@@ -45,6 +45,6 @@ if(XVFB_FOR_DIALOGS AND X11_Xtst_FOUND)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1280x720x24 $<TARGET_FILE:dialogs_xvfb_probe>)
   # SDL's X11 helpers keep process-lifetime blocks, so leaks are checked by the
   # headless tests only.
-  set_tests_properties(dialogs/xvfb_dialogs_and_clipboard PROPERTIES TIMEOUT 240
+  set_tests_properties(dialogs/xvfb_dialogs_and_clipboard PROPERTIES TIMEOUT 120
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

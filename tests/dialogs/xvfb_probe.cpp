@@ -35,7 +35,7 @@ int g_failed = 0, g_passed = 0;
 // Every wait below is for an event that comes as soon as the machine lets the
 // programs run; this bound only ends a wait that would never end, and is far
 // beyond any loaded machine (the test's own time-out is longer).
-constexpr std::chrono::seconds kNeverComes{100};
+constexpr std::chrono::seconds kNeverComes{60};
 
 // Checks ready() in short snoozes until it holds or the bound has passed.
 bool wait_until(const std::function<bool()> &ready) {
