@@ -18,7 +18,10 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+# -noreset: a server resets when its last client leaves and drops whoever
+# connects meanwhile, so a program that opens and closes connections one
+# after another would now and then find no display.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
 # The number arrives when the server is ready; end of file means it failed.
 if ! read -r number < "$work/display" || [ -z "$number" ]; then

@@ -89,17 +89,19 @@ class Run:
 
     def wait_for_picture(self, checks, timeout=GRACE):
         """The first screenshot whose pixels all match, or None."""
+        # Each picture appears whole (written aside, then renamed), so every
+        # file listed can be read; each is looked at once, in order.
         end = time.time() + timeout
         seen = 0
         while time.time() < end:
+            ended = self.proc.poll() is not None
             shots = self.shots()
-            # The newest file may still be being written: look at it next time.
-            for png in shots[seen:-1]:
+            for png in shots[seen:]:
                 if probe(png, checks):
                     return png
-            seen = max(seen, len(shots) - 1)
-            if self.proc.poll() is not None:
-                return next((p for p in self.shots()[seen:] if probe(p, checks)), None)
+            seen = len(shots)
+            if ended:
+                return None
             time.sleep(0.05)
         return None
 
@@ -135,7 +137,7 @@ class TempDirCase(unittest.TestCase):
 
 class Picture(TempDirCase):
     def test_quiet_picture_after_start(self):
-        run = Run(self.tmp, ["/noopen"], every=100)
+        run = Run(self.tmp, ["/noopen"], every=200)
         try:
             png = run.wait_for_picture(QUIET)
             self.assertIsNotNone(png, "no screenshot showed the quiet picture")
@@ -146,7 +148,9 @@ class Picture(TempDirCase):
     def test_movement_in_progress(self):
         # The demonstration train: levers 25 and 26 pulled (their plates a row
         # lower, on grey), then track circuit 1 occupied with lever 26 still off.
-        run = Run(self.tmp, ["/demo"], fast=20, every=50)
+        # Ten times faster, a picture every 200 ms: each state lasts several
+        # pictures even when the machine is busy.
+        run = Run(self.tmp, ["/demo"], fast=10, every=200)
         try:
             pulled = ["615,640=#808080", "591,640=#808080"]
             self.assertIsNotNone(run.wait_for_picture(pulled), "the route was never set")
@@ -169,7 +173,7 @@ class Requests(TempDirCase):
                 self.assertEqual(run.shots(), [], "a window was opened")
 
     def test_paths_beginning_with_c_are_no_configure_request(self):
-        run = Run(self.tmp, ["/script", "/code/u.zem", "/cx"], every=100)
+        run = Run(self.tmp, ["/script", "/code/u.zem", "/cx"], every=200)
         try:
             self.assertIsNotNone(run.wait_for_picture(QUIET[:4]), "the simulation did not start")
         finally:
@@ -325,6 +329,7 @@ def xlib():
     x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
     x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XGetImage.restype = ctypes.c_void_p
     x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
@@ -377,25 +382,41 @@ class RealWindow(TempDirCase):
         return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
 
+    def pixel(self, window, x, y):
+        """The colour of one pixel of a window, or None while it cannot be read."""
+        img = self.x.XGetImage(self.dpy, window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not img:
+            return None
+        colour = self.x.XGetPixel(img, 0, 0) & 0xFFFFFF
+        self.x.XDestroyImage(img)
+        return colour
+
+    def wait_until(self, proc, condition):
+        """Polls condition until it gives something true, the program ends or
+        the grace time is over; gives the last answer."""
+        end = time.time() + GRACE
+        answer = condition()
+        while not answer and time.time() < end and proc.poll() is None:
+            time.sleep(0.1)
+            answer = condition()
+        return answer
+
     def test_closing_the_window_ends_the_run(self):
         before = set(top_windows(self.x, self.dpy))
         proc = self.start(["/noopen"])
         try:
-            end = time.time() + GRACE
-            new = []
-            while not new and time.time() < end and proc.poll() is None:
-                time.sleep(0.2)
-                new = [w for w in top_windows(self.x, self.dpy) if w not in before]
-            self.assertTrue(new, "the window never appeared")
-            time.sleep(1.0)  # into the greeting or the first train
-            # Windows that came and went while the program started are gone now.
-            new = [w for w in top_windows(self.x, self.dpy) if w not in before]
+            # The program's window is the new one that shows the diagram's ground.
+            def drawn():
+                shown = [w for w in top_windows(self.x, self.dpy) if w not in before]
+                return [w for w in shown if self.pixel(w, 200, 300) == 0xE8E5C4]
+            windows = self.wait_until(proc, drawn)
+            self.assertTrue(windows, "the picture never appeared in a window")
             ev = XEvent()
             ev.type = 33  # ClientMessage
             ev.format = 32
             ev.message_type = self.x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
             ev.data[0] = self.x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
-            for w in new:
+            for w in windows:
                 ev.window = w
                 self.x.XSendEvent(self.dpy, w, 0, 0, ctypes.byref(ev))
             self.x.XFlush(self.dpy)
@@ -407,7 +428,7 @@ class RealWindow(TempDirCase):
         self.assertEqual(proc.returncode, 0)
         self.assertNotIn(b"* Exited *", out)
 
-    def test_preview_draws_into_the_given_window(self):
+    def test_preview_draws_into_the_given_window_until_it_goes(self):
         root = self.x.XDefaultRootWindow(self.dpy)
         pane = self.x.XCreateSimpleWindow(self.dpy, root, 10, 10, 152, 112, 0, 0, 0)
         self.x.XMapWindow(self.dpy, pane)
@@ -415,18 +436,17 @@ class RealWindow(TempDirCase):
         proc = self.start(["/p", str(pane)])
         try:
             # The lever of the preview: its white shaft at column 9.
-            end = time.time() + GRACE
-            drawn = False
-            while not drawn and time.time() < end and proc.poll() is None:
-                time.sleep(0.2)
-                img = self.x.XGetImage(self.dpy, pane, 0, 0, 152, 112, 0xFFFFFFFF, 2)
-                if img:
-                    drawn = self.x.XGetPixel(img, 76, 30) & 0xFFFFFF == 0xBEB0B0
-                    self.x.XDestroyImage(img)
+            drawn = self.wait_until(proc, lambda: self.pixel(pane, 76, 30) == 0xBEB0B0)
             self.assertTrue(drawn, "the preview was not drawn")
+            # The screensaver host takes its window away: the preview ends.
+            self.x.XDestroyWindow(self.dpy, pane)
+            self.x.XSync(self.dpy, 0)
+            out, _ = proc.communicate(timeout=GRACE)
         finally:
-            proc.kill()
-            proc.communicate()
+            if proc.poll() is None:
+                proc.kill()
+                proc.communicate()
+        self.assertEqual(proc.returncode, 0, out)
 
 
 def small_screen_case():
