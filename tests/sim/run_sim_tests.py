@@ -71,9 +71,10 @@ def strip_terminal(data):
 class Run:
     """vennacot on pipes, with screenshots every `every` ms into tmp."""
 
-    def __init__(self, tmp, args, fast=None, every=None, env=None, cwd=None):
+    def __init__(self, tmp, args, fast=None, every=None, env=None, cwd=None, size="1280x720"):
         self.shot = os.path.join(tmp, "shot%d.png")
-        extra = dict(ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_SCREENSHOT=self.shot)
+        self.size = size
+        extra = dict(ZEMLO_WIN_HEADLESS=size, ZEMLO_WIN_SCREENSHOT=self.shot)
         if fast:
             extra["ZEMLO_WIN_FAST"] = str(fast)
         if every:
@@ -97,7 +98,7 @@ class Run:
             ended = self.proc.poll() is not None
             shots = self.shots()
             for png in shots[seen:]:
-                if probe(png, checks):
+                if probe(png, checks, self.size):
                     return png
             seen = len(shots)
             if ended:
@@ -162,6 +163,38 @@ class Picture(TempDirCase):
             run.stop()
 
 
+    def test_wider_screen_centres_the_same_picture(self):
+        # On 1920 x 1080 the picture stands 37 columns and 15 rows in from the
+        # corner; every part of it, signal marks included, moves by as much.
+        quiet = None
+        run = Run(self.tmp, ["/noopen"], every=200)
+        try:
+            quiet = run.wait_for_picture(QUIET)
+        finally:
+            run.stop()
+        self.assertIsNotNone(quiet, "no screenshot showed the quiet picture")
+        wide_dir = os.path.join(self.tmp, "wide")
+        os.mkdir(wide_dir)
+        dx, dy = 37 * 8, 15 * 12
+        moved = []
+        for check in QUIET:
+            xy, colour = check.split("=")
+            x, y = (int(n) for n in xy.split(","))
+            moved.append("%d,%d=%s" % (x + dx, y + dy, colour))
+        run = Run(wide_dir, ["/noopen"], every=200, size="1920x1080")
+        try:
+            wide = run.wait_for_picture(moved)
+        finally:
+            run.stop()
+        self.assertIsNotNone(wide, "no screenshot showed the quiet picture moved to the middle")
+        # The diagram, and the lever frame with its dials; between them only
+        # the greeting and the staff, which stands at a random place.
+        shift = "%d,%d" % (dx, dy)
+        r = subprocess.run([PROBE, wide, "1920x1080", "--like", quiet, "0,0,1280,400", shift,
+                            "0,562,1280,158", shift], capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stdout)
+
+
 class Requests(TempDirCase):
     def test_configure_request_opens_no_window(self):
         for switch in ["/C", "/c:1234"]:
@@ -171,6 +204,18 @@ class Requests(TempDirCase):
                 self.assertEqual(status, 0)
                 self.assertIn("No settings to set", out)
                 self.assertEqual(run.shots(), [], "a window was opened")
+
+    def test_program_without_its_plugin_says_so(self):
+        # A copy of the program alone in a folder: the plug-in is not beside it.
+        alone = os.path.join(self.tmp, "alone")
+        os.mkdir(alone)
+        shutil.copy(VENNACOT, alone)
+        env = base_env(self.tmp, ZEMLO_WIN_HEADLESS="1280x720")
+        env.pop("LD_LIBRARY_PATH", None)
+        r = subprocess.run([os.path.join(alone, os.path.basename(VENNACOT))], stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=GRACE, cwd=self.tmp, env=env)
+        self.assertEqual(r.returncode, 0)
+        self.assertIn(b"Failed to load plugin zemlo_win.dll. Ensure it's in the same folder\r\n", r.stdout)
 
     def test_paths_beginning_with_c_are_no_configure_request(self):
         run = Run(self.tmp, ["/script", "/code/u.zem", "/cx"], every=200)
