@@ -37,15 +37,15 @@ endif()
 # The SDL message box, the program's own dialog window and the clipboard on a
 # real X display, answered by a probe that types into them.
 find_package(X11)
-find_program(XVFB_RUN_FOR_DIALOGS xvfb-run)
-if(XVFB_RUN_FOR_DIALOGS AND X11_Xtst_FOUND)
+find_program(XVFB_FOR_DIALOGS Xvfb)
+if(XVFB_FOR_DIALOGS AND X11_Xtst_FOUND)
   add_executable(dialogs_xvfb_probe ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/xvfb_probe.cpp)
   target_link_libraries(dialogs_xvfb_probe PRIVATE zemlo_core X11::X11 X11::Xtst Threads::Threads)
+  # A virtual X server of its own that does not reset between the dialogs.
   add_test(NAME dialogs/xvfb_dialogs_and_clipboard
-    COMMAND ${XVFB_RUN_FOR_DIALOGS} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:dialogs_xvfb_probe>)
-  # One virtual X server at a time: xvfb-run picks its display number racily.
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1280x720x24 $<TARGET_FILE:dialogs_xvfb_probe>)
   # SDL's X11 helpers keep process-lifetime blocks, so leaks are checked by the
   # headless tests only.
-  set_tests_properties(dialogs/xvfb_dialogs_and_clipboard PROPERTIES TIMEOUT 90 RESOURCE_LOCK xvfb
+  set_tests_properties(dialogs/xvfb_dialogs_and_clipboard PROPERTIES TIMEOUT 90
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

@@ -24,8 +24,8 @@ GRACE = 60.0  # seconds a run may take before a test gives up on it
 
 # Pixels of the quiet picture on a 1280 x 720 screen: the diagram's ground, a
 # track circuit of each colour with a dark lamp, levers of four colours, a
-# block instrument's windows, a dial, the small diagram, the signal box and
-# the level crossing's gates.
+# block instrument's windows, a dial, the small diagram, the signal box, the
+# level crossing's gates and the stroke drawn last.
 QUIET = [
     "200,300=#E8E5C4",  # diagram ground
     "88,144=#622020",   # T1, down main
@@ -43,6 +43,7 @@ QUIET = [
     "100,470=#D2CFAA",  # the small diagram's ground
     "825,109=#DC143C",  # the signal box
     "180,150=#E5AA70",  # a crossing gate
+    "252,424=#DE0E0E",  # the last stroke of the small diagram: the picture is whole
 ]
 
 
