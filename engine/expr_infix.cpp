@@ -10,9 +10,11 @@
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
 #include "engine/expr_operators.h"
+#include "engine/eval_internal.h"
 #include "engine/expr_values.h"
 #include "engine/mathfunc_table.h"
 #include "engine/mathfuncs.h"
+#include "engine/text_memo.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -49,6 +51,13 @@ bool substitute_reference(zemloInterp *interp, const std::string &ref, std::stri
     int rc = zemloEval(interp, ref.c_str(), 1);
     *out = zemloResultText(interp);
     return rc == 0;
+}
+
+// The operator commands, remembered once looked up.
+evalx::CommandMemo &operator_memo(const char *op) {
+    static evalx::CommandMemo memos[64];
+    unsigned h = (unsigned char)op[0] * 31u + (op[0] ? (unsigned char)op[1] : 0u);
+    return memos[h & 63];
 }
 
 const char *code_name(int code) {
@@ -250,9 +259,16 @@ bool Scanner::apply_pending() {
 bool Scanner::apply(const char *op, const std::vector<Operand> &args) {
     exprv::ScratchWords words(interp);
     LiteralOff plain;
-    std::string line = op;
-    for (const Operand &a : args) line += " " + (a.value ? words.word(a.text) : a.text);
-    int rc = zemloEval(interp, line.c_str(), 0);
+    std::string parts[3];
+    int n = 0;
+    parts[n++] = op;
+    for (const Operand &a : args) parts[n++] = a.value ? words.word(a.text) : a.text;
+    int rc = evalx::eval_simple_words(interp, parts, n, &operator_memo(op));
+    if (rc == -2) {
+        std::string line = parts[0];
+        for (int k = 1; k < n; k++) (line += ' ') += parts[k];
+        rc = zemloEval(interp, line.c_str(), 0);
+    }
     if (rc == 1 || rc == 5 || rc == 6) {
         abort = rc;
         interp->last_code = rc;
@@ -482,8 +498,18 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     LiteralOff plain;
     exprv::ValueTable values;
     std::string copy;
-    int rc = prepare(interp, text ? text : "", values, copy);
-    if (rc) return rc;
+    if (!text) text = "";
+    // Without a bracketed command the working copy depends on the text alone.
+    static TextMemo *copies = new TextMemo(512 * 1024);
+    const bool fixed = !strchr(text, '[');
+    const std::string *kept = fixed ? copies->find(text) : nullptr;
+    if (kept) {
+        copy = *kept;
+    } else {
+        int rc = prepare(interp, text, values, copy);
+        if (rc) return rc;
+        if (fixed && copies->worth_keeping(text)) copies->keep(text, copy);
+    }
     int balance = bracket_balance(copy.c_str(), "(", ")");
     if (balance != 0) {
         if (zemlo_debug || opt_verbose) {

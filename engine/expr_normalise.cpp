@@ -1,4 +1,5 @@
 #include "engine/expr_normalise.h"
+#include "engine/text_memo.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -254,10 +255,22 @@ struct Normaliser {
 
 int aop(char **textp) {
     if (!textp || !*textp) return 0;
+    // The same expression text comes back on every pass of a loop; its
+    // normal form is kept (only successes: a failure prints its report).
+    static TextMemo *memo = new TextMemo(512 * 1024);
+    std::string_view in(*textp);
+    if (const std::string *kept = memo->find(in)) {
+        if (*kept != in) {
+            heapstr_free(textp);
+            heapstr_append(textp, kept->c_str(), -1);
+        }
+        return 0;
+    }
     Normaliser n{0};
     std::string out;
     int rc = n.normalise(*textp, out);
     if (rc) return rc;
+    if (memo->worth_keeping(in)) memo->keep(in, out);
     if (out != *textp) {
         heapstr_free(textp);
         heapstr_append(textp, out.c_str(), -1);

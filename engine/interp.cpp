@@ -12,6 +12,10 @@
 
 zemloInterp *_pglobal_interp = nullptr;
 
+uint64_t zemlo_command_epoch = 1;
+
+void zemloCommandTableChanged(void) { zemlo_command_epoch++; }
+
 const char *const zemloCodeNames[9] = {"ok",       "error", "return", "break",  "continue",
                                        "exit",     "stop",  "goto",   "defined"};
 
@@ -23,6 +27,7 @@ int zemloInitInterp(zemloInterp *interp) {
     interp->commands = nullptr;
     interp->count = 0;
     interp->sorted = 0;
+    zemloCommandTableChanged();
     interp->cmd_counter = 0;
     interp->trace_line = nullptr;
     interp->trace_names = nullptr;
@@ -144,6 +149,7 @@ int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc han
         return 1;
     }
     interp->commands = grown;
+    zemloCommandTableChanged();
     // The table stays sorted: the new entry goes straight to its place.
     interp->sorted = 0;
     int at = lower_bound(grown, interp->count, copy);
@@ -158,7 +164,9 @@ int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc han
 }
 
 void zemloSortCommandTable(zemloInterp *interp) {
-    if (!interp || interp->count <= 1) return;
+    if (!interp) return;
+    zemloCommandTableChanged();
+    if (interp->count <= 1) return;
     interp->sorted = 0;
     // Insertion sort: after a rename only one entry is out of place.
     zemloCmd *c = interp->commands;
@@ -241,6 +249,7 @@ int zemloCountCommandsWithData(zemloInterp *interp, void *privdata) {
 
 // Removes entry i, releasing its descriptor when no other entry shares it.
 static void remove_entry(zemloInterp *interp, int i) {
+    zemloCommandTableChanged();
     zemloCmd *e = &interp->commands[i];
     if (e->privdata && e->is_proc && zemloCountCommandsWithData(interp, e->privdata) == 1)
         zemloFreeProcDescriptor(static_cast<pd *>(e->privdata));
@@ -285,6 +294,7 @@ int zemloUnregisterHandler(zemloInterp *interp, zemloCmdFunc handler) {
 
 int zemloFreeCommandTable(zemloInterp *interp) {
     if (!interp) return 1;
+    zemloCommandTableChanged();
     for (int i = 0; i < interp->count; i++) {
         zemloCmd *e = &interp->commands[i];
         if (e->privdata && e->is_proc) {

@@ -81,6 +81,13 @@ struct zemloInterp {
 // The interpreter made last by zemloInitInterp.
 extern zemloInterp *_pglobal_interp;
 
+// Changes with every change to any command table (an entry added, removed,
+// renamed or moved). Eval remembers which entry a command word named and
+// trusts that memory only while this is unchanged, so code that edits an
+// entry in place (its name, handler or data) calls zemloCommandTableChanged.
+extern uint64_t zemlo_command_epoch;
+void zemloCommandTableChanged(void);
+
 int zemloInitInterp(zemloInterp *interp);
 int zemloSetResult(zemloInterp *interp, const char *data, int len);
 const char *zemloProcName(zemloInterp *interp);

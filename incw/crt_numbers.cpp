@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
 #include <string>
 
 static bool is_space(char c) {
@@ -60,7 +61,13 @@ double crt_atof(const char *s) {
       p = q;
     }
   }
-  // Only the decimal prefix reaches strtod, so its hex and inf forms never apply.
+  // Only the decimal prefix is read, so hex and inf forms never apply.
+  const char *from = *s == '+' ? s + 1 : s;
+  double v = 0.0;
+  auto r = std::from_chars(from, p, v, std::chars_format::general);
+  if (r.ec == std::errc() && r.ptr == p) return v;
+  // Beyond the range of a double: the C runtime's own answer (infinity, or
+  // the nearest value towards zero).
   std::string prefix(s, (size_t)(p - s));
   return strtod(prefix.c_str(), NULL);
 }

@@ -1,0 +1,106 @@
+// The pieces of eval that both of its ways of running a script share: the
+// token loop over the text and the prepared form of a text seen before
+// (engine/prepared.h). Not for command handlers.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/interp.h"
+#include "engine/tokeniser.h"
+
+namespace prepared {
+struct Script;
+}
+
+namespace evalx {
+
+// The words of the command being assembled. Strings keep their capacity
+// from one command to the next, so a command allocates only when a word
+// outgrows what an earlier one needed.
+struct Words {
+    std::vector<std::string> text;
+    std::vector<char *> ptrs;
+    int count = 0;
+
+    void clear() { count = 0; }
+    std::string &start_word() {
+        if (count == static_cast<int>(text.size())) text.emplace_back();
+        std::string &w = text[count++];
+        w.clear();
+        return w;
+    }
+    std::string &last() { return count ? text[count - 1] : start_word(); }
+    char **argv() {
+        ptrs.resize(static_cast<size_t>(count) + 1);
+        for (int i = 0; i < count; i++) ptrs[i] = &text[i][0];
+        ptrs[count] = nullptr;
+        return ptrs.data();
+    }
+};
+
+// Buffers of one nesting depth, kept from one evaluation to the next.
+struct Scratch {
+    Words words;
+    std::string text, varbuf;
+};
+
+// Nested evaluations now running (scripts inside scripts, [..] inside [..]).
+extern int32_t g_eval_depth;
+Scratch &scratch_at(int32_t depth);
+
+// 0 when one more nesting level may start; else reports and returns 1.
+int check_depth(zemloInterp *interp);
+struct DepthGuard {
+    DepthGuard() { g_eval_depth++; }
+    ~DepthGuard() { g_eval_depth--; }
+};
+
+// How a piece of text joins the command: a word of its own, the end of the
+// word before it, or (after {*}) a list of words.
+enum JoinMode : uint8_t { kNewWord, kAppend, kExpand };
+void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len);
+
+// The join mode eval gives a token, from the type before it and its own, with
+// the {*} flag updated as eval updates it.
+JoinMode join_mode(int prev, int type, bool &expand);
+
+// Substitutes a PT_VAR token t read by parser p; 0 with the text in out,
+// else 1 (reported).
+int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out);
+
+// A command name found once, kept while the command table is unchanged.
+struct CommandMemo {
+    zemloInterp *interp = nullptr;
+    uint64_t epoch = 0;
+    zemloCmd *cmd = nullptr;
+};
+
+// Runs the words of one command. Returns -1 to go on, or the code eval ends
+// with; final_code receives the code a proc's return leaves for the end.
+// memo, when given, remembers the command the first word names.
+int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo);
+
+// The end of a subst-only evaluation: the words joined into the result.
+int subst_only_result(zemloInterp *interp, Words &words);
+
+void report_parse_error(zemloInterp *interp, const zemloParser &p);
+
+// Eval of a range of text (a bracketed command is not NUL-terminated).
+int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
+// Eval of a prepared script, with the same nesting checks.
+int eval_prepared(zemloInterp *interp, prepared::Script *script, short substOnly);
+
+// Eval of the one-command script that joins words[0..n) with single blanks,
+// without that text: when every word is either plain text that the tokeniser
+// takes as one word as it stands, or "$" and a plain variable name, the
+// command runs exactly as eval of the joined text would run it (same checks,
+// substitutions, counters and codes). Returns -2, having done nothing, when
+// a word has another form or a reference would not give a plain value; the
+// caller then evaluates the joined text.
+int eval_simple_words(zemloInterp *interp, const std::string *words, int n, CommandMemo *memo);
+
+}  // namespace evalx
