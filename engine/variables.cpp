@@ -92,6 +92,55 @@ void zemloAliasTargetChanged(zemloVar *target) {
     }
 }
 
+// ---- values grown in place ----------------------------------------------------
+
+namespace {
+// The value grown last: trusted only while the variable still holds that very
+// block with that length written in it.
+struct LastGrown {
+    const zemloVar *var = nullptr;
+    const char *val = nullptr;
+    size_t len = 0, room = 0;
+} last_grown;
+
+bool is_last_grown(const zemloVar *v) {
+    const LastGrown &g = last_grown;
+    return g.var == v && g.val && g.val == v->val && v->type == ZEMLO_VT_AUTO && v->length >= 0 &&
+           static_cast<size_t>(v->length) == g.len && g.val[g.len] == '\0' &&
+           (g.len == 0 || g.val[g.len - 1] != '\0');
+}
+}  // namespace
+
+size_t zemloValueLength(const zemloVar *v) {
+    if (is_last_grown(v)) return last_grown.len;
+    return v->val ? strlen(v->val) : 0;
+}
+
+char *zemloGrowValue(zemloVar *v, size_t need) {
+    if (is_last_grown(v)) {
+        if (need <= last_grown.room) return v->val;
+        size_t room = last_grown.room + last_grown.room / 2;
+        if (room < need) room = need;
+        char *grown = static_cast<char *>(realloc(v->val, room));
+        if (grown) last_grown.room = room;
+        return grown;
+    }
+    last_grown = LastGrown();
+    char *grown = static_cast<char *>(realloc(v->val, need));
+    if (grown) last_grown.room = need;
+    return grown;
+}
+
+void zemloValueGrown(const zemloVar *v, size_t len) {
+    if (v->type != ZEMLO_VT_AUTO) {
+        last_grown = LastGrown();
+        return;
+    }
+    last_grown.var = v;
+    last_grown.val = v->val;
+    last_grown.len = len;
+}
+
 // ---- records ---------------------------------------------------------------
 
 zemloVar *zemloNewVar(const char *name, const char *value) {
@@ -110,6 +159,7 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
+    if (last_grown.var == var) last_grown = LastGrown();
     if (!alias_map().empty()) {
         orphan_aliases(var);
         unlink_from_target(var);

@@ -2,6 +2,7 @@
 // write through aliases, constants, field setters and frame removal.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "engine/interp.h"
@@ -68,6 +69,14 @@ int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var);
 // Releases one record: value, owned table and stack, name, subscript; tells the
 // aliases that named it so none keeps a dangling link.
 void zemloFreeVar(zemloVar *var);
+
+// Values that grow in place (append, lappend): the length of v's value text,
+// the block made ready for need bytes (NULL when memory runs out), and the
+// new length once the text is written. The block grown last keeps room to
+// spare and its length is known, so a long run of appends stays linear.
+size_t zemloValueLength(const zemloVar *v);
+char *zemloGrowValue(zemloVar *v, size_t need);
+void zemloValueGrown(const zemloVar *v, size_t len);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.
