@@ -8,6 +8,7 @@
 #include "commands/lists_util.h"
 #include "commands/lists.h"
 #include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -55,7 +56,7 @@ int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
     v->length = static_cast<int32_t>(len);
     v->changed = 1;
     zemloValueGrown(v, len);
-    zemloSetResult(interp, v->val, 0);
+    if (!zemloResultFromValue(interp, argv, v, len)) zemloSetResult(interp, v->val, 0);
     return 0;
 }
 

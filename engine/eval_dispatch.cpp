@@ -11,6 +11,9 @@
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
+#include "engine/ops_unary.h"
+#include "engine/setvar.h"
+#include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/numsyntax.h"
 #include "incw/stack.h"
@@ -131,7 +134,69 @@ int run_unknown(zemloInterp *interp, int argc, char **argv) {
 
 }  // namespace
 
-int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo) {
+namespace {
+
+// The words of the command that may leave its result waiting, while its
+// handler runs.
+char **g_wait_offer = nullptr;
+
+struct WaitingResult {
+    bool active = false;
+    zemloInterp *interp = nullptr;
+    zemloVar *var = nullptr;
+    const char *val = nullptr;
+    size_t len = 0;
+    uint64_t serial = 0;   // zemlo_result_serial when it was left
+} g_waiting;
+
+}  // namespace
+
+bool result_waiting() { return g_waiting.active; }
+
+bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
+    if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
+    char **argv = words.argv();
+    zemloCmd *cmd = find_command(interp, argv[0], memo);
+    if (!cmd || strchr(argv[1], '(')) return false;
+    if (cmd->handler == zemloCommandIncr) {
+        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        return !v || v->type != ZEMLO_VT_FIELD;
+    }
+    return cmd->handler == zemloCommandSet && interp->last_result_type == 0;
+}
+
+}  // namespace evalx
+
+int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len) {
+    using evalx::g_waiting;
+    if (!argv || evalx::g_wait_offer != argv || !var || !var->val) return 0;
+    evalx::g_wait_offer = nullptr;
+    zemloSetResult(interp, "", 0);
+    g_waiting.active = true;
+    g_waiting.interp = interp;
+    g_waiting.var = var;
+    g_waiting.val = var->val;
+    g_waiting.len = len;
+    g_waiting.serial = zemlo_result_serial;
+    return 1;
+}
+
+void zemloSettleResult(void) {
+    using evalx::g_waiting;
+    if (!g_waiting.active) return;
+    g_waiting.active = false;
+    if (zemlo_result_serial != g_waiting.serial) return;  // replaced: nobody needs it
+    const zemloVar *v = g_waiting.var;
+    // Nothing that ran since may change the variable without replacing the
+    // result; the checks only keep a broken promise from reading stray memory.
+    if (v->val == g_waiting.val && v->val[g_waiting.len] == '\0')
+        zemloSetResult(g_waiting.interp, v->val, 0);
+}
+
+namespace evalx {
+
+int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+             bool offer_wait) {
     if (words.count == 0) return -1;
     char **argv = words.argv();
     int argc = words.count;
@@ -196,7 +261,9 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *me
     // The handler may change the table, which moves its entries: what eval
     // needs of the entry afterwards is read now.
     const bool is_proc = cmd->is_proc != 0;
+    g_wait_offer = (offer_wait && !traced && !zemlo_single_step) ? argv : nullptr;
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
+    g_wait_offer = nullptr;
     restore();
     entry.pop();
     if (traced && !zemlo_trace_to_log) {

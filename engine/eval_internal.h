@@ -82,7 +82,17 @@ struct CommandMemo {
 // Runs the words of one command. Returns -1 to go on, or the code eval ends
 // with; final_code receives the code a proc's return leaves for the end.
 // memo, when given, remembers the command the first word names.
-int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo);
+// offer_wait: the handler may leave its result waiting (zemloResultFromValue).
+int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+             bool offer_wait = false);
+
+// A result left waiting by the command just dispatched, not yet made.
+bool result_waiting();
+// Whether a command with these words, run now, replaces the result without
+// reading it first, changes no variable on a path that leaves the result
+// alone, and reports every failure through the error reporter: a result
+// left waiting may then stay so while it runs.
+bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo);
 
 // The end of a subst-only evaluation: the words joined into the result.
 int subst_only_result(zemloInterp *interp, Words &words);

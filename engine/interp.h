@@ -90,6 +90,8 @@ void zemloCommandTableChanged(void);
 
 int zemloInitInterp(zemloInterp *interp);
 int zemloSetResult(zemloInterp *interp, const char *data, int len);
+// Counts the calls of zemloSetResult (so eval can tell whether a result was replaced).
+extern uint64_t zemlo_result_serial;
 const char *zemloProcName(zemloInterp *interp);
 zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level);
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/eval.h"
 #include "engine/eval_internal.h"
 #include "engine/tokeniser.h"
 
@@ -52,6 +53,7 @@ struct Step {
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
     evalx::CommandMemo memo;          // the command the words named last time
+    bool next_plain = false;          // a dispatch followed by a command of plain words
 };
 
 }  // namespace
@@ -141,10 +143,22 @@ bool prepare_steps(Script &s) {
     }
 }
 
+// Marks each dispatch whose next command is made of plain text only: nothing
+// between the two can read the first one's result.
+void mark_plain_successors(Script &s) {
+    for (size_t i = 0; i < s.steps.size(); i++) {
+        if (s.steps[i].kind != kDispatch) continue;
+        size_t j = i + 1;
+        while (j < s.steps.size() && s.steps[j].kind == kLiteral) j++;
+        s.steps[i].next_plain = j > i + 1 && j < s.steps.size() && s.steps[j].kind == kDispatch;
+    }
+}
+
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     std::unique_ptr<Script> s(new Script());
     s->text.assign(text, static_cast<size_t>(len));
     s->readable = prepare_steps(*s);
+    if (s->readable) mark_plain_successors(*s);
     if (!s->readable) {
         s->steps.clear();
         s->steps.shrink_to_fit();
@@ -278,6 +292,11 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
     int final_code = 0;
     const char *text = s.text.data();
     for (Step &st : s.steps) {
+        // A result left waiting by the last command is made before anything
+        // that might read it; plain text and a digit command cannot.
+        if (evalx::result_waiting() && st.kind != kLiteral && st.kind != kDigitCommand &&
+            st.kind != kDispatch)
+            zemloSettleResult();
         switch (st.kind) {
         case kLiteral:
             evalx::join_text(interp, words, st.mode, text + st.off, st.len);
@@ -303,19 +322,30 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
             break;
         }
         case kDispatch: {
+            bool waiting = evalx::result_waiting();
+            if (waiting && (substOnly || !evalx::keeps_waiting_result(interp, words, &st.memo))) {
+                zemloSettleResult();
+                waiting = false;
+            }
             if (substOnly) return evalx::subst_only_result(interp, words);
-            int r = evalx::dispatch(interp, words, final_code, &st.memo);
+            int r = evalx::dispatch(interp, words, final_code, &st.memo, st.next_plain);
             words.clear();
-            if (r >= 0) return r;
+            if (waiting) zemloSettleResult();
+            if (r >= 0) {
+                zemloSettleResult();
+                return r;
+            }
             break;
         }
         case kParseError:
             evalx::report_parse_error(interp, s.snapshots[static_cast<size_t>(st.snapshot)]);
             return 1;
         case kEnd:
+            zemloSettleResult();
             return final_code;
         }
     }
+    zemloSettleResult();
     return final_code;
 }
 
