@@ -1,8 +1,10 @@
 // zemlo FILE [ARG...]: runs a Zemlo script file in a new interpreter, set up
-// as the host program sets up its own.
+// as the host program sets up its own. zemlo alone starts the interactive
+// command loop on standard input.
 //
 // Exit status: the value given to `exit` when it is a number, 1 when the
-// script ended with an uncaught error, otherwise 0.
+// script ended with an uncaught error, otherwise 0 (also when the loop
+// ends at the end of its input).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -11,10 +13,12 @@
 #include <vector>
 
 #include "app/script_run.h"
+#include "engine/cli.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
+#include "platform/stack_guard.h"
 
 namespace {
 
@@ -38,14 +42,36 @@ int exit_status(zemloInterp *interp, int code) {
     return 1;
 }
 
+struct Loop {
+    zemloInterp *interp;
+    int by_exit;
+};
+
+void run_loop(void *p) {
+    Loop *loop = static_cast<Loop *>(p);
+    zemloCliLoopRun(loop->interp, zemlo_host_text, zemlo_prompt_template, &loop->by_exit);
+}
+
+// The interactive command loop, on a stack with room for deep scripts.
+int interactive(char *program) {
+    zemloInterp interp{};
+    zemloInitInterp(&interp);
+    zemloRegisterCommands(&interp, 0);
+    char placeholder[] = "";
+    char *list[2] = {placeholder, program};
+    zemloSetStartupVars(&interp, 2, list);
+    Loop loop{&interp, 0};
+    run_on_large_stack(size_t(1) << 30, run_loop, &loop);
+    int status = loop.by_exit ? exit_status(&interp, ZEMLO_EXIT) : 0;
+    fflush(stdout);
+    zemloFreeInterp(&interp);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2) {
-        fprintf(stderr, "zemlo: the interactive command loop is not available yet\n"
-                        "usage: zemlo FILE [ARG...]\n");
-        return 2;
-    }
+    if (argc < 2) return interactive(argv[0]);
     std::string text;
     if (!read_whole_file(argv[1], text)) {
         fprintf(stderr, "zemlo: cannot read '%s'\n", argv[1]);

@@ -1,37 +1,99 @@
-// Dictionary variables as the engine sees them: the list form and clearing.
+// Dictionary helpers for the engine and the dict units, and the dict command's
+// subcommand table.
 #include "commands/dicts.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
+#include "commands/dict_util.h"
+#include "engine/errors.h"
+#include "engine/lists.h"
 #include "engine/textutil.h"
 #include "incw/hash_table.h"
 #include "incw/strarray.h"
+#include "platform/stack_guard.h"
 
-static void append_element(std::string &out, const char *e) {
-    if (!out.empty()) out += ' ';
-    if (!e || !*e)
-        out += "{}";
-    else if (strchr(e, ' ') || strchr(e, '\t'))
-        ((out += '{') += e) += '}';
-    else
-        out += e;
+namespace dictcmd {
+
+std::string elem(const std::string &e) {
+    if (e.empty()) return "{}";
+    if (e.find_first_of(" \t") != std::string::npos) return "{" + e + "}";
+    return e;
 }
 
-char *zemloDictToList(zemloInterp *, zemloVar *var) {
-    if (!var || var->type != ZEMLO_VT_DICTIONARY || !var->table) return nullptr;
+void append(std::string &out, const std::string &e) {
+    if (!out.empty()) out += ' ';
+    out += elem(e);
+}
+
+std::vector<std::string> split(const char *text) {
+    char **items = nullptr;
+    int n = TclTokenised3(text ? text : "", &items, 0);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; i++) out.push_back(items[i] ? items[i] : "");
+    argv_free(&items, n);
+    return out;
+}
+
+std::string table_text(const hash_table &t) {
     char **keys = nullptr, **values = nullptr;
-    int n = var->table->keys_and_values(&keys, &values);
+    int n = t.keys_and_values(&keys, &values);
     std::string out;
     for (int i = 0; i < n; i++) {
-        append_element(out, keys[i]);
-        append_element(out, values[i]);
+        append(out, keys[i] ? keys[i] : "");
+        append(out, values[i] ? values[i] : "");
     }
     argv_free(&keys, n);
     argv_free(&values, n);
-    if (n == 0) return nullptr;
+    return out;
+}
+
+void fill_table(hash_table &t, const std::vector<std::string> &elems) {
+    for (size_t i = 0; i < elems.size(); i += 2)
+        t.set(elems[i].c_str(), i + 1 < elems.size() ? elems[i + 1].c_str() : "{}");
+}
+
+int level(zemloInterp *interp) { return interp && interp->callframe ? interp->callframe->level : 0; }
+
+void set_result(zemloInterp *interp, const std::string &text) {
+    zemloSetResult(interp, text.c_str(), static_cast<int>(text.size()));
+}
+
+void set_dict_result(zemloInterp *interp, const std::string &text) {
+    set_result(interp, text);
+    interp->last_result_type = ZEMLO_RESULT_DICT;
+}
+
+zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool create, const char *missing_format) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (v && v->type != ZEMLO_VT_DICTIONARY) {
+        zemloReportError(interp, "%s %s: Variable '%s' is not a dictionary at level %i in %s\r\n", argv[0], argv[1],
+                         name, level(interp), zemloProcName(interp));
+        return nullptr;
+    }
+    if (v || !create) {
+        if (!v)
+            zemloReportError(interp, missing_format, argv[0], argv[1], name, level(interp), zemloProcName(interp));
+        return v;
+    }
+    if (set_var(interp, name, "<dict>") == 0) v = zemloGetVar(interp, name, -1);
+    if (!v) {
+        zemloReportError(interp, missing_format, argv[0], argv[1], name, level(interp), zemloProcName(interp));
+        return nullptr;
+    }
+    zemloMakeDictionary(v, 100);
+    v->changed = 1;
+    return v;
+}
+
+}  // namespace dictcmd
+
+char *zemloDictToList(zemloInterp *, zemloVar *var) {
+    if (!var || var->type != ZEMLO_VT_DICTIONARY || !var->table || var->table->count() == 0) return nullptr;
+    std::string out = dictcmd::table_text(*var->table);
     return zemlo_strndup(out.data(), out.size());
 }
 
@@ -49,5 +111,95 @@ int zemloMakeDictionary(zemloVar *var, int buckets) {
     zemloLinkAlias(var, nullptr);
     var->table = new hash_table(buckets, 0);
     var->type = ZEMLO_VT_DICTIONARY;
+    var->changed = 1;
     return 0;
+}
+
+// The nested text for keys k[0..n-1] and value: "k0 {k1 {... value}}". The
+// value is an element like the keys, so a value with blanks stays one value.
+static std::string nested(char **keys, int n, const char *value) {
+    std::string out;
+    for (int i = 0; i < n; i++) {
+        if (i) out += " {";
+        out += dictcmd::elem(keys[i] ? keys[i] : "");
+    }
+    out += " " + dictcmd::elem(value);
+    if (n > 1) out.append(static_cast<size_t>(n - 1), '}');
+    return out;
+}
+
+char *zemloListSetPath(const char *text, char **keys, int count, const char *value, int) {
+    if (!keys || count <= 0 || !value) return nullptr;
+    if (stack_bytes_left() < 64 * 1024) return nullptr;  // nested too deep to walk safely
+    std::vector<std::string> elems = dictcmd::split(text);
+    const std::string key = keys[0] ? keys[0] : "";
+    std::string out;
+    bool done = false;
+    for (size_t i = 0; i < elems.size(); i++) {
+        bool is_key = i % 2 == 0 && i + 1 < elems.size();
+        if (!done && is_key && elems[i] == key) {
+            dictcmd::append(out, elems[i]);
+            std::string v = value;
+            if (count > 1) {
+                char *inner = zemloListSetPath(elems[i + 1].c_str(), keys + 1, count - 1, value, 0);
+                if (!inner) return nullptr;
+                v = inner;
+                free(inner);
+            }
+            dictcmd::append(out, v);
+            i++;
+            done = true;
+            continue;
+        }
+        dictcmd::append(out, elems[i]);
+    }
+    if (!done) {
+        if (!out.empty()) out += ' ';
+        out += nested(keys, count, value);
+    }
+    return zemlo_strndup(out.data(), out.size());
+}
+
+namespace {
+
+struct Subcommand {
+    const char *name;
+    int min_argc;
+    int max_argc;  // 0: no upper bound
+    dictcmd::Sub run;
+};
+
+const Subcommand kSubcommands[] = {
+    {"create", 2, 0, dictcmd::create},     {"set", 5, 0, dictcmd::set},
+    {"unset", 3, 0, dictcmd::unset},       {"lappend", 4, 0, dictcmd::lappend},
+    {"append", 4, 0, dictcmd::append_cmd}, {"exists", 3, 0, dictcmd::exists},
+    {"size", 3, 3, dictcmd::size},         {"clear", 3, 0, dictcmd::clear},
+    {"walk", 3, 0, dictcmd::walk},         {"debug", 3, 0, dictcmd::debug},
+    {"info", 3, 0, dictcmd::info},         {"with", 3, 0, dictcmd::with},
+    {"get", 3, 0, dictcmd::get},           {"filter", 3, 0, dictcmd::filter},
+    {"item", 4, 0, dictcmd::item},         {"keys", 3, 0, dictcmd::keys},
+    {"values", 3, 0, dictcmd::values},     {"for", 5, 5, dictcmd::for_each},
+    {"map", 5, 0, dictcmd::map},           {"merge", 3, 0, dictcmd::merge},
+    {"remove", 3, 0, dictcmd::remove},     {"replace", 3, 0, dictcmd::replace},
+};
+
+}  // namespace
+
+int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
+    interp->last_result_type = 0;
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    for (const Subcommand &s : kSubcommands) {
+        if (zemlo_stricmp(argv[1], s.name) != 0) continue;
+        if (argc < s.min_argc || (s.max_argc && argc > s.max_argc) || (argc < 3 && s.run != dictcmd::create))
+            return zemloArityError(interp, argc, argv);
+        try {
+            return s.run(interp, argc, argv);
+        } catch (...) {
+            std::string where = std::string(argv[0]) + " " + argv[1];
+            zemloReportException(where.c_str(), nullptr);
+            return 1;
+        }
+    }
+    return zemloReportError(interp, "%s: Unknown option '%s' at level %i in %s\r\n", argv[0], argv[1],
+                            dictcmd::level(interp), zemloProcName(interp));
 }

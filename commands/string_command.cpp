@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "commands/fixed_strings.h"
 #include "commands/string_search.h"
 #include "commands/string_subcommands.h"
 #include "commands/string_util.h"
@@ -11,16 +12,6 @@
 #include "engine/textutil.h"
 
 namespace {
-
-// The map command belongs to its own family; it is reached through the
-// command table, as a built-in (a proc of that name is not run).
-int forward_map(zemloInterp *interp, int argc, char **argv, void *) {
-    zemloCmd *cmd = zemloGetCommand(interp, "map");
-    if (!cmd || cmd->is_proc || !cmd->handler)
-        return zemloReportError(interp, "%s %s: Unhandled command at level %i in %s\r\n", "string", argv[0],
-                                strcmd::level(interp), strcmd::proc(interp));
-    return cmd->handler(interp, argc, argv, cmd->privdata);
-}
 
 struct Subcommand {
     const char *name;
@@ -50,7 +41,7 @@ const Subcommand kSubcommands[] = {
     {"mids", 4, nullptr, zemloCommandMids},
     {"match", 4, nullptr, zemloCommandMatch},
     {"slice", 4, nullptr, zemloCommandSlice},
-    {"map", 4, nullptr, forward_map},
+    {"map", 4, nullptr, zemloCommandMap},
     {"to_wchar", 4, nullptr, zemloStringToWchar},
     {"toarray", 4, strsub::toarray, nullptr},
     {"replace", 5, strsub::replace, nullptr},

@@ -1,43 +1,72 @@
-// Struct variables as the engine sees them. Until the struct commands exist
-// no script can make a struct, so these serve only what eval and the frame
-// teardown must handle: field text is never read from raw memory here, and
-// removal drops the struct's field variables and member list.
+// Structs as the engine sees them: field text, member text and removal of a
+// struct with its field variables and block.
 #include "commands/structs.h"
 
 #include <string.h>
 
 #include <string>
 
+#include "commands/struct_util.h"
 #include "engine/errors.h"
+#include "engine/memory_guard.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
 
-char *zemloFieldText(zemloVar *) { return zemlo_strdup(""); }
+using structcmd::level;
 
-char *resolveStructMember(zemloInterp *interp, const char *structname, const char *) {
-    zemloVar *s = zemloGetVar(interp, structname, -1);
-    if (!s || s->type != ZEMLO_VT_STRUCT || !s->members) return nullptr;
-    return zemlo_strdup("");
+char *zemloFieldText(zemloVar *field) {
+    std::string text;
+    if (!structcmd::field_text(field, &text)) return zemlo_strdup("");
+    return zemlo_strndup(text.data(), text.size());
 }
 
-int zemloCommandStructItem(zemloInterp *interp, int, char **, void *) {
-    zemloSetResult(interp, "", 0);
+char *resolveStructMember(zemloInterp *interp, const char *structname, const char *member) {
+    zemloVar *s = zemloGetVar(interp, structname, -1);
+    if (!structcmd::is_struct(s)) return nullptr;
+    zemloVar *m = structcmd::find_member(interp, s, structcmd::field_of(member), true);
+    std::string text;
+    if (!m || !structcmd::field_text(m, &text)) return nullptr;
+    return zemlo_strndup(text.data(), text.size());
+}
+
+// Removes the member variables; a member already gone counts as released.
+static int release_members(zemloInterp *interp, zemloVar *s, int complain) {
+    for (AssocNode *n = s->members->head; n; n = n->next) {
+        zemloVar *m = structcmd::member_var(interp, s, n);
+        if (!m) continue;
+        std::string name = m->name;
+        zemloCallFrame *f = structcmd::frame_holding(interp, m);
+        if (!f || !zemloRemoveVar(f, m)) {
+            if (complain)
+                zemloReportError(interp, "Failed to release struct member '%s' at level %i in %s\r\n",
+                                 name.c_str(), level(interp), zemloProcName(interp));
+            return 1;
+        }
+    }
     return 0;
 }
 
-int zemloStructUnset(zemloInterp *interp, const char *name, int) {
+int zemloStructUnset(zemloInterp *interp, const char *name, int complain) {
     zemloVar *s = zemloGetVar(interp, name, -1);
-    if (!s || s->type != ZEMLO_VT_STRUCT) return 1;
-    std::string prefix = std::string(s->name) + ".";
-    zemloCallFrame *f = interp->callframe;
-    for (zemloVar *v = f->variables; v;) {
-        zemloVar *next = v->next;
-        if (v != s && v->type == ZEMLO_VT_FIELD && v->name &&
-            strncmp(v->name, prefix.c_str(), prefix.size()) == 0)
-            zemloRemoveVar(f, v);
-        v = next;
+    if (!s) return complain ? 1 : 0;
+    if (s->type != ZEMLO_VT_STRUCT || !s->members) {
+        if (!complain) return 0;
+        zemloReportError(interp, "%s: '%s' not found at level %i in %s\r\n", "struct unset", name,
+                         level(interp), zemloProcName(interp));
+        return 1;
     }
-    if (!s->parent) delete s->members;
-    s->members = nullptr;
-    return zemloRemoveVar(f, s) ? 0 : 1;
+    zemloCallFrame *f = structcmd::frame_holding(interp, s);
+    if (!s->parent) {  // an alias leaves its target's members and block alone
+        if (release_members(interp, s, complain)) return 1;
+        memguard_release_owned(s);
+        delete s->members;
+        s->members = nullptr;
+    }
+    if (!f || !zemloRemoveVar(f, s)) {
+        if (complain)
+            zemloReportError(interp, "%s: Failed to delete '%s' at level %i in %s\r\n", "struct unset",
+                             name, level(interp), zemloProcName(interp));
+        return 1;
+    }
+    return 0;
 }

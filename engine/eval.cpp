@@ -41,6 +41,13 @@ static const size_t kStackReserve = 256 * 1024;
 // Deepest nesting of scripts: far above what the proc limit needs (a few
 // evaluations per proc level), low enough that pathological nesting ends soon.
 static const int32_t kMaxEvalDepth = 10000;
+// A script that is not a part of the text evaluated around it is a copy made
+// for it (a body, a joined eval argument, a subscript), so deep nesting of
+// such copies holds memory that grows with the square of the text. Past this
+// many levels, copies adding up to more than this many bytes end the nesting
+// as too deep.
+static const size_t kMaxNestedCopyBytes = 128u << 20;
+static const int32_t kCopyBudgetFromDepth = 64;
 
 static int cur_level(zemloInterp *interp) {
     return interp->callframe ? interp->callframe->level : 0;
@@ -56,8 +63,28 @@ Scratch &scratch_at(int32_t depth) {
     return *(*pool)[static_cast<size_t>(depth)];
 }
 
-int check_depth(zemloInterp *interp) {
-    if (g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve) return 0;
+const char *g_eval_text = nullptr;
+int32_t g_eval_len = 0;
+size_t g_copied_bytes = 0;
+
+namespace {
+bool lies_within(const char *part, int32_t part_len, const char *whole, int32_t whole_len) {
+    if (!whole) return false;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(part), w = reinterpret_cast<uintptr_t>(whole);
+    return p >= w && p + static_cast<uintptr_t>(part_len) <= w + static_cast<uintptr_t>(whole_len);
+}
+}  // namespace
+
+size_t copy_cost(const char *text, int32_t len) {
+    // The outermost script is the program's own text, not a copy for nesting.
+    return g_eval_depth == 0 || lies_within(text, len, g_eval_text, g_eval_len) ? 0
+                                                                                : static_cast<size_t>(len);
+}
+
+int check_depth(zemloInterp *interp, size_t copied) {
+    if (g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
+        !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes))
+        return 0;
     zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n",
                      g_eval_depth, cur_level(interp), zemloProcName(interp));
     return 1;
@@ -177,8 +204,9 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
 }  // namespace
 
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
-    if (check_depth(interp)) return 1;
-    DepthGuard guard;
+    const size_t copied = copy_cost(script, len);
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(script, len, copied);
     try {
         prepared::Script *ps = prepared::lookup(script, len);
         if (ps) return prepared::run(interp, ps, substOnly);
@@ -189,9 +217,10 @@ int eval_range(zemloInterp *interp, const char *script, int32_t len, short subst
     }
 }
 
-int eval_prepared(zemloInterp *interp, prepared::Script *script, short substOnly) {
-    if (check_depth(interp)) return 1;
-    DepthGuard guard;
+int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
+                  size_t copied, short substOnly) {
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(text, len, copied);
     try {
         return prepared::run(interp, script, substOnly);
     } catch (...) {
@@ -236,8 +265,12 @@ int eval_simple_words(zemloInterp *interp, const std::string *in, int n, Command
         if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -2;
         vars[i] = v;
     }
-    if (check_depth(interp)) return 1;
-    DepthGuard guard;
+    // The same account of copies as eval of the joined text would keep.
+    size_t joined = static_cast<size_t>(n - 1);
+    for (int i = 0; i < n; i++) joined += in[i].size();
+    const size_t copied = g_eval_depth == 0 ? 0 : joined;
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(nullptr, 0, copied);
     try {
         zemloSetResult(interp, "", 0);
         Words &words = scratch_at(g_eval_depth).words;

@@ -13,6 +13,7 @@
 #include "engine/eval_internal.h"
 #include "engine/ops_unary.h"
 #include "engine/setvar.h"
+#include "engine/shown_words.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/numsyntax.h"
@@ -51,10 +52,11 @@ void push_summary(int argc, char **argv) {
     std::string line(argv[0], strnlen(argv[0], 80));
     line += ' ';
     for (int i = 1; i < argc; i++) {
+        const char *w = zemloShownWord(argc, argv, i);
         if (i > 1) line += ' ';
         line += '{';
-        line.append(argv[i], strnlen(argv[i], 80));
-        if (strlen(argv[i]) > 79) line += "...";
+        line.append(w, strnlen(w, 80));
+        if (strlen(w) > 79) line += "...";
         line += '}';
     }
     zemloCallTrace().pushstr(line.c_str());
@@ -229,7 +231,9 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *me
     bool traced = is_traced(interp, argv[0]);
     int32_t counter_before = interp->cmd_counter;
     if (traced) {
-        zemloMergeArgs(&interp->trace_line, argc, argv);
+        std::vector<char *> shown(argv, argv + argc);
+        for (int i = 1; i < argc; i++) shown[static_cast<size_t>(i)] = zemloShownWord(argc, argv, i);
+        zemloMergeArgs(&interp->trace_line, argc, shown.data());
         const char *line = interp->trace_line ? interp->trace_line : "{}";
         if (!zemlo_trace_to_log) {
             trace_print("Exec %d (%d)> '%s'%s", 11, counter_before, interp->level, line, "");

@@ -52,11 +52,35 @@ struct Scratch {
 extern int32_t g_eval_depth;
 Scratch &scratch_at(int32_t depth);
 
-// 0 when one more nesting level may start; else reports and returns 1.
-int check_depth(zemloInterp *interp);
+// The text of the innermost evaluation now running, and the bytes of the
+// copies handed to the evaluations now running.
+extern const char *g_eval_text;
+extern int32_t g_eval_len;
+extern size_t g_copied_bytes;
+
+// The bytes a script of text[0..len) adds to the copies held for nesting: 0
+// for the outermost script and for a part of the text evaluated around it.
+size_t copy_cost(const char *text, int32_t len);
+
+// 0 when one more nesting level may start, holding `copied` more bytes of
+// copies; else reports and returns 1.
+int check_depth(zemloInterp *interp, size_t copied);
 struct DepthGuard {
-    DepthGuard() { g_eval_depth++; }
-    ~DepthGuard() { g_eval_depth--; }
+    const char *outer_text = g_eval_text;
+    int32_t outer_len = g_eval_len;
+    size_t copied;
+    DepthGuard(const char *text, int32_t len, size_t copied) : copied(copied) {
+        g_eval_depth++;
+        g_eval_text = text;
+        g_eval_len = len;
+        g_copied_bytes += copied;
+    }
+    ~DepthGuard() {
+        g_eval_depth--;
+        g_eval_text = outer_text;
+        g_eval_len = outer_len;
+        g_copied_bytes -= copied;
+    }
 };
 
 // How a piece of text joins the command: a word of its own, the end of the
@@ -101,8 +125,11 @@ void report_parse_error(zemloInterp *interp, const zemloParser &p);
 
 // Eval of a range of text (a bracketed command is not NUL-terminated).
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
-// Eval of a prepared script, with the same nesting checks.
-int eval_prepared(zemloInterp *interp, prepared::Script *script, short substOnly);
+// Eval of a prepared script, with the same nesting checks; text[0..len) is
+// the text it was prepared from as the caller holds it, `copied` what it adds
+// to the copies held for nesting.
+int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
+                  size_t copied, short substOnly);
 
 // Eval of the one-command script that joins words[0..n) with single blanks,
 // without that text: when every word is either plain text that the tokeniser

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "incw/heapstr.h"
@@ -13,6 +14,8 @@
 namespace {
 
 using Tokens = std::vector<std::string>;
+using Text = std::string_view;
+constexpr size_t npos = Text::npos;
 
 bool is_alnum(char c) {
     const unsigned char u = (unsigned char)c;
@@ -25,7 +28,7 @@ bool is_alpha(char c) {
 bool is_run_char(char c) { return is_alnum(c) || c == '$' || c == '.' || c == '_' || c == ':'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
-bool has_plus_minus_run(const std::string &s) {
+bool has_plus_minus_run(Text s) {
     int run = 0;
     for (char c : s) {
         run = is_sign(c) ? run + 1 : 0;
@@ -36,19 +39,50 @@ bool has_plus_minus_run(const std::string &s) {
 
 // Position of the character closing the group that opens at s[from], nesting
 // counted; npos when it never closes.
-size_t match_close(const std::string &s, size_t from, char open, char close) {
+size_t match_close(Text s, size_t from, char open, char close) {
     int depth = 0;
     for (size_t i = from; i < s.size(); i++) {
         if (s[i] == open) depth++;
         else if (s[i] == close && --depth == 0) return i;
     }
-    return std::string::npos;
+    return npos;
 }
+
+// Finds the ")" of each "(" in one text. A matched group is scanned once and
+// then passed over; the first "(" found without a partner makes it build the
+// table of every partner at once, so that a run of unclosed "(" is not
+// rescanned to the end for each of them.
+struct ParenPartners {
+    Text s;
+    std::vector<size_t> table;
+
+    size_t of(size_t i) {
+        if (table.empty()) {
+            size_t end = match_close(s, i, '(', ')');
+            if (end != npos) return end;
+            build();
+        }
+        return table[i];
+    }
+
+    void build() {
+        table.assign(s.size(), npos);
+        std::vector<size_t> open;
+        for (size_t i = 0; i < s.size(); i++) {
+            if (s[i] == '(') {
+                open.push_back(i);
+            } else if (s[i] == ')' && !open.empty()) {
+                table[open.back()] = i;
+                open.pop_back();
+            }
+        }
+    }
+};
 
 // Wraps the operands of && and || in parentheses, left to right: with k such
 // operators the text opens k groups at its start, so "a&&b||c" becomes
 // "((a)&&(b))||(c)". Built in one pass; long chains stay linear.
-std::string group_logical(const std::string &s) {
+std::string group_logical(Text s) {
     auto is_logical = [&s](size_t i) {
         return (s[i] == '&' || s[i] == '|') && i + 1 < s.size() && s[i + 1] == s[i];
     };
@@ -56,6 +90,7 @@ std::string group_logical(const std::string &s) {
     for (size_t i = 0; i < s.size(); i++)
         if (is_logical(i)) k++, i++;
     std::string acc(k, '(');
+    acc.reserve(s.size() + 4 * k);
     bool open = false;
     for (size_t i = 0; i < s.size(); i++) {
         const char c = s[i];
@@ -74,6 +109,44 @@ std::string group_logical(const std::string &s) {
     return acc;
 }
 
+bool has_logical(Text s) { return s.find("&&") != npos || s.find("||") != npos; }
+
+// Copies tokens while parenthesising each run of *, / and ** against the + or
+// - before it. The + or - a run groups against is the last one outside a
+// complete "(" inner ")" group, kept at hand instead of searched for.
+class MultiplicativeGrouper {
+public:
+    Tokens out;
+
+    void add(const std::string &tok) {
+        const bool mul = tok == "*" || tok == "/" || tok == "**";
+        if (mul && !open_) {
+            if (!signs_.empty()) out.insert(out.begin() + signs_.back() + 1, "(");
+            out.push_back(tok);
+            open_ = true;
+            return;
+        }
+        out.push_back(tok);
+        if (tok == "+" || tok == "-") {
+            signs_.push_back(out.size() - 1);
+        } else if (tok == ")" && out.size() >= 3 && out[out.size() - 3] == "(" && !signs_.empty() &&
+                   signs_.back() == out.size() - 2) {
+            signs_.pop_back();   // the sign was the inside of a group
+        }
+        if (!mul && !keeps_group_open(tok)) open_ = false;
+    }
+
+private:
+    bool open_ = false;
+    std::vector<size_t> signs_;   // positions in out of the signs a run may group against
+
+    static bool keeps_group_open(const std::string &tok) {
+        const char c = tok[0];
+        if (c == '$' || c == '*' || c == '/' || is_alnum(c)) return true;
+        return is_sign(c) && tok.size() > 1 && is_alnum(tok[1]);
+    }
+};
+
 struct Normaliser {
     int depth;
     int status = 0;   // 0 fine, 2 too deep or too long
@@ -87,13 +160,14 @@ struct Normaliser {
         return true;
     }
 
-    size_t take_run(const std::string &s, size_t i, std::string &out) {
+    static size_t take_run(Text s, size_t i, std::string &out) {
         while (i < s.size() && is_run_char(s[i])) out += s[i++];
         return i;
     }
 
     // Returns 0, or 1 when a nested group holds a bad +/- run.
-    int tokenise(const std::string &s, Tokens &t) {
+    int tokenise(Text s, Tokens &t) {
+        ParenPartners partners{s, {}};
         bool opflag = false;
         size_t i = 0;
         while (i < s.size() && status == 0) {
@@ -101,12 +175,12 @@ struct Normaliser {
             const char n = i + 1 < s.size() ? s[i + 1] : '\0';
             if (c == '[' || c == '{') {
                 size_t end = match_close(s, i, c, c == '[' ? ']' : '}');
-                if (end == std::string::npos) end = s.size() - 1;
-                push(t, s.substr(i, end - i + 1));
+                if (end == npos) end = s.size() - 1;
+                push(t, std::string(s.substr(i, end - i + 1)));
                 i = end + 1;
             } else if (c == '(') {
-                size_t end = match_close(s, i, '(', ')');
-                if (end == std::string::npos || end == i + 1) {
+                size_t end = partners.of(i);
+                if (end == npos || end == i + 1) {
                     i++;
                     continue;
                 }
@@ -125,7 +199,7 @@ struct Normaliser {
                 push(t, tok);
                 opflag = false;
             } else if (int len = operator_length(s, i)) {
-                push(t, s.substr(i, len));
+                push(t, std::string(s.substr(i, len)));
                 opflag = true;
                 i += len;
             } else if (c == ' ' || c == '\t') {
@@ -140,7 +214,7 @@ struct Normaliser {
         return 0;
     }
 
-    static int operator_length(const std::string &s, size_t i) {
+    static int operator_length(Text s, size_t i) {
         const char c = s[i];
         const char n = i + 1 < s.size() ? s[i + 1] : '\0';
         static const char *const two[] = {"**", "<<", ">>", "&&", "||"};
@@ -153,12 +227,12 @@ struct Normaliser {
 
     // A parenthesised group: normalised on its own, then either glued to the
     // function name before it or kept as "(", inner, ")".
-    int group(const std::string &inner_text, Tokens &t) {
+    int group(Text inner_text, Tokens &t) {
         std::string inner;
         int rc = normalise(inner_text, inner);
         if (rc == 1) {
-            printf("aop@%li: FATAL: Invalid +/- combination in '%s'\r\n", (long)__LINE__,
-                   inner_text.c_str());
+            printf("aop@%li: FATAL: Invalid +/- combination in '%.*s'\r\n", (long)__LINE__,
+                   (int)inner_text.size(), inner_text.data());
             return 1;
         }
         if (rc) {
@@ -169,45 +243,10 @@ struct Normaliser {
             t.back() += "(" + inner + ")";
         } else {
             push(t, "(");
-            push(t, inner);
+            push(t, std::move(inner));
             push(t, ")");
         }
         return 0;
-    }
-
-    static bool keeps_group_open(const std::string &tok) {
-        const char c = tok[0];
-        if (c == '$' || c == '*' || c == '/' || is_alnum(c)) return true;
-        return is_sign(c) && tok.size() > 1 && is_alnum(tok[1]);
-    }
-
-    // Parenthesises each run of *, / and ** against the + or - before it.
-    Tokens group_multiplicative(const Tokens &in) {
-        Tokens out;
-        bool open = false;
-        for (const std::string &tok : in) {
-            const bool mul = tok == "*" || tok == "/" || tok == "**";
-            if (mul && !open) {
-                int level = 0;
-                size_t k = out.size();
-                while (k > 0) {
-                    const std::string &prev = out[k - 1];
-                    if (prev == ")") level++;
-                    else if (prev == "(" && level > 0) level--;
-                    else if (level == 0 && (prev == "+" || prev == "-")) break;
-                    k--;
-                }
-                if (k > 0) out.insert(out.begin() + k, "(");
-                out.push_back(tok);
-                open = true;
-            } else if (mul) {
-                out.push_back(tok);
-            } else {
-                out.push_back(tok);
-                if (!keeps_group_open(tok)) open = false;
-            }
-        }
-        return out;
     }
 
     static std::string join(const Tokens &t) {
@@ -232,21 +271,34 @@ struct Normaliser {
         return out;
     }
 
-    int normalise(const std::string &text, std::string &out) {
-        out = text;
-        if (text.find_first_of("+-&|") == std::string::npos) return 0;
-        if (has_plus_minus_run(text)) return 1;
-        if (depth >= ZEMLO_EXPR_MAX_DEPTH) return 2;
+    // Each level works on a view of its group inside the text above it, so
+    // deep nesting costs the text's length per level and no copy of it.
+    int normalise(Text text, std::string &out) {
+        if (text.find_first_of("+-&|") == npos || has_plus_minus_run(text) ||
+            depth >= ZEMLO_EXPR_MAX_DEPTH) {
+            out.assign(text);
+            if (text.find_first_of("+-&|") == npos) return 0;
+            return has_plus_minus_run(text) ? 1 : 2;
+        }
         depth++;
-        std::string grouped = text;
-        if (text.find("&&") != std::string::npos || text.find("||") != std::string::npos)
+        // The outermost call groups every && and ||, wherever it stands; the
+        // groups it makes are normalised as they are. Grouping them again at
+        // each level would double the text for every operator.
+        std::string grouped;
+        if (depth == 1 && has_logical(text)) {
             grouped = group_logical(text);
+            text = grouped;
+        }
         Tokens tokens;
-        int rc = tokenise(grouped, tokens);
+        int rc = tokenise(text, tokens);
         depth--;
-        if (rc) return rc;
-        if (status) return status;
-        out = join(group_multiplicative(tokens));
+        if (rc || status) {
+            out.clear();
+            return rc ? rc : status;
+        }
+        MultiplicativeGrouper grouper;
+        for (const std::string &tok : tokens) grouper.add(tok);
+        out = join(grouper.out);
         return 0;
     }
 };

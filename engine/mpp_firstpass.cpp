@@ -241,13 +241,21 @@ void MppFirstPass::bracket(char ch) {
     switch (ch) {
         case '{':
             c.braces_open++;
+            // Beyond the stack's room a brace is only counted: its "}" closes
+            // it without popping, so deep nesting keeps its balance and the
+            // lines of the outer braces.
             if ((int)brace_lines.size() < kBraceStackCapacity) brace_lines.push_back(line());
+            else unstored_braces++;
             break;
         case '}':
             c.braces_close++;
             c.last_close_brace_line = line();
+            if (unstored_braces > 0) {
+                unstored_braces--;
+                break;
+            }
             if (brace_lines.empty()) {
-                stopped = true;
+                stopped = true;   // more "}" than "{": the counts tell the driver
                 return;
             }
             c.open_brace_line = brace_lines.back();

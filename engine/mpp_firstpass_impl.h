@@ -53,6 +53,7 @@ private:
     MppCounters &c;
     std::string &out;
     std::vector<int> brace_lines;
+    long unstored_braces = 0;   // open "{" past the stack's capacity
     int lines = 0;          // LFs read so far
     int nesting = 0;        // #if depth
     bool skip = false;

@@ -102,7 +102,16 @@ private:
     bool bad_expression(size_t at);
 };
 
+// The rewritten text is gathered apart and takes the old one's place at the
+// end: replacing each region in place would move the rest of a long script
+// once for every expression in it.
 bool SecondPass::run() {
+    std::string result;
+    size_t copied = 0;   // text before this is in result
+    auto finish = [&] {
+        result.append(text, copied, std::string::npos);
+        text.swap(result);
+    };
     for (size_t k = 0; k < text.size(); k++) {
         const char ch = text[k];
         if ((ch != '[' && ch != '{') || (k > 0 && text[k - 1] == '\\')) continue;
@@ -115,11 +124,17 @@ bool SecondPass::run() {
         if (close == std::string::npos) return bad_expression(w);
         std::string inside = text.substr(k + 1, close - k - 1), out;
         bool ok = is_calc ? rewrite_calc(inside, out) : rewrite_expr(inside, out);
-        if (c.code) return true;
+        if (c.code) {
+            finish();
+            return true;
+        }
         if (!ok) return bad_expression(w);
-        text.replace(k + 1, close - k - 1, out);
-        k += out.size() + 1;
+        result.append(text, copied, k + 1 - copied);
+        result += out;
+        copied = close;
+        k = close;
     }
+    finish();
     return true;
 }
 

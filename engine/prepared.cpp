@@ -272,8 +272,10 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
             st.child = std::move(child);
         }
     }
+    // A bracketed command is a part of the text around it, never a copy.
     if (!st.child) return evalx::eval_range(interp, s.text.data() + st.off, static_cast<int32_t>(st.len), 0);
-    return evalx::eval_prepared(interp, st.child.get(), 0);
+    const std::string &t = st.child->text;
+    return evalx::eval_prepared(interp, st.child.get(), t.data(), static_cast<int32_t>(t.size()), 0, 0);
 }
 
 }  // namespace
@@ -285,6 +287,18 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
         ~Hold() { s->running--; }
     } hold(script);
     Script &s = *script;
+    // Bracketed commands run from this copy of the text: they are parts of
+    // the text being evaluated, as they are when it is read token by token.
+    struct Within {
+        const char *text = evalx::g_eval_text;
+        int32_t len = evalx::g_eval_len;
+        ~Within() {
+            evalx::g_eval_text = text;
+            evalx::g_eval_len = len;
+        }
+    } within;
+    evalx::g_eval_text = s.text.data();
+    evalx::g_eval_len = static_cast<int32_t>(s.text.size());
     zemloSetResult(interp, "", 0);
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;

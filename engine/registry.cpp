@@ -37,8 +37,17 @@
 #include "commands/variable_commands.h"
 
 // structs, pointers, dictionaries, fixed-length strings and raw memory:
+#include "commands/dicts.h"
+#include "commands/fixed_strings.h"
+#include "commands/pointers.h"
+#include "commands/structs.h"
+#include "syscommands/raw_memory.h"
 
 // command table and introspection, command loop, tracing:
+#include "commands/command_table.h"
+#include "syscommands/cli_commands.h"
+#include "syscommands/debug_commands.h"
+#include "syscommands/introspection.h"
 
 // lists:
 #include "commands/lists.h"
@@ -49,6 +58,10 @@
 #include "commands/text_utilities.h"
 
 // format, radix conversions, encodings, digests and predicates:
+#include "commands/conversions.h"
+#include "commands/encodings.h"
+#include "commands/format.h"
+#include "commands/predicates.h"
 
 // numeric helpers, statistics and random numbers:
 #include "commands/numeric.h"
@@ -65,12 +78,14 @@
 #include "syscommands/fileops.h"
 
 // dialogs, clipboard, screen and sound:
+#include "syscommands/dialogs.h"
 
 // system information, dates and clocks:
 #include "syscommands/dates.h"
 #include "syscommands/sysinfo.h"
 
 // HTTP client:
+#include "syscommands/http.h"
 
 namespace {
 
@@ -211,8 +226,71 @@ const Builtin kBuiltins[] = {
     {"store", zemloCommandStore},
 
     // structs, pointers, dictionaries, fixed-length strings and raw memory
+    {"->", zemloCommandStructItem},
+    {"<=>", zemloCommandStructCompare},
+    {"=>", zemloCommandStructPut},
+    {"=>>", zemloCommandStructDereference},
+    {"@>", zemloCommandSubstEval},
+    {"addressof", zemloCommandAddressOf},
+    {"addressofb", zemloCommandAddressOfb},
+    {"content", zemloCommandContent},
+    {"dict", zemloCommandDict},
+    {"filter", zemloCommandFilter},
+    {"free", zemloCommandMalloc},
+    {"makestr", zemloCommandMakestr},
+    {"malloc", zemloCommandMalloc},
+    {"map", zemloCommandMap},
+    {"memcpy", zemloCommandMalloc},
+    {"memset", zemloCommandMalloc},
+    {"mid", zemloCommandMid},
+    {"new", zemloCommandNew},
+    {"ofaddress", zemloCommandOfAddress},
+    {"ofaddressb", zemloCommandOfAddressb},
+    {"randomstr", zemloCommandRandomstr},
+    {"range", zemloCommandRange},
+    {"sc", zemloCommandSc},
+    {"setb", zemloCommandSetb},
+    {"setc", zemloCommandSetc},
+    {"setl", zemloCommandSetl},
+    {"setr", zemloCommandSetr},
+    {"sizeof", zemloCommandSizeof},
+    {"strptr", zemloCommandAddressOfb},
+    {"struct", zemloCommandStruct},
+    {"sysfree", zemloCommandSysfree},
+    {"tab", zemloCommandTab},
 
     // command table and introspection, command loop, tracing
+    {"checkheap", zemloCommandCheckheap},
+    {"clearprocs", zemloCommandClearprocs},
+    {"commands", zemloCommandCommands},
+    {"inspect", zemloCommandInspect},
+    {"is_active", zemloCommandIsActive},
+    {"is_command", zemloCommandIsCommand},
+    {"procs", zemloCommandProcs},
+    {"rename", zemloCommandRename},
+    {"undef", zemloCommandUndef},
+    {"cli", zemloCommandCli},
+    {"load", zemloCommandLoad},
+    {"logo", zemloCommandLogo},
+    {"prompt", zemloCommandPrompt},
+    {"result", zemloCommandResult},
+    {"run", zemloCommandRun},
+    {"cmdcount", zemloCommandCmdcount},
+    {"debug", zemloCommandDebug},
+    {"dummy", zemloCommandDummy},
+    {"dump", zemloCommandDump},
+    {"explain", zemloCommandExplain},
+    {"trace", zemloCommandTrace},
+    {"watch", zemloCommandWatch},
+    {"alias", zemloCommandAlias},
+    {"chain", zemloCommandChain},
+    {"defined", zemloCommandDefined},
+    {"is_array", zemloCommandIsArray},
+    {"is_list", zemloCommandIsList},
+    {"type", zemloCommandType},
+    {"varname", zemloCommandVarname},
+    {"vars", zemloCommandVars},
+    {"walk", zemloCommandWalk},
 
     // lists
     {"args", zemloCommandList},
@@ -284,6 +362,67 @@ const Builtin kBuiltins[] = {
     {"wrap", zemloCommandWrap},
 
     // format, radix conversions, encodings, digests and predicates
+    {"format", zemloCommandFormat},
+    {"printf", zemloCommandPrintf},
+    {"scan", zemloCommandScan},
+    {"asc", zemloCommandAsc},
+    {"baseconv", zemloCommandBaseConv},
+    {"bintoint", zemloCommandBinToInt},
+    {"bit", zemloCommandBit},
+    {"char", zemloCommandCast},
+    {"comma", zemloCommandComma},
+    {"convbase", zemloCommandConvBase},
+    {"ctime_to_double", zemloCommandCtimeToDouble},
+    {"cvn", zemloCommandMkn},
+    {"double", zemloCommandCast},
+    {"double_to_ctime", zemloCommandDoubleToCtime},
+    {"float", zemloCommandCast},
+    {"hextoint", zemloCommandHexToInt},
+    {"int", zemloCommandCast},
+    {"inttobin", zemloCommandIntToBin},
+    {"inttohex", zemloCommandIntToHex},
+    {"inttooct", zemloCommandIntToOct},
+    {"ip_to_long", zemloCommandIpToLong},
+    {"iso_to_double", zemloCommandIsoToDouble},
+    {"long", zemloCommandCast},
+    {"long_to_ip", zemloCommandLongToIp},
+    {"mkn", zemloCommandMkn},
+    {"octtoint", zemloCommandOctToInt},
+    {"round", zemloCommandRound},
+    {"short", zemloCommandCast},
+    {"signed", zemloCommandCast},
+    {"uchar", zemloCommandCast},
+    {"uint", zemloCommandCast},
+    {"ulong", zemloCommandCast},
+    {"unsigned", zemloCommandCast},
+    {"ushort", zemloCommandCast},
+    {"vfract", zemloCommandVFract},
+    {"wide", zemloCommandCast},
+    {"base64", zemloCommandBase64},
+    {"binary", zemloCommandBinary},
+    {"decrypt", zemloCommandDecrypt},
+    {"encrypt", zemloCommandEncrypt},
+    {"fromhex", zemloCommandFromHex},
+    {"md5", zemloCommandMd5},
+    {"md5_file", zemloCommandMd5File},
+    {"tohex", zemloCommandToHex},
+    {"is_alnum", zemloCommandIsCharClass},
+    {"is_alpha", zemloCommandIsCharClass},
+    {"is_const", zemloCommandIsConst},
+    {"is_digit", zemloCommandIsCharClass},
+    {"is_empty", zemloCommandIsEmpty},
+    {"is_lower", zemloCommandIsCharClass},
+    {"is_mod", zemloCommandIsMod},
+    {"is_null", zemloCommandIsNull},
+    {"is_numeric", zemloCommandIsNumeric},
+    {"is_pointer", zemloCommandIsPointer},
+    {"is_proc", zemloCommandIsProc},
+    {"is_punct", zemloCommandIsCharClass},
+    {"is_set", zemloCommandIsSet},
+    {"is_space", zemloCommandIsCharClass},
+    {"is_static", zemloCommandIsStatic},
+    {"is_upper", zemloCommandIsCharClass},
+    {"is_xdigit", zemloCommandIsCharClass},
 
     // numeric helpers, statistics and random numbers
     {"all", zemloCommandAll},
@@ -375,6 +514,17 @@ const Builtin kBuiltins[] = {
     {"writefile", zemloCommandWritefile},
 
     // dialogs, clipboard, screen and sound
+    {"beep", zemloCommandBeep},
+    {"clipboard", zemloCommandClipboard},
+    {"doevents", zemloCommandDoevents},
+    {"get_fileopen", zemloCommandGetFileOpen},
+    {"get_filesave", zemloCommandGetFileOpen},
+    {"get_folder", zemloCommandGetFolder},
+    {"inputbox", zemloCommandInputbox},
+    {"msgbox", zemloCommandMsgbox},
+    {"play_wav", zemloCommandPlayWav},
+    {"screen", zemloCommandScreen},
+    {"stop_wav", zemloCommandStopWav},
 
     // system information, dates and clocks
     {"clock", zemloCommandClock},
@@ -399,6 +549,7 @@ const Builtin kBuiltins[] = {
     {"win_error", zemloCommandWinError},
 
     // HTTP client
+    {"http", zemloCommandHttp},
 
     {nullptr, nullptr}};
 

@@ -9,6 +9,7 @@
 
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/memory_guard.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
 #include "incw/hash_table.h"
@@ -141,6 +142,10 @@ void zemloValueGrown(const zemloVar *v, size_t len) {
     last_grown.len = len;
 }
 
+void zemloValueEdited(const zemloVar *v) {
+    if (last_grown.var == v) last_grown = LastGrown();
+}
+
 // ---- records ---------------------------------------------------------------
 
 zemloVar *zemloNewVar(const char *name, const char *value) {
@@ -160,6 +165,7 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
     if (last_grown.var == var) last_grown = LastGrown();
+    memguard_forget_var(var);  // its record, value and struct block stop being addressable
     if (!alias_map().empty()) {
         orphan_aliases(var);
         unlink_from_target(var);
@@ -168,6 +174,7 @@ void zemloFreeVar(zemloVar *var) {
     if (!var->parent) {
         delete var->table;
         delete var->stack;
+        delete var->members;
     }
     free(var->name);
     free(var->subscript);

@@ -77,6 +77,8 @@ void zemloFreeVar(zemloVar *var);
 size_t zemloValueLength(const zemloVar *v);
 char *zemloGrowValue(zemloVar *v, size_t need);
 void zemloValueGrown(const zemloVar *v, size_t len);
+// v's value text was changed in place by other means: its length is measured again.
+void zemloValueEdited(const zemloVar *v);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.

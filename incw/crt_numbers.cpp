@@ -12,34 +12,23 @@ static bool is_space(char c) {
 
 static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads [blanks][sign]digits, saturating at the limits of a signed type of
-// the given magnitude bounds; the accumulation is unsigned so nothing overflows.
-static int64_t read_saturating(const char *s, uint64_t max_pos) {
+// Reads [blanks][sign]digits as a 64-bit value that wraps on overflow, as
+// the operators' arithmetic does; the accumulation is unsigned so nothing is
+// undefined.
+static uint64_t read_wrapping(const char *s) {
   if (!s) return 0;
   while (is_space(*s)) s++;
   bool neg = false;
   if (*s == '+' || *s == '-') neg = (*s++ == '-');
-  uint64_t limit = neg ? max_pos + 1 : max_pos;
   uint64_t v = 0;
-  bool over = false;
-  for (; is_digit(*s); s++) {
-    unsigned d = (unsigned)(*s - '0');
-    if (over) continue;
-    if (v > (limit - d) / 10) {
-      over = true;
-      v = limit;
-    } else {
-      v = v * 10 + d;
-    }
-  }
-  if (!neg) return (int64_t)v;
-  // -(limit) of a 64-bit range is INT64_MIN, computed without signed overflow.
-  return v == 0 ? 0 : (int64_t)(0 - v);
+  for (; is_digit(*s); s++) v = v * 10 + (unsigned)(*s - '0');
+  return neg ? 0 - v : v;
 }
 
-int32_t crt_atoi(const char *s) { return (int32_t)read_saturating(s, INT32_MAX); }
+// A 32-bit read keeps the low 32 bits of the 64-bit one.
+int32_t crt_atoi(const char *s) { return (int32_t)(uint32_t)read_wrapping(s); }
 int32_t crt_atol(const char *s) { return crt_atoi(s); }
-int64_t crt_atoi64(const char *s) { return read_saturating(s, INT64_MAX); }
+int64_t crt_atoi64(const char *s) { return (int64_t)read_wrapping(s); }
 
 double crt_atof(const char *s) {
   if (!s) return 0.0;

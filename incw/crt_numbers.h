@@ -1,7 +1,8 @@
-// The C runtime's number readers as the system's scripts see them: `atoi` and
-// `atol` read 32-bit values (saturating), `atoi64` 64-bit ones, `atof` a
-// decimal real (no hexadecimal, no inf or nan). Each reads the leading number
-// of the text and gives 0 when there is none or the text is NULL.
+// The C runtime's number readers as the system's scripts see them: `atoi64`
+// reads a 64-bit value that wraps on overflow, `atoi` and `atol` keep the low
+// 32 bits of that value, `atof` reads a decimal real (no hexadecimal, no inf
+// or nan). Each reads the leading number of the text and gives 0 when there
+// is none or the text is NULL.
 #pragma once
 
 #include <stdint.h>

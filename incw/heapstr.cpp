@@ -62,10 +62,17 @@ static const char16_t cp1252_high[32] = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+char16_t ansi_to_unit(unsigned char b) {
+  if (b >= 0x80 && b < 0xA0 && cp1252_high[b - 0x80]) return cp1252_high[b - 0x80];
+  return b;
+}
+
 static char cp1252_from_unit(char16_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return (char)u;
   for (int i = 0; i < 32; i++)
     if (cp1252_high[i] && cp1252_high[i] == u) return (char)(0x80 + i);
+  // The five bytes the code page leaves undefined stand for themselves.
+  if (u >= 0x80 && u < 0xA0 && !cp1252_high[u - 0x80]) return (char)u;
   return '?';
 }
 

@@ -10,6 +10,9 @@ char *heapstr_append_char(char **buf, int c);
 char *heapstr_free(char **buf);
 char *makestr(char **out, unsigned len, int fill);
 char *wide_to_ansi(const char16_t *w, int max);
+// The UTF-16 unit of one ANSI (Windows-1252) byte; the five bytes the code
+// page leaves undefined stand for the control characters of their value.
+char16_t ansi_to_unit(unsigned char b);
 [[noreturn]] void fatal_exit(const char *msg, int code);
 
 // Bounded copies and lengths: a count n means n text bytes plus a NUL.

@@ -7,4 +7,5 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   cmake g++ make ninja-build pkg-config libgtest-dev \
-  libsdl2-dev libsdl2-ttf-dev libpng-dev libx11-dev libxtst-dev fonts-dejavu-core xvfb xauth python3 tmux tzdata
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libx11-dev libxtst-dev fonts-dejavu-core xvfb xauth python3 tmux tzdata \
+  xfonts-base

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs, builds twice (normal and with sanitizers) and runs every test in both.
+# Installs, builds twice (normal and with sanitizers), runs every test in both
+# and then fuzzes the sanitizer build over a fixed number of seeded inputs.
+# FUZZ_RUNS and FUZZ_SEED change the fuzzing (the defaults are what CI runs);
+# JOBS caps the parallel jobs (all processors by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_DEPS:-}" != 1 ]; then scripts/install-deps.sh; fi
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 run_build() {
   local dir=$1; shift
@@ -12,8 +15,11 @@ run_build() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 120)
 }
 
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "=== normal build ==="
 run_build build
 echo "=== sanitizer build (address, undefined) ==="
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_build build-asan -DZEMLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+run_build build-asan -DZEMLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+echo "=== fuzzing (sanitizer build) ==="
+python3 tests/fuzz/fuzz.py --driver build-asan/bin/zemlo_fuzz -n "${FUZZ_RUNS:-20000}" -s "${FUZZ_SEED:-1}" \
+  -j "$jobs" -o build-asan/fuzz-findings

@@ -8,6 +8,7 @@
 
 #include "commands/escapes.h"
 #include "engine/errors.h"
+#include "incw/accounts.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "platform/child_process.h"
@@ -22,29 +23,12 @@ namespace {
 
 const size_t kEnvTextMax = 256;
 
-// Starts this program again with root's rights; the words after the command
-// name become its arguments, one each (empty ones are left out). True when
-// the process is elevated already (nothing is started) or the elevated copy
-// was started; this process goes on either way.
-bool run_elevated(int argc, char **argv) {
-    reset_text_attr();
-    if (privileges_elevated()) return true;
-    std::string launcher = privileges_launcher(), self = os_exe_path();
-    if (launcher.empty() || self.empty()) return false;
-    std::vector<std::string> args = {launcher, self};
-    for (int i = 1; i < argc; i++)
-        if (*word_at(argv, i)) args.push_back(word_at(argv, i));
-    ChildProcess child;
-    std::string error;
-    return child_launch(args, CHILD_OUTPUT_INHERIT, false, &child, &error);
-}
-
 void set_flag(zemloInterp *interp, bool v) { zemloSetResult(interp, v ? "1" : "0", 0); }
 
 }  // namespace
 
 int zemloCommandElevate(zemloInterp *interp, int argc, char **argv, void *) {
-    set_flag(interp, run_elevated(argc, argv));
+    set_flag(interp, run_elevated(nullptr, argc, argv) != 0);
     return 0;
 }
 

@@ -8,14 +8,16 @@
 
 #include "engine/errors.h"
 #include "engine/mathfunc_table.h"
+#include "incw/accounts.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
+#include "incw/netinfo.h"
 #include "incw/numsyntax.h"
+#include "incw/procmem.h"
 #include "incw/texttest.h"
 #include "incw/win_error_text.h"
 #include "platform/host_info.h"
 #include "platform/last_error.h"
-#include "platform/memory_status.h"
 #include "syscommands/date_text.h"
 #include "syscommands/sysinfo.h"
 
@@ -30,9 +32,6 @@ const char *bare(const char *name) {
     if (!name) return "";
     return (name[0] == ':' && name[1] == ':') ? name + 2 : name;
 }
-
-// No source of network adapters or parameters is bound in this system.
-int adapter_count() { return 0; }
 
 }  // namespace
 
@@ -73,15 +72,16 @@ int zemloCommandUsername(zemloInterp *interp, int, char **, void *) {
 
 int zemloCommandGetsid(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
-    unsigned id = 0;
-    if (!os_account_id(argv[1], &id)) {
+    char *sid = get_account_sid(argv[1]);
+    if (!sid) {
         set_text(interp, "");
         zemloReportError(interp, "%s: Failed at level %i in %s\r\n", argv[0], dates::level(interp),
                          zemloProcName(interp));
         return 1;
     }
-    // Accounts of this system have the identifiers of the Unix-user authority.
-    return set_text(interp, "S-1-22-1-" + std::to_string(id));
+    set_text(interp, sid);
+    free(sid);
+    return 0;
 }
 
 int zemloCommandMemUsed(zemloInterp *interp, int argc, char **argv, void *) {
@@ -90,7 +90,7 @@ int zemloCommandMemUsed(zemloInterp *interp, int argc, char **argv, void *) {
         if (argv[i] && !strcmp(argv[i], "-ws")) working_set = true;
     long pid = argc > 1 ? crt_atol(argv[1]) : 0;
     if (pid < 0) pid = 0;
-    const long long value = working_set ? os_private_memory_kb(0) : os_process_memory(static_cast<unsigned>(pid));
+    const long long value = working_set ? private_working_set(0) : process_memory_used(static_cast<unsigned>(pid));
     return set_text(interp, std::to_string(value));
 }
 

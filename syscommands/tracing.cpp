@@ -6,6 +6,7 @@
 
 #include "engine/errors.h"
 #include "engine/interp.h"
+#include "engine/trace_log.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "platform/keys.h"
@@ -15,7 +16,7 @@ int16_t zemlo_ndebug = 0;
 int16_t zemlo_trace_to_log = 0;
 char zemlo_trace_log_name[261] = "trace.log";
 int16_t zemlo_single_step = 0;
-zemloTraceLogWriter zemlo_trace_log_writer = nullptr;
+zemloTraceLogWriter zemlo_trace_log_writer = trace_log_write;
 
 static void attr_printf(int attr, const char *text) {
     fflush(stdout);

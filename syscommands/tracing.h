@@ -10,8 +10,8 @@ extern int16_t zemlo_trace_to_log;   // traced commands go to the trace log
 extern char zemlo_trace_log_name[261];  // default "trace.log"
 extern int16_t zemlo_single_step;    // set by `halt`, cleared by `resume` and the prompt
 
-// Writer of one trace-log line; NULL until the trace log exists, and then eval
-// writes nothing.
+// Writer of one trace-log line (the trace log's own); eval writes nothing
+// while it is NULL.
 typedef void (*zemloTraceLogWriter)(const char *file, char **items, int count);
 extern zemloTraceLogWriter zemlo_trace_log_writer;
 

@@ -6,20 +6,10 @@
 #include <string>
 
 #include "incw/heapstr.h"
+#include "incw/winver.h"
 #include "syscommands/sysinfo.h"
 
 namespace {
-
-// The Windows version queries. This system runs on no version of Windows, so
-// they find none: the name is "Unknown Version" and the numbers are 0.
-bool get_windows_version(unsigned *major, unsigned *minor, unsigned *build) {
-    *major = *minor = *build = 0;
-    return false;
-}
-unsigned os_build_number() { return 0; }
-const char *windows_version_name() { return "Unknown Version"; }
-const char *os_version_string() { return "0.0"; }
-const char *os_service_pack() { return nullptr; }
 
 // The width of the running process, 32 or 64 bits.
 const char *process_width() { return sizeof(void *) == 8 ? "64" : "32"; }
@@ -46,7 +36,7 @@ char *windows_version_text(short braced, short numbers_only, short true_version)
     text += "." + std::to_string(build);
     if (!braced) text += "]";
     text += " ";
-    if (const char *sp = os_service_pack()) {
+    if (const char *sp = os_service_pack(); sp && *sp) {
         std::string pack = sp;
         while (!pack.empty() && pack.back() == ' ') pack.pop_back();
         if (!braced) text += "(";

@@ -33,14 +33,13 @@ if(TARGET zemlo AND TARGET zemlo_win)
     "150,96=#000000" "300,300=#FF0000" "401,405=#E8E5C4" "4,232=#C0C0C0")
   # A run that ends without closing the window still leaves its picture.
   add_headless_win_test(win_at_exit 320x200 "50,0=#FF0000" "50,1=#000000")
-  find_program(XVFB_RUN_FOR_SCRIPTS xvfb-run)
-  if(XVFB_RUN_FOR_SCRIPTS)
+  find_program(XVFB_FOR_SCRIPTS Xvfb)
+  if(XVFB_FOR_SCRIPTS)
     add_test(NAME plugin/win_real_window
-      COMMAND ${XVFB_RUN_FOR_SCRIPTS} -a -s "-screen 0 1280x720x24"
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1280x720x24
               bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
               ${CMAKE_CURRENT_SOURCE_DIR}/plugin/win_window.zem)
-    # One virtual X server at a time: xvfb-run picks its display number racily.
-    set_tests_properties(plugin/win_real_window PROPERTIES TIMEOUT 60 RESOURCE_LOCK xvfb
+    set_tests_properties(plugin/win_real_window PROPERTIES TIMEOUT 60
       ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
 endif()

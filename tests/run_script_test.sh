@@ -20,7 +20,11 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
 actual="$work/stdout"
-(cd "$dir" && timeout 50 "$zemlo" "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2> "$work/stderr")
+# The script runs in a copy of its folder, so that the files it reads are
+# beside it and those it writes go neither into the source tree nor into the
+# way of another run of the same test.
+cp -R "$dir" "$work/folder"
+(cd "$work/folder" && timeout 50 "$zemlo" "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2> "$work/stderr")
 status=$?
 
 fail=0

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace zwin {
 
@@ -107,16 +108,33 @@ int silent_duration_ms(const std::vector<int> &groups) {
     return t.empty() ? 0 : t.back() + kSilentTailMs;
 }
 
+namespace {
+
+WaitClock g_wait_clock;
+
+long long wait_clock_now() {
+    if (g_wait_clock.now_ms) return g_wait_clock.now_ms();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void wait_clock_pause(int ms) {
+    if (g_wait_clock.pause_ms) g_wait_clock.pause_ms(ms);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+void set_wait_clock(WaitClock clock) { g_wait_clock = std::move(clock); }
+
 void wait_with_idle(int ms, const std::function<void()> &idle, const std::function<bool()> &stop) {
-    using clock = std::chrono::steady_clock;
-    auto end = clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    const long long end = wait_clock_now() + std::max(0, ms);
     for (;;) {
         if (idle) idle();
         if (stop && stop()) return;
-        auto now = clock::now();
+        const long long now = wait_clock_now();
         if (now >= end) return;
-        auto step = std::min<clock::duration>(end - now, std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(step);
+        wait_clock_pause(int(std::min<long long>(end - now, 10)));
     }
 }
 

@@ -30,4 +30,13 @@ PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav
 // ends the wait early once it answers true.
 void wait_with_idle(int ms, const std::function<void()> &idle, const std::function<bool()> &stop = nullptr);
 
+// The clock those waits read and the pause they take between idle calls. A
+// test installs a clock that moves only when asked to pause, so the length of
+// a wait is counted instead of timed; an empty clock restores the steady one.
+struct WaitClock {
+    std::function<long long()> now_ms;
+    std::function<void(int)> pause_ms;
+};
+void set_wait_clock(WaitClock clock);
+
 }  // namespace zwin

@@ -40,7 +40,21 @@ std::string screenshot_name(const std::string &pattern, int number) {
     return pattern.substr(0, at) + std::to_string(number) + pattern.substr(at + 2);
 }
 
+int parse_speedup(const char *text) {
+    if (!text || !*text) return 1;
+    for (const char *p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return 1;
+    int n = crt_atoi(text);
+    return n < 1 || n > 1000 ? 1 : n;
+}
+
+int scaled_wait_ms(int ms, int speedup) {
+    if (ms <= 0) return 0;
+    return speedup > 1 ? ms / speedup : ms;
+}
+
 void Session::load_settings() {
+    speedup_ = parse_speedup(std::getenv("ZEMLO_WIN_FAST"));
     const char *shot = std::getenv("ZEMLO_WIN_SCREENSHOT");
     shots_.path = shot ? shot : "";
     const char *every = std::getenv("ZEMLO_WIN_SCREENSHOT_EVERY");
@@ -134,7 +148,7 @@ void Session::take_timed_shots() {
 void Session::snooze(int ms) {
     idle(true);
     // A window closed meanwhile ends the wait: the script will want to notice.
-    wait_with_idle(ms, [this] { idle(); }, [this] { return !active(); });
+    wait_with_idle(scaled_wait_ms(ms, speedup_), [this] { idle(); }, [this] { return !active(); });
 }
 
 bool Session::screenshot(const std::string &file) { return write_png(screen_.canvas(), file); }

@@ -16,6 +16,8 @@ namespace zwin {
 //                                 FILE becomes a running number
 //   ZEMLO_WIN_SCREENSHOT_EVERY=MS also write it every MS milliseconds
 //   (with ZEMLO_WIN_SCREENSHOT set, SIGUSR1 asks for one more)
+//   ZEMLO_WIN_FAST=N              `win snooze` waits one Nth of the time asked, so
+//                                 tests and demonstrations run N times faster
 struct ScreenshotSettings {
     std::string path;
     int every_ms = 0;
@@ -26,6 +28,10 @@ struct ScreenshotSettings {
 bool parse_screen_size(const char *text, int *width, int *height);
 // The file name of the next screenshot: "%d" replaced by the running number.
 std::string screenshot_name(const std::string &pattern, int number);
+// The speed-up of ZEMLO_WIN_FAST: a whole number from 1 to 1000, 1 for anything else.
+int parse_speedup(const char *text);
+// How long a wait of ms lasts at that speed-up.
+int scaled_wait_ms(int ms, int speedup);
 
 class Session {
 public:
@@ -55,6 +61,7 @@ private:
     Screen screen_;
     Display display_;
     ScreenshotSettings shots_;
+    int speedup_ = 1;
     bool created_ = false, active_ = false, headless_ = false, dirty_ = false, paint_ = false;
     bool signal_installed_ = false;
     std::chrono::steady_clock::time_point last_present_{}, last_shot_{};

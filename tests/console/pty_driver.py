@@ -11,21 +11,32 @@ import subprocess
 import sys
 import termios
 import fcntl
+import select
 import time
+import tty
 import unittest
 
 PROBE = None
 PUSHER = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+# How long a wait for the probe may last before it counts as a hang. Every wait
+# ends as soon as what it waits for arrives, so this is never spent by a test
+# that passes; it only has to be far beyond a loaded machine's delays.
+PATIENCE = 30.0
 
 
 class Terminal:
     """The probe on a pseudo-terminal; with separate_input its keyboard is a
     second terminal, whose input can be ended while the screen is still read."""
 
-    def __init__(self, args, rows=24, cols=80, separate_input=False):
+    def __init__(self, args, rows=24, cols=80, separate_input=False, typed_ahead=b""):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        if typed_ahead:
+            # Bytes waiting before the probe starts, as a terminal's answer that
+            # is already there when asked for: no race with a reply window.
+            tty.setraw(self.slave)
+            os.write(self.master, typed_ahead)
         self.keyboard = self.keyboard_slave = None
         stdin = self.slave
         if separate_input:
@@ -38,12 +49,11 @@ class Terminal:
         self.out = b""
 
     def pump(self, seconds=0.05):
-        end = time.time() + seconds
+        end = time.monotonic() + seconds
         while True:
-            left = end - time.time()
+            left = end - time.monotonic()
             if left <= 0:
                 return
-            import select
             r, _, _ = select.select([self.master], [], [], left)
             if r:
                 try:
@@ -54,27 +64,41 @@ class Terminal:
                     return
                 self.out += chunk
 
-    def expect(self, needle, timeout=5.0):
-        end = time.time() + timeout
-        while needle not in self.out and time.time() < end:
+    def expect(self, needle, timeout=PATIENCE):
+        end = time.monotonic() + timeout
+        while needle not in self.out and time.monotonic() < end:
             self.pump(0.05)
         if needle not in self.out:
             raise AssertionError("%r not seen in %r" % (needle, self.out[-600:]))
 
-    def send(self, data, pause=0.15):
+    def send(self, data):
+        """Types data; the caller waits for the probe's answer with expect."""
         os.write(self.master, data)
-        self.pump(pause)
 
-    def finish(self, timeout=5.0):
-        end = time.time() + timeout
-        while self.proc.poll() is None and time.time() < end:
+    def finish(self, timeout=PATIENCE):
+        end = time.monotonic() + timeout
+        while self.proc.poll() is None and time.monotonic() < end:
             self.pump(0.05)
-        self.pump(0.1)
+        self.drain()
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
             raise AssertionError("probe did not end: %r" % self.out[-600:])
         return self.proc.returncode
+
+    def drain(self):
+        """Reads what the ended probe left on the terminal."""
+        while True:
+            r, _, _ = select.select([self.master], [], [], 0)
+            if not r:
+                return
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.out += chunk
 
     def line_mode(self):
         mode = termios.tcgetattr(self.slave)
@@ -85,7 +109,7 @@ class Terminal:
         os.close(self.slave)
 
 
-def piped(args, timeout=10):
+def piped(args, timeout=PATIENCE):
     r = subprocess.run([PROBE] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, env=ENV, timeout=timeout)
     return r.returncode, r.stdout
@@ -105,10 +129,9 @@ class Drawing(unittest.TestCase):
         self.assertLess(out.index(b"Hi"), out.index(b"\x1b[3;5H"))
 
     def test_starts_at_the_terminal_cursor(self):
-        t = Terminal(["where"])
-        t.expect(b"\x1b[6n")
-        t.send(b"\x1b[5;3R")
+        t = Terminal(["where"], typed_ahead=b"\x1b[5;3R")
         self.assertEqual(t.finish(), 0)
+        self.assertIn(b"\x1b[6n", t.out)
         self.assertIn(b"at 3,5", t.out)
         t.close()
 
@@ -144,12 +167,16 @@ class Keys(unittest.TestCase):
     def test_key_codes(self):
         t = Terminal(["keys"])
         t.expect(b"ready")
-        for data, _ in self.CASES:
+        seen = b""
+        # Each key goes once the one before has been read: a lone Esc stays
+        # apart from what follows however slowly the probe runs.
+        for data, codes in self.CASES:
             t.send(data)
+            seen += "".join("<%d>" % c for c in codes).encode()
+            t.expect(seen)
         t.send(b"q")
         self.assertEqual(t.finish(), 0)
-        expected = "".join("<%d>" % c for _, codes in self.CASES for c in codes) + "<113>"
-        self.assertIn(expected.encode(), t.out)
+        self.assertIn(seen + b"<113>", t.out)
         self.assertTrue(t.line_mode(), "line mode restored at exit")
         t.close()
 
@@ -191,12 +218,12 @@ class Keys(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(out, b"<224><72><113>\r\n")
 
-    def test_no_terminal_gives_esc_at_once(self):
-        start = time.time()
+    def test_no_terminal_gives_esc_without_waiting_for_a_key(self):
+        # With no terminal a wait for a key that never comes would only end
+        # at the run's time-out (piped raises then).
         code, out = piped(["wait"])
         self.assertEqual(code, 0)
         self.assertEqual(out, b"Press a key\r\ngot 27\r\n")
-        self.assertLess(time.time() - start, 3)
 
 
 class Pager(unittest.TestCase):

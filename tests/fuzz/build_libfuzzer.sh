@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Builds the in-process fuzz target with clang (kept by hand, not run by CI).
-# usage: tests/fuzz/build_libfuzzer.sh   then   build-fuzz/zemlo_fuzz CORPUS_DIR
+# Builds the in-process fuzz target for libFuzzer with clang, for fuzzing by
+# hand beyond the seeded run of CI (tests/fuzz/fuzz.py).
+# usage: tests/fuzz/build_libfuzzer.sh   then
+#        cd "$(mktemp -d)" && HOME=$PWD ROOT/build-fuzz/zemlo_fuzz_libfuzzer -dict=ROOT/build-fuzz/zemlo.dict ROOT/build-fuzz/corpus
+# Run it in an empty folder of its own: it is the fuzzed scripts' working folder.
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DZEMLO_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link > /dev/null
-cmake --build "$out" -j4 --target zemlo_core
+cmake --build "$out" -j4 --target zemlo_core zemlo_fuzz
+# The symbol whose calls go through the command filter, as tests/fuzz.cmake names it.
+symbol=$(sed -n 's/^set(ZEMLO_REGISTER_SYMBOL \(.*\))$/\1/p' "$root/tests/fuzz.cmake")
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" "$root/tests/fuzz/zemlo_fuzz.cpp" "$out/libzemlo_core.a" -lpthread -ldl -lm \
-  -o "$out/zemlo_fuzz"
-# A seed corpus: every script test, once per routine.
+  -I"$root" -DZEMLO_REGISTER_SYMBOL="\"$symbol\"" -Wl,--wrap="$symbol" \
+  "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" "$out/libzemlo_core.a" \
+  -lpthread -ldl -lm -o "$out/zemlo_fuzz_libfuzzer"
+# The dictionary: the fixed words, then the command names the target's
+# interpreter holds (the withheld ones are not among them).
+{
+  cat "$root/tests/fuzz/zemlo.dict"
+  "$out/bin/zemlo_fuzz" --commands | sed 's/\\/\\x5c/g; s/"/\\x22/g; s/.*/"&"/'
+} > "$out/zemlo.dict"
+# A seed corpus: the kept corpus, and every script test once per routine.
 mkdir -p "$out/corpus"
+cp "$root"/tests/fuzz/corpus/* "$out/corpus/"
 i=0
 for f in $(find "$root/tests/scripts" -name '*.zem'); do
   for mode in 0 1 2 3 4 5 6; do
@@ -20,8 +33,3 @@ for f in $(find "$root/tests/scripts" -name '*.zem'); do
   done
   i=$((i + 1))
 done
-# The same target with a plain main, over the optimised build, for timing.
-if [ -f "$root/build/libzemlo_core.a" ]; then
-  g++ -std=c++17 -O2 -g -DZEMLO_FUZZ_MAIN -I"$root" "$root/tests/fuzz/zemlo_fuzz.cpp" \
-    "$root/build/libzemlo_core.a" -lpthread -ldl -lm -o "$out/zemlo_replay"
-fi

@@ -1,13 +1,25 @@
 #!/usr/bin/env python3
-"""Robustness fuzzer for the zemlo runner (kept by hand, not run by CI).
+"""Seeded fuzzing of the interpreter's text routines in process: eval, the
+preprocessor, the expression engine and the tokeniser (see zemlo_fuzz.cpp).
 
-Mutates the scripts under tests/scripts and generates random token soup, runs
-each input through the runner with a time limit and standard input from
-/dev/null, and keeps every input that ends in a signal, a sanitizer report, an
-assertion or a hang.
+First the kept corpus (tests/fuzz/corpus: inputs that once found faults) is
+replayed, then RUNS inputs made from SEED: mutations of the script tests and
+random token soup, drawn from the command names the driver's interpreter
+holds, so the words grow as command families land. Every input runs with a
+step budget and a patience (zemlo_fuzz.cpp, fuzz_main.cpp), in a private
+temporary folder that is also its home, with the commands that reach outside
+the process withheld (fuzz_sandbox.cpp).
 
-usage: fuzz.py [-z ZEMLO] [-o OUTDIR] [-n RUNS] [-j JOBS] [-t SECONDS] [-s SEED]
-       fuzz.py --replay FILE...     (run saved inputs again and show the verdict)
+A finding (a sanitizer report, a crash, a leak, an internal fatal exit, or a
+routine that must end and did not) is printed with its input and saved under
+OUTDIR; the run then fails. The same SEED and RUNS make the same inputs.
+
+A saved finding, once mended, joins the corpus: copy it into tests/fuzz/corpus
+under a name that says what it found.
+
+usage: fuzz.py --driver ZEMLO_FUZZ [-n RUNS] [-s SEED] [-j JOBS] [-o OUTDIR]
+               [--corpus DIR] [--patience SCRIPT_SECONDS OTHER_SECONDS]
+       fuzz.py --driver ZEMLO_FUZZ --replay FILE...
 """
 import argparse
 import glob
@@ -15,12 +27,27 @@ import hashlib
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
+ROUTINES = ["eval", "preprocess and eval", "expression", "normalise", "decompose",
+            "number literals", "tokens"]
+# Routines that run scripts may loop, or grow their data, for as long as a
+# script says; one that outlives its patience or its memory is left, not
+# counted. The others must always end within both.
+RUNS_SCRIPTS = {0, 1, 2, 4}
+SCRIPT_PATIENCE = 10
+OTHER_PATIENCE = 60
+TIMED_OUT = 3
+LEAKED = 4
+LEAK_CHECK_EVERY = 100   # as in fuzz_main.cpp
 
 # Pieces of the language that steer the tokeniser, the preprocessor and eval
 # into their less travelled paths.
@@ -37,206 +64,317 @@ SOUP = [
     "#deflist ", "#exec ", "#__LINE__", "#__FILE__", "#__DATE__", "#__USER__",
     "@", "@0", "@9", "@-1", "-nocomplain", "-code", "-var", "-nonewline",
     "-novariables", "-nocommands", "-quiet", "args", "{a b}", "{{a} b}",
+    "elseif", "else", "then", "default", "finally", "-glob", "-regexp", "-exact", "-nocase",
+    "%", "%*s", "%I64d", "%n", "%ls", "-decode", "-init", "-value", "-t",
 ]
-COMMANDS = [
-    "set", "puts", "proc", "return", "upvar", "uplevel", "level", "subst",
-    "escape", "unescape", "unwrap", "util", "variable", "exit", "if", "while",
-    "for", "foreach", "switch", "catch", "try", "eval", "expr", "calc",
-    "incr", "append", "lappend", "list", "llength", "lindex", "lrange",
-    "string", "format", "array", "dict", "struct", "item", "let", "assert",
-    "error", "break", "continue", "goto", "gosub", "halt", "resume", "option",
-    "++", "--", "+", "-", "*", "/", "==", "!=", "<", ">", "?", "eq", "ne",
-    "stack", "store", "info", "rename", "unset", "trace", "debug", "vars",
-    "interp", "source", "open", "close", "gets", "read", "file", "after",
-    "do", "until", "sub", "call", "unknown", "on_error", "lib", "var",
-    "loop", "floop", "on", "K", "goto_block", "vwait", "pipe", "apply", "expand",
-    "die", "stop", "precision", "ftoa", "atof", "ceil", "max", "min", "decr", "+++",
-    "funct", "arity", "elseif", "else", "then", "default", "finally", "-glob",
-    "-regexp", "-exact", "-nocase",
-]
-
-
-def rand_word(rng):
-    r = rng.random()
-    if r < 0.35:
-        return rng.choice(SOUP)
-    if r < 0.6:
-        return rng.choice(COMMANDS)
-    if r < 0.7:
-        return str(rng.choice([0, 1, -1, 255, 2**31 - 1, 2**31, -2**31 - 1,
-                               2**63 - 1, 2**63, -2**63, 2**64, 10**30]))
-    if r < 0.75:
-        return rng.choice("abcxyz") * rng.choice([1, 2, 300, 5000, 70000])
-    if r < 0.85:
-        return "".join(rng.choice("abc_.:$[]{}()\"\\ 019#;") for _ in range(rng.randint(1, 12)))
-    return bytes(rng.randrange(256) for _ in range(rng.randint(1, 4))).decode("latin-1")
-
-
-def soup(rng):
-    out = []
-    for _ in range(rng.randint(1, 60)):
-        out.append(rand_word(rng))
-        if rng.random() < 0.5:
-            out.append(" ")
-    text = "".join(out)
-    if rng.random() < 0.1:
-        depth = rng.choice([50, 500, 3000, 10500])
-        o, c = rng.choice([("[", "]"), ("{", "}"), ("[set x ", "]"), ("{*}[list ", "]"),
-                           ("\"[", "]\""), ("(", ")"), ("$a(", ")"), ("calc(", ")")])
-        text = o * depth + text + c * rng.choice([0, depth, depth // 2])
-    if rng.random() < 0.1:
-        text += rng.choice(["\\", "\\\r", "$", "[", "{", "\"", "#", "\r", "$a(", "${"])
-    return text
-
-
+NUMBERS = [0, 1, -1, 255, 2**31 - 1, 2**31, -2**31 - 1, 2**63 - 1, 2**63, -2**63, 2**64, 10**30]
+# Nesting thousands deep in a long text only measures the tokeniser's rescans
+# (each level reads the rest of the text); mutants stay short.
 MAX_MUTANT = 40000
+EXPRESSION = re.compile(r"(?:expr|calc)\s+\{([^{}\n]*)\}|\[(?:expr|calc) ([^\[\]\n]*)\]")
 
 
-def mutate(rng, seed):
-    data = list(seed)
-    for _ in range(rng.randint(1, 8)):
-        op = rng.random()
-        pos = rng.randint(0, len(data))
-        if op < 0.3:
-            data[pos:pos] = list(rand_word(rng))
-        elif op < 0.5 and data:
-            del data[pos:pos + rng.randint(1, 20)]
-        elif op < 0.6 and data:
-            a = rng.randrange(len(data))
-            chunk = data[a:a + rng.randint(1, 200)]
-            data[pos:pos] = chunk * rng.choice([1, 2, 50])
-        elif op < 0.75 and data:
-            data[min(pos, len(data) - 1)] = rng.choice("{}[]\"\\$();\n\r\x00\xff ")
-        elif op < 0.85:
-            data[pos:pos] = list(soup(rng))
-        else:
-            data = data[:pos]
-    # Nesting thousands deep in a long text only measures the tokeniser's
-    # rescans (each level reads the rest of the text); keep mutants short.
-    return "".join(data[:MAX_MUTANT])
+class Words:
+    def __init__(self, commands):
+        self.commands = commands or ["puts"]
+
+    def word(self, rng):
+        r = rng.random()
+        if r < 0.35:
+            return rng.choice(SOUP)
+        if r < 0.6:
+            return rng.choice(self.commands)
+        if r < 0.7:
+            return str(rng.choice(NUMBERS))
+        if r < 0.75:
+            return rng.choice("abcxyz") * rng.choice([1, 2, 300, 5000])
+        if r < 0.85:
+            return "".join(rng.choice("abc_.:$[]{}()\"\\ 019#;") for _ in range(rng.randint(1, 12)))
+        return bytes(rng.randrange(256) for _ in range(rng.randint(1, 4))).decode("latin-1")
+
+    def soup(self, rng):
+        out = []
+        for _ in range(rng.randint(1, 60)):
+            out.append(self.word(rng))
+            if rng.random() < 0.5:
+                out.append(" ")
+        text = "".join(out)
+        if rng.random() < 0.1:
+            depth = rng.choice([50, 500, 3000])
+            o, c = rng.choice([("[", "]"), ("{", "}"), ("[set x ", "]"), ("{*}[list ", "]"),
+                               ("\"[", "]\""), ("(", ")"), ("$a(", ")"), ("calc(", ")")])
+            text = o * depth + text + c * rng.choice([0, depth, depth // 2])
+        if rng.random() < 0.1:
+            text += rng.choice(["\\", "\\\r", "$", "[", "{", "\"", "#", "\r", "$a(", "${"])
+        return text
+
+    def mutate(self, rng, seed):
+        data = list(seed)
+        for _ in range(rng.randint(1, 8)):
+            op = rng.random()
+            pos = rng.randint(0, len(data))
+            if op < 0.3:
+                data[pos:pos] = list(self.word(rng))
+            elif op < 0.5 and data:
+                del data[pos:pos + rng.randint(1, 20)]
+            elif op < 0.6 and data:
+                a = rng.randrange(len(data))
+                chunk = data[a:a + rng.randint(1, 200)]
+                data[pos:pos] = chunk * rng.choice([1, 2, 50])
+            elif op < 0.75 and data:
+                data[min(pos, len(data) - 1)] = rng.choice("{}[]\"\\$();\n\r\x00\xff ")
+            elif op < 0.85:
+                data[pos:pos] = list(self.soup(rng))
+            else:
+                data = data[:pos]
+        return "".join(data[:MAX_MUTANT])
 
 
 def load_seeds():
-    seeds = []
-    for path in glob.glob(os.path.join(ROOT, "tests", "scripts", "**", "*.zem"), recursive=True):
+    """The script tests (files and case tables), and the expressions in them."""
+    scripts = []
+    for path in sorted(glob.glob(os.path.join(ROOT, "tests", "scripts", "**", "*.zem"), recursive=True)):
         with open(path, "rb") as f:
-            seeds.append(f.read().decode("latin-1"))
-    for table in glob.glob(os.path.join(ROOT, "tests", "scripts", "**", "*.cases.py"), recursive=True):
+            scripts.append(f.read().decode("latin-1"))
+    for table in sorted(glob.glob(os.path.join(ROOT, "tests", "scripts", "**", "*.cases.py"), recursive=True)):
         scope = {}
         try:
             with open(table, encoding="utf-8") as f:
                 exec(compile(f.read(), table, "exec"), scope)
-            seeds.extend(case[1] for case in scope.get("CASES", []))
+            scripts.extend(case[1] for case in scope.get("CASES", []) if len(case[1]) <= MAX_MUTANT)
         except Exception:
             pass
-    return seeds or ["puts hello\n"]
+    scripts = scripts or ["puts hello\n"]
+    expressions = [e for s in scripts for m in EXPRESSION.finditer(s) for e in m.groups() if e]
+    return scripts, expressions or ["1+2*3"]
 
 
-# Inputs never start programs, change the environment or wait on the clock:
-# unknown commands stay errors, and an input that names such a command is
-# drawn again.
-PREAMBLE = "option autoexec off\n"
-STARTS_PROGRAMS = re.compile(r"(?<![\w@>=#-])(@|exec|shell|spawn|elevate|autoexec|setenv|sleep|waitkey)(?![\w>])")
+def make_input(words, seeds, seed, i):
+    rng = random.Random(seed * 1000003 + i)
+    routine = rng.choice([0, 0, 1, 1, 2, 3, 4, 5, 6])
+    scripts, expressions = seeds
+    pool = expressions if routine in (2, 3, 4) else scripts
+    text = words.soup(rng) if rng.random() < 0.4 else words.mutate(rng, rng.choice(pool))
+    return bytes([routine]) + text.encode("latin-1")
 
 
-def draw(rng, seeds):
-    for _ in range(100):
-        text = soup(rng) if rng.random() < 0.4 else mutate(rng, rng.choice(seeds))
-        if not STARTS_PROGRAMS.search(text):
-            return text
-    return "puts hello\n"
+# What the sanitizer says when a script asked for more memory than the run
+# allows (it then ends the process, where the normal build would report the
+# exhausted memory as an error).
+OUT_OF_MEMORY = re.compile(r"SUMMARY: AddressSanitizer: (out-of-memory|allocation-size-too-big|rss-limit-exceeded)|"
+                           r"rss limit exhausted")
+SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)[^\n]*|runtime error:[^\n]*|"
+                       r"AddressSanitizer:DEADLYSIGNAL|terminate called[^\n]*|Assertion [^\n]* failed")
 
 
-SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|Assertion .* failed|"
-                       r"AddressSanitizer:DEADLYSIGNAL|terminate called")
+def sandbox_env(home):
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               TMPDIR=home, TMP=home, TEMP=home)
+    # A huge request gets no memory instead of ending the run, as it would on
+    # a machine without that much; a process past 1.5 GB is a finding (no
+    # input needs that much, and the machine is shared).
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [
+        os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=1", "abort_on_error=1",
+        "allocator_may_return_null=1", "max_allocation_size_mb=512", "hard_rss_limit_mb=1536",
+        "symbolize=1"]))
+    env["UBSAN_OPTIONS"] = ":".join(filter(None, [
+        os.environ.get("UBSAN_OPTIONS", ""), "print_stacktrace=1", "halt_on_error=1"]))
+    return env
 
 
-def run_one(zemlo, text, seconds):
-    """Returns (verdict, detail): verdict is None for a clean run."""
-    with tempfile.TemporaryDirectory() as work:
-        path = os.path.join(work, "case.zem")
-        with open(path, "wb") as f:
-            f.write(text.encode("latin-1"))
-        env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, ".config"),
-                   ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:symbolize=1",
-                   UBSAN_OPTIONS="print_stacktrace=1")
+class Runner:
+    def __init__(self, driver, work, patience):
+        self.driver = os.path.abspath(driver)
+        self.work = work
+        self.patience = patience
+        self.findings = []   # (input path, verdict, detail)
+        self.left = 0        # scripts that ran past their patience or their memory
+
+    def sandbox(self, name):
+        home = os.path.join(self.work, "sandbox-" + name)
+        shutil.rmtree(home, ignore_errors=True)
+        os.makedirs(home)
+        return home
+
+    def run_batch(self, name, files, must_end=False):
+        """Runs files through one driver, starting it again after an input
+        that ended it, and records what ended it. With must_end (the corpus:
+        inputs that are known to end) every input has the long patience and
+        one that outlives it is a finding."""
+        patience = [self.patience[1]] * 2 if must_end else self.patience
+        start = 0
+        while start < len(files):
+            home = self.sandbox(name)
+            listing = os.path.join(self.work, name + ".list")
+            status = os.path.join(self.work, name + ".status")
+            with open(listing, "w") as f:
+                f.write("\n".join(files[start:]) + "\n")
+            if os.path.exists(status):
+                os.remove(status)
+            err_path = os.path.join(self.work, name + ".stderr")
+            with open(err_path, "wb") as err:
+                run = subprocess.run([self.driver, "--batch", listing, status] + [str(p) for p in patience],
+                                     stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=err, cwd=home,
+                                     env=sandbox_env(home))
+            if run.returncode == 0:
+                return
+            try:
+                with open(status) as f:
+                    at = start + int(f.read().strip() or 0)
+            except (OSError, ValueError):
+                at = start
+            with open(err_path, "rb") as f:
+                detail = f.read()[-20000:].decode("latin-1", "replace")
+            if run.returncode == LEAKED:
+                self.find_leaks(files[at - (at - start) % LEAK_CHECK_EVERY:at + 1], detail)
+                start = at + 1
+                continue
+            path = files[at]
+            with open(path, "rb") as f:
+                routine = f.read(1)[:1]
+            routine = routine[0] % len(ROUTINES) if routine else 0
+            # A script may loop or grow its data for as long as it is written
+            # to; only inputs that must end are held to it.
+            exhausted = run.returncode == TIMED_OUT or OUT_OF_MEMORY.search(detail)
+            if exhausted and routine in RUNS_SCRIPTS and not must_end:
+                self.left += 1
+            else:
+                verdict = "ran out of memory" if OUT_OF_MEMORY.search(detail) else describe(run.returncode)
+                self.findings.append((path, verdict, detail))
+            start = at + 1
+
+    def find_leaks(self, stretch, detail):
+        """Runs each input of a stretch that leaked on its own: those that
+        leak alone are the findings, else the stretch's last input stands
+        for it."""
+        leaky = [path for path in stretch if self.replay_alone(path)[0] != 0]
+        for path in leaky or stretch[-1:]:
+            self.findings.append((path, "leaked memory" if leaky else
+                                  "leaked memory within %d inputs up to this one" % len(stretch), detail))
+
+    def replay_alone(self, path):
+        """The verdict of one input run on its own, with the long patience,
+        and everything it printed."""
+        home = self.sandbox("replay-%d" % threading.get_ident())
+        listing = os.path.join(home, "one.list")
+        with open(listing, "w") as f:
+            f.write(path + "\n")
+        patience = [str(self.patience[1])] * 2
         try:
-            run = subprocess.run([zemlo, path], stdin=subprocess.DEVNULL, capture_output=True,
-                                 timeout=seconds, cwd=work, env=env)
+            run = subprocess.run([self.driver, "--batch", listing, os.path.join(home, "one.status")] + patience,
+                                 stdin=subprocess.DEVNULL, capture_output=True, cwd=home,
+                                 env=sandbox_env(home), timeout=self.patience[1] * 3)
         except subprocess.TimeoutExpired:
-            return "hang", ""
-    err = run.stderr.decode("latin-1", "replace")
-    if SANITIZER.search(err):
-        return "sanitizer", err
-    # Internal misuse ends the process through fatal_exit; no script may reach it.
-    fatal = re.search(rb"FATAL[^\n]*|makestr in != NULL", run.stdout)
-    if fatal:
-        return "fatal_exit", fatal.group(0).decode("latin-1")
-    if run.returncode < 0:
-        return "signal %d" % -run.returncode, err
-    return None, err
+            return TIMED_OUT, "the driver itself did not end"
+        out = run.stdout.decode("latin-1", "replace")
+        err = run.stderr.decode("latin-1", "replace")
+        fatal = re.search(r"FATAL[^\r\n]*|makestr in != NULL", out)
+        return run.returncode, (fatal.group(0) + "\n" if fatal else "") + err
+
+
+def describe(code):
+    if code == TIMED_OUT:
+        return "did not end"
+    if code < 0:
+        return "ended by signal %d" % -code
+    return "ended with status %d" % code
 
 
 def signature(verdict, detail):
     """Groups findings by kind and the first frames in our own code."""
     frames = re.findall(r"#\d+ 0x[0-9a-f]+ in (\S+) (\S+)", detail)
-    ours = [f"{fn}@{os.path.basename(loc).split(':')[0]}" for fn, loc in frames
-            if "/work/" in loc][:3]
-    kind = re.search(r"ERROR: \w+: ([\w-]+)|runtime error: ([^\n]{0,60})", detail)
-    label = next((g for g in kind.groups() if g), "") if kind else ""
-    return f"{verdict}|{label}|{'<'.join(ours)}"
+    ours = ["%s@%s" % (fn, os.path.basename(loc).split(":")[0]) for fn, loc in frames
+            if ROOT in loc][:3]
+    kind = SANITIZER.search(detail)
+    return "%s|%s|%s" % (verdict, kind.group(0)[:80] if kind else "", "<".join(ours))
+
+
+def excerpt(report, lines=80):
+    """The start of a report, from its first error line, without the memory map."""
+    kept = [l for l in report.splitlines() if not re.match(r"\s*0x[0-9a-f]+-0x[0-9a-f]+", l)]
+    first = next((k for k, l in enumerate(kept) if SANITIZER.search(l) or "zemlo_fuzz:" in l
+                  or "ERROR:" in l or "FATAL" in l), 0)
+    return "\n".join(kept[first:first + lines])
+
+
+def shown(data, limit=4000):
+    text = data[1:].decode("latin-1")
+    more = "" if len(text) <= limit else " ... (%d characters in all)" % len(text)
+    return "routine %d (%s), text %r%s" % (data[0] % len(ROUTINES), ROUTINES[data[0] % len(ROUTINES)],
+                                           text[:limit], more)
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("-z", "--zemlo", default=os.path.join(ROOT, "build-asan", "bin", "zemlo"))
-    ap.add_argument("-o", "--out", default=os.path.join(ROOT, "build-asan", "fuzz-findings"))
-    ap.add_argument("-n", "--runs", type=int, default=2000)
-    ap.add_argument("-j", "--jobs", type=int, default=4)
-    ap.add_argument("-t", "--timeout", type=float, default=5.0)
-    ap.add_argument("-s", "--seed", type=int, default=None)
-    ap.add_argument("--replay", nargs="*")
+    ap.add_argument("--driver", required=True, help="the zemlo_fuzz program")
+    ap.add_argument("-n", "--runs", type=int, default=2000, help="generated inputs after the corpus")
+    ap.add_argument("-s", "--seed", type=int, default=1)
+    ap.add_argument("-j", "--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    ap.add_argument("-o", "--out", default=None, help="where findings are saved")
+    ap.add_argument("--corpus", default=CORPUS, help="inputs replayed first")
+    ap.add_argument("--patience", type=int, nargs=2, default=[SCRIPT_PATIENCE, OTHER_PATIENCE],
+                    metavar=("SCRIPT_SECONDS", "OTHER_SECONDS"))
+    ap.add_argument("--replay", nargs="*", help="input files to run on their own")
     args = ap.parse_args()
 
-    if args.replay:
-        for path in args.replay:
+    commands = subprocess.run([args.driver, "--commands"], capture_output=True, check=True,
+                              text=True).stdout.split()
+    work = tempfile.mkdtemp(prefix="zemlo-fuzz-")
+    try:
+        runner = Runner(args.driver, work, args.patience)
+        if args.replay:
+            failed = 0
+            for path in args.replay:
+                code, detail = runner.replay_alone(os.path.abspath(path))
+                print("%s: %s" % (path, "clean" if code == 0 else describe(code)))
+                if code:
+                    failed += 1
+                    print(excerpt(detail))
+            return 1 if failed else 0
+
+        corpus = sorted(glob.glob(os.path.join(os.path.abspath(args.corpus), "*")))
+        files = []
+        if args.runs > 0:
+            words, seeds = Words(commands), load_seeds()
+            made = os.path.join(work, "inputs")
+            os.makedirs(made)
+            for i in range(args.runs):
+                path = os.path.join(made, "%06d" % i)
+                with open(path, "wb") as f:
+                    f.write(make_input(words, seeds, args.seed, i))
+                files.append(path)
+        print("fuzz: %d corpus inputs, %d made from seed %d, %d commands in the word list, %d jobs"
+              % (len(corpus), max(args.runs, 0), args.seed, len(commands), args.jobs), flush=True)
+        began = time.monotonic()
+        jobs = max(1, args.jobs)
+        with ThreadPoolExecutor(jobs) as pool:
+            list(pool.map(lambda k: runner.run_batch("job%d" % k, corpus[k::jobs], must_end=True), range(jobs)))
+            list(pool.map(lambda k: runner.run_batch("job%d" % k, files[k::jobs]), range(jobs)))
+
+        seen = set()
+        for path, verdict, detail in runner.findings:
+            code, alone = runner.replay_alone(path)
+            sig = signature(verdict, alone if code else detail)
+            if sig in seen:
+                continue
+            seen.add(sig)
             with open(path, "rb") as f:
-                verdict, detail = run_one(args.zemlo, f.read().decode("latin-1"), args.timeout)
-            print(f"{path}: {verdict or 'clean'}")
-            if verdict:
-                print(detail[:3000])
-        return 0
-
-    seed = args.seed if args.seed is not None else random.randrange(2**32)
-    print(f"seed {seed}", flush=True)
-    seeds = load_seeds()
-    os.makedirs(args.out, exist_ok=True)
-    seen = {}
-
-    def case(i):
-        rng = random.Random(seed * 1000003 + i)
-        text = PREAMBLE + draw(rng, seeds)
-        return text, run_one(args.zemlo, text, args.timeout)
-
-    with ThreadPoolExecutor(args.jobs) as pool:
-        for text, (verdict, detail) in pool.map(case, range(args.runs)):
-            if not verdict:
-                continue
-            sig = signature(verdict, detail)
-            seen[sig] = seen.get(sig, 0) + 1
-            if seen[sig] > 3:
-                continue
-            name = hashlib.sha1(text.encode("latin-1")).hexdigest()[:12]
-            with open(os.path.join(args.out, name + ".zem"), "wb") as f:
-                f.write(text.encode("latin-1"))
-            with open(os.path.join(args.out, name + ".log"), "w") as f:
-                f.write(sig + "\n" + detail)
-            if seen[sig] == 1:
-                print(f"new: {sig} -> {name}.zem", flush=True)
-    print("findings by kind:")
-    for sig, n in sorted(seen.items(), key=lambda kv: -kv[1]):
-        print(f"  {n:5}  {sig}")
-    return 0
+                data = f.read()
+            print("FINDING: %s%s" % (verdict, "" if code else " (not on its own: it depends on the inputs before it)"))
+            print("  input: " + shown(data))
+            print("  " + "\n  ".join(excerpt(alone if code else detail).splitlines()))
+            if args.out:
+                os.makedirs(args.out, exist_ok=True)
+                name = hashlib.sha1(data).hexdigest()[:12]
+                with open(os.path.join(args.out, name), "wb") as f:
+                    f.write(data)
+                print("  saved as " + os.path.join(args.out, name))
+        print("fuzz: %d inputs in %.0f s, %d findings, %d scripts left that ran past their time or memory"
+              % (len(corpus) + len(files), time.monotonic() - began, len(seen), runner.left))
+        return 1 if seen else 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

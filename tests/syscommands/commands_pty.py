@@ -21,6 +21,30 @@ import unittest
 
 ZEMLO = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+# How long a wait for the script may last before it counts as a hang. Each wait
+# ends as soon as what it waits for arrives, so a passing test never spends
+# this; it only has to be far beyond a loaded machine's delays.
+PATIENCE = 60.0
+
+
+def descendants(pid):
+    """The (pid, command name) of every process below pid."""
+    parent_of = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        parent_of[int(entry)] = (int(stat[stat.rindex(")") + 2:].split()[1]), name)
+    found, level = [], [pid]
+    while level:
+        level = [child for child, (parent, _) in parent_of.items() if parent in level]
+        found += [(child, parent_of[child][1]) for child in level]
+    return found
 ENV.pop("COMSPEC", None)
 
 
@@ -57,7 +81,7 @@ class Run:
                 return
             self.out += chunk
 
-    def expect(self, needle, timeout=10.0):
+    def expect(self, needle, timeout=PATIENCE):
         end = time.time() + timeout
         while needle not in self.out and time.time() < end and self.proc.poll() is None:
             self.pump(0.05)
@@ -69,7 +93,7 @@ class Run:
         os.write(self.master, data)
         self.pump(pause)
 
-    def finish(self, timeout=20.0):
+    def finish(self, timeout=PATIENCE):
         end = time.time() + timeout
         while self.proc.poll() is None and time.time() < end:
             self.pump(0.05)
@@ -85,19 +109,24 @@ class Run:
 
 class Keys(unittest.TestCase):
     def test_key_codes_from_the_terminal(self):
-        r = Run('puts "idle [inkey]"\nputs ready\nset s {}\n'
-                'for {set i 0} {< $i 6} {incr i} {set s "$s<[getkey -integer]>"}\n'
-                'puts "got $s"\n')
+        r = Run('puts "idle [inkey]"\nputs ready\n'
+                'for {set i 0} {< $i 6} {incr i} {puts "<[getkey -integer]>"}\n'
+                'puts done\n')
         r.expect(b"idle 0")
         r.expect(b"ready")
-        for keys in (b"\x1b", b"\x1b[A", b"a", b"\x1bOP"):
-            r.send(keys)
-        r.expect(b"got <27><224><72><97><0><59>")
+        seen = b""
+        # Each key goes once the one before has been read: a lone Esc stays
+        # apart from the key after it however slowly the script runs.
+        for keys, codes in ((b"\x1b", [27]), (b"\x1b[A", [224, 72]), (b"a", [97]), (b"\x1bOP", [0, 59])):
+            r.send(keys, pause=0)
+            seen += b"".join(b"<%d>\r\r\n" % c for c in codes)   # the terminal adds a CR
+            r.expect(seen)
+        r.expect(b"done")
         self.assertEqual(r.finish(), 0)
 
     def test_pause_waits_for_a_key_and_q_leaves_it(self):
         r = Run('pause\nputs "after pause"\npause -q\nputs "left [inkey]"\n'
-                'puts "waited [waitkey 5000]"\n')
+                'puts "waited [waitkey 600000]"\n')
         r.expect(b"Press a key...")
         r.pump(0.4)
         self.assertNotIn(b"after pause", r.out, "pause waits while the keyboard is there")
@@ -149,9 +178,12 @@ class Help(unittest.TestCase):
 
 class Children(unittest.TestCase):
     def test_interrupt_ends_the_child_not_the_script(self):
-        r = Run('puts started\nputs "code [exec sleep 30]"\nputs "still here"\n')
+        r = Run('puts started\nputs "code [exec sleep 600]"\nputs "still here"\n')
         r.expect(b"started")
-        r.pump(0.5)
+        # The interrupt goes once the child runs, not at a guess.
+        end = time.time() + PATIENCE
+        while not any(name == "sleep" for _, name in descendants(r.proc.pid)) and time.time() < end:
+            r.pump(0.05)
         r.send(b"\x03")
         r.expect(b"code 130")
         r.expect(b"still here")
@@ -211,7 +243,7 @@ class Elevation(unittest.TestCase):
         try:
             self.assertEqual(run.stdout, b"00\r\n1\r\n", run.stderr)
             args = os.path.join(home, "args")
-            end = time.time() + 10
+            end = time.time() + PATIENCE
             while not os.path.exists(args) and time.time() < end:
                 time.sleep(0.05)
             with open(args) as f:

@@ -38,12 +38,12 @@ TEST(Clocks, MonotonicCountersAdvanceAcrossASleep) {
 
 TEST(Clocks, TicksAndTimerReadOneClock) {
     TestInterp t;
-    const unsigned long long ticks = run_number(t, "ticks");
-    const unsigned long long timer = run_number(t, "timer");
-    // Read one after the other: the low 32 bits of ticks are at most a few
-    // milliseconds behind timer (a wrap between the reads is the one exception).
-    const uint32_t gap = static_cast<uint32_t>(timer - static_cast<uint32_t>(ticks));
-    EXPECT_LT(gap, 60000u);
+    // ticks read between two readings of timer: its low 32 bits lie between
+    // them (modulo 2^32), however long the machine took between the reads.
+    const uint32_t timer0 = static_cast<uint32_t>(run_number(t, "timer"));
+    const uint32_t ticks = static_cast<uint32_t>(run_number(t, "ticks"));
+    const uint32_t timer1 = static_cast<uint32_t>(run_number(t, "timer"));
+    EXPECT_LE(static_cast<uint32_t>(ticks - timer0), static_cast<uint32_t>(timer1 - timer0));
 }
 
 TEST(Clocks, ProcessTimeStartsAtProgramStart) {
@@ -55,9 +55,13 @@ TEST(Clocks, ProcessTimeStartsAtProgramStart) {
 }
 
 TEST(Clocks, WallClockAgreesWithTheCLibrary) {
-    const int64_t ms = os_epoch_ms();
-    const int64_t secs = static_cast<int64_t>(time(nullptr));
-    EXPECT_LE(std::llabs(ms / 1000 - secs), 2);
+    // Read between two readings of the C library's clock, which may lag by
+    // up to a second where it is kept coarsely.
+    const int64_t before = static_cast<int64_t>(time(nullptr));
+    const int64_t secs = os_epoch_ms() / 1000;
+    const int64_t after = static_cast<int64_t>(time(nullptr));
+    EXPECT_GE(secs, before - 1);
+    EXPECT_LE(secs, after + 1);
 }
 
 }  // namespace

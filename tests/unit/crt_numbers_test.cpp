@@ -2,23 +2,30 @@
 
 #include "incw/crt_numbers.h"
 
-TEST(CrtNumbers, Atoi32Saturates) {
+// A 32-bit read keeps the low 32 bits of the wrapped 64-bit value.
+TEST(CrtNumbers, Atoi32KeepsLow32Bits) {
   struct { const char *in; int32_t out; } cases[] = {
       {"42", 42}, {"  -17x", -17}, {"+5", 5}, {"abc", 0}, {"", 0}, {nullptr, 0},
-      {"2147483647", 2147483647}, {"2147483648", INT32_MAX},
-      {"-2147483648", INT32_MIN}, {"-99999999999", INT32_MIN}, {"0x10", 0},
+      {"2147483647", 2147483647}, {"2147483648", INT32_MIN}, {"4294967297", 1},
+      {"-2147483648", INT32_MIN}, {"-4294967297", -1}, {"-99999999999", -1215752191},
+      {"18446744073709551617", 1}, {"0x10", 0},
       {"\t\n 7", 7}, {"- 3", 0},
   };
   for (auto &c : cases) EXPECT_EQ(crt_atoi(c.in), c.out) << (c.in ? c.in : "NULL");
-  EXPECT_EQ(crt_atol("99999999999"), INT32_MAX);
+  EXPECT_EQ(crt_atol("99999999999"), 1215752191);
 }
 
-TEST(CrtNumbers, Atoi64Saturates) {
-  EXPECT_EQ(crt_atoi64("9223372036854775807"), INT64_MAX);
-  EXPECT_EQ(crt_atoi64("9223372036854775808"), INT64_MAX);
-  EXPECT_EQ(crt_atoi64("-9223372036854775808"), INT64_MIN);
-  EXPECT_EQ(crt_atoi64("-99999999999999999999"), INT64_MIN);
-  EXPECT_EQ(crt_atoi64("4294967296"), 4294967296LL);
+// Overflow wraps modulo 2^64, the sign applying to the wrapped magnitude.
+TEST(CrtNumbers, Atoi64Wraps) {
+  struct { const char *in; int64_t out; } cases[] = {
+      {"9223372036854775807", INT64_MAX}, {"9223372036854775808", INT64_MIN},
+      {"-9223372036854775808", INT64_MIN}, {"-9223372036854775809", INT64_MAX},
+      {"18446744073709551615", -1}, {"18446744073709551616", 0},
+      {"99999999999999999999", 7766279631452241919LL},
+      {"-99999999999999999999", -7766279631452241919LL}, {"4294967296", 4294967296LL},
+      {"000000000000000000000000000042", 42},
+  };
+  for (auto &c : cases) EXPECT_EQ(crt_atoi64(c.in), c.out) << c.in;
 }
 
 TEST(CrtNumbers, AtofIsDecimalOnly) {

@@ -2,7 +2,6 @@
 // for texts far beyond what a script writes by hand.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/expr_normalise.h"
@@ -24,21 +23,25 @@ std::string repeat(const std::string &s, int n) {
     return out;
 }
 
+// Inputs only a normaliser linear in each level's text gets through within the
+// suite's time-out: grouping the groups again at every level, or searching the
+// rest of the text from every unclosed "(", takes hours on these.
 TEST(AopLimits, LongChainsEndSoon) {
-    // Each && or || used to rebuild the whole text grouped so far, at every
-    // nesting level: a chain of a few thousand took minutes.
     const std::string chains[] = {
-        repeat("1&&", 3000) + "1",
-        repeat("a||b&&", 1500) + "c",
+        repeat("1&&", 100000) + "1",
+        repeat("a||b&&", 50000) + "c",
     };
     for (const std::string &text : chains) {
-        auto start = std::chrono::steady_clock::now();
-        int rc = normalise_rc(text);
-        double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(rc, 2) << text.substr(0, 40);
-        EXPECT_LT(seconds, 30.0) << text.substr(0, 40);
+        EXPECT_EQ(normalise_rc(text), 2) << text.substr(0, 40);   // nested too deeply
     }
+}
+
+TEST(AopLimits, UnclosedParenthesesAreDroppedInOnePass) {
+    char *t = NULL;
+    heapstr_append(&t, ("1+" + std::string(200000, '(') + "2*3").c_str(), -1);
+    EXPECT_EQ(aop(&t), 0);
+    EXPECT_STREQ(t, "1+(2*3)");
+    heapstr_free(&t);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST(Aop, GroupsForLeftToRightEvaluation) {
         {"max(1+2, 3)", "max(1+2, 3)"},
         {"1 + [set a 2]*3", "1 +( [set a 2]*3)"},
         {"A && B", "(A )&&( B)"},
-        {"A && B && C", "(((A ))&&(( B )))&&( C)"},
+        {"A && B && C", "((A )&&( B ))&&( C)"},
+        {"1&&2||3&&4", "(((1)&&(2))||(3))&&(4)"},
         {"2 ** 3 + 1", "2 ** 3 + 1"},
         {"$a+$b*2", "$a+($b*2)"},
     };
@@ -76,6 +77,20 @@ TEST(Aop, DeepNestingIsAnErrorNotACrash) {
     longtext += "1";
     normalised(longtext.c_str(), &rc);
     EXPECT_EQ(rc, 2);
+}
+
+TEST(Aop, LogicalChainsGrowByTheirOperatorsOnly) {
+    // Each operator is grouped once: grouping the groups again at every level
+    // doubled the text per operator, and a condition of nine terms was refused.
+    for (int terms : {9, 40, 150}) {
+        std::string chain = "$v0";
+        for (int i = 1; i < terms; i++) chain += (i % 3 ? " && $v" : " || $v") + std::to_string(i);
+        int rc = -1;
+        std::string out = normalised(chain.c_str(), &rc);
+        EXPECT_EQ(rc, 0) << terms << " terms";
+        EXPECT_LT(out.size(), chain.size() + 4 * terms) << terms << " terms";
+        EXPECT_EQ(out.substr(0, terms), std::string(terms - 1, '(') + "$") << terms << " terms";
+    }
 }
 
 TEST(TopLevelComma, IgnoresCommasInsideParentheses) {

@@ -83,6 +83,8 @@ TEST_F(Preprocessor, RewritesTheText) {
         {"set z [expr {$a+$b*2}]", "set z [expr {$a+($b*2)}]"},
         {"set z [expr $a + $b * 2]", "set z [expr $a +( $b * 2)]"},
         {"set z [expr {}]", "set z [expr {}]"},
+        {"a [calc 1+2*3] b [expr {$x-1*2}] {expr $y+2*3} \\[calc 1+2\\] [calc 4]",
+         "a [+ 1 [* 2 3]] b [expr {$x-(1*2)}] {expr $y+(2*3)} \\[calc 1+2\\] [4]"},
     };
     for (const TextCase &c : cases) {
         PassResult r = preprocess(c.in);
@@ -134,6 +136,29 @@ TEST_F(Preprocessor, RejectsBrokenScripts) {
     }
     char *none = NULL;
     EXPECT_EQ(zemloPreprocess(&none, "x", 1, 0), -10);
+}
+
+TEST_F(Preprocessor, BracesDeeperThanTheLineStackKeepTheirBalance) {
+    // The stack of open-brace lines holds a thousand; braces past it are
+    // counted, so a deep text neither stops early nor gets a false count.
+    for (int depth : {1001, 2000, 100000}) {
+        const std::string text = "set a " + std::string(depth, '{') + "x" + std::string(depth, '}') + "\nputs b";
+        PassResult r = preprocess(text);
+        EXPECT_EQ(r.code, (int)text.size()) << depth << "\n" << r.printed.substr(0, 200);
+        EXPECT_EQ(r.text, text) << depth;
+        EXPECT_EQ(r.printed, "") << depth;
+    }
+    struct Unbalanced {
+        int open, close;
+        const char *message;
+    } cases[] = {{2000, 1999, "Error: 1 too many { braces\r\n"},
+                 {1500, 1501, "Error: 1 too many } braces\r\n"},
+                 {3000, 1000, "Error: 2000 too many { braces\r\n"}};
+    for (const Unbalanced &c : cases) {
+        PassResult r = preprocess("set a " + std::string(c.open, '{') + std::string(c.close, '}') + "\nputs b\n");
+        EXPECT_EQ(r.code, -5) << c.open << " " << c.close;
+        EXPECT_NE(r.printed.find(c.message), std::string::npos) << c.open << " " << c.close << "\n" << r.printed;
+    }
 }
 
 TEST_F(Preprocessor, RestoresAutoexecAndTheGlobalInterpreter) {

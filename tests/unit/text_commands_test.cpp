@@ -86,19 +86,25 @@ TEST_F(TextCommands, ToWcharWritesLittleEndianUnitsAndAZeroUnit) {
     EXPECT_EQ(result(), "A\xE4");
 }
 
-int fake_map(zemloInterp *interp, int argc, char **argv, void *) {
-    std::string words;
-    for (int i = 0; i < argc; i++) words += std::string(i ? "|" : "") + argv[i];
-    zemloSetResult(interp, words.c_str(), 0);
+int fake_map(zemloInterp *interp, int, char **, void *) {
+    zemloSetResult(interp, "fake", 0);
     return 0;
 }
 
-TEST_F(TextCommands, StringMapRunsTheMapCommandWithTheWordsFromTheSubcommandOn) {
+// `string map` is the map command itself, with the words from the subcommand
+// on: whatever the table holds under the name map does not change it.
+TEST_F(TextCommands, StringMapIsTheMapCommand) {
+    ASSERT_EQ(run("string map {a b b a} abba"), 0);
+    EXPECT_EQ(result(), "baab");
     zemloDeleteCommand(&interp, "map");
-    EXPECT_EQ(run("string map {a b} abc"), 1);
     zemloRegisterCommand(&interp, "map", fake_map, nullptr, 0);
-    EXPECT_EQ(run("string MAP {a b} abc"), 0);
-    EXPECT_EQ(result(), "MAP|a b|abc");
+    ASSERT_EQ(run("string MAP -nocase {A 1} aAa"), 0);
+    EXPECT_EQ(result(), "111");
+    ASSERT_EQ(run("set t abc; string map {b {}} t; set t"), 0);
+    EXPECT_EQ(result(), "ac");
+    EXPECT_EQ(run("string map {a} abc"), 1);
+    ASSERT_EQ(run("set ::errorMsg"), 0);
+    EXPECT_EQ(result().rfind("map: Error unpaired arglist:'a...' argcount:1", 0), 0u) << result();
 }
 
 }  // namespace

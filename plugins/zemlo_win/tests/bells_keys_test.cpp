@@ -101,10 +101,15 @@ TEST(BellCode, StrokesAreHeardAtTheirTimes) {
     write_click_wav(wav, rate, 40);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    // The file device takes a buffer every few milliseconds instead of in
+    // real time, so a loaded machine cannot fall behind the sound's length
+    // (the ringing gives up on a device that lags a second behind).
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
     int idles = 0;
     PealResult r = ring_bell_code({2, 1}, wav, [&idles] { ++idles; });
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
     ASSERT_EQ(r, PealResult::played);
     EXPECT_GT(idles, 10);  // the window was kept alive while the bell rang
     std::FILE *f = std::fopen(out.c_str(), "rb");

@@ -1,11 +1,11 @@
 // The win and pealtone commands on a headless screen, checked by pixels.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,13 @@
 using namespace zwin;
 
 namespace {
+
+// A file name under the temporary folder of this run alone: other runs of
+// these tests on the same machine use the same folder at the same time.
+std::string temp_file(const std::string &name) {
+    static const std::string run = std::to_string(std::random_device{}());
+    return ::testing::TempDir() + "zwin_" + run + "_" + name;
+}
 
 class Win : public ::testing::Test {
 protected:
@@ -145,7 +152,9 @@ TEST_F(Win, LinesCirclesBoxesAndDiamond) {
 }
 
 TEST_F(Win, FarAwayNumbersDrawOnlyWhatIsOnScreen) {
-    auto start = std::chrono::steady_clock::now();
+    // Lines billions of pixels long and a disc of radius 99999999: a drawing
+    // that visits every point off the screen would not end within the suite's
+    // time-out, only one clipped to the screen does.
     run({"win", "line", "-2147483648", "5", "2147483647", "5", "red", "6"});
     run({"win", "line", "-2000000000", "-2000000000", "2000000000", "2000000000", "yellow", "3"});
     run({"win", "circle", "-2147483648", "2147483647", "white", "99999999", "-fill"});
@@ -155,7 +164,6 @@ TEST_F(Win, FarAwayNumbersDrawOnlyWhatIsOnScreen) {
     run({"win", "setpos", "2147483647", "-2147483648"});
     run({"win", "puts", "far"});
     run({"win", "para", "-2147483648", "-2147483648", "99999", "99999", "1", "1", "black", "6"});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(px(10, 5), 0xFF0000u);
     EXPECT_EQ(px(300, 300), 0xFFFF00u);
     EXPECT_EQ(run({"win", "xpos", "2147483647"}), "8000000");
@@ -189,7 +197,7 @@ TEST_F(Win, ErrorsNameTheCommand) {
 
 TEST_F(Win, ScreenshotHoldsTheCanvas) {
     run({"win", "line", "10", "10", "30", "10", "#DE0E0E", "2"});
-    std::string file = ::testing::TempDir() + "zwin_shot.png";
+    std::string file = temp_file("shot.png");
     EXPECT_EQ(run({"win", "screenshot", file.c_str()}), "1");
     Canvas back;
     ASSERT_TRUE(read_png(file, &back));
@@ -202,7 +210,7 @@ TEST_F(Win, ScreenshotHoldsTheCanvas) {
 }
 
 TEST_F(Win, CloseWritesTheConfiguredScreenshot) {
-    std::string file = ::testing::TempDir() + "zwin_close_%d.png";
+    std::string file = temp_file("close_%d.png");
     setenv("ZEMLO_WIN_SCREENSHOT", file.c_str(), 1);
     Session other;
     ASSERT_TRUE(other.create());
@@ -217,7 +225,7 @@ TEST_F(Win, CloseWritesTheConfiguredScreenshot) {
 }
 
 TEST_F(Win, ScreenshotsOnSignalAndAtIntervals) {
-    std::string pattern = ::testing::TempDir() + "zwin_timed_%d.png";
+    std::string pattern = temp_file("timed_%d.png");
     setenv("ZEMLO_WIN_SCREENSHOT", pattern.c_str(), 1);
     Session other;
     ASSERT_TRUE(other.create());
@@ -233,8 +241,9 @@ TEST_F(Win, ScreenshotsOnSignalAndAtIntervals) {
     setenv("ZEMLO_WIN_SCREENSHOT_EVERY", "40", 1);
     Session timed;
     ASSERT_TRUE(timed.create());
-    // Waits in short steps (for at most a few seconds on a loaded machine).
-    for (int i = 0; i < 400 && !read_png(screenshot_name(pattern, 2), &back); ++i) timed.snooze(10);
+    // Waits in short steps until the second picture is there; the bound is far
+    // beyond any loaded machine, the test's own time-out ends a real hang.
+    for (int i = 0; i < 6000 && !read_png(screenshot_name(pattern, 2), &back); ++i) timed.snooze(10);
     EXPECT_TRUE(read_png(screenshot_name(pattern, 1), &back));
     EXPECT_TRUE(read_png(screenshot_name(pattern, 2), &back)) << "a new picture every interval";
     timed.close();
@@ -243,13 +252,32 @@ TEST_F(Win, ScreenshotsOnSignalAndAtIntervals) {
     for (int i = 1; i < 10; ++i) std::remove(screenshot_name(pattern, i).c_str());
 }
 
+// A clock that moves only when a wait pauses: the time a wait takes is
+// counted, not measured, so a loaded machine cannot change the answer.
+struct CountingClock {
+    long long now = 0;
+    CountingClock() { set_wait_clock({[this] { return now; }, [this](int ms) { now += ms; }}); }
+    ~CountingClock() { set_wait_clock({}); }
+};
+
 TEST_F(Win, PealtoneWithoutSoundWaitsForTheStrokes) {
-    auto start = std::chrono::steady_clock::now();
-    run({"pealtone", "1-1", "/nonexistent/bell.wav", "-nocomplain"});
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::vector<int> groups{1, 1};
-    EXPECT_GE(ms, silent_duration_ms(groups) - 20);
-    EXPECT_LT(ms, silent_duration_ms(groups) + 1500);
+    for (std::vector<int> groups : {std::vector<int>{1, 1}, std::vector<int>{3, 2}}) {
+        CountingClock clock;
+        std::string code = std::to_string(groups[0]) + "-" + std::to_string(groups[1]);
+        EXPECT_EQ(run({"pealtone", code.c_str(), "/nonexistent/bell.wav", "-nocomplain"}), "0");
+        EXPECT_EQ(clock.now, silent_duration_ms(groups)) << code;
+    }
+}
+
+TEST(WaitWithIdle, IdlesThroughoutAndStopsEarlyWhenAsked) {
+    CountingClock clock;
+    int idles = 0;
+    wait_with_idle(95, [&] { ++idles; });
+    EXPECT_EQ(clock.now, 95);
+    EXPECT_GE(idles, 10) << "idle runs at least every ten milliseconds";
+    clock.now = 0;
+    wait_with_idle(1000, [&] { ++idles; }, [&] { return clock.now >= 30; });
+    EXPECT_EQ(clock.now, 30);
 }
 
 TEST(Headless, ScreenSizeSettings) {
@@ -270,6 +298,18 @@ TEST(Headless, ScreenSizeSettings) {
     }
     EXPECT_EQ(screenshot_name("shot-%d.png", 7), "shot-7.png");
     EXPECT_EQ(screenshot_name("shot.png", 7), "shot.png");
+}
+
+TEST(Headless, FastWaitSetting) {
+    struct Case {
+        const char *text;
+        int speedup;
+    } cases[] = {{"20", 20}, {"1", 1}, {"1000", 1000}, {"1001", 1}, {"0", 1}, {"-5", 1}, {"2x", 1}, {"", 1}, {nullptr, 1}};
+    for (const Case &c : cases) EXPECT_EQ(parse_speedup(c.text), c.speedup) << (c.text ? c.text : "(unset)");
+    EXPECT_EQ(scaled_wait_ms(1000, 20), 50);
+    EXPECT_EQ(scaled_wait_ms(20, 20), 1);
+    EXPECT_EQ(scaled_wait_ms(1000, 1), 1000);
+    EXPECT_EQ(scaled_wait_ms(-3, 1), 0);
 }
 
 TEST(Headless, SmallerScreenGivesSmallerGrid) {

@@ -7,9 +7,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +74,19 @@ void send_close(Display *dpy, Window w) {
     XFlush(dpy);
 }
 
+// Lets the window run in short snoozes until ready() holds. The X server and
+// the window's event loop answer when the machine lets them, so the probe
+// waits for the event it needs; the bound only ends a wait that would never
+// end, far beyond any loaded machine (the test's own time-out is shorter).
+bool wait_until(zwin::Session &s, Display *dpy, const std::function<bool()> &ready) {
+    for (int i = 0; i < 1500; ++i) {
+        XSync(dpy, False);
+        if (ready()) return true;
+        win(s, {"snooze", "20"});
+    }
+    return ready();
+}
+
 }  // namespace
 
 // The window's keys arrive here, as they would in the host's console queue.
@@ -94,8 +107,10 @@ int main() {
     win(s, {"gotoxy", "3", "2"});
     win(s, {"textcolor", "#1D480E", "#E8E5C4"});
     win(s, {"puts", "\xDB "});
-    win(s, {"snooze", "300"});
-    XSync(dpy, False);
+    wait_until(s, dpy, [&] {
+        return screen_pixel(dpy, 200, 100) == 0xDE0E0E && screen_pixel(dpy, 400, 200) == 0xFFFF00 &&
+               screen_pixel(dpy, 17, 13) == 0x1D480E && screen_pixel(dpy, 25, 13) == 0xE8E5C4;
+    });
     check(screen_pixel(dpy, 200, 100) == 0xDE0E0E, "the line shows on the screen");
     check(screen_pixel(dpy, 400, 200) == 0xFFFF00, "the disc shows on the screen");
     check(screen_pixel(dpy, 17, 13) == 0x1D480E, "the block glyph shows in its cell");
@@ -105,18 +120,20 @@ int main() {
     press(dpy, XK_Escape);
     press(dpy, XK_Up);
     press(dpy, XK_a);
-    win(s, {"snooze", "300"});
+    wait_until(s, dpy, [&] { return g_keys.size() >= 4; });
     check(g_keys == std::vector<int>({27, 224, 72, 'a'}), "keys reach the console queue (got " +
                                                           std::to_string(g_keys.size()) + " codes)");
 
     check(win(s, {"active"}) == "1", "the window is active");
     Window top = find_top_window(dpy);
     check(top != 0, "the window is on the screen");
-    if (top) send_close(dpy, top);
-    auto start = std::chrono::steady_clock::now();
-    win(s, {"snooze", "20000"});
-    check(std::chrono::steady_clock::now() - start < std::chrono::seconds(5), "closing ends a long snooze");
-    check(win(s, {"active"}) == "0", "closing the window ends it");
+    if (top) {
+        send_close(dpy, top);
+        // Longer than the test may run: only a close that ends the snooze
+        // lets the probe go on.
+        win(s, {"snooze", "100000000"});
+    }
+    check(win(s, {"active"}) == "0", "closing the window ends a long snooze and the window");
     win(s, {"close"});
 
     // An ordinary window of a chosen size.
@@ -134,15 +151,18 @@ int main() {
     check(win(s, {"preview", std::to_string(pane)}) == "1", "the preview takes the window id");
     check(win(s, {"columns"}) == "19" && win(s, {"rows"}) == "9", "the grid fits the preview pane");
     win(s, {"line", "0", "50", "151", "50", "yellow", "4"});
-    win(s, {"snooze", "200"});
-    XSync(dpy, False);
+    wait_until(s, dpy, [&] {
+        XImage *shown = XGetImage(dpy, pane, 70, 50, 1, 1, AllPlanes, ZPixmap);
+        bool yellow = shown && (XGetPixel(shown, 0, 0) & 0xFFFFFF) == 0xFFFF00;
+        if (shown) XDestroyImage(shown);
+        return yellow;
+    });
     XImage *img = XGetImage(dpy, pane, 70, 50, 1, 1, AllPlanes, ZPixmap);
     check(img && (XGetPixel(img, 0, 0) & 0xFFFFFF) == 0xFFFF00, "the preview pane shows the drawing");
     if (img) XDestroyImage(img);
     // The pane's owner takes it away: the preview ends, the program lives on.
     XDestroyWindow(dpy, pane);
-    XSync(dpy, False);
-    win(s, {"snooze", "600"});
+    wait_until(s, dpy, [&] { return win(s, {"active"}) == "0"; });
     check(win(s, {"active"}) == "0", "a vanished preview pane ends the preview");
     win(s, {"close"});
     check(win(s, {"create"}) == "1" && win(s, {"preview", "12345"}) == "0", "an id of no window is refused");

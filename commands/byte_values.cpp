@@ -1,0 +1,43 @@
+#include "commands/byte_values.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace bytecmd {
+
+bool is_element_alias(const zemloVar *v) { return v->subscript || (v->parent && v->parent->type == ZEMLO_VT_ARRAY); }
+
+const zemloVar *owner(const zemloVar *v) {
+    if (is_element_alias(v)) return v;
+    while (v->parent) v = v->parent;
+    return v;
+}
+
+size_t length_of(const zemloVar *v) {
+    const zemloVar *o = owner(v);
+    if (!o->val) return 0;
+    // Element values are table texts: they end at their first NUL.
+    if (is_element_alias(o) || o->length <= 0) return strlen(o->val);
+    return static_cast<size_t>(o->length);
+}
+
+std::string bytes_of(const zemloVar *v) {
+    const zemloVar *o = owner(v);
+    return o->val ? std::string(o->val, length_of(v)) : std::string();
+}
+
+bool store_bytes(zemloVar *v, const char *data, size_t n) {
+    for (zemloVar *t = v; t; t = t->parent) {
+        char *copy = static_cast<char *>(malloc(n + 1));
+        if (!copy) return false;
+        if (n) memcpy(copy, data, n);
+        copy[n] = '\0';
+        free(t->val);
+        t->val = copy;
+        t->length = static_cast<int32_t>(n);
+        t->changed = 1;
+    }
+    return true;
+}
+
+}  // namespace bytecmd

@@ -1,0 +1,179 @@
+// dict subcommands on dictionary texts: create, get, filter, item, keys,
+// values, merge, remove and replace.
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/dict_util.h"
+#include "engine/errors.h"
+#include "engine/textutil.h"
+#include "engine/variables.h"
+#include "incw/hash_table.h"
+#include "incw/texttest.h"
+
+namespace dictcmd {
+
+namespace {
+
+// The words from first on written as dictionary text.
+std::string words_text(int argc, char **argv, int first) {
+    std::string out;
+    for (int i = first; i < argc; i++) append(out, argv[i] ? argv[i] : "");
+    return out;
+}
+
+int mismatched_pairs(zemloInterp *interp, char **argv, long n) {
+    return zemloReportError(interp, "%s %s: Mismatched key/value pairs (%li) at level %i in %s\r\n", argv[0], argv[1],
+                            n, level(interp), zemloProcName(interp));
+}
+
+// get and filter: the value found by the key path, with their own messages.
+int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
+    if (argc < 4) {
+        set_result(interp, argv[2]);
+        return 0;
+    }
+    std::string current = argv[2];
+    for (int k = 3; k < argc; k++) {
+        std::vector<std::string> elems = split(current.c_str());
+        bool found = false;
+        if (elems.size() != 1) {
+            if (elems.size() % 2)
+                return zemloReportError(interp,
+                                        as_filter ? "%s %s: Missing value to go with key at level %i in %s\r\n"
+                                                  : "%s %s: Missing key value at level %i in %s\r\n",
+                                        argv[0], argv[1], level(interp), zemloProcName(interp));
+            for (size_t i = 0; i < elems.size() && !found; i += 2) {
+                if (elems[i] != argv[k]) continue;
+                current = elems[i + 1];
+                found = true;
+            }
+        }
+        if (found) continue;
+        set_result(interp, "");
+        if (zemloGetVar(interp, argv[2], -1))
+            return zemloReportError(interp, "%s %s: Received varname '%s', expected dict list rvalue at level %i in %s\r\n",
+                                    argv[0], argv[1], argv[2], level(interp), zemloProcName(interp));
+        zemloReportError(interp,
+                         as_filter ? "%s %s: Key '%s' not known in dictionary at level %i in %s\r\n"
+                                   : "%s %s: Key '%s' not in dictionary at level %i in %s\r\n",
+                         argv[0], argv[1], argv[k], level(interp), zemloProcName(interp));
+        set_result(interp, "");
+        return 1;
+    }
+    set_result(interp, current);
+    return 0;
+}
+
+// keys and values: one side of every pair whose key matches the pattern.
+int listing(zemloInterp *interp, int argc, char **argv, bool want_keys) {
+    std::vector<std::string> elems = split(argv[2]);
+    if (elems.size() % 2) return mismatched_pairs(interp, argv, static_cast<long>(elems.size()));
+    const char *pattern = argc > 3 ? argv[3] : nullptr;
+    std::string out;
+    for (size_t i = 0; i < elems.size(); i += 2) {
+        if (pattern && !wildcard_match(elems[i].c_str(), pattern, 1)) continue;
+        append(out, want_keys ? elems[i] : elems[i + 1]);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    set_result(interp, out);
+    return 0;
+}
+
+}  // namespace
+
+int create(zemloInterp *interp, int argc, char **argv) {
+    if (argc == 2) {
+        set_result(interp, "");
+        return 0;
+    }
+    if (argc == 3) return zemloArityError(interp, argc, argv);
+    if ((argc - 2) % 2)
+        return zemloReportError(interp, "%s %s: Mismatched key/value pair at level %i in %s\r\n", argv[0], argv[1],
+                                level(interp), zemloProcName(interp));
+    set_dict_result(interp, words_text(argc, argv, 2));
+    return 0;
+}
+
+int get(zemloInterp *interp, int argc, char **argv) { return lookup(interp, argc, argv, false); }
+
+int filter(zemloInterp *interp, int argc, char **argv) { return lookup(interp, argc, argv, true); }
+
+int item(zemloInterp *interp, int argc, char **argv) {
+    bool nocase = false, glob = false;
+    std::string fallback;
+    for (int i = 4; i < argc; i++) {
+        if (strcmp(argv[i], "-nocase") == 0)
+            nocase = true;
+        else if (strcmp(argv[i], "-glob") == 0)
+            glob = true;
+        else
+            fallback = argv[i];
+    }
+    std::vector<std::string> elems = split(argv[2]);
+    const char *key = argv[3];
+    for (size_t i = 0; i < elems.size(); i += 2) {
+        const char *k = elems[i].c_str();
+        bool hit = glob ? wildcard_match(k, key, nocase ? 1 : 0) != 0
+                        : (nocase ? zemlo_stricmp(k, key) == 0 : strcmp(k, key) == 0);
+        if (!hit) continue;
+        set_result(interp, i + 1 < elems.size() ? elems[i + 1] : "");
+        return 0;
+    }
+    set_result(interp, fallback);
+    return 0;
+}
+
+int keys(zemloInterp *interp, int argc, char **argv) { return listing(interp, argc, argv, true); }
+
+int values(zemloInterp *interp, int argc, char **argv) { return listing(interp, argc, argv, false); }
+
+int merge(zemloInterp *interp, int argc, char **argv) {
+    if (argc == 3) {
+        set_dict_result(interp, argv[2]);
+        return 0;
+    }
+    hash_table t(50, 0);
+    for (int i = 2; i < argc; i++) {
+        std::vector<std::string> elems = split(argv[i]);
+        if (elems.size() % 2)
+            return zemloReportError(interp, "%s %s: Missing value to go with key in '%s' at level %i in %s\r\n",
+                                    argv[0], argv[1], argv[i], level(interp), zemloProcName(interp));
+        fill_table(t, elems);
+    }
+    set_dict_result(interp, table_text(t));
+    return 0;
+}
+
+int remove(zemloInterp *interp, int argc, char **argv) {
+    if (argc == 3) {
+        set_result(interp, argv[2]);
+        return 0;
+    }
+    std::vector<std::string> elems = split(argv[2]);
+    if (elems.size() % 2) return mismatched_pairs(interp, argv, static_cast<long>(elems.size()));
+    hash_table t(50, 0);
+    fill_table(t, elems);
+    for (int i = 3; i < argc; i++)
+        if (!t.erase(argv[i]))
+            return zemloReportError(interp, "%s %s: Failed to remove key '%s' at level %i in %s\r\n", argv[0],
+                                    argv[1], argv[i], level(interp), zemloProcName(interp));
+    set_dict_result(interp, table_text(t));
+    return 0;
+}
+
+int replace(zemloInterp *interp, int argc, char **argv) {
+    if (argc == 3) {
+        set_result(interp, argv[2]);
+        return 0;
+    }
+    if ((argc - 3) % 2) return mismatched_pairs(interp, argv, argc - 3);
+    hash_table t(50, 0);
+    fill_table(t, split(argv[2]));
+    for (int i = 3; i + 1 < argc; i += 2) t.set(argv[i], argv[i + 1]);
+    set_dict_result(interp, table_text(t));
+    return 0;
+}
+
+}  // namespace dictcmd

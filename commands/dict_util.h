@@ -1,0 +1,63 @@
+// Helpers shared by the dict units: dictionary text in and out, the result
+// and its kind tag, and the subcommand handlers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/interp.h"
+
+class hash_table;
+struct zemloVar;
+
+namespace dictcmd {
+
+// One element as dictionary text writes it: "{}" when empty, braced when it
+// holds a blank or tab, else unchanged.
+std::string elem(const std::string &e);
+// Appends an element with one blank before it unless out is empty.
+void append(std::string &out, const std::string &e);
+// The elements of a list text, empty ones kept.
+std::vector<std::string> split(const char *text);
+// The table's pairs in its own order as dictionary text.
+std::string table_text(const hash_table &t);
+// Fills t from elements taken as pairs; a last key without a value gets "{}".
+void fill_table(hash_table &t, const std::vector<std::string> &elems);
+
+int level(zemloInterp *interp);
+void set_result(zemloInterp *interp, const std::string &text);
+// Sets the result as dictionary text (kind tag 7).
+void set_dict_result(zemloInterp *interp, const std::string &text);
+// The dictionary variable name, or NULL after reporting that it is another kind.
+// A missing one is made when create is set (NULL after reporting a failure).
+zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool create, const char *missing_format);
+
+typedef int (*Sub)(zemloInterp *interp, int argc, char **argv);
+
+// On dictionary variables.
+int set(zemloInterp *interp, int argc, char **argv);
+int unset(zemloInterp *interp, int argc, char **argv);
+int lappend(zemloInterp *interp, int argc, char **argv);
+int append_cmd(zemloInterp *interp, int argc, char **argv);
+int exists(zemloInterp *interp, int argc, char **argv);
+int size(zemloInterp *interp, int argc, char **argv);
+int clear(zemloInterp *interp, int argc, char **argv);
+int with(zemloInterp *interp, int argc, char **argv);
+int walk(zemloInterp *interp, int argc, char **argv);
+int debug(zemloInterp *interp, int argc, char **argv);
+int info(zemloInterp *interp, int argc, char **argv);
+
+// On dictionary texts.
+int create(zemloInterp *interp, int argc, char **argv);
+int get(zemloInterp *interp, int argc, char **argv);
+int filter(zemloInterp *interp, int argc, char **argv);
+int item(zemloInterp *interp, int argc, char **argv);
+int keys(zemloInterp *interp, int argc, char **argv);
+int values(zemloInterp *interp, int argc, char **argv);
+int merge(zemloInterp *interp, int argc, char **argv);
+int remove(zemloInterp *interp, int argc, char **argv);
+int replace(zemloInterp *interp, int argc, char **argv);
+int for_each(zemloInterp *interp, int argc, char **argv);
+int map(zemloInterp *interp, int argc, char **argv);
+
+}  // namespace dictcmd

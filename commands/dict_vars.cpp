@@ -1,0 +1,178 @@
+// dict subcommands on dictionary variables: set, unset, lappend, append,
+// exists, size, clear and with.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/dict_util.h"
+#include "commands/dicts.h"
+#include "engine/errors.h"
+#include "engine/eval.h"
+#include "engine/variables.h"
+#include "incw/hash_table.h"
+
+namespace dictcmd {
+
+namespace {
+
+std::string long_text(long n) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%li", n);
+    return buf;
+}
+
+std::string stored(const hash_table &t, const char *key) {
+    char *v = nullptr;
+    return t.get(key, &v) && v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+int set(zemloInterp *interp, int argc, char **argv) {
+    zemloVar *v = dict_var(interp, argv, argv[2], true, "%s %s: Can't create dictionary var '%s' at level %i in %s\r\n");
+    if (!v) return 1;
+    if (!v->table)
+        return zemloReportError(interp, "%s set:Unexpected error setting '%s' at level %i in %s\r\n", argv[0], argv[2],
+                                level(interp), zemloProcName(interp));
+    const char *key = argv[3];
+    const char *value = argv[argc - 1];
+    std::string text = value;
+    if (argc > 5) {
+        char **path = argv + 4;
+        int depth = argc - 5;
+        char *had = nullptr;
+        char *t = zemloListSetPath(v->table->get(key, &had) && had ? had : "", path, depth, value, 1);
+        if (!t)
+            return zemloReportError(interp, "%s set:Unexpected error setting '%s' at level %i in %s\r\n", argv[0],
+                                    argv[2], level(interp), zemloProcName(interp));
+        text = t;
+        free(t);
+    }
+    v->table->set(key, text.c_str(), 1);
+    v->changed = 1;
+    std::string out = key;
+    out += ' ';
+    out += elem(text);
+    set_result(interp, out);
+    return 0;
+}
+
+int unset(zemloInterp *interp, int argc, char **argv) {
+    zemloVar *v = dict_var(interp, argv, argv[2], false, "%s %s: Variable '%s' is not a dictionary at level %i in %s\r\n");
+    if (!v) return 1;
+    for (int i = 3; i < argc && v->table; i++) v->table->erase(argv[i]);
+    v->changed = 1;
+    set_dict_result(interp, v->table ? table_text(*v->table) : "");
+    return 0;
+}
+
+int lappend(zemloInterp *interp, int argc, char **argv) {
+    zemloVar *v = dict_var(interp, argv, argv[2], true, "%s %s: Dictionary variable '%s' not found at level %i in %s\r\n");
+    if (!v || !v->table) return 1;
+    std::string text = stored(*v->table, argv[3]);
+    for (int i = 4; i < argc; i++) append(text, argv[i]);
+    v->table->set(argv[3], text.c_str(), 1);
+    v->changed = 1;
+    set_dict_result(interp, table_text(*v->table));
+    return 0;
+}
+
+int append_cmd(zemloInterp *interp, int argc, char **argv) {
+    zemloVar *v = dict_var(interp, argv, argv[2], true, "%s %s: Dictionary variable '%s' not found at level %i in %s\r\n");
+    if (!v || !v->table) return 1;
+    std::string text = stored(*v->table, argv[3]);
+    for (int i = 4; i < argc; i++) text += argv[i];
+    if (!v->table->set(argv[3], text.c_str(), 1))
+        return zemloReportError(interp, "%s %s: Failed to set key '%s' in dictionary '%s' at level %i in %s\r\n",
+                                argv[0], argv[1], argv[3], argv[2], level(interp), zemloProcName(interp));
+    v->changed = 1;
+    set_dict_result(interp, std::string(argv[3]) + " " + text);
+    return 0;
+}
+
+int exists(zemloInterp *interp, int argc, char **argv) {
+    zemloVar *v = zemloGetVar(interp, argv[2], -1);
+    bool yes = v && v->type == ZEMLO_VT_DICTIONARY && v->table;
+    if (yes && argc > 3) {
+        yes = false;
+        for (int i = 3; i < argc && !yes; i++) yes = v->table->find_entry(argv[i]) != nullptr;
+    }
+    set_result(interp, yes ? "1" : "0");
+    return 0;
+}
+
+int size(zemloInterp *interp, int, char **argv) {
+    zemloVar *v = zemloGetVar(interp, argv[2], -1);
+    if (v) {
+        if (v->type != ZEMLO_VT_DICTIONARY || !v->table)
+            return zemloReportError(interp, "%s %s: Not a dictionary at level %i in %s\r\n", argv[0], argv[1],
+                                    level(interp), zemloProcName(interp));
+        set_result(interp, long_text(v->table->count()));
+        return 0;
+    }
+    size_t n = split(argv[2]).size();
+    if (n % 2)
+        return zemloReportError(interp, "%s %s: Mismatched key/value pair in '%s' at level %i in %s\r\n", argv[0],
+                                argv[1], argv[2], level(interp), zemloProcName(interp));
+    set_result(interp, long_text(static_cast<long>(n / 2)));
+    return 0;
+}
+
+int clear(zemloInterp *interp, int argc, char **argv) {
+    bool quiet = false;
+    for (int i = 2; i < argc; i++)
+        if (strcmp(argv[i], "-nocomplain") == 0) quiet = true;
+    long done = 0;
+    for (int i = 2; i < argc; i++) {
+        if (strcmp(argv[i], "-nocomplain") == 0) continue;
+        if (!zemloDictClear(interp, argv[i]) && !quiet) {
+            zemloReportError(interp, "%s %s: Failed to clear dictionary '%s' at level %i in %s\r\n", argv[0], argv[1],
+                             argv[i], level(interp), zemloProcName(interp));
+            set_result(interp, long_text(done));
+            return 1;
+        }
+        done++;
+    }
+    set_result(interp, long_text(argc - 2));
+    return 0;
+}
+
+int with(zemloInterp *interp, int argc, char **argv) {
+    zemloVar *v = zemloGetVar(interp, argv[2], -1);
+    if (!v)
+        return zemloReportError(interp, "%s %s: Variable '%s' not found at level %i in %s\r\n", argv[0], argv[1],
+                                argv[2], level(interp), zemloProcName(interp));
+    bool drop = false;
+    std::string body;
+    for (int i = 3; i < argc; i++) {
+        if (strcmp(argv[i], "-unset") == 0)
+            drop = true;
+        else
+            body = argv[i];
+    }
+    std::vector<std::string> elems = split(v->val);
+    if (elems.size() % 2)
+        return zemloReportError(interp, "%s %s: Mismatched key/value pairs (%li) at level %i in %s\r\n", argv[0],
+                                argv[1], static_cast<long>(elems.size()), level(interp), zemloProcName(interp));
+    for (size_t i = 0; i < elems.size(); i += 2)
+        if (set_var(interp, elems[i].c_str(), elems[i + 1].c_str()) != 0)
+            return zemloReportError(interp, "%s %s: Failed to set '%s' at level %i in %s\r\n", argv[0], argv[1],
+                                    elems[i].c_str(), level(interp), zemloProcName(interp));
+    int code = zemloEval(interp, body.c_str(), 0);
+    if (!drop) return code;
+    zemloCmd *unset_cmd = zemloGetCommand(interp, "unset");
+    for (size_t i = 0; i < elems.size(); i += 2) {
+        std::string name = elems[i];
+        char w0[] = "unset", w2[] = "-nocomplain";
+        char *words[] = {w0, &name[0], w2, nullptr};
+        if (!unset_cmd || unset_cmd->handler(interp, 3, words, unset_cmd->privdata) != 0)
+            return zemloReportError(interp, "%s %s: Failed to unset '%s' at level %i in %s\r\n", argv[0], argv[1],
+                                    elems[i].c_str(), level(interp), zemloProcName(interp));
+    }
+    return code;
+}
+
+}  // namespace dictcmd

@@ -1,0 +1,171 @@
+// Reading and writing fields (`=>`, `->`), running a field's text (`=>>`),
+// making a struct from a template (`new`), and the two small operators `<=>`
+// and `@>`.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/escapes.h"
+#include "commands/struct_internal.h"
+#include "commands/struct_util.h"
+#include "commands/structs.h"
+#include "engine/errors.h"
+#include "engine/eval.h"
+#include "engine/memory_guard.h"
+#include "engine/textutil.h"
+#include "incw/assoclist.h"
+#include "incw/crt_numbers.h"
+#include "incw/strarray.h"
+
+using structcmd::level;
+
+namespace {
+
+int requires_dot(zemloInterp *interp, char **argv) {
+    return zemloReportError(interp, "struct %s: Member field '%s' is invalid (Requires .) at level %i in %s\r\n",
+                            argv[0], argv[1], level(interp), zemloProcName(interp));
+}
+
+int invalid_address(zemloInterp *interp) {
+    return zemloReportError(interp, "struct put: Invalid address at level %i in %s\r\n", level(interp),
+                            zemloProcName(interp));
+}
+
+// The struct variable named before the first "." of a member text.
+zemloVar *struct_of(zemloInterp *interp, const char *member) {
+    const char *dot = strchr(member, '.');
+    std::string name(member, dot ? static_cast<size_t>(dot - member) : strlen(member));
+    return zemloGetVar(interp, name.c_str(), -1);
+}
+
+}  // namespace
+
+int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    const char *member = argv[1] ? argv[1] : "";
+    const char *value = argv[2] ? argv[2] : "";
+    if (!strchr(member, '.')) return requires_dot(interp, argv);
+    long length = -1;
+    if (argc > 3) {
+        length = crt_atol(argv[3]);
+        if (length <= 0)
+            return zemloReportError(interp, "struct %s: Invalid struct member length '%s' at level %i in %s\r\n",
+                                    argv[0], argv[3], level(interp), zemloProcName(interp));
+    }
+    zemloVar *s = struct_of(interp, member);
+    if (!s) {
+        std::string name(member, static_cast<size_t>(strchr(member, '.') - member));
+        return zemloReportError(interp, "struct put: Struct variable '%s' not found at level %i in %s\r\n",
+                                name.c_str(), level(interp), zemloProcName(interp));
+    }
+    if (!structcmd::is_struct(s))
+        return zemloReportError(interp, "%s %s: Unexpected error at level %i in %s\r\n", argv[0], member,
+                                level(interp), zemloProcName(interp));
+    zemloVar *m = structcmd::find_member(interp, s, structcmd::after_first_dot(member), false);
+    if (!m)
+        return zemloReportError(interp, "struct put: Struct member '%s' not found at level %i in %s\r\n", member,
+                                level(interp), zemloProcName(interp));
+    int64_t a = crt_atoi64(m->val);
+    size_t field = 0;
+    if (a == 0) return invalid_address(interp);
+    if (m->length <= 0)
+        return zemloReportError(interp, "struct put: Field size %li <= 0 at level %i in %s\r\n",
+                                static_cast<long>(m->length), level(interp), zemloProcName(interp));
+    if (!structcmd::field_block(m, &a, &field)) return invalid_address(interp);
+    size_t n = strlen(value);
+    if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
+    if (n > field) n = field;
+    memguard_fill(a, 0, field);
+    memguard_write(a, value, n);
+    structcmd::set_result_i64(interp, a);
+    return 0;
+}
+
+int zemloCommandStructItem(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    const char *member = argv[1] ? argv[1] : "";
+    if (!strchr(member, '.')) return requires_dot(interp, argv);
+    zemloVar *s = struct_of(interp, member);
+    if (!structcmd::is_struct(s))
+        return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
+                                level(interp), zemloProcName(interp));
+    std::string field = structcmd::field_of(member);
+    zemloVar *m = structcmd::find_member(interp, s, field, true);
+    if (!m)
+        return zemloReportError(interp, "struct item: struct member '%s' not found at level %i in %s\r\n",
+                                field.c_str(), level(interp), zemloProcName(interp));
+    std::string text;
+    if (!structcmd::field_text(m, &text)) {
+        zemloReportException("zemloCommandStructItem", nullptr);
+        return 1;
+    }
+    structcmd::set_result(interp, text);
+    return 0;
+}
+
+// The field's text is a script: running it is what this command is for.
+int zemloCommandStructDereference(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    int code = zemloCommandStructItem(interp, 2, argv, nullptr);
+    if (code != 0) return code;
+    std::string script = zemloResultText(interp);
+    if (script.empty()) return 0;
+    for (int i = 2; i < argc; i++) ((script += " {") += argv[i] ? argv[i] : "") += "}";
+    return zemloEval(interp, script.c_str(), 0);
+}
+
+int zemloCommandStructCompare(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    int c = strcmp(argv[1] ? argv[1] : "", argv[2] ? argv[2] : "");
+    structcmd::set_result(interp, c < 0 ? "-1" : c > 0 ? "1" : "0");
+    return 0;
+}
+
+// Substitutes commands and backslashes (not variables) and runs the text.
+int zemloCommandSubstEval(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    char *text = zemloSubstAdapter(interp, argv[1] ? argv[1] : "", 0, 1, 1);
+    std::string script = text ? text : "";
+    free(text);
+    structcmd::set_result(interp, script.empty() ? "{}" : script);
+    return zemloEval(interp, script.c_str(), 0);
+}
+
+int zemloCommandNew(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    const char *tname = argv[1] ? argv[1] : "", *name = argv[2] ? argv[2] : "";
+    if (zemloVar *e = zemloGetVar(interp, name, -1))
+        return zemloReportError(interp, e->is_constant ? "%s: Constant '%s' already exists at level %i in %s\r\n"
+                                                       : "%s: Variable '%s' already exists at level %i in %s\r\n",
+                                argv[0], name, level(interp), zemloProcName(interp));
+    zemloVar *t = zemloGetVar(interp, tname, -1);
+    if (!t || t->type != ZEMLO_VT_STRUCT)
+        return zemloReportError(interp, "%s: Source template '%s' not found at level %i in %s\r\n", argv[0], tname,
+                                level(interp), zemloProcName(interp));
+    if (!t->members)
+        return zemloReportError(interp, "%s: %s source struct at level %i in %s\r\n", argv[0], "Invalid",
+                                level(interp), zemloProcName(interp));
+    std::string prefix = structcmd::last_part(tname) + ".";
+    char **fields = nullptr;
+    int count = 0;
+    long total = 0;
+    for (AssocNode *n = t->members->head; n; n = n->next) {
+        zemloVar *m = structcmd::member_var(interp, t, n);
+        if (!m) continue;
+        std::string field = m->name;
+        size_t scope = field.rfind("::");
+        if (scope != std::string::npos) field.erase(0, scope + 2);
+        if (field.compare(0, prefix.size(), prefix) == 0) field.erase(0, prefix.size());
+        count = structcmd::push_text(&fields, count, field + " " + std::to_string(m->length));
+        total += m->length;
+    }
+    int64_t block = count ? zemloStructCreateVars(interp, name, total, count, fields, nullptr) : 0;
+    argv_free(&fields, count);
+    if (!block)
+        return zemloReportError(interp, "%s: Source template '%s' not found at level %i in %s\r\n", argv[0], tname,
+                                level(interp), zemloProcName(interp));
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The memory guard: every read or write that goes through an address taken
+// from a script lies wholly inside a live block, or is not made.
+//
+// Scripts never see a real pointer. Each live block gets a synthetic address
+// range (16-byte aligned, below 2^31 so the 32-bit readers take it, with a gap
+// after every block so one past its end belongs to nothing). A number from a
+// script is looked up here; it is never cast to a pointer.
+//
+// Live blocks:
+// - a variable record, while the variable exists; it reads as eight bytes
+//   holding the address of the variable's value buffer (least significant
+//   byte first) and cannot be written;
+// - a variable's value buffer: its text and terminating NUL, measured at each
+//   access, while the variable exists and holds that same buffer;
+// - a block made here for a struct or by `malloc`, until it is released.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+struct zemloVar;
+
+enum zemloBlockKind {
+    ZEMLO_BLOCK_NONE = 0,
+    ZEMLO_BLOCK_RECORD = 1,
+    ZEMLO_BLOCK_VALUE = 2,
+    ZEMLO_BLOCK_STRUCT = 3,
+    ZEMLO_BLOCK_HEAP = 4
+};
+
+// A new zero-filled block of size bytes, owned by owner (may be NULL) until it
+// is released. Returns its address, or 0 when the size is 0, memory runs out or
+// no address range is free.
+int64_t memguard_alloc(size_t size, int kind, const void *owner);
+// Releases the block that starts exactly at address when it is a live block of
+// that kind made by memguard_alloc. Returns 1 when released, else 0.
+int memguard_release(int64_t address, int kind);
+// Releases every block that owner owns.
+void memguard_release_owned(const void *owner);
+
+// The address of a variable's record, and of its value buffer (0 when it has
+// no value). The same buffer keeps its address while it lives.
+int64_t memguard_record_address(zemloVar *var);
+int64_t memguard_value_address(zemloVar *var);
+// The variable is being freed: its record, its value buffer and the blocks it
+// owns stop being live.
+void memguard_forget_var(const zemloVar *var);
+
+// The live block holding address: its start, live size in bytes and kind.
+// Returns 0 (and fills nothing) when address lies in no live block.
+int memguard_find(int64_t address, int64_t *start, size_t *size, int *kind);
+// The owner given to memguard_alloc for the block starting at address, or NULL.
+const void *memguard_owner(int64_t address);
+// 1 when the n bytes from address (n >= 1) lie inside one live block.
+int memguard_fits(int64_t address, size_t n);
+
+// Byte access; each returns 1 when made, 0 when refused (nothing is touched).
+int memguard_read(int64_t address, void *out, size_t n);
+int memguard_write(int64_t address, const void *data, size_t n);
+int memguard_fill(int64_t address, unsigned char byte, size_t n);
+// Copies n bytes in one forward pass, first byte first (overlap allowed).
+int memguard_copy(int64_t dest, int64_t src, size_t n);
+// The text at address up to its NUL, or up to limit bytes when limit > 0.
+// Refused when the block ends before the NUL (or before limit bytes).
+int memguard_read_text(int64_t address, size_t limit, std::string *out);

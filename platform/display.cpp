@@ -1,0 +1,108 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <initializer_list>
+
+#include "incw/crt_numbers.h"
+
+namespace {
+
+// Drivers that draw nowhere: with them there is no screen to show a box on.
+bool driver_shows_windows(const char *driver) {
+    return driver && strcmp(driver, "dummy") != 0 && strcmp(driver, "offscreen") != 0;
+}
+
+// Without a chosen driver, a window system must be named in the environment;
+// probing for one that is not there only makes the probes complain.
+bool window_system_named() {
+    for (const char *name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char *v = getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+void quit_sdl_when_unused() {
+    // The last user of SDL also releases what SDL keeps for the whole process.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+// The session that keep_until_exit leaves open. SDL keeps per-thread state
+// until it is shut down on the thread that used it, so the session closes as
+// that thread ends (the interpreter may run on a thread of its own).
+struct KeptSession {
+    DisplaySession *session = nullptr;
+    ~KeptSession() { delete session; }
+};
+thread_local KeptSession t_kept;
+
+}  // namespace
+
+bool display_headless_size(int *width, int *height) {
+    const char *text = getenv("ZEMLO_WIN_HEADLESS");
+    if (!text || !*text) return false;
+    *width = 1280, *height = 720;
+    const char *x = strchr(text, 'x');
+    if (!x) x = strchr(text, 'X');
+    if (!x || x == text || !x[1]) return true;
+    for (const char *p = text; *p; ++p)
+        if (p != x && (*p < '0' || *p > '9')) return true;
+    int w = crt_atoi(text), h = crt_atoi(x + 1);
+    if (w >= 1 && h >= 1 && w <= 16384 && h <= 16384) *width = w, *height = h;
+    return true;
+}
+
+DisplaySession::DisplaySession() {
+    int w, h;
+    if (display_headless_size(&w, &h) || !window_system_named()) return;
+    // The host handles Ctrl+C itself; SDL must not turn it into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_ClearError();
+        quit_sdl_when_unused();
+        return;
+    }
+    if (!driver_shows_windows(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        quit_sdl_when_unused();
+        return;
+    }
+    ok_ = true;
+}
+
+DisplaySession::~DisplaySession() {
+    if (!ok_) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    quit_sdl_when_unused();
+}
+
+void DisplaySession::keep_until_exit() {
+    if (t_kept.session) return;
+    auto *s = new DisplaySession();
+    if (s->ok()) t_kept.session = s;
+    else delete s;
+}
+
+bool display_available() {
+    DisplaySession s;
+    return s.ok();
+}
+
+bool display_screen_size(int *width, int *height) {
+    *width = *height = 0;
+    if (display_headless_size(width, height)) return true;
+    DisplaySession s;
+    if (!s.ok()) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    *width = mode.w, *height = mode.h;
+    return true;
+}
+
+void display_pump_events() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
+}

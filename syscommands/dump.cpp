@@ -1,0 +1,183 @@
+// dump: the loaded script listed in colour, or one variable dissected with
+// its data in hexadecimal and the chain of variables it links to.
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <set>
+#include <string>
+
+#include "engine/cli.h"
+#include "engine/errors.h"
+#include "engine/variables.h"
+#include "incw/assoclist.h"
+#include "incw/console.h"
+#include "incw/stack.h"
+#include "incw/strarray.h"
+#include "platform/keys.h"
+#include "syscommands/cmd_words.h"
+#include "syscommands/debug_commands.h"
+
+namespace {
+
+unsigned long long address_of(const void *p) {
+    return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p));
+}
+
+// The loaded script, one line per entry; a CR before a line feed goes
+// with the line end, so files from either system list alike.
+int list_script(zemloInterp *interp, bool crlf_marker) {
+    char **lines = nullptr;
+    int count = split_on_str(zemloLoadedScript.text, &lines, "\n", 1);
+    for (int i = 0; i < count; i++) {
+        size_t n = lines[i] ? strlen(lines[i]) : 0;
+        if (n && lines[i][n - 1] == '\r') lines[i][n - 1] = '\0';
+    }
+    build_keyword_list_and_print(interp, lines, count, crlf_marker ? 1 : 0, 1);
+    argv_free(&lines, count);
+    return 0;
+}
+
+int dump_script(zemloInterp *interp, int argc, char **argv) {
+    bool echo = false, crlf = false;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(word_at(argv, i), "-echo") == 0) echo = true;
+        if (strcmp(word_at(argv, i), "-crlf") == 0) crlf = true;
+    }
+    if (!zemloLoadedScript.loaded || !zemloLoadedScript.text || !*zemloLoadedScript.text) {
+        zemloReportError(interp, "No script loaded\r\n");
+        return 1;
+    }
+    if (echo) {
+        zemloSetResult(interp, zemloLoadedScript.text, 0);
+        return 0;
+    }
+    return list_script(interp, crlf);
+}
+
+const char *kind_word(const zemloVar *v) {
+    if (v->type == ZEMLO_VT_ARRAY) return "array";
+    if (v->type == ZEMLO_VT_STRUCT) return "struct";
+    if (v->type == ZEMLO_VT_STACK) return "stack";
+    return v->is_pointer ? "pvar" : "var";
+}
+
+void print_glyph_char(unsigned char c) {
+    if (c >= 0x20 && c <= 0x7F) {
+        putchar(c);
+    } else if (c == '\r' || c == '\n') {
+        putchar(c == '\r' ? 17 : 217);
+    } else {
+        int saved = get_text_attr();
+        set_text_attr(c == 0 ? 12 : 15);
+        putchar('.');
+        set_text_attr(saved);
+    }
+}
+
+// One line of the dump: up to 16 bytes from data; places after the end
+// of the data stay blank.
+void hex_line(const unsigned char *data, size_t n) {
+    printf(" %8.8llx  ", address_of(data));
+    for (size_t k = 0; k < 16; k++) {
+        if (k == 8) printf("- ");
+        if (k < n)
+            printf("%2.2X ", data[k]);
+        else
+            printf("   ");
+    }
+    printf(" ");
+    for (size_t k = 0; k < 16; k++) {
+        if (k < n)
+            print_glyph_char(data[k]);
+        else
+            putchar(' ');
+    }
+    printf("\r\n");
+}
+
+void hex_dump(const unsigned char *data, size_t len) {
+    printf("\r\n Address    0  1  2  3  4  5  6  7    8  9  A  B  C  D  E  F  ASCII\r\n");
+    printf(" --------  -----------------------   -----------------------  ----------------\r\n");
+    for (size_t at = 0; at < len; at += 16) {
+        fflush(stdout);
+        if (crt_kbhit()) break;
+        hex_line(data + at, len - at < 16 ? len - at : 16);
+    }
+    fflush(stdout);
+}
+
+void kind_details(const zemloVar *v) {
+    if (v->type == ZEMLO_VT_STRUCT) {
+        long members = v->members ? v->members->count : -1;
+        printf(", %li member(s)\r\n", members);
+    } else if (v->type == ZEMLO_VT_DICTIONARY) {
+        printf(" (Dictionary data not shown. Use: dict walk dictname)\r\n");
+    } else if (v->type == ZEMLO_VT_ARRAY) {
+        printf(" (Array data not shown. Use: array walk arrayname)\r\n");
+    } else if (v->type == ZEMLO_VT_STACK) {
+        long size = v->stack ? v->stack->capacity() : 0, items = v->stack ? v->stack->count() : 0;
+        printf("%li size, %li item(s)\r\n\r\n", size, items);
+    } else {
+        printf("\r\n");
+    }
+}
+
+void link_chain(const zemloVar *v) {
+    if (!v->parent) {
+        printf("\r\n * Var %i::'%s' has no parents\n", v->level, v->name ? v->name : "");
+        return;
+    }
+    printf("\r\n \xda Parents of %i::%s (0x%llx / %llu):\r\n", v->level, v->name ? v->name : "",
+           address_of(v), address_of(v));
+    printf(" \xc3 Value: '%-.65s'\r\n", v->val ? v->val : "");
+    printf(" \xb3\r\n");
+    printf(" \xb3 Lvl::Variable Name           This       -> Parent      Type   Const\r\n");
+    printf(" \xb3 %s\r\n", std::string(68, '-').c_str());
+    std::set<const zemloVar *> seen;
+    for (const zemloVar *t = v->parent; t && seen.insert(t).second; t = t->parent) {
+        bool last = !t->parent || seen.count(t->parent);
+        printf(" %s\xc4%3i::%-20.20s\t0x%8.8llx -> 0x%8.8llx  %-.10s   %s\r\n", last ? "\xc0" : "\xc3", t->level,
+               t->name ? t->name : "", address_of(t), address_of(t->parent), zemloTypeName(t->type),
+               t->is_constant ? "True" : "False");
+        printf("%s  Value: '%-.65s'\r\n", last ? "   " : " \xb3 ", t->val ? t->val : "");
+    }
+    printf("\r\n");
+}
+
+int dump_var(zemloInterp *interp, char **argv) {
+    std::string name = word_at(argv, 1);
+    size_t open = name.find('(');
+    if (open != std::string::npos) name.resize(open);
+    zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
+    if (!v) {
+        zemloReportError(interp, "%s: Variable '%-.60s' not found at level %i in %s\r\n", argv[0], name.c_str(),
+                         frame_level(interp), zemloProcName(interp));
+        return 1;
+    }
+    bool is_struct = v->type == ZEMLO_VT_STRUCT;
+    // A struct's block is raw memory; it is shown only once it can be read
+    // through the memory guard, so a struct dump stops at its NULL report.
+    if (!v->val || is_struct) {
+        zemloReportError(interp, "%s: Struct '%-.60s' has NULL %saddress at level %i in %s\r\n", argv[0],
+                         name.c_str(), is_struct ? "block-" : "", frame_level(interp), zemloProcName(interp));
+        return 1;
+    }
+    const unsigned char *data = reinterpret_cast<const unsigned char *>(v->val);
+    size_t len = strlen(v->val);
+    fflush(stdout);
+    printf("\r\n %s '%s' level %i (0x%llx) data @%llu (0x%llx)\n \xb3\t%li byte(s)", kind_word(v), name.c_str(),
+           v->level, address_of(v), address_of(data), address_of(data), static_cast<long>(len));
+    kind_details(v);
+    hex_dump(data, len);
+    link_chain(v);
+    fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int zemloCommandDump(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 2 || word_at(argv, 1)[0] == '-') return dump_script(interp, argc, argv);
+    return dump_var(interp, argv);
+}

@@ -1,0 +1,22 @@
+# The in-process fuzz target with its driver: fuzz.py runs it over seeded
+# inputs in the sanitizer build (scripts/test-all.sh), and the kept corpus of
+# inputs that once found faults replays here as a test in both builds.
+# Every call of zemloRegisterCommand goes through the target's filter, which
+# withholds the commands that reach outside the process (fuzz_sandbox.cpp).
+set(ZEMLO_REGISTER_SYMBOL _Z20zemloRegisterCommandP11zemloInterpPKcPFiS0_iPPcPvES5_s)
+add_executable(zemlo_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/zemlo_fuzz.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_sandbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_main.cpp)
+target_link_libraries(zemlo_fuzz PRIVATE zemlo_core)
+target_compile_definitions(zemlo_fuzz PRIVATE "ZEMLO_REGISTER_SYMBOL=\"${ZEMLO_REGISTER_SYMBOL}\"")
+target_link_options(zemlo_fuzz PRIVATE "LINKER:--wrap=${ZEMLO_REGISTER_SYMBOL}")
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME fuzz/corpus
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz.py
+            --driver $<TARGET_FILE:zemlo_fuzz> --runs 0)
+  set_tests_properties(fuzz/corpus PROPERTIES TIMEOUT 600)
+  # The harness itself, against a stand-in driver whose inputs say how they end.
+  add_test(NAME fuzz/harness COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/harness_test.py)
+  set_tests_properties(fuzz/harness PROPERTIES TIMEOUT 120)
+endif()

@@ -1,0 +1,115 @@
+// The registration filter and the step budget of the fuzz target. The linker
+// sends every call of zemloRegisterCommand in the program through the wrapper
+// below (--wrap with the routine's symbol, given by the build as
+// ZEMLO_REGISTER_SYMBOL), so no interpreter of the process gets a withheld
+// command, and each built-in handler is registered behind a counting one.
+#include "tests/fuzz/fuzz_sandbox.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/zemlo.h"
+
+#ifndef ZEMLO_REGISTER_SYMBOL
+#error "the build names the symbol of zemloRegisterCommand in ZEMLO_REGISTER_SYMBOL"
+#endif
+
+namespace {
+
+// Grouped by what they would reach. A command family that lands later with a
+// command of this kind adds its name here.
+const char *const kDenied[] = {
+    // A name nothing registers but the start-up check, which proves the filter works.
+    "fuzz-denied-probe",
+    // programs, the process environment and sleeping
+    "@", "exec", "shell", "spawn", "elevate", "setenv", "sleep",
+    // files and folders, scripts read from files
+    "cd", "chdir", "copyfile", "file", "input_csv", "load", "md", "md5_file", "mkdir", "mkdirs", "mktemp",
+    "movefile", "open", "readfile", "ren", "rmdir", "run", "source", "unlink", "writefile",
+    // the keyboard and the command loop
+    "cli", "getkey", "inkey", "input", "pause", "prompt", "waitkey",
+    // dialogs, the clipboard, sound and the screen
+    "beep", "clipboard", "doevents", "get_fileopen", "get_filesave", "get_folder", "inputbox", "msgbox",
+    "play_wav", "screen", "stop_wav",
+    // the network
+    "http",
+    // waits on the clock
+    "after", "vwait",
+    // process-wide settings, single steps and trace logs, which would also
+    // carry over from one input to the next
+    "autoexec", "option", "trace", "watch", "debug",
+    // plug-in libraries: code from outside
+    "lib",
+};
+
+const std::set<std::string> &denied() {
+    static const std::set<std::string> names(std::begin(kDenied), std::end(kDenied));
+    return names;
+}
+
+long g_steps_left = 0;
+
+struct Original {
+    zemloCmdFunc handler;
+};
+
+int counted_command(zemloInterp *interp, int argc, char **argv, void *privdata) {
+    if (--g_steps_left < 0) {
+        zemloSetResult(interp, "fuzz: the input's step budget is spent", 0);
+        return ZEMLO_ERROR;
+    }
+    return static_cast<Original *>(privdata)->handler(interp, argc, argv, nullptr);
+}
+
+Original *original_of(zemloCmdFunc handler) {
+    static std::map<zemloCmdFunc, Original *> *known = new std::map<zemloCmdFunc, Original *>();
+    Original *&o = (*known)[handler];
+    if (!o) o = new Original{handler};
+    return o;
+}
+
+}  // namespace
+
+int fuzz_real_register(zemloInterp *interp, const char *name, zemloCmdFunc handler, void *privdata,
+                       short is_proc) __asm__("__real_" ZEMLO_REGISTER_SYMBOL);
+int fuzz_wrapped_register(zemloInterp *interp, const char *name, zemloCmdFunc handler, void *privdata,
+                          short is_proc) __asm__("__wrap_" ZEMLO_REGISTER_SYMBOL);
+
+int fuzz_wrapped_register(zemloInterp *interp, const char *name, zemloCmdFunc handler, void *privdata,
+                          short is_proc) {
+    if (name && fuzz_command_denied(name)) return 0;
+    // Built-ins come with no data of their own; procs, subs and aliases of
+    // counted commands are registered as they are.
+    if (handler && handler != counted_command && !privdata && !is_proc)
+        return fuzz_real_register(interp, name, counted_command, original_of(handler), is_proc);
+    return fuzz_real_register(interp, name, handler, privdata, is_proc);
+}
+
+bool fuzz_command_denied(const char *name) { return denied().count(name) != 0; }
+
+void fuzz_begin_input(long step_budget) { g_steps_left = step_budget; }
+
+bool fuzz_sandbox_active() {
+    // The probe name from here, then the whole built-in table: nothing denied
+    // may be there, and `set` must run behind the counting handler.
+    zemloInterp probe{};
+    zemloInitInterp(&probe);
+    zemloRegisterCommand(&probe, "fuzz-denied-probe", counted_command, original_of(nullptr), 0);
+    bool active = zemloGetCommand(&probe, "fuzz-denied-probe") == nullptr;
+    zemloFreeInterp(&probe);
+    zemloInitInterp(&probe);
+    zemloRegisterCommands(&probe, 0);
+    for (int i = 0; i < probe.count; i++)
+        if (fuzz_command_denied(probe.commands[i].name)) active = false;
+    const zemloCmd *set = zemloGetCommand(&probe, "set");
+    if (!set || set->handler != counted_command) active = false;
+    zemloFreeInterp(&probe);
+    if (!active)
+        fprintf(stderr, "zemlo_fuzz: linked without its command filter (--wrap=%s); no input runs\n",
+                ZEMLO_REGISTER_SYMBOL);
+    return active;
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The fuzz harness finds what a driver reports, names the right input,
+starts the driver again after it, and fails the run: checked against
+stub_driver.py, whose inputs say how they end."""
+import contextlib
+import io
+import os
+import sys
+import tempfile
+import unittest
+import unittest.mock
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import fuzz  # noqa: E402
+
+STUB = os.path.join(HERE, "stub_driver.py")
+
+
+def inputs(folder, texts):
+    paths = []
+    for k, (routine, text) in enumerate(texts):
+        path = os.path.join(folder, "%03d" % k)
+        with open(path, "wb") as f:
+            f.write(bytes([routine]) + text.encode())
+        paths.append(path)
+    return paths
+
+
+class Harness(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.runner = fuzz.Runner(STUB, self.tmp.name, [1, 1])
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_each_ending_is_found_or_left_as_it_should(self):
+        texts = [(0, "clean"), (0, "CRASH"), (0, "clean"), (0, "LOOP"), (3, "LOOP"), (1, "FATAL")]
+        texts += [(0, "clean")] * 30 + [(0, "LEAK")] + [(0, "clean")] * 100
+        paths = inputs(self.tmp.name, texts)
+        self.runner.run_batch("t", paths)
+        found = {os.path.basename(p): verdict for p, verdict, _ in self.runner.findings}
+        self.assertEqual(found, {"001": "ended by signal 11", "004": "did not end",
+                                 "005": "ended with status 1", "036": "leaked memory"})
+        self.assertEqual(self.runner.left, 1, "a script that loops is left, not counted")
+
+    def test_corpus_inputs_must_end(self):
+        paths = inputs(self.tmp.name, [(0, "LOOP"), (0, "clean")])
+        self.runner.run_batch("c", paths, must_end=True)
+        self.assertEqual([os.path.basename(p) for p, _, _ in self.runner.findings], ["000"])
+        self.assertEqual(self.runner.left, 0)
+
+    def test_a_finding_fails_the_run_and_shows_its_input(self):
+        corpus = os.path.join(self.tmp.name, "corpus")
+        os.makedirs(corpus)
+        inputs(corpus, [(0, "clean"), (6, "set a CRASH")])
+        out = io.StringIO()
+        argv = ["fuzz.py", "--driver", STUB, "--corpus", corpus, "-n", "0", "-j", "2"]
+        with contextlib.redirect_stdout(out), unittest.mock.patch.object(sys, "argv", argv):
+            self.assertEqual(fuzz.main(), 1)
+        self.assertIn("FINDING: ended by signal 11", out.getvalue())
+        self.assertIn("routine 6 (tokens), text 'set a CRASH'", out.getvalue())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,2 @@
+puts "about to fail"
+error "it broke"

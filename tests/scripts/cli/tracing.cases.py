@@ -1,0 +1,62 @@
+# (name, script, expected standard output, exit status): trace and watch
+# lists, the debug switch, counting, explaining and echoing commands.
+# Messages end with a blank before their line end.
+E = " \r\n"
+
+
+def out(*lines):
+    return "".join(line + "\r\n" for line in lines)
+
+
+CASES = [
+    ("trace names: added once, by pattern in table order, removed",
+     "trace list\ntrace add zq_b\ntrace add zq_b\ntrace list\n"
+     "proc zq_a {} {}\nproc zq_b {} {}\nproc ZQ_c {} {}\ntrace add zq_* -glob\ntrace list\n"
+     "trace remove zq_b\ntrace remove nosuch\ntrace list\ntrace remove *\ntrace list\n"
+     "trace add {} -glob\ntrace list\ntrace bogus x\ntrace log maybe\ntrace LIST",
+     out("No traces registered", "trace 0: 'zq_b'",
+         "trace 0: 'zq_b'", "trace 1: 'ZQ_c'", "trace 2: 'zq_a'", "trace 3: 'zq_b'",
+         "trace 0: 'zq_b'", "trace 1: 'ZQ_c'", "trace 2: 'zq_a'", "No traces registered",
+         "No traces registered")
+     + "trace: Use trace add or trace remove at level 0 in root" + E + out("No traces registered"), 0),
+    ("the debug switch and its messages",
+     "puts [debug]\nputs [debug ON]\nputs [debug]\nputs [debug -quiet]\nputs [debug OFF -quiet]\n"
+     "debug print {two\\twords}\ndebug print\nputs <[debug print x]>",
+     out("Debug is OFF", "0", "1", "Debug is ON", "1", "1", "0", "two\twords", "", "x", "<>"), 0),
+    ("debug print is muted by ndebug",
+     "#define ndebug\ndebug print hidden\nputs shown",
+     out("shown"), 0),
+    ("watch names: a new name that matches an older one as a pattern is kept out",
+     "watch list\nwatch add abc\nwatch add a*\nwatch list\nwatch remove *\n"
+     "watch add a*\nwatch add abc\nwatch list\nwatch remove a*\nwatch list\nwatch remove abc\nwatch list",
+     out("No watches registered", "watch 0: 'abc'", "watch 0: 'a*'", "watch 1: 'abc'",
+         "watch 0: 'abc'", "No watches registered"), 0),
+    ("watch trace shows matching variables of the frame",
+     "proc p {} {\n set xa 1\n set Xb {}\n set y x_value\n"
+     " watch trace x*\n watch trace X* -nocase -line 12\n watch trace x_* -value\n"
+     " puts [cmdcount {watch trace x* -nocase -halt} r]$r\n}\np",
+     out("watch: 'xa' -> '1'...",
+         "watch: Line 12: 'Xb' -> '<empty>'", "watch: Line 12: 'xa' -> '1'",
+         "watch: 'y' -> 'x_value'...",
+         "watch: 'Xb' -> '<empty>'... (* Break *)", "1Xb"), 0),
+    ("watch trace -halt stops the script",
+     "set xa 1\nwatch trace x* -halt\nputs never",
+     out("watch: 'xa' -> '1'... (* Break *)"), 1),
+    ("cmdcount counts what a script runs and keeps its outcome",
+     "puts [cmdcount {set a 1; set b 2} v]\nputs $v\n"
+     "puts [cmdcount {set c 3; error boom} v]\nputs $v\n"
+     "cmdcount -reset\nputs [cmdcount]\nputs [cmdcount a b -reset]",
+     out("2", "2", "2", "boom", "1", "0"), 0),
+    ("explain shows the decomposition without folding",
+     "puts [explain 1+2*3]\nputs [explain (1 + 2) * 3]\nputs [catch {explain 1+++2}]",
+     out("[+ 1 [* 2 3]]", "[* [+ 1 2] 3]")
+     + "explain: Improper combination of + or - in '1+++2' at level 0 in root" + E + out("1"), 0),
+    ("dummy echoes, returns or lists its words",
+     "puts [dummy a b]\nputs <[dummy a -return b]>\nputs <[dummy a -return]>\nputs [dummy a {b c} -list]",
+     out("Enter: [dummy] argc == 3", "\t0='dummy'", "\t1='a'", "\t2='b'", "3",
+         "<a  b>", "<a >", "a {b c} -list"), 0),
+    ("result names the last substitution's code",
+     "puts [result]\nforeach i {1} { set x [break] }\nputs [result][result -code]\n"
+     "foreach i {1} { set x [break] }\nputs [result -code]\nputs [catch {result -x}]",
+     out("ok", "break0", "3") + "result: Unknown option '-x' at level 0 in root" + E + out("1"), 0),
+]

@@ -1,0 +1,452 @@
+#!/usr/bin/env python3
+"""Runs the real vennacot as a person would: headless on the plug-in's virtual
+screen, on a pseudo-terminal for the keys, and in real windows under a virtual
+X server. Waits are shortened only with ZEMLO_WIN_FAST (see README).
+usage: run_sim_tests.py VENNACOT PNG_PROBE SHOT_DIR [unittest options]"""
+import ctypes
+import ctypes.util
+import fcntl
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+
+VENNACOT = PROBE = SHOT_DIR = None
+GRACE = 60.0  # seconds a run may take before a test gives up on it
+
+# Pixels of the quiet picture on a 1280 x 720 screen: the diagram's ground, a
+# track circuit of each colour with a dark lamp, levers of four colours, a
+# block instrument's windows, a dial, the small diagram, the signal box and
+# the level crossing's gates.
+QUIET = [
+    "200,300=#E8E5C4",  # diagram ground
+    "88,144=#622020",   # T1, down main
+    "72,144=#000000",   # a T1 lamp, dark
+    "160,180=#1D480E",  # T7, up main
+    "1050,180=#622020", # T12, up main
+    "44,660=#DE0E0E",   # lever 2, red
+    "452,660=#0000FF",  # lever 19, blue
+    "596,660=#FEFF81",  # lever 25, yellow
+    "428,660=#202020",  # lever 18, black
+    "556,498=#008000",  # left instrument, own window: NORMAL
+    "556,474=#008000",  # left instrument, other box's window: NORMAL
+    "588,570=#969802",  # dial of lever 25, needle level
+    "592,576=#D2CFAA",  # its face
+    "100,470=#D2CFAA",  # the small diagram's ground
+    "825,109=#DC143C",  # the signal box
+    "180,150=#E5AA70",  # a crossing gate
+]
+
+
+def base_env(tmp, **extra):
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("ZEMLO_WIN_", "DISPLAY"))}
+    env.update(HOME=tmp, XDG_CONFIG_HOME=os.path.join(tmp, ".config"), SDL_AUDIODRIVER="dummy",
+               LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    env.update(extra)
+    return env
+
+
+def probe(png, checks, size="1280x720"):
+    if not os.path.exists(png):
+        return False
+    r = subprocess.run([PROBE, png, size] + checks, capture_output=True, text=True)
+    return r.returncode == 0
+
+
+def strip_terminal(data):
+    """The text of a terminal stream without its control sequences."""
+    text = data.decode("latin-1")
+    text = re.sub(r"\x1b\][^\x07]*\x07", "", text)
+    return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
+
+
+class Run:
+    """vennacot on pipes, with screenshots every `every` ms into tmp."""
+
+    def __init__(self, tmp, args, fast=None, every=None, env=None, cwd=None):
+        self.shot = os.path.join(tmp, "shot%d.png")
+        extra = dict(ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_SCREENSHOT=self.shot)
+        if fast:
+            extra["ZEMLO_WIN_FAST"] = str(fast)
+        if every:
+            extra["ZEMLO_WIN_SCREENSHOT_EVERY"] = str(every)
+        extra.update(env or {})
+        self.tmp = tmp
+        self.proc = subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, cwd=cwd or tmp, env=base_env(tmp, **extra))
+
+    def shots(self):
+        names = [n for n in os.listdir(self.tmp) if re.fullmatch(r"shot\d+\.png", n)]
+        return [os.path.join(self.tmp, n) for n in sorted(names, key=lambda n: int(n[4:-4]))]
+
+    def wait_for_picture(self, checks, timeout=GRACE):
+        """The first screenshot whose pixels all match, or None."""
+        end = time.time() + timeout
+        seen = 0
+        while time.time() < end:
+            shots = self.shots()
+            # The newest file may still be being written: look at it next time.
+            for png in shots[seen:-1]:
+                if probe(png, checks):
+                    return png
+            seen = max(seen, len(shots) - 1)
+            if self.proc.poll() is not None:
+                return next((p for p in self.shots()[seen:] if probe(p, checks)), None)
+            time.sleep(0.05)
+        return None
+
+    def finish(self, timeout=GRACE):
+        try:
+            out, _ = self.proc.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            out, _ = self.proc.communicate()
+            raise AssertionError("vennacot did not end; it printed:\n" + out.decode("latin-1"))
+        return self.proc.returncode, out.decode("latin-1")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        out, _ = self.proc.communicate()
+        return out.decode("latin-1")
+
+
+class TempDirCase(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="vennacot-sim-")
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def write(self, name, lines):
+        path = os.path.join(self.tmp, name)
+        with open(path, "w", newline="") as f:
+            f.write("".join(line + "\r\n" for line in lines))
+        return path
+
+
+class Picture(TempDirCase):
+    def test_quiet_picture_after_start(self):
+        run = Run(self.tmp, ["/noopen"], every=100)
+        try:
+            png = run.wait_for_picture(QUIET)
+            self.assertIsNotNone(png, "no screenshot showed the quiet picture")
+            shutil.copy(png, os.path.join(SHOT_DIR, "sim_quiet.png"))
+        finally:
+            run.stop()
+
+    def test_movement_in_progress(self):
+        # The demonstration train: levers 25 and 26 pulled (their plates a row
+        # lower, on grey), then track circuit 1 occupied with lever 26 still off.
+        run = Run(self.tmp, ["/demo"], fast=20, every=50)
+        try:
+            pulled = ["615,640=#808080", "591,640=#808080"]
+            self.assertIsNotNone(run.wait_for_picture(pulled), "the route was never set")
+            occupied = ["72,144=#FF0000", "615,640=#808080"]
+            png = run.wait_for_picture(occupied)
+            self.assertIsNotNone(png, "the train never reached track circuit 1")
+            shutil.copy(png, os.path.join(SHOT_DIR, "sim_movement.png"))
+        finally:
+            run.stop()
+
+
+class Requests(TempDirCase):
+    def test_configure_request_opens_no_window(self):
+        for switch in ["/C", "/c:1234"]:
+            with self.subTest(switch=switch):
+                run = Run(self.tmp, [switch])
+                status, out = run.finish()
+                self.assertEqual(status, 0)
+                self.assertIn("No settings to set", out)
+                self.assertEqual(run.shots(), [], "a window was opened")
+
+    def test_paths_beginning_with_c_are_no_configure_request(self):
+        run = Run(self.tmp, ["/script", "/code/u.zem", "/cx"], every=100)
+        try:
+            self.assertIsNotNone(run.wait_for_picture(QUIET[:4]), "the simulation did not start")
+        finally:
+            out = run.stop()
+        self.assertNotIn("No settings", out)
+
+
+class UserScripts(TempDirCase):
+    def run_script(self, lines):
+        path = self.write("user.zem", lines)
+        return path, Run(self.tmp, ["/script", path], fast=50).finish()
+
+    def test_accepted_scripts_run_and_close(self):
+        cases = [
+            ["set_levers_normal", "lever_reverse 12", "snooze [rnd 1000 2000]", "lever_normal 12"],
+            ["ring 2 haddonby # the train is entering", "# a comment line", "t1_occupied"],
+            ["loop i 0 2 {", "t3_occupied", "}"],
+            [],
+            ["# nothing but a comment"],
+        ]
+        for lines in cases:
+            with self.subTest(lines=lines):
+                _, (status, out) = self.run_script(lines)
+                self.assertEqual(status, 0)
+                self.assertTrue(out.endswith("* Exited *\r\n"), out)
+
+    def test_refused_lines_name_the_word(self):
+        cases = [
+            (["set_levers_normal", "puts [clock seconds]"], "'clock' is not a valid subcommand in user script {}"),
+            (["Lever_reverse 12"], "'Lever_reverse' is not a valid command in user script {}"),
+            (["exec rm -rf /tmp/nothing"], "'exec' is not a valid command in user script {}"),
+        ]
+        for lines, message in cases:
+            with self.subTest(lines=lines):
+                path, (status, out) = self.run_script(lines)
+                self.assertEqual(status, 0)
+                self.assertIn(message.format(path), out)
+                self.assertNotIn("* Exited *", out)
+
+    def test_missing_procedure_ends_with_an_error(self):
+        _, (status, out) = self.run_script(["t14_occupied", "lever_reverse 1"])
+        self.assertEqual(status, 0)
+        self.assertIn("t14_occupied", out)
+        self.assertNotIn("* Exited *", out)
+
+
+class Terminal:
+    """vennacot with a pseudo-terminal for its console and keys."""
+
+    def __init__(self, tmp, args, fast):
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 100, 0, 0))
+        # The bytes as the program writes them: no LF to CR LF on the way out.
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.ONLCR
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        env = base_env(tmp, ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_FAST=str(fast))
+        self.proc = subprocess.Popen([VENNACOT] + args, stdin=slave, stdout=slave, stderr=slave, cwd=tmp,
+                                     env=env, start_new_session=True)
+        os.close(slave)
+        self.out = b""
+
+    def pump(self, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            r, _, _ = select.select([self.master], [], [], max(0.0, end - time.time()))
+            if not r:
+                continue
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return False
+            if not chunk:
+                return False
+            self.out += chunk
+        return True
+
+    def wait_for(self, pattern, timeout=GRACE):
+        end = time.time() + timeout
+        while time.time() < end:
+            m = re.search(pattern, self.out)
+            if m:
+                return m
+            if not self.pump(0.05):
+                break
+        return re.search(pattern, self.out)
+
+    def finish(self):
+        while self.pump(0.2):
+            pass
+        try:
+            return self.proc.wait(timeout=GRACE)
+        finally:
+            if self.proc.poll() is None:
+                self.proc.kill()
+            os.close(self.master)
+
+
+class Keys(TempDirCase):
+    def test_escape_after_trains_prints_the_closing_text(self):
+        term = Terminal(self.tmp, ["/noopen"], fast=50)
+        counted = term.wait_for(rb"\x1b\]0;Vennacot Park Junction Signalbox \(([2-9]|\d\d+) trains\)\x07")
+        self.assertIsNotNone(counted, "two trains were never counted")
+        # The next bell rings inside a movement, where every wait looks for ESC.
+        start = len(term.out)
+        self.assertIsNotNone(term.wait_for(rb"Pealtone: "), "no bell after the count")
+        os.write(term.master, b"\x1b")
+        self.assertEqual(term.finish(), 0)
+        titles = re.findall(rb"\((\d+) trains?\)\x07", term.out)
+        text = strip_terminal(term.out[start:])
+        expected = " * Simulation Cancelled *\r\n\r\n %s trains were signalled during this session\r\n" % (
+            titles[-1].decode())
+        self.assertTrue(text.endswith(expected), repr(text[-200:]))
+        self.assertNotIn("* Exited *", text)
+
+    def test_space_between_movements_ends_the_run(self):
+        # With /noexit the waits leave keys alone, so the main loop reads it.
+        term = Terminal(self.tmp, ["/noopen", "/noexit"], fast=50)
+        self.assertIsNotNone(term.wait_for(rb"Pealtone: "), "no train came")
+        os.write(term.master, b" ")
+        self.assertEqual(term.finish(), 0)
+        self.assertIn("* Exited *", strip_terminal(term.out))
+        self.assertNotIn("Cancelled", strip_terminal(term.out))
+
+
+# --- real windows under a virtual X server, driven through Xlib -------------
+
+class XEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
+
+
+def xlib():
+    name = ctypes.util.find_library("X11")
+    if not name:
+        return None
+    x = ctypes.cdll.LoadLibrary(name)
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XGetImage.restype = ctypes.c_void_p
+    x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x.XGetPixel.restype = ctypes.c_ulong
+    x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    x.XDestroyImage.argtypes = [ctypes.c_void_p]
+    # A window may go between listing it and sending to it: ignore such errors
+    # instead of letting the X library end the test.
+    x.XSetErrorHandler(IGNORE_X_ERRORS)
+    return x
+
+
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_X_ERRORS = X_ERROR_HANDLER(lambda display, event: 0)
+
+
+def top_windows(x, dpy):
+    root_ret, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), \
+        ctypes.c_uint()
+    if not x.XQueryTree(dpy, x.XDefaultRootWindow(dpy), ctypes.byref(root_ret), ctypes.byref(parent),
+                        ctypes.byref(children), ctypes.byref(count)):
+        return []
+    ids = [children[i] for i in range(count.value)]
+    if children:
+        x.XFree(children)
+    return ids
+
+
+class RealWindow(TempDirCase):
+    """Each case runs under its own virtual X server (see x_case)."""
+
+    def setUp(self):
+        super().setUp()
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("needs a virtual X server")
+        self.x = xlib()
+        if not self.x:
+            self.skipTest("no X library")
+        self.dpy = self.x.XOpenDisplay(None)
+        self.assertTrue(self.dpy, "cannot open the display")
+
+    def tearDown(self):
+        if getattr(self, "dpy", None):
+            self.x.XCloseDisplay(self.dpy)
+        super().tearDown()
+
+    def start(self, args):
+        env = base_env(self.tmp, DISPLAY=os.environ["DISPLAY"], ZEMLO_WIN_FAST="50")
+        return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
+
+    def test_closing_the_window_ends_the_run(self):
+        before = set(top_windows(self.x, self.dpy))
+        proc = self.start(["/noopen"])
+        try:
+            end = time.time() + GRACE
+            new = []
+            while not new and time.time() < end and proc.poll() is None:
+                time.sleep(0.2)
+                new = [w for w in top_windows(self.x, self.dpy) if w not in before]
+            self.assertTrue(new, "the window never appeared")
+            time.sleep(1.0)  # into the greeting or the first train
+            # Windows that came and went while the program started are gone now.
+            new = [w for w in top_windows(self.x, self.dpy) if w not in before]
+            ev = XEvent()
+            ev.type = 33  # ClientMessage
+            ev.format = 32
+            ev.message_type = self.x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+            ev.data[0] = self.x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+            for w in new:
+                ev.window = w
+                self.x.XSendEvent(self.dpy, w, 0, 0, ctypes.byref(ev))
+            self.x.XFlush(self.dpy)
+            out, _ = proc.communicate(timeout=GRACE)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.communicate()
+        self.assertEqual(proc.returncode, 0)
+        self.assertNotIn(b"* Exited *", out)
+
+    def test_preview_draws_into_the_given_window(self):
+        root = self.x.XDefaultRootWindow(self.dpy)
+        pane = self.x.XCreateSimpleWindow(self.dpy, root, 10, 10, 152, 112, 0, 0, 0)
+        self.x.XMapWindow(self.dpy, pane)
+        self.x.XSync(self.dpy, 0)
+        proc = self.start(["/p", str(pane)])
+        try:
+            # The lever of the preview: its white shaft at column 9.
+            end = time.time() + GRACE
+            drawn = False
+            while not drawn and time.time() < end and proc.poll() is None:
+                time.sleep(0.2)
+                img = self.x.XGetImage(self.dpy, pane, 0, 0, 152, 112, 0xFFFFFFFF, 2)
+                if img:
+                    drawn = self.x.XGetPixel(img, 76, 30) & 0xFFFFFF == 0xBEB0B0
+                    self.x.XDestroyImage(img)
+            self.assertTrue(drawn, "the preview was not drawn")
+        finally:
+            proc.kill()
+            proc.communicate()
+
+
+def small_screen_case():
+    """Started under a 1024 x 768 virtual X server: the run is refused."""
+    tmp = tempfile.mkdtemp(prefix="vennacot-sim-")
+    try:
+        out = subprocess.run([VENNACOT], stdin=subprocess.DEVNULL, capture_output=True, timeout=GRACE, cwd=tmp,
+                             env=base_env(tmp, DISPLAY=os.environ.get("DISPLAY", "")))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    text = out.stdout.decode("latin-1")
+    ok = out.returncode == 0 and "Minium required screen resolution is 1280 x 720\r\n" in text \
+        and "(Currently 1024 x 768)\r\n" in text
+    print("ok   small screen refused" if ok else "FAIL small screen: %r" % text)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    VENNACOT, PROBE, SHOT_DIR = (os.path.abspath(a) for a in sys.argv[1:4])
+    rest = sys.argv[4:]
+    if rest[:1] == ["--small-screen"]:
+        sys.exit(small_screen_case())
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
