@@ -231,18 +231,19 @@ int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *tex
 
 namespace {
 
-// Text that the tokeniser reads as one word exactly as written.
-bool is_plain_word(const std::string &w, bool first) {
-    if (w.empty() || (first && w[0] == '#')) return false;
-    for (unsigned char c : w)
-        if (c <= ' ' || c >= 0x7F || strchr("$[]{}\"\\;", c)) return false;
-    return true;
-}
+// Bytes that may stand in a word the tokeniser reads exactly as written.
+struct PlainBytes {
+    bool ok[256];
+    PlainBytes() {
+        for (int c = 0; c < 256; c++) ok[c] = c > ' ' && c < 0x7F && !strchr("$[]{}\"\\;", c);
+    }
+};
+const PlainBytes kPlain;
 
 // "$" and a name of letters, digits, "_" and ".": a plain reference.
-bool is_plain_reference(const std::string &w) {
-    if (w.size() < 2 || w[0] != '$') return false;
-    for (size_t i = 1; i < w.size(); i++) {
+bool is_plain_reference(const char *w, size_t n) {
+    if (n < 2 || w[0] != '$') return false;
+    for (size_t i = 1; i < n; i++) {
         unsigned char c = static_cast<unsigned char>(w[i]);
         if (!isalnum(c) && c != '_' && c != '.') return false;
     }
@@ -251,23 +252,32 @@ bool is_plain_reference(const std::string &w) {
 
 }  // namespace
 
-int eval_simple_words(zemloInterp *interp, const std::string *in, int n, CommandMemo *memo) {
-    if (n <= 0 || !is_plain_word(in[0], true)) return -2;
+bool is_plain_word(const char *w, size_t n, bool first) {
+    if (n == 0 || (first && w[0] == '#')) return false;
+    for (size_t i = 0; i < n; i++)
+        if (!kPlain.ok[static_cast<unsigned char>(w[i])]) return false;
+    return true;
+}
+
+int eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *lens, int n,
+                      CommandMemo *memo) {
+    if (n <= 0 || !is_plain_word(in[0], lens[0], true)) return -2;
     // Every reference must resolve to a plain value before anything runs:
     // the rest (reports, struct fields, dictionaries) is eval's own business.
     zemloVar *vars[8];
     if (n > 8) return -2;
     for (int i = 1; i < n; i++) {
         vars[i] = nullptr;
-        if (is_plain_word(in[i], false)) continue;
-        if (!is_plain_reference(in[i])) return -2;
-        zemloVar *v = zemloGetVar(interp, in[i].c_str() + 1, -1);
+        if (is_plain_word(in[i], lens[i], false)) continue;
+        if (!is_plain_reference(in[i], lens[i])) return -2;
+        std::string name(in[i] + 1, lens[i] - 1);
+        zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
         if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -2;
         vars[i] = v;
     }
     // The same account of copies as eval of the joined text would keep.
     size_t joined = static_cast<size_t>(n - 1);
-    for (int i = 0; i < n; i++) joined += in[i].size();
+    for (int i = 0; i < n; i++) joined += lens[i];
     const size_t copied = g_eval_depth == 0 ? 0 : joined;
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(nullptr, 0, copied);
@@ -278,7 +288,7 @@ int eval_simple_words(zemloInterp *interp, const std::string *in, int n, Command
         for (int i = 0; i < n; i++) {
             std::string &w = words.start_word();
             if (i == 0 || !vars[i])
-                w = in[i];
+                w.assign(in[i], lens[i]);
             else if (vars[i]->val)
                 w = vars[i]->val;
         }

@@ -155,6 +155,10 @@ struct WaitingResult {
 
 bool result_waiting() { return g_waiting.active; }
 
+zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
+    return find_command(interp, name, memo);
+}
+
 bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
     if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
     char **argv = words.argv();

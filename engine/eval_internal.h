@@ -103,6 +103,9 @@ struct CommandMemo {
     zemloCmd *cmd = nullptr;
 };
 
+// The command a name stands for, found through memo when it still holds.
+zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo);
+
 // Runs the words of one command. Returns -1 to go on, or the code eval ends
 // with; final_code receives the code a proc's return leaves for the end.
 // memo, when given, remembers the command the first word names.
@@ -131,13 +134,19 @@ int eval_range(zemloInterp *interp, const char *script, int32_t len, short subst
 int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
                   size_t copied, short substOnly);
 
-// Eval of the one-command script that joins words[0..n) with single blanks,
-// without that text: when every word is either plain text that the tokeniser
-// takes as one word as it stands, or "$" and a plain variable name, the
-// command runs exactly as eval of the joined text would run it (same checks,
-// substitutions, counters and codes). Returns -2, having done nothing, when
-// a word has another form or a reference would not give a plain value; the
-// caller then evaluates the joined text.
-int eval_simple_words(zemloInterp *interp, const std::string *words, int n, CommandMemo *memo);
+// Text that the tokeniser reads as one word exactly as written: no blank,
+// control or non-ASCII byte, none of $[]{}"\; and, for the first word of a
+// command, no leading "#".
+bool is_plain_word(const char *w, size_t n, bool first);
+
+// Eval of the one-command script that joins words[0..n) (lens[i] bytes each)
+// with single blanks, without that text: when every word is either plain
+// text that the tokeniser takes as one word as it stands, or "$" and a plain
+// variable name, the command runs exactly as eval of the joined text would
+// run it (same checks, substitutions, counters and codes). Returns -2, having
+// done nothing, when a word has another form or a reference would not give a
+// plain value; the caller then evaluates the joined text.
+int eval_simple_words(zemloInterp *interp, const char *const *words, const size_t *lens, int n,
+                      CommandMemo *memo);
 
 }  // namespace evalx
