@@ -24,6 +24,9 @@
 namespace {
 
 const int kOperandCapacity = 1000;
+// The numbers that tell the reporting places apart in "expr@N" messages;
+// fixed, so that editing this file does not change what scripts see.
+enum { kSiteUnaryOperand = 387, kSiteBinaryOperand = 398, kSiteSubExpression = 446 };
 int infix_depth = 0;   // nesting of scanner calls, across function arguments
 bool too_deep = false; // a nested call hit the bound: the whole expression fails
 
@@ -386,7 +389,13 @@ bool Scanner::apply(const char *op, const std::vector<Operand> &args) {
     exprplan::Step step;
     if (recording()) {
         strncpy(step.op, op, sizeof step.op - 1);
-        for (const Operand &a : args) step.args.push_back(a.ref);
+        for (const Operand &a : args) {
+            // An operand the scanner made up itself (the 0 before a sign)
+            // is text of the plan like any written one.
+            if (a.ref.kind != exprplan::kNone) step.args.push_back(a.ref);
+            else if (!a.value) step.args.push_back(rec->literal(a.text));
+            else no_plan();
+        }
         zemloCmd *cmd = zemloGetCommand(interp, op);
         if (!cmd || !exprplan::is_planned_handler(cmd->handler)) no_plan();
     }
@@ -538,7 +547,7 @@ bool Scanner::finish() {
         if (stack.empty()) {
             zemloReportError(interp,
                              "expr@%li: Missing operand at '%s' (arity %li) in %s at level %i in %s\r\n",
-                             (long)__LINE__, pending, 1L, zemloProcName(interp), level,
+                             (long)kSiteUnaryOperand, pending, 1L, zemloProcName(interp), level,
                              zemloProcName(interp));
             abort = 4;
             return false;
@@ -549,7 +558,7 @@ bool Scanner::finish() {
         if ((strcmp(pending, "+") == 0 || strcmp(pending, "-") == 0) && stack.size() == 1)
             return apply(pending, {Operand{"0", false}, pop()});
         zemloReportError(interp, "expr@%li: Missing operand at '%s' (arity %li) at level %i in %s\r\n",
-                         (long)__LINE__, pending, 2L, level, zemloProcName(interp));
+                         (long)kSiteBinaryOperand, pending, 2L, level, zemloProcName(interp));
         abort = 4;
         return false;
     }
@@ -612,7 +621,7 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
                 if (rc != 0 && rc != 2 && rc != 4) {
                     zemloReportError(interp,
                                      "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
-                                     (long)__LINE__, rc, code_name(rc), inner.c_str());
+                                     (long)kSiteSubExpression, rc, code_name(rc), inner.c_str());
                     return rc;
                 }
                 if (!r.empty()) copy += values.add(r);

@@ -11,6 +11,10 @@
 
 #include "incw/heapstr.h"
 
+// The number that tells the reporting place apart in the "aop@N" message;
+// fixed, so that editing this file does not change what scripts see.
+static const long kSiteNested = 233;
+
 namespace {
 
 using Tokens = std::vector<std::string>;
@@ -231,7 +235,7 @@ struct Normaliser {
         std::string inner;
         int rc = normalise(inner_text, inner);
         if (rc == 1) {
-            printf("aop@%li: FATAL: Invalid +/- combination in '%.*s'\r\n", (long)__LINE__,
+            printf("aop@%li: FATAL: Invalid +/- combination in '%.*s'\r\n", (long)kSiteNested,
                    (int)inner_text.size(), inner_text.data());
             return 1;
         }
