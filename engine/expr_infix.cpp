@@ -590,15 +590,44 @@ bool Scanner::finish() {
     return true;
 }
 
+// Runs the bracketed command inner of an expression and adds its value to
+// the working copy; 0, or the code that ends the evaluation.
+int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, exprv::ValueTable &values,
+                std::string &copy) {
+    int rc = zemloEval(interp, inner.c_str(), 0);
+    std::string r = zemloResultText(interp);
+    if (nested) {
+        if ((rc == 0 || rc == 4) && !r.empty()) copy += values.add(r);
+    } else {
+        interp->last_code = rc;
+        if (rc != 0 && rc != 2 && rc != 4) {
+            zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
+                             (long)kSiteSubExpression, rc, code_name(rc), inner.c_str());
+            return rc;
+        }
+        if (!r.empty()) copy += values.add(r);
+    }
+    copy += ' ';
+    return 0;
+}
+
 // Builds the working copy: braces dropped around their text, bracketed
-// commands run and replaced by placeholders of their results.
-int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy) {
+// commands run and replaced by placeholders of their results. With pieces,
+// also notes how the copy was made (the same text is always made the same way).
+int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy,
+            std::vector<exprplan::Piece> *pieces) {
+    auto literal = [&](const char *t, size_t n) {
+        copy.append(t, n);
+        if (!pieces) return;
+        if (pieces->empty() || pieces->back().command) pieces->push_back(exprplan::Piece());
+        pieces->back().text.append(t, n);
+    };
     char prev = '\0';
     for (const char *s = text; *s;) {
         if (*s == '{' && prev != '\\' && prev != '$') {
             int end = match_bracket(s, '{', '}');
             size_t len = end > 0 ? (size_t)end : strlen(s);
-            copy.append(s + 1, len - 1);
+            literal(s + 1, len - 1);
             s += len;
             prev = copy.empty() ? '\0' : copy.back();
             continue;
@@ -606,33 +635,38 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
         if (*s == '[' && prev != '\\') {
             int end = match_bracket(s, '[', ']');
             if (end <= 2) {
-                copy += ' ';
+                literal(" ", 1);
                 s += (end == 2) ? 2 : 1;
                 prev = ' ';
                 continue;
             }
-            std::string inner(s + 1, (size_t)end - 2);
-            int rc = zemloEval(interp, inner.c_str(), 0);
-            std::string r = zemloResultText(interp);
-            if (inner.find('[') != std::string::npos) {
-                if ((rc == 0 || rc == 4) && !r.empty()) copy += values.add(r);
-            } else {
-                interp->last_code = rc;
-                if (rc != 0 && rc != 2 && rc != 4) {
-                    zemloReportError(interp,
-                                     "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
-                                     (long)kSiteSubExpression, rc, code_name(rc), inner.c_str());
-                    return rc;
-                }
-                if (!r.empty()) copy += values.add(r);
-            }
-            copy += ' ';
+            exprplan::Piece piece;
+            piece.command = true;
+            piece.text.assign(s + 1, (size_t)end - 2);
+            piece.nested = piece.text.find('[') != std::string::npos;
+            int rc = run_bracket(interp, piece.text, piece.nested, values, copy);
+            if (pieces) pieces->push_back(std::move(piece));
+            if (rc) return rc;
             s += end;
             prev = ' ';
             continue;
         }
-        copy += *s;
+        literal(s, 1);
         prev = *s++;
+    }
+    return 0;
+}
+
+// The working copy of a planned text, made as prepare made it.
+int run_pieces(zemloInterp *interp, const std::vector<exprplan::Piece> &pieces, exprv::ValueTable &values,
+               std::string &copy) {
+    for (const exprplan::Piece &piece : pieces) {
+        if (!piece.command) {
+            copy += piece.text;
+            continue;
+        }
+        int rc = run_bracket(interp, piece.text, piece.nested, values, copy);
+        if (rc) return rc;
     }
     return 0;
 }
@@ -736,26 +770,31 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     std::string copy;
     if (!text) text = "";
     const bool fixed = !strchr(text, '[');
-    const exprplan::Plan *plan = exprplan::find(text);
+    std::shared_ptr<const exprplan::Plan> plan = exprplan::find(text);
+    const bool usable = plan && plan->usable;
     int err = 0;
     // A planned text without bracketed commands needs no working copy: it was
     // balanced when its plan was made.
-    if (fixed && plan && plan->usable && replay(interp, *plan, values.all(), out, &err))
+    if (fixed && usable && replay(interp, *plan, values.all(), out, &err))
         return finish_eval(interp, *out, err);
+    std::unique_ptr<exprplan::Recorder> rec;
+    if (!plan && !strchr(text, exprv::kOpen) && exprplan::worth_recording(text)) rec.reset(new exprplan::Recorder());
     // Without a bracketed command the working copy depends on the text alone.
     static TextMemo *copies = new TextMemo(512 * 1024);
-    const std::string *kept = fixed ? copies->find(text) : nullptr;
-    if (kept) {
+    TextMemo::Answer kept = fixed ? copies->find(text) : TextMemo::Answer();
+    if (usable && !fixed) {
+        int rc = run_pieces(interp, plan->pieces, values, copy);
+        if (rc) return rc;
+        // The parentheses of a working copy are those of the text (bracketed
+        // values stand in as placeholders): a planned text was balanced.
+        if (replay(interp, *plan, values.all(), out, &err)) return finish_eval(interp, *out, err);
+    } else if (kept) {
         copy = *kept;
     } else {
-        int rc = prepare(interp, text, values, copy);
+        int rc = prepare(interp, text, values, copy, rec ? &rec->plan.pieces : nullptr);
         if (rc) return rc;
         if (fixed && copies->worth_keeping(text)) copies->keep(text, copy);
     }
-    // The parentheses of a working copy are those of the text (bracketed
-    // values stand in as placeholders): a planned text was balanced.
-    if (plan && plan->usable && replay(interp, *plan, values.all(), out, &err))
-        return finish_eval(interp, *out, err);
     int balance = bracket_balance(copy.c_str(), "(", ")");
     if (balance != 0) {
         if (zemlo_debug || opt_verbose) {
@@ -765,22 +804,22 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
         }
         return 1;
     }
-    if (!plan && !strchr(text, exprv::kOpen) && exprplan::worth_recording(text)) {
-        exprplan::Recorder rec;
-        rec.table_serial = values.id();
-        rec.plan.brackets = values.all().size();
+    if (rec) {
+        rec->table_serial = values.id();
+        rec->plan.brackets = values.all().size();
         struct On {
             exprplan::Recorder *saved = exprplan::g_recorder;
             explicit On(exprplan::Recorder *r) { exprplan::g_recorder = r; }
             ~On() { exprplan::g_recorder = saved; }
-        } on(&rec);
+        } on(rec.get());
         const char *p = copy.c_str();
         *out = zemloExprInfix(interp, &p, &err);
         // A run that failed says nothing of the next one; one that went a way
-        // no plan can follow is never recorded again.
-        if (!rec.failed && !err && *out) {
-            rec.plan.usable = rec.valid;
-            exprplan::keep(text, std::unique_ptr<exprplan::Plan>(new exprplan::Plan(std::move(rec.plan))));
+        // no plan can follow is never recorded again. A copy taken from the
+        // kept copies has no pieces noted: such a plan is made next time.
+        if (!rec->failed && !err && *out && (fixed || !rec->plan.pieces.empty() || !*text)) {
+            rec->plan.usable = rec->valid;
+            exprplan::keep(text, std::make_shared<const exprplan::Plan>(std::move(rec->plan)));
         }
     } else {
         const char *p = copy.c_str();
@@ -789,11 +828,31 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     return finish_eval(interp, *out, err);
 }
 
+// What expr answers with the value of its expression (freed here).
+static int expr_result(zemloInterp *interp, int rc, char *value) {
+    if ((rc == 0 || rc == 2) && value) {
+        zemloSetResult(interp, value, 0);
+        heapstr_free(&value);
+        return rc;
+    }
+    heapstr_free(&value);
+    zemloSetResult(interp, "Error found in expr. Check expression arguments", 0);
+    return 1;
+}
+
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
     (void)privdata;
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
     if (strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
+    // A single word whose normal form is known needs no joined copy.
+    if (argc == 2 && argv[1] && *argv[1]) {
+        if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
+            char *value = NULL;
+            int rc = zemloEvalExpr(interp, normal->c_str(), &value);
+            return expr_result(interp, rc, value);
+        }
+    }
     char *text = NULL;
     for (int k = 1; k < argc; k++) {
         if (k > 1) heapstr_append(&text, " ", -1);
@@ -814,12 +873,5 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
     char *value = NULL;
     rc = zemloEvalExpr(interp, text, &value);
     heapstr_free(&text);
-    if ((rc == 0 || rc == 2) && value) {
-        zemloSetResult(interp, value, 0);
-        heapstr_free(&value);
-        return rc;
-    }
-    heapstr_free(&value);
-    zemloSetResult(interp, "Error found in expr. Check expression arguments", 0);
-    return 1;
+    return expr_result(interp, rc, value);
 }

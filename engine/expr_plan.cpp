@@ -21,12 +21,16 @@ namespace {
 const size_t kBudget = 1024 * 1024;
 
 struct Store {
-    std::unordered_map<std::string, std::unique_ptr<Plan>> plans;
+    std::unordered_map<std::string, std::shared_ptr<const Plan>> plans;
     size_t bytes = 0;
     size_t seen[1024] = {};
-    // The plan found last: a loop runs one text over and over.
-    const std::string *last_text = nullptr;
-    const Plan *last_plan = nullptr;
+    // The plans found last: a loop runs a few texts over and over.
+    static const int kRecent = 4;
+    struct Recent {
+        std::string text;
+        std::shared_ptr<const Plan> plan;
+    } recent[kRecent];
+    int next_recent = 0;
 };
 
 Store &store() {
@@ -38,21 +42,25 @@ size_t plan_bytes(const std::string &text, const Plan &p) {
     size_t n = text.size() + sizeof(Plan) + 64 + p.steps.size() * sizeof(Step) +
                (p.final_stack.size()) * sizeof(Ref);
     for (const std::string &l : p.literals) n += l.size() + sizeof(std::string);
+    for (const Piece &piece : p.pieces) n += piece.text.size() + sizeof(Piece);
     for (const Step &s : p.steps) n += s.args.size() * sizeof(Ref);
     return n;
 }
 
 }  // namespace
 
-const Plan *find(std::string_view text) {
+std::shared_ptr<const Plan> find(std::string_view text) {
     Store &st = store();
-    if (st.last_text && *st.last_text == text) return st.last_plan;
     if (st.plans.empty()) return nullptr;
+    for (const Store::Recent &r : st.recent)
+        if (r.plan && r.text == text) return r.plan;
     auto it = st.plans.find(std::string(text));
     if (it == st.plans.end()) return nullptr;
-    st.last_text = &it->first;
-    st.last_plan = it->second.get();
-    return st.last_plan;
+    Store::Recent &r = st.recent[st.next_recent];
+    st.next_recent = (st.next_recent + 1) % Store::kRecent;
+    r.text.assign(text.data(), text.size());
+    r.plan = it->second;
+    return it->second;
 }
 
 bool worth_recording(std::string_view text) {
@@ -63,15 +71,14 @@ bool worth_recording(std::string_view text) {
     return false;
 }
 
-void keep(std::string_view text, std::unique_ptr<Plan> plan) {
+void keep(std::string_view text, std::shared_ptr<const Plan> plan) {
     Store &st = store();
     std::string key(text);
     size_t cost = plan_bytes(key, *plan);
     if (st.bytes + cost > kBudget) {
         st.plans.clear();
         st.bytes = 0;
-        st.last_text = nullptr;
-        st.last_plan = nullptr;
+        for (Store::Recent &r : st.recent) r = Store::Recent();
     }
     st.bytes += cost;
     st.plans[key] = std::move(plan);

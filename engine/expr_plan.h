@@ -39,8 +39,17 @@ struct Step {
     evalx::CommandMemo memo;    // that command, found once
 };
 
+// A piece of the working copy that the preparation of a text makes: text
+// copied as it stands, or a bracketed command run for its value.
+struct Piece {
+    bool command = false;
+    bool nested = false;        // the command's own text holds a "["
+    std::string text;
+};
+
 struct Plan {
     bool usable = false;        // false: this text is always scanned
+    std::vector<Piece> pieces;  // how its working copy is made
     std::vector<std::string> literals;
     std::vector<Step> steps;
     std::vector<Ref> final_stack;  // the outermost scanner's operands at the end
@@ -53,11 +62,12 @@ struct Plan {
 // non-empty text and no other code than those the scanner treats alike.
 bool is_planned_handler(zemloCmdFunc handler);
 
-// The kept plan of an expression text, or NULL.
-const Plan *find(std::string_view text);
+// The kept plan of an expression text, or an empty pointer; a plan handed
+// out stays valid while it is held.
+std::shared_ptr<const Plan> find(std::string_view text);
 // Whether a run of text should be recorded (it has come before).
 bool worth_recording(std::string_view text);
-void keep(std::string_view text, std::unique_ptr<Plan> plan);
+void keep(std::string_view text, std::shared_ptr<const Plan> plan);
 
 // A plan being recorded; the scanners of one evaluation add to it.
 struct Recorder {
