@@ -108,25 +108,21 @@ void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *tex
         char **items = nullptr;
         int n = TclTokenised3(t.c_str(), &items, 0);
         for (int i = 0; i < n; i++) {
-            std::string &w = words.start_word();
-            w = (items[i] && *items[i]) ? items[i] : "{}";
+            const char *w = (items[i] && *items[i]) ? items[i] : "{}";
+            words.add(w, strlen(w));
         }
         argv_free(&items, n);
         return;
     }
     if (mode == kNewWord)
-        words.start_word().assign(text, len);
+        words.add(text, len);
     else
-        words.last().append(text, len);
+        words.append(text, len);
 }
 
 int subst_only_result(zemloInterp *interp, Words &words) {
     char **argv = words.argv();
-    for (int i = 1; i < words.count; i++) {
-        zemloUnescapeCrLfTab(argv[i]);
-        words.text[i].resize(strlen(argv[i]));
-    }
-    argv = words.argv();
+    for (int i = 1; i < words.count; i++) zemloUnescapeCrLfTab(argv[i]);
     char *joined = nullptr;
     if (words.count > 0) zemloMergeArgs(&joined, words.count, argv);
     if (joined && *joined) zemloSetResult(interp, joined, 0);
@@ -286,11 +282,12 @@ int eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();
         for (int i = 0; i < n; i++) {
-            std::string &w = words.start_word();
             if (i == 0 || !vars[i])
-                w.assign(in[i], lens[i]);
+                words.add(in[i], lens[i]);
             else if (vars[i]->val)
-                w = vars[i]->val;
+                words.add(vars[i]->val, strlen(vars[i]->val));
+            else
+                words.add("", 0);
         }
         int final_code = 0;
         int r = dispatch(interp, words, final_code, memo);

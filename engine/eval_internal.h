@@ -6,6 +6,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,27 +22,59 @@ struct Script;
 
 namespace evalx {
 
-// The words of the command being assembled. Strings keep their capacity
-// from one command to the next, so a command allocates only when a word
-// outgrows what an earlier one needed.
+// The words of the command being assembled, one after another in one
+// buffer, each ending in a NUL. The buffer keeps its size from one command
+// to the next, so a command allocates nothing once warm. A handler may
+// shorten a word in place; nothing lengthens one while the handler runs.
 struct Words {
-    std::vector<std::string> text;
+    char *buf = nullptr;
+    size_t size = 0, room = 0;
+    std::vector<size_t> start;
     std::vector<char *> ptrs;
     int count = 0;
 
-    void clear() { count = 0; }
-    std::string &start_word() {
-        if (count == static_cast<int>(text.size())) text.emplace_back();
-        std::string &w = text[count++];
-        w.clear();
-        return w;
+    Words() = default;
+    Words(const Words &) = delete;
+    Words &operator=(const Words &) = delete;
+    ~Words() { free(buf); }
+
+    void clear() {
+        count = 0;
+        size = 0;
     }
-    std::string &last() { return count ? text[count - 1] : start_word(); }
+    void add(const char *text, size_t len) {
+        if (count == static_cast<int>(start.size())) start.push_back(0);
+        start[static_cast<size_t>(count++)] = size;
+        put(text, len);
+    }
+    // Adds to the last word (a new one when there is none).
+    void append(const char *text, size_t len) {
+        if (count == 0) {
+            add(text, len);
+            return;
+        }
+        size--;  // over the last word's NUL
+        put(text, len);
+    }
     char **argv() {
         ptrs.resize(static_cast<size_t>(count) + 1);
-        for (int i = 0; i < count; i++) ptrs[i] = &text[i][0];
-        ptrs[count] = nullptr;
+        for (int i = 0; i < count; i++) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
+        ptrs[static_cast<size_t>(count)] = nullptr;
         return ptrs.data();
+    }
+
+private:
+    void put(const char *text, size_t len) {
+        if (size + len + 1 > room) {
+            size_t want = room * 2 > size + len + 1 ? room * 2 : size + len + 64;
+            char *grown = static_cast<char *>(realloc(buf, want));
+            if (!grown) throw std::bad_alloc();
+            buf = grown;
+            room = want;
+        }
+        if (len) memcpy(buf + size, text, len);
+        size += len;
+        buf[size++] = '\0';
     }
 };
 
