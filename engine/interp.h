@@ -35,6 +35,7 @@ struct zemloCallFrame {
     zemloVar *variables;       // newest first
     zemloCallFrame *parent;    // the calling frame; NULL for the root
     char *procname;            // running proc's name as called; NULL in the root
+    void *var_index;           // lookup aid of a frame with many variables (engine/var_index.h)
 };
 
 struct zemloCmd {

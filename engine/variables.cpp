@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
+#include "engine/var_index.h"
 #include "incw/assoclist.h"
 #include "incw/hash_table.h"
 #include "incw/stack.h"
@@ -186,6 +187,7 @@ int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
     zemloVar **link = &frame->variables;
     while (*link && *link != var) link = &(*link)->next;
     if (!*link) return 0;
+    var_index_forget(frame, var);
     *link = var->next;
     zemloFreeVar(var);
     return 1;
@@ -224,12 +226,21 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     if (!name || !*name) return nullptr;
     try {
         zemloCallFrame *f = frame_for(interp, &name, level);
-        for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
+        bool answered = false;
+        zemloVar *found = var_index_find(f, name, &answered);
+        if (answered) {
+            if (found) refresh_alias(interp, found);
+            return found;
+        }
+        size_t walked = 0;
+        for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next, walked++) {
             if (v->name && strcmp(v->name, name) == 0) {
+                var_index_walked(f, walked);
                 refresh_alias(interp, v);
                 return v;
             }
         }
+        var_index_walked(f, walked);
     } catch (...) {
         zemloReportException("zemloGetVar", nullptr);
     }
@@ -393,6 +404,7 @@ static void drop_frame(zemloInterp *interp) {
             }
         }
     }
+    var_index_drop(f);
     zemloVar *v = f->variables;
     f->variables = nullptr;
     while (v) {
