@@ -1,5 +1,6 @@
 // binary: byte strings kept in plain variables (tohex, fromhex, update,
 // base64, length, set, memcpy, readfile).
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +13,7 @@
 #include "commands/escapes.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
+#include "engine/memory_guard.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
@@ -225,11 +227,21 @@ int sub_set(const Call &c) {
     return c.result("1");
 }
 
-// No address a script holds is known to lie inside a live block, so none is
-// read: a raw copy from an address taken on trust could fault.
+// The bytes come through the memory guard: a range that does not lie wholly
+// inside one live block is refused before anything is read or changed.
 int sub_memcpy(const Call &c) {
     if (c.argc < 5) return zemloArityError(c.interp, c.argc, c.argv);
-    return c.exception();
+    int64_t address = crt_atoi64(c.argv[3]);
+    int32_t length = crt_atoi(c.argv[4]);
+    if (length < 1 || address == 0) return c.exception();
+    size_t n = static_cast<size_t>(length);
+    if (!memguard_fits(address, n)) return c.exception();
+    std::string bytes(n, '\0');
+    if (!memguard_read(address, &bytes[0], n)) return c.exception();
+    zemloVar *v = target(c, c.argv[2]);
+    if (!v) return 1;
+    if (!bytecmd::store_bytes(v, bytes.data(), n)) return c.fail("Unexpected error");
+    return c.result("1");
 }
 
 int sub_readfile(const Call &c) {

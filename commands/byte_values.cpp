@@ -17,8 +17,8 @@ size_t length_of(const zemloVar *v) {
     const zemloVar *o = owner(v);
     if (!o->val) return 0;
     // Element values are table texts: they end at their first NUL.
-    if (is_element_alias(o) || o->length <= 0) return strlen(o->val);
-    return static_cast<size_t>(o->length);
+    if (is_element_alias(o)) return strlen(o->val);
+    return zemloValueBytes(o);
 }
 
 std::string bytes_of(const zemloVar *v) {

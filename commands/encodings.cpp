@@ -42,7 +42,9 @@ int zemloCommandMd5(zemloInterp *interp, int argc, char **argv, void *) {
     if (strcmd::has_word(argc, argv, 2, "-var")) {
         zemloVar *v = zemloGetVar(interp, argv[1], -1);
         if (!v) return strcmd::var_not_found(interp, argv[0], argv[1]);
-        data = bytecmd::bytes_of(v);
+        // Only a plain variable holds bytes; the length field of a struct is
+        // its block's size, not that of the address text in its value.
+        data = v->type == ZEMLO_VT_AUTO ? bytecmd::bytes_of(v) : strcmd::value_of(v);
     }
     char hex[33];
     md5_hex(hex, data.data(), static_cast<int>(data.size()));

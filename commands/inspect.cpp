@@ -8,6 +8,7 @@
 
 #include "commands/command_table.h"
 #include "engine/errors.h"
+#include "engine/memory_guard.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
@@ -18,6 +19,11 @@ namespace {
 
 unsigned long long address_of(const void *p) {
     return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p));
+}
+
+// A record as scripts know it: the address addressof gives, never the real one.
+unsigned long long record_address(zemloVar *v) {
+    return static_cast<unsigned long long>(memguard_record_address(v));
 }
 
 // "a(1)" names the array a; a "(" without a closed, non-empty subscript
@@ -42,7 +48,7 @@ void print_value_line(const char *val) {
     printf("Value:          '%s'\r\n", shown.c_str());
 }
 
-void print_record(const zemloVar *v) {
+void print_record(zemloVar *v) {
     printf("Level:          '%i'\r\n", v->level);
     printf("Name:           '%s'\r\n", v->name ? v->name : "");
     print_value_line(v->val);
@@ -56,8 +62,8 @@ void print_record(const zemloVar *v) {
     printf("Stack:         0x%llx\r\n", address_of(v->stack));
     printf("Table:         0x%llx\r\n", address_of(v->table));
     printf("Variant:       0x%x\r\n", static_cast<unsigned>(v->variant[0]));
-    printf("Parent:        0x%llx\r\n", address_of(v->parent));
-    printf("Next->:        0x%llx\r\n", address_of(v->next));
+    printf("Parent:        0x%llx\r\n", record_address(v->parent));
+    printf("Next->:        0x%llx\r\n", record_address(v->next));
     printf("Changed:         %i\r\n", v->changed);
     printf("is_pointer       %i\r\n", v->is_pointer);
     printf("is_constant      %i\r\n", v->is_constant);
@@ -80,7 +86,7 @@ int zemloCommandInspect(zemloInterp *interp, int argc, char **argv, void *) {
     fflush(stdout);
     set_text_attr(13);
     rule();
-    printf("INSPECT Var '%s' at 0x%llx", name, address_of(v));
+    printf("INSPECT Var '%s' at 0x%llx", name, record_address(v));
     if (argc > 2) printf(" (%s)", word_at(argv, 2));
     printf("\r\n");
     rule();

@@ -22,14 +22,13 @@ static zemloVar *frame_var(zemloInterp *interp, const char *name) {
     return nullptr;
 }
 
-// The units before the first zero unit. A value is read no further than its
-// byte length (or its text length) and the NUL after it, so a narrow text
-// read as wide stays inside its block.
+// The units before the first zero unit. A value is read no further than the
+// bytes its buffer holds and the NUL after them, so a narrow text read as
+// wide, or a struct whose length sizes its block, stays inside the buffer.
 static std::u16string wide_units(const zemloVar *v) {
     std::u16string units;
     if (!v->val) return units;
-    size_t text = strlen(v->val);
-    size_t bytes = (v->length > 0 && static_cast<size_t>(v->length) > text ? static_cast<size_t>(v->length) : text) + 1;
+    size_t bytes = zemloValueBytes(v) + 1;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(v->val);
     for (size_t i = 0; i + 1 < bytes; i += 2) {
         char16_t u = static_cast<char16_t>(p[i] | p[i + 1] << 8);

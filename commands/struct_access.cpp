@@ -98,10 +98,11 @@ int zemloCommandStructItem(zemloInterp *interp, int argc, char **argv, void *) {
         return zemloReportError(interp, "struct item: struct member '%s' not found at level %i in %s\r\n",
                                 field.c_str(), level(interp), zemloProcName(interp));
     std::string text;
-    if (!structcmd::field_text(m, &text)) {
-        zemloReportException("zemloCommandStructItem", nullptr);
-        return 1;
-    }
+    // A field whose address no longer lies in its struct's block is no struct
+    // field at all as far as a read goes.
+    if (!structcmd::field_text(m, &text))
+        return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
+                                level(interp), zemloProcName(interp));
     structcmd::set_result(interp, text);
     return 0;
 }

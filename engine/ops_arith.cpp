@@ -289,6 +289,9 @@ int zemloCommandCombiMath(zemloInterp *interp, int argc, char **argv, void *)
         if (var) {
             heapstr_free(&var->val);
             heapstr_append(&var->val, text, -1);
+            // The new text is a new buffer: a byte length kept from the old one could run past it.
+            if (var->type == ZEMLO_VT_AUTO && !var->is_pointer)
+                var->length = static_cast<int32_t>(strlen(var->val ? var->val : ""));
             var->changed = 1;
             zemloPropagateLinks(var);
         }

@@ -279,6 +279,7 @@ const Builtin kBuiltins[] = {
     {"debug", zemloCommandDebug},
     {"dummy", zemloCommandDummy},
     {"dump", zemloCommandDump},
+    {"dumpmem", zemloCommandDumpmem},
     {"explain", zemloCommandExplain},
     {"trace", zemloCommandTrace},
     {"watch", zemloCommandWatch},

@@ -469,7 +469,13 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
     alias->is_pointer = t->is_pointer;
     alias->is_constant = t->is_constant;
     alias->is_protected = t->is_protected;
+    // A plain value is copied whole, so the alias's byte length counts its own
+    // bytes; a struct's or pointer's length is a size elsewhere and is shared.
     alias->length = t->length;
+    if (t->type == ZEMLO_VT_AUTO && !t->is_pointer && !zemloCopyValue(alias, t)) {
+        zemloFreeVar(alias);
+        return 1;
+    }
     alias->members = t->members;
     alias->table = t->table;
     alias->stack = t->stack;

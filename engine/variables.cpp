@@ -210,11 +210,49 @@ static zemloCallFrame *frame_for(zemloInterp *interp, const char **name, int lev
     return level == -1 ? interp->callframe : root_frame(interp);
 }
 
+// A plain value's byte length counts bytes of its buffer; for structs, fields
+// and pointers it is a size of memory elsewhere.
+static bool holds_bytes(const zemloVar *v) { return v->type == ZEMLO_VT_AUTO && !v->is_pointer; }
+
+size_t zemloValueBytes(const zemloVar *v) {
+    if (!v) return 0;
+    size_t text = v->val ? strlen(v->val) : 0;
+    if (holds_bytes(v) && v->length > 0 && static_cast<size_t>(v->length) > text)
+        return static_cast<size_t>(v->length);
+    return text;
+}
+
+// n bytes and a NUL become dst's value; a buffer whose text is long enough is
+// reused, so an address taken of it stays valid. The byte length then counts
+// exactly what the buffer holds, so no reader of it can run past the buffer.
+static int store_copy(zemloVar *dst, const char *from, size_t n) {
+    if (dst->val && strlen(dst->val) >= n) {
+        memmove(dst->val, from, n);
+        dst->val[n] = '\0';
+    } else {
+        char *copy = static_cast<char *>(malloc(n + 1));
+        if (!copy) return 0;
+        memcpy(copy, from, n);
+        copy[n] = '\0';
+        free(dst->val);
+        dst->val = copy;
+    }
+    if (holds_bytes(dst)) dst->length = static_cast<int32_t>(n);
+    return 1;
+}
+
+int zemloCopyValue(zemloVar *dst, const zemloVar *src) {
+    if (!dst || !src) return 0;
+    return store_copy(dst, src->val ? src->val : "", zemloValueBytes(src));
+}
+
 // An alias read from another level shows its target's current value.
 static void refresh_alias(zemloInterp *interp, zemloVar *v) {
     if (!v->parent || v->level == interp->callframe->level) return;
-    const char *tv = v->parent->val;
-    zemlo_replace(&v->val, (tv && *tv) ? tv : "{}");
+    if (zemloValueBytes(v->parent) == 0)
+        store_copy(v, "{}", 2);
+    else
+        zemloCopyValue(v, v->parent);
 }
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
@@ -326,6 +364,7 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
             return 1;
         }
         zemlo_replace(&v->val, value);
+        if (holds_bytes(v)) v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
         v->is_constant = 1;
         v->is_pointer = 0;
         v->is_protected = static_cast<unsigned char>(static_flag ? 1 : 0);
@@ -365,8 +404,13 @@ int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag) {
 void zemloPropagateLinks(zemloVar *var) {
     if (!var || !var->parent) return;
     for (zemloVar *t = var->parent; t; t = t->parent) {
-        free(t->val);
-        t->val = var->val ? zemlo_strdup(var->val) : nullptr;
+        if (var->val) {
+            zemloCopyValue(t, var);
+        } else {
+            free(t->val);
+            t->val = nullptr;
+            if (holds_bytes(t)) t->length = 0;
+        }
         t->changed = 1;
     }
     var->changed = 1;

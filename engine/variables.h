@@ -58,6 +58,15 @@ int zemloSetVarType(zemloInterp *interp, const char *name, int type);
 int zemloSetVarLength(zemloInterp *interp, const char *name, int length);
 int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag);
 void zemloPropagateLinks(zemloVar *var);
+// dst's value becomes a copy of src's: every byte of a plain value (one with
+// NULs inside included), else its text. A plain dst's byte length becomes the
+// number of bytes copied. Returns 0 (dst unchanged) when memory runs out.
+int zemloCopyValue(zemloVar *dst, const zemloVar *src);
+// The bytes a value's buffer holds before its final NUL: a plain value's byte
+// length when that runs past its text (binary data), else the text's length.
+// A struct's, field's or pointer's length sizes memory elsewhere and is not
+// counted. Every reader of a value's bytes goes by this, never past it.
+size_t zemloValueBytes(const zemloVar *v);
 const char *zemloTypeName(int type);
 void zemloDropCallFrame(zemloInterp *interp);
 

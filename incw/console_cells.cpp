@@ -74,17 +74,18 @@ int console_write_attrs(const unsigned short *cells, int count) {
 int console_scroll(int x, int y, int w, int h, int n) {
   text_info ti;
   if (!get_text_info(&ti)) return 0;
-  int W = ti.screenwidth, H = ti.screenheight;
-  int x0 = x - 1 > 0 ? x - 1 : 0, y0 = y - 1 > 0 ? y - 1 : 0;
-  int wp = w > 0 ? w : 0, hp = h > 0 ? h : 0;
-  int left = x0, right = W - 1 < x0 + wp - 1 ? W - 1 : x0 + wp - 1;
-  int top, bottom, dest_y;
-  if (n >= 0) {
+  // 64-bit sums: the box and the count come from scripts as any int.
+  long long W = ti.screenwidth, H = ti.screenheight, N = n;
+  long long x0 = x - 1LL > 0 ? x - 1LL : 0, y0 = y - 1LL > 0 ? y - 1LL : 0;
+  long long wp = w > 0 ? w : 0, hp = h > 0 ? h : 0;
+  long long left = x0, right = W - 1 < x0 + wp - 1 ? W - 1 : x0 + wp - 1;
+  long long top, bottom, dest_y;
+  if (N >= 0) {
     top = y0;
-    bottom = H - 1 < y0 + hp - 1 - n ? H - 1 : y0 + hp - 1 - n;
-    dest_y = y0 + n < bottom ? y0 + n : bottom;
+    bottom = H - 1 < y0 + hp - 1 - N ? H - 1 : y0 + hp - 1 - N;
+    dest_y = y0 + N < bottom ? y0 + N : bottom;
   } else {
-    top = y0 - n;
+    top = y0 - N;
     bottom = H - 1 < y0 + hp - 1 ? H - 1 : y0 + hp - 1;
     dest_y = y0;
   }
@@ -92,7 +93,7 @@ int console_scroll(int x, int y, int w, int h, int n) {
   ConsoleCell fill;
   fill.ch = ' ';
   fill.attr = 8;
-  model_scroll(begin(), left, top, right, bottom, left, dest_y, fill);
+  model_scroll(begin(), (int)left, (int)top, (int)right, (int)bottom, (int)left, (int)dest_y, fill);
   console_emit();
   return 1;
 }

@@ -80,7 +80,7 @@ int zemloCommandLogo(zemloInterp *, int argc, char **argv, void *) {
         heapstr_append(&line, kBanner[i], -1);
         zemloUnescapeCrLfTab(line);
         if (i == 3 && r.shade) set_text_attr(r.shade_colour);
-        goto_xy(r.x, r.y + i);
+        goto_xy(r.x, r.y <= INT32_MAX - i ? r.y + i : INT32_MAX);  // rows past the last stay there
         console_printf("%s\r\n", line ? line : "");
         heapstr_free(&line);
     }

@@ -10,4 +10,5 @@ int zemloCommandWatch(zemloInterp *interp, int argc, char **argv, void *privdata
 int zemloCommandCmdcount(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandExplain(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandDump(zemloInterp *interp, int argc, char **argv, void *privdata);
+int zemloCommandDumpmem(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandDummy(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -6,12 +6,15 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/cli.h"
 #include "engine/errors.h"
+#include "engine/memory_guard.h"
 #include "engine/variables.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
+#include "incw/crt_numbers.h"
 #include "incw/stack.h"
 #include "incw/strarray.h"
 #include "platform/keys.h"
@@ -20,9 +23,9 @@
 
 namespace {
 
-unsigned long long address_of(const void *p) {
-    return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p));
-}
+// Records are shown at the addresses the memory guard gives scripts, so that
+// what `dump` names can be read back with `dumpmem` or `ofaddress`.
+unsigned record_address(zemloVar *v) { return static_cast<unsigned>(v ? memguard_record_address(v) : 0); }
 
 // The loaded script, one line per entry; a CR before a line feed goes
 // with the line end, so files from either system list alike.
@@ -75,10 +78,10 @@ void print_glyph_char(unsigned char c) {
     }
 }
 
-// One line of the dump: up to 16 bytes from data; places after the end
-// of the data stay blank.
-void hex_line(const unsigned char *data, size_t n) {
-    printf(" %8.8llx  ", address_of(data));
+// One line of the dump: up to 16 bytes from data, which lies at address;
+// places after the end of the data stay blank.
+void hex_line(const unsigned char *data, size_t n, unsigned address) {
+    printf(" %8.8x  ", address);
     for (size_t k = 0; k < 16; k++) {
         if (k == 8) printf("- ");
         if (k < n)
@@ -96,13 +99,13 @@ void hex_line(const unsigned char *data, size_t n) {
     printf("\r\n");
 }
 
-void hex_dump(const unsigned char *data, size_t len) {
+void hex_dump(const unsigned char *data, size_t len, unsigned address) {
     printf("\r\n Address    0  1  2  3  4  5  6  7    8  9  A  B  C  D  E  F  ASCII\r\n");
     printf(" --------  -----------------------   -----------------------  ----------------\r\n");
     for (size_t at = 0; at < len; at += 16) {
         fflush(stdout);
         if (crt_kbhit()) break;
-        hex_line(data + at, len - at < 16 ? len - at : 16);
+        hex_line(data + at, len - at < 16 ? len - at : 16, address + static_cast<unsigned>(at));
     }
     fflush(stdout);
 }
@@ -123,22 +126,22 @@ void kind_details(const zemloVar *v) {
     }
 }
 
-void link_chain(const zemloVar *v) {
+void link_chain(zemloVar *v) {
     if (!v->parent) {
         printf("\r\n * Var %i::'%s' has no parents\n", v->level, v->name ? v->name : "");
         return;
     }
-    printf("\r\n \xda Parents of %i::%s (0x%llx / %llu):\r\n", v->level, v->name ? v->name : "",
-           address_of(v), address_of(v));
+    printf("\r\n \xda Parents of %i::%s (0x%x / %u):\r\n", v->level, v->name ? v->name : "", record_address(v),
+           record_address(v));
     printf(" \xc3 Value: '%-.65s'\r\n", v->val ? v->val : "");
     printf(" \xb3\r\n");
     printf(" \xb3 Lvl::Variable Name           This       -> Parent      Type   Const\r\n");
     printf(" \xb3 %s\r\n", std::string(68, '-').c_str());
     std::set<const zemloVar *> seen;
-    for (const zemloVar *t = v->parent; t && seen.insert(t).second; t = t->parent) {
+    for (zemloVar *t = v->parent; t && seen.insert(t).second; t = t->parent) {
         bool last = !t->parent || seen.count(t->parent);
-        printf(" %s\xc4%3i::%-20.20s\t0x%8.8llx -> 0x%8.8llx  %-.10s   %s\r\n", last ? "\xc0" : "\xc3", t->level,
-               t->name ? t->name : "", address_of(t), address_of(t->parent), zemloTypeName(t->type),
+        printf(" %s\xc4%3i::%-20.20s\t0x%8.8x -> 0x%8.8x  %-.10s   %s\r\n", last ? "\xc0" : "\xc3", t->level,
+               t->name ? t->name : "", record_address(t), record_address(t->parent), zemloTypeName(t->type),
                t->is_constant ? "True" : "False");
         printf("%s  Value: '%-.65s'\r\n", last ? "   " : " \xb3 ", t->val ? t->val : "");
     }
@@ -156,20 +159,31 @@ int dump_var(zemloInterp *interp, char **argv) {
         return 1;
     }
     bool is_struct = v->type == ZEMLO_VT_STRUCT;
-    // A struct's block is raw memory; it is shown only once it can be read
-    // through the memory guard, so a struct dump stops at its NULL report.
-    if (!v->val || is_struct) {
+    int64_t address = is_struct && v->val ? crt_atoi64(v->val) : 0;
+    if (!v->val || (is_struct && address == 0)) {
         zemloReportError(interp, "%s: Struct '%-.60s' has NULL %saddress at level %i in %s\r\n", argv[0],
                          name.c_str(), is_struct ? "block-" : "", frame_level(interp), zemloProcName(interp));
         return 1;
     }
-    const unsigned char *data = reinterpret_cast<const unsigned char *>(v->val);
-    size_t len = strlen(v->val);
+    std::vector<unsigned char> data;
+    if (is_struct) {
+        // The block is read through the memory guard, all of it or nothing.
+        size_t len = v->length > 0 ? static_cast<size_t>(v->length) : 0;
+        data.resize(len);
+        if (len && (!memguard_fits(address, len) || !memguard_read(address, data.data(), len))) {
+            zemloReportException(argv[0], "Invalid address");
+            return 1;
+        }
+    } else {
+        address = memguard_value_address(v);
+        data.assign(v->val, v->val + zemloValueBytes(v));
+    }
+    unsigned at = static_cast<unsigned>(address);
     fflush(stdout);
-    printf("\r\n %s '%s' level %i (0x%llx) data @%llu (0x%llx)\n \xb3\t%li byte(s)", kind_word(v), name.c_str(),
-           v->level, address_of(v), address_of(data), address_of(data), static_cast<long>(len));
+    printf("\r\n %s '%s' level %i (0x%x) data @%u (0x%x)\n \xb3\t%li byte(s)", kind_word(v), name.c_str(), v->level,
+           record_address(v), at, at, static_cast<long>(data.size()));
     kind_details(v);
-    hex_dump(data, len);
+    hex_dump(data.data(), data.size(), at);
     link_chain(v);
     fflush(stdout);
     return 0;

@@ -146,7 +146,7 @@ int zemloCommandWritefile(zemloInterp *interp, int argc, char **argv, void *) {
         return 1;
       }
       const char *val = v->val ? v->val : "";
-      size_t held = v->length > 0 ? static_cast<size_t>(v->length) : strlen(val);
+      size_t held = zemloValueBytes(v);
       data.assign(val, val + held);
     } else {
       data.assign(argv[2], argv[2] + strlen(argv[2]));

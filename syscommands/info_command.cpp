@@ -6,12 +6,14 @@
 #include <string>
 
 #include "commands/escapes.h"
+#include "engine/cli.h"
 #include "engine/errors.h"
 #include "engine/plugin.h"
 #include "engine/variables.h"
 #include "incw/filequery.h"
 #include "incw/guid.h"
 #include "incw/heapstr.h"
+#include "incw/paths.h"
 #include "platform/host_info.h"
 #include "platform/memory_status.h"
 #include "syscommands/date_text.h"
@@ -99,6 +101,14 @@ std::string escaped(const char *text) {
     return out;
 }
 
+// The folder of the script that load or run keeps, escaped; "{}" without one.
+std::string script_folder() {
+    if (!zemloLoadedScript.path[0]) return "{}";
+    char full[PATH_MAX_CHARS + 1] = "", folder[PATH_MAX_CHARS + 1] = "";
+    full_path(zemloLoadedScript.path, full);
+    return escaped(get_dir_part(full, folder, PATH_MAX_CHARS));
+}
+
 // The forms of info with exactly one argument; -1 when the word is none.
 int one_argument(zemloInterp *interp, int argc, char **argv) {
     const char *w = argv[1];
@@ -117,9 +127,8 @@ int one_argument(zemloInterp *interp, int argc, char **argv) {
     if (is("winver")) return zemloInfoWinver(interp, argc, argv, nullptr);
     if (is("username")) return zemloCommandUsername(interp, 1, argv + 1, nullptr);
     if (is("adapter_count")) return call_as(interp, zemloCommandHostname, "adapter_count", 0, nullptr);
-    // No script is loaded by the command loop in this system yet.
-    if (is("script")) return set_text(interp, "");
-    if (is("scriptpath")) return set_text(interp, "{}");
+    if (is("script")) return set_text(interp, escaped(zemloLoadedScript.path));
+    if (is("scriptpath")) return set_text(interp, script_folder());
     if (is("tclversion")) return set_text(interp, "1.27");
     if (is("nameofexecutable")) {
         zemloVar *v = zemloGetVar(interp, "exe_name", 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/escapes.h"
+#include "engine/cli.h"
 #include "engine/errors.h"
 #include "incw/accounts.h"
 #include "incw/console.h"
@@ -27,7 +28,13 @@ void set_flag(zemloInterp *interp, bool v) { zemloSetResult(interp, v ? "1" : "0
 
 }  // namespace
 
+// Without words the elevated copy is handed the script that load or run keeps.
 int zemloCommandElevate(zemloInterp *interp, int argc, char **argv, void *) {
+    char *words[3] = {argv[0], zemloLoadedScript.path, nullptr};
+    if (argc < 2 && zemloLoadedScript.path[0]) {
+        argc = 2;
+        argv = words;
+    }
     set_flag(interp, run_elevated(nullptr, argc, argv) != 0);
     return 0;
 }

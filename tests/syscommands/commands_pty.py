@@ -210,13 +210,14 @@ except KeyError:
 
 @unittest.skipUnless(os.geteuid() == 0 and NOBODY, "needs root to run as another user")
 class Elevation(unittest.TestCase):
-    def run_as_nobody(self, script, path):
+    def run_as_nobody(self, script, path, files=None):
         work = tempfile.mkdtemp()
         os.chmod(work, 0o777)
+        for name, text in dict(files or {}, **{"case.zem": script}).items():
+            with open(os.path.join(work, name), "w") as f:
+                f.write(text)
+            os.chmod(os.path.join(work, name), 0o644)
         case = os.path.join(work, "case.zem")
-        with open(case, "w") as f:
-            f.write(script)
-        os.chmod(case, 0o644)
 
         def drop():
             os.setgroups([])
@@ -228,30 +229,41 @@ class Elevation(unittest.TestCase):
                              timeout=30, stdin=subprocess.DEVNULL)
         return work, run
 
-    def test_elevate_passes_each_word_as_an_argument(self):
+    # The arguments a stand-in for sudo is handed when the script runs as nobody.
+    def elevated_args(self, script, files=None):
         launcher = ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HOME/args.tmp\"\n"
                     "mv \"$HOME/args.tmp\" \"$HOME/args\"\n")
-        script = ('puts "[is_elevated][is_admin]"\n'
-                  'puts [elevate {a b} {} {c"d"e} {x;y} {$(id)}]\n')
         work = tempfile.mkdtemp()
         os.chmod(work, 0o755)
         fake = os.path.join(work, "sudo")
         with open(fake, "w") as f:
             f.write(launcher)
         os.chmod(fake, 0o755)
-        home, run = self.run_as_nobody(script, work + ":/usr/bin:/bin")
+        home, run = None, None
         try:
-            self.assertEqual(run.stdout, b"00\r\n1\r\n", run.stderr)
+            home, run = self.run_as_nobody(script, work + ":/usr/bin:/bin", files)
             args = os.path.join(home, "args")
             end = time.time() + PATIENCE
             while not os.path.exists(args) and time.time() < end:
                 time.sleep(0.05)
             with open(args) as f:
-                got = f.read().split("\n")[:-1]
-            self.assertEqual(got, [os.path.realpath(ZEMLO), "a b", 'c"d"e', "x;y", "$(id)"])
+                return run, f.read().split("\n")[:-1]
         finally:
             shutil.rmtree(work, ignore_errors=True)
-            shutil.rmtree(home, ignore_errors=True)
+            if home:
+                shutil.rmtree(home, ignore_errors=True)
+
+    def test_elevate_passes_each_word_as_an_argument(self):
+        script = ('puts "[is_elevated][is_admin]"\n'
+                  'puts [elevate {a b} {} {c"d"e} {x;y} {$(id)}]\n')
+        run, got = self.elevated_args(script)
+        self.assertEqual(run.stdout, b"00\r\n1\r\n", run.stderr)
+        self.assertEqual(got, [os.path.realpath(ZEMLO), "a b", 'c"d"e', "x;y", "$(id)"])
+
+    def test_elevate_without_words_hands_over_the_loaded_script(self):
+        run, got = self.elevated_args("load prog -quiet\nputs [elevate]\n", {"prog.tcl": "puts hi\n"})
+        self.assertEqual(run.stdout, b"1\r\n", run.stderr)
+        self.assertEqual(got, [os.path.realpath(ZEMLO), "prog.tcl"])
 
     def test_elevate_without_a_launcher(self):
         home, run = self.run_as_nobody("puts [elevate x]\n", "WORK")

@@ -237,4 +237,21 @@ TEST_F(CliLoop, InspectShowsTheRecord) {
     EXPECT_NE(out.find("is_protected     0\r\nignore_case      0\r\n" + rule + "\r\n"), std::string::npos) << out;
 }
 
+// The record's address is the one addressof hands to scripts, never a real
+// pointer; the same goes for the next record in the frame.
+TEST_F(CliLoop, InspectShowsTheAddressScriptsKnow) {
+    ASSERT_EQ(run("set first 1; set second 2"), 0);
+    ASSERT_EQ(run("addressof second"), 0);
+    char own[40];
+    snprintf(own, sizeof own, "at 0x%llx\r\n", std::stoull(result()));
+    ASSERT_EQ(run("addressof first"), 0);
+    char next[40];
+    snprintf(next, sizeof next, "Next->:        0x%llx\r\n", std::stoull(result()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run("inspect second"), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(own), std::string::npos) << out;
+    EXPECT_NE(out.find(next), std::string::npos) << out;
+}
+
 }  // namespace

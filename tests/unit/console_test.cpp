@@ -116,6 +116,15 @@ TEST(Console, ScrollBox) {
   EXPECT_EQ(row_of(3), "row4");
   EXPECT_EQ(row_of(4), "    ");
   EXPECT_EQ(row_of(5), "    ");
+  // Boxes and counts at the ends of the int range move nothing off the screen.
+  const int big = 2147483647, small = -2147483647 - 1;
+  EXPECT_EQ(console_scroll(big, big, big, big, small), 0);
+  EXPECT_EQ(console_scroll(1, 1, big, big, big), 0);
+  EXPECT_EQ(console_scroll(1, 1, big, big, small), 0);
+  EXPECT_EQ(row_of(1), "row2");
+  EXPECT_EQ(console_scroll(small, small, big, big, 1), 1);
+  EXPECT_EQ(row_of(1), "    ");
+  EXPECT_EQ(row_of(2), "row2");
 }
 
 TEST(Console, ClearToEndOfLine) {

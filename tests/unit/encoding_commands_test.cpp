@@ -222,10 +222,34 @@ TEST_F(EncodingTest, BinaryReadfileAndMemcpy) {
     EXPECT_EQ(bytes("raw"), "") << "the target is emptied first";
     ASSERT_EQ(set_var(&interp, "m", dir.at("missing").c_str()), 0);
     expect_failure("binary readfile $m raw", "binary readfile: Unexpected error at level 0 in root\r\n");
-    // No address a script holds is readable: every copy is refused, never made.
-    const char *copies[] = {"binary memcpy m 0 4", "binary memcpy m 12345 4", "binary memcpy m 140000000000 1",
-                            "binary memcpy m 4096 0"};
-    for (const char *c : copies) expect_failure(c, "Exception in binary memcpy m at level 0 in root\r\n");
+}
+
+// Copies come only from live blocks, NULs included (a block from malloc has
+// one byte more, for a NUL after the size asked for); any other range is
+// refused before the target is made or changed.
+TEST_F(EncodingTest, BinaryMemcpyThroughTheGuard) {
+    ASSERT_EQ(run("set blk [malloc 8]; memset $blk A 8; memset [+ $blk 2] {} 1; set text {hi there}"), 0);
+    expect_all({
+        {"binary memcpy c $blk 8", "1"},
+        {"binary tohex c -var", "4141004141414141"},
+        {"binary length c", "8"},
+        {"binary memcpy c [addressofb text] 2; set c", "hi"},
+        {"binary memcpy c [+ [addressofb text] 3] 6", "1"},  // the value's final NUL is part of its buffer
+        {"binary tohex c -var", "746865726500"},
+    });
+    ASSERT_EQ(run("set freed [malloc 4]; free $freed; set old [addressofb text]; set text {longer than before}"), 0);
+    ASSERT_EQ(run("set kept untouched"), 0);
+    const char *refused[] = {"binary memcpy kept 0 4",          "binary memcpy kept -5 4",
+                             "binary memcpy kept 12345 4",      "binary memcpy kept 140000000000 1",
+                             "binary memcpy kept [+ $blk 9] 1", "binary memcpy kept [+ $blk 4] 6",
+                             "binary memcpy kept $freed 1",     "binary memcpy kept $old 1",
+                             "binary memcpy kept $blk 0",       "binary memcpy kept $blk -3"};
+    for (const char *c : refused) {
+        expect_failure(c, "Exception in binary memcpy kept at level 0 in root\r\n");
+        EXPECT_EQ(bytes("kept"), "untouched") << c;
+    }
+    expect_failure("binary memcpy fresh 12345 4", "Exception in binary memcpy fresh at level 0 in root\r\n");
+    EXPECT_EQ(bytes("fresh"), "<unset>");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
 #include "engine/zemlo.h"
+#include "tests/unit/temp_dir.h"
 #include "tests/unit/test_interp.h"
 
 namespace {
@@ -110,6 +112,56 @@ TEST(AliasSafety, DroppingTheTargetsFrameLeavesTheAliasUsable) {
     EXPECT_EQ(alias->table, nullptr);
     ASSERT_EQ(t.eval("set al fresh\nset al"), 0);
     EXPECT_EQ(t.result(), "fresh");
+}
+
+// A value's byte length counts only bytes its buffer holds, however the value
+// was copied between aliases or replaced; the readers of the byte length then
+// see the value itself, never bytes past it or left over from an older value.
+TEST(ByteLength, FollowsTheValueThroughAliasesAndReplacements) {
+    TempDir dir;
+    const std::string out = dir.at("out.bin");
+    // x holds a 55-byte text written by set, so its byte length is 55.
+    const std::string long_x = "set x {}\nset x 0000000000000000000000000000000000000000000000000000001\n";
+    struct {
+        const char *name;
+        std::string script;
+        const char *expected;
+    } cases[] = {
+        {"an upvar alias of UTF-16 text holds all of its bytes",
+         "string to_wchar abcdef w\nproc p {} {upvar w; wchar_to_string w}\np", "abcdef"},
+        {"wchar_length through that alias", "string to_wchar abcdef w\nproc p {} {upvar w; wchar_length w}\np", "6"},
+        {"an alias refreshed from its shortened target",
+         long_x + "upvar x y\nset x b\nproc p {} {wchar_length ::y}\np", "1"},
+        {"writefile -var through an alias refreshed from its shortened target",
+         long_x + "upvar x y\nset x b\nproc p {} {writefile " + out + " ::y -var}\np\nfilesize " + out, "1"},
+        {"an alias refreshed from a target that grew again after being emptied",
+         long_x + "upvar x y\nset x {}\nproc p {} {set ::y}\np\nset x ccc\nproc q {} {writefile " + out +
+             " ::y -var}\nq\nfilesize " + out,
+         "3"},
+        {"a combined assignment replaces a long text", long_x + "+= x 1\nwritefile " + out + " x -var\nfilesize " + out,
+         "1"},
+        {"a combined assignment through an alias shortens its target",
+         long_x + "proc p {} {upvar x; += x 1}\np\nwritefile " + out + " x -var\nfilesize " + out, "1"},
+        {"a binary value keeps its bytes through an alias",
+         "binary set v {a\\x00bc}\nproc p {} {upvar v; writefile " + out + " v -var}\np\nfilesize " + out, "4"},
+    };
+    for (const auto &c : cases) {
+        Interp t;
+        EXPECT_EQ(t.eval(c.script.c_str()), 0) << c.name;
+        EXPECT_EQ(t.result(), c.expected) << c.name;
+    }
+}
+
+// A struct's length sizes its block; its value is only the address text, and
+// a reader of the value's bytes reads that text alone.
+TEST(ByteLength, StructSizeIsNoByteCountOfItsValue) {
+    Interp t;
+    ASSERT_EQ(t.eval("struct s {a 400}"), 0);
+    zemloVar *s = zemloGetVar(&t.in, "s", -1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(zemloValueBytes(s), strlen(s->val));
+    ASSERT_EQ(t.eval("wchar_length s"), 0);
+    EXPECT_EQ(t.result(), std::to_string((strlen(s->val) + 1) / 2));
 }
 
 TEST(Startup, ArgumentsEnvironmentAndConstants) {

@@ -3,6 +3,12 @@
 # Messages end with a blank before their line end.
 E = " \r\n"
 
+# The product name in block letters, as logo prints it.
+BANNER = (" \xdf\xdf\xdf\xdb           \xdb    ",
+          "   \xdb  \xdc\xdf\xdc \xdb\xdf\xdc\xdf\xdc \xdb \xdc\xdf\xdc",
+          "  \xdb   \xdb\xdf\xdf \xdb \xdb \xdb \xdb \xdb \xdb",
+          " \xdb\xdc\xdc\xdc \xdf\xdc\xdc \xdf \xdf \xdf \xdf \xdf\xdc\xdf")
+
 
 def out(*lines):
     return "".join(line + "\r\n" for line in lines)
@@ -55,8 +61,14 @@ CASES = [
      "puts [dummy a b]\nputs <[dummy a -return b]>\nputs <[dummy a -return]>\nputs [dummy a {b c} -list]",
      out("Enter: [dummy] argc == 3", "\t0='dummy'", "\t1='a'", "\t2='b'", "3",
          "<a  b>", "<a >", "a {b c} -list"), 0),
+    ("dumpmem of an address that names no live block reads nothing and ends the script",
+     "dumpmem 0 8\nputs never",
+     "\ndumpmem: Invalid memory access at 0 at level 0 in root" + E, 1),
     ("result names the last substitution's code",
      "puts [result]\nforeach i {1} { set x [break] }\nputs [result][result -code]\n"
      "foreach i {1} { set x [break] }\nputs [result -code]\nputs [catch {result -x}]",
      out("ok", "break0", "3") + "result: Unknown option '-x' at level 0 in root" + E + out("1"), 0),
+    ("logo draws the banner at any column and row, the last ones included",
+     "logo - - 2147483647 2147483647 -shade red\nlogo 10 - -5 x\nputs done",
+     out(*BANNER) * 2 + out("done"), 0),
 ]

@@ -42,6 +42,24 @@ CASES = [
      "binary set v {A\\x00B}\nputs [binary length v]\nputs [binary tohex v -var]\nputs [md5 v -var]\n"
      "puts [binary base64 v -var]",
      out("3", "410042", "4c75dbc403c8732c7b620f27a0c9548e", "QQBC"), 0),
+    # A struct's length field is the size of its block; its value is the
+    # short address text, which is all there is to digest.
+    ("md5 -var digests the text of a variable that holds no bytes",
+     "struct s {a 400 b 400}\nputs [eq [md5 s -var] [md5 $s]]", out("1"), 0),
+    # A byte string's length must follow every write that replaces its
+    # value, or readers of the length run past the new, shorter value.
+    ("the byte length follows an operator and a write through an alias",
+     "binary set v " + "a" * 64 + "\n+= v 1\nputs \"[binary length v] [md5 v -var]\"\n"
+     "binary set w " + "a" * 64 + "\nproc f {} {upvar w a; append a 1}\nf\n"
+     "puts \"[binary length w] [eq [md5 w -var] [md5 $w]]\"\n"
+     "proc g {} {upvar w a; += a 2}\ng\nputs \"[binary length w] $w\"",
+     out("1 c4ca4238a0b923820dcc509a6f75849b", "65 1", "1 2"), 0),
+    # Bytes that begin with a NUL: the new text does not fit the old block.
+    ("the byte length follows const and setb over a byte string",
+     "binary set c {\\x00" + "a" * 64 + "}\nconst c abc -nocomplain\nputs \"[binary length c] [md5 c -var]\"\n"
+     "set w 12345678\nset w2 12345678\nsetb p w\nbinary set p {\\x00" + "a" * 64 + "}\nsetb p w2\n"
+     "puts [eq [binary length p] [string length $p]]",
+     out("3 900150983cd24fb0d6963f7d28e17f72", "1"), 0),
     ("binary refuses an array", "set a(1) x\nbinary set a 1",
      "binary set: Requires a simple variable, Found 2 (array) at level 0 in root" + E, 1),
     ("predicates", "set a(1) x\nproc p {} {}\nputs [list [is_set a(1)] [is_empty a(2)] [is_empty nosuch] "

@@ -54,6 +54,7 @@ def forms(name):
          err("memcpy: Error in arguments") if name == "zero" else exc("memcpy", "Invalid address")),
         ("memcpy from it", "set g [malloc 4]\nmemcpy $g $a 1",
          err("memcpy: Error in arguments") if name == "zero" else exc("memcpy", "Invalid address")),
+        ("binary memcpy from it", "binary memcpy c $a 1", err("Exception in binary memcpy c")),
         ("free", "free $a",
          err("free: Bad argument") if low else exc("free", "Heap or pointer exception")),
     ]
