@@ -82,8 +82,22 @@ TEST(NumberTexts, RealsAsPrintfFixedWritesThem) {
                             123456789.123456789, 2147483647.0, 4611686018427387904.0,
                             0.9999999999999999, 0.99999999999999995, 1.0000000000000002};
     for (double v : edges)
-        for (int places : {0, 1, 2, 6, 15, 17})
+        for (int places : {0, 1, 2, 6, 15, 17, 18, 20})
             EXPECT_EQ(fast_fixed(v, places), printf_fixed(v, places)) << v << " places " << places;
+    // Exact ties go to the even digit, as printf takes them.
+    const double ties[] = {0.5, 1.5, 2.5, -0.5, -2.5, 0.125, 0.375, 0.0625, 1.0 / 1024, 3.0 / 2048,
+                           9007199254740991.5, 4503599627370496.5, 0.000000000000000444089209850062616169452667236328125};
+    for (double v : ties)
+        for (int places = 0; places <= 17; places++)
+            EXPECT_EQ(fast_fixed(v, places), printf_fixed(v, places)) << v << " places " << places;
+    std::mt19937_64 gen2(99);
+    for (int i = 0; i < 20000; i++) {
+        // Values of every magnitude a real operand meets, at every precision.
+        int shift = (int)(gen2() % 160) - 100;
+        double v = ldexp((double)(gen2() >> 11), shift - 53) * ((gen2() & 1) ? -1 : 1);
+        int places = (int)(gen2() % 18);
+        EXPECT_EQ(fast_fixed(v, places), printf_fixed(v, places)) << v << " places " << places;
+    }
     std::mt19937_64 gen(7);
     for (int i = 0; i < 20000; i++) {
         uint64_t u = gen();
@@ -111,6 +125,23 @@ TEST(NumberTexts, DecimalRealsAsStrtodReadsThem) {
                            "1e-400", "123456789012345678901234567890", "0.000000000000000",
                            "9007199254740993", "1.00000000000000011102230246251565404236316680908203125"};
     for (const char *t : edges) {
+        EXPECT_EQ(bits(crt_atof(t)), bits(strtod(t, nullptr))) << t;
+    }
+    // Short decimals as the operators write them, which the reader takes
+    // by the quick path, and ones just past its bounds.
+    std::mt19937_64 g(5);
+    for (int i = 0; i < 40000; i++) {
+        char t[64];
+        int n = 0;
+        if (g() & 1) t[n++] = '-';
+        int whole = 1 + (int)(g() % 8);
+        for (int k = 0; k < whole; k++) t[n++] = (char)('0' + g() % 10);
+        if (g() % 4) {
+            t[n++] = '.';
+            int frac = (int)(g() % 25);
+            for (int k = 0; k < frac; k++) t[n++] = (char)('0' + g() % 10);
+        }
+        t[n] = '\0';
         EXPECT_EQ(bits(crt_atof(t)), bits(strtod(t, nullptr))) << t;
     }
     std::mt19937_64 gen(11);
