@@ -189,8 +189,14 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
         }
         if (type == PT_VAR) {
             text.assign(p.start, static_cast<size_t>(token_len));
-            if (substitute_var(interp, p, text, varbuf) != 0) return 1;
-            join_text(interp, words, join_mode(prev, type, expand), varbuf.data(), varbuf.size());
+            const char *direct = nullptr;
+            size_t direct_len = 0;
+            if (substitute_var(interp, p, text, varbuf, &direct, &direct_len) != 0) return 1;
+            if (!direct) {
+                direct = varbuf.data();
+                direct_len = varbuf.size();
+            }
+            join_text(interp, words, join_mode(prev, type, expand), direct, direct_len);
             continue;
         }
         join_text(interp, words, join_mode(prev, type, expand), p.start, static_cast<size_t>(token_len));

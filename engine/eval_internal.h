@@ -131,6 +131,10 @@ JoinMode join_mode(int prev, int type, bool &expand);
 // Substitutes a PT_VAR token t read by parser p; 0 with the text in out,
 // else 1 (reported).
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out);
+// The same, but a plain variable's value is handed back where it stands
+// (*direct, *direct_len; valid until anything else runs) instead of copied.
+int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
+                   const char **direct, size_t *direct_len);
 
 // A command name found once, kept while the command table is unchanged.
 struct CommandMemo {

@@ -91,6 +91,16 @@ void report_not_found(zemloInterp *interp, const zemloParser &p, int place, cons
 }  // namespace
 
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out) {
+    const char *direct = nullptr;
+    size_t len = 0;
+    int rc = substitute_var(interp, p, t, out, &direct, &len);
+    if (rc == 0 && direct) out.assign(direct, len);
+    return rc;
+}
+
+int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
+                   const char **direct, size_t *direct_len) {
+    *direct = nullptr;
     if (!t.empty() && (t[0] == '$' || t[0] == '{')) {
         if (p.has_subscript) {
             size_t n = 0;
@@ -156,7 +166,8 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
         out = list ? list : "";
         free(list);
     } else {
-        out = v->val;
+        *direct = v->val;
+        *direct_len = strlen(v->val);
     }
     return 0;
 }

@@ -317,8 +317,14 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
             break;
         case kVariable: {
             zemloParser p = s.snapshots[static_cast<size_t>(st.snapshot)];
-            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf) != 0) return 1;
-            evalx::join_text(interp, words, st.mode, scratch.varbuf.data(), scratch.varbuf.size());
+            const char *direct = nullptr;
+            size_t len = 0;
+            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len) != 0) return 1;
+            if (!direct) {
+                direct = scratch.varbuf.data();
+                len = scratch.varbuf.size();
+            }
+            evalx::join_text(interp, words, st.mode, direct, len);
             break;
         }
         case kDigitCommand:

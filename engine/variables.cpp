@@ -121,7 +121,10 @@ size_t zemloValueLength(const zemloVar *v) {
 char *zemloGrowValue(zemloVar *v, size_t need) {
     if (is_last_grown(v)) {
         if (need <= last_grown.room) return v->val;
-        size_t room = last_grown.room + last_grown.room / 2;
+        // Large blocks grow by a fixed step: the C library moves them without
+        // a copy, and spare room would be memory held for nothing.
+        const size_t big = 1u << 20;
+        size_t room = last_grown.room < big ? last_grown.room * 2 : last_grown.room + big / 8;
         if (room < need) room = need;
         char *grown = static_cast<char *>(realloc(v->val, room));
         if (grown) last_grown.room = room;
