@@ -678,13 +678,26 @@ bool replay(zemloInterp *interp, const exprplan::Plan &plan, const std::vector<s
             char **out, int *err) {
     if (brackets.size() != plan.brackets || infix_depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH)
         return false;
-    for (const exprplan::Step &st : plan.steps) {
-        if (st.join || st.lookup) continue;
-        zemloCmd *cmd = evalx::lookup_command(interp, st.op, const_cast<evalx::CommandMemo *>(&st.memo));
-        if (!cmd || !exprplan::is_planned_handler(cmd->handler)) return false;
+    // The operators must still be the planned commands; that holds until the
+    // command table changes.
+    if (plan.checked_interp != interp || plan.checked_epoch != zemlo_command_epoch) {
+        for (const exprplan::Step &st : plan.steps) {
+            if (st.join || st.lookup) continue;
+            zemloCmd *cmd = evalx::lookup_command(interp, st.op, const_cast<evalx::CommandMemo *>(&st.memo));
+            if (!cmd || !exprplan::is_planned_handler(cmd->handler)) return false;
+        }
+        plan.checked_interp = interp;
+        plan.checked_epoch = zemlo_command_epoch;
     }
     static const std::string kEmpty;
-    std::vector<Operand> made(plan.steps.size());
+    // A few steps, the usual size, need no allocation.
+    Operand inline_made[8];
+    std::vector<Operand> more;
+    Operand *made = inline_made;
+    if (plan.steps.size() > 8) {
+        more.resize(plan.steps.size());
+        made = more.data();
+    }
     auto view = [&](const exprplan::Ref &r) -> OperandView {
         switch (r.kind) {
         case exprplan::kLiteral: return OperandView{&plan.literals[(size_t)r.index], false};
@@ -726,6 +739,10 @@ bool replay(zemloInterp *interp, const exprplan::Plan &plan, const std::vector<s
         }
         made[i].text = zemloResultText(interp);
         made[i].value = true;
+    }
+    if (plan.final_stack.size() == 1 && !plan.final_lookup) {
+        heapstr_append(out, view(plan.final_stack[0]).text->c_str(), -1);
+        return true;
     }
     std::vector<Operand> stack;
     for (const exprplan::Ref &r : plan.final_stack) stack.push_back(get(r));

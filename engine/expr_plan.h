@@ -56,6 +56,10 @@ struct Plan {
     bool final_lookup = false;     // it ended with no operator pending
     int nesting = 0;               // scanner levels the text takes
     size_t brackets = 0;           // bracketed values the text has
+    // The interpreter and command-table state in which its operators were
+    // last found to be the planned commands.
+    mutable const zemloInterp *checked_interp = nullptr;
+    mutable uint64_t checked_epoch = 0;
 };
 
 // Whether an operator's command is one whose every success answers with a
