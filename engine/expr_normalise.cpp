@@ -113,6 +113,12 @@ std::string group_logical(Text s) {
     return acc;
 }
 
+// Token comparisons without the library's general string comparison: a
+// token is mostly one or two characters.
+template <size_t N> bool is(const std::string &tok, const char (&lit)[N]) {
+    return tok.size() == N - 1 && memcmp(tok.data(), lit, N - 1) == 0;
+}
+
 bool has_logical(Text s) { return s.find("&&") != npos || s.find("||") != npos; }
 
 // Copies tokens while parenthesising each run of *, / and ** against the + or
@@ -123,7 +129,7 @@ public:
     Tokens out;
 
     void add(const std::string &tok) {
-        const bool mul = tok == "*" || tok == "/" || tok == "**";
+        const bool mul = is(tok, "*") || is(tok, "/") || is(tok, "**");
         if (mul && !open_) {
             if (!signs_.empty()) out.insert(out.begin() + signs_.back() + 1, "(");
             out.push_back(tok);
@@ -131,9 +137,9 @@ public:
             return;
         }
         out.push_back(tok);
-        if (tok == "+" || tok == "-") {
+        if (is(tok, "+") || is(tok, "-")) {
             signs_.push_back(out.size() - 1);
-        } else if (tok == ")" && out.size() >= 3 && out[out.size() - 3] == "(" && !signs_.empty() &&
+        } else if (is(tok, ")") && out.size() >= 3 && is(out[out.size() - 3], "(") && !signs_.empty() &&
                    signs_.back() == out.size() - 2) {
             signs_.pop_back();   // the sign was the inside of a group
         }
@@ -257,18 +263,18 @@ struct Normaliser {
         std::string out;
         if (!t.empty()) {
             const std::string &first = t[0];
-            if (first == "-" ||
+            if (is(first, "-") ||
                 (first[0] == '-' && first.size() > 1 && (is_alnum(first[1]) || first[1] == '(')))
                 out = "0";
         }
         int open = 0;
         for (const std::string &tok : t) {
-            if (tok == "+" || tok == "-") {
+            if (is(tok, "+") || is(tok, "-")) {
                 out.append(open, ')');
                 open = 0;
             }
-            if (tok == "(") open++;
-            else if (tok == ")" && open > 0) open--;
+            if (is(tok, "(")) open++;
+            else if (is(tok, ")") && open > 0) open--;
             out += tok;
         }
         out.append(open, ')');
