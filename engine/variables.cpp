@@ -152,15 +152,66 @@ void zemloValueEdited(const zemloVar *v) {
 
 // ---- records ---------------------------------------------------------------
 
+namespace {
+// Records freed lately, kept for the next ones made: a proc call makes and
+// frees its parameters each time. (Not under the address sanitizer, which
+// should see every record's life.)
+#if defined(__SANITIZE_ADDRESS__)
+const size_t kSpareRecords = 0;
+#else
+const size_t kSpareRecords = 256;
+#endif
+std::vector<zemloVar *> &spare_records() {
+    static auto *v = new std::vector<zemloVar *>();
+    return *v;
+}
+
+zemloVar *new_record() {
+    auto &spare = spare_records();
+    if (spare.empty()) return static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
+    zemloVar *v = spare.back();
+    spare.pop_back();
+    memset(v, 0, sizeof *v);
+    return v;
+}
+
+void free_record(zemloVar *v) {
+    auto &spare = spare_records();
+    if (spare.size() < kSpareRecords) spare.push_back(v);
+    else free(v);
+}
+
+// Frames, likewise: one per proc call.
+std::vector<zemloCallFrame *> &spare_frames() {
+    static auto *v = new std::vector<zemloCallFrame *>();
+    return *v;
+}
+
+void free_frame(zemloCallFrame *f) {
+    auto &spare = spare_frames();
+    if (spare.size() < kSpareRecords) spare.push_back(f);
+    else free(f);
+}
+}  // namespace
+
+zemloCallFrame *zemloNewCallFrame(void) {
+    auto &spare = spare_frames();
+    if (spare.empty()) return static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    zemloCallFrame *f = spare.back();
+    spare.pop_back();
+    memset(f, 0, sizeof *f);
+    return f;
+}
+
 zemloVar *zemloNewVar(const char *name, const char *value) {
-    zemloVar *v = static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
+    zemloVar *v = new_record();
     if (!v) return nullptr;
     v->name = zemlo_strdup(name);
     v->val = zemlo_strdup(value);
     if (!v->name || !v->val) {
         free(v->name);
         free(v->val);
-        free(v);
+        free_record(v);
         return nullptr;
     }
     return v;
@@ -182,7 +233,7 @@ void zemloFreeVar(zemloVar *var) {
     }
     free(var->name);
     free(var->subscript);
-    free(var);
+    free_record(var);
 }
 
 int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
@@ -460,5 +511,5 @@ static void drop_frame(zemloInterp *interp) {
         v = next;
     }
     interp->callframe = f->parent;
-    free(f);
+    free_frame(f);
 }

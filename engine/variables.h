@@ -69,6 +69,8 @@ int zemloCopyValue(zemloVar *dst, const zemloVar *src);
 size_t zemloValueBytes(const zemloVar *v);
 const char *zemloTypeName(int type);
 void zemloDropCallFrame(zemloInterp *interp);
+// A zero-filled call frame, to be removed by zemloDropCallFrame.
+zemloCallFrame *zemloNewCallFrame(void);
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);
