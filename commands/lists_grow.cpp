@@ -8,6 +8,7 @@
 #include "commands/lists_util.h"
 #include "commands/lists.h"
 #include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -31,6 +32,34 @@ void append_value(std::string &out, const char *value) {
     heapstr_free(&escaped);
 }
 
+// A plain variable (no alias to write through) grows in place: the same
+// text as a fresh value written with set_var, without copying the list.
+int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
+    size_t len = zemloValueLength(v);
+    std::string added;
+    for (int i = 2; i < argc; i++) {
+        if (len == 0 && added.empty()) {
+            append_value(added, argv[i]);
+            continue;
+        }
+        added += ' ';
+        std::string one;
+        append_value(one, argv[i]);
+        added += one;
+    }
+    char *grown = zemloGrowValue(v, len + added.size() + 1);
+    if (!grown) return 1;
+    memcpy(grown + len, added.data(), added.size());
+    len += added.size();
+    grown[len] = '\0';
+    v->val = grown;
+    v->length = static_cast<int32_t>(len);
+    v->changed = 1;
+    zemloValueGrown(v, len);
+    if (!zemloResultFromValue(interp, argv, v, len)) zemloSetResult(interp, v->val, 0);
+    return 0;
+}
+
 int lappend(zemloInterp *interp, int argc, char **argv) {
     const char *name = argv[1];
     zemloVar *v = zemloGetVar(interp, name, -1);
@@ -44,6 +73,7 @@ int lappend(zemloInterp *interp, int argc, char **argv) {
         return 1;
     }
     v = zemloGetVar(interp, name, -1);
+    if (v && v->type == ZEMLO_VT_AUTO && !v->parent) return lappend_in_place(interp, v, argc, argv);
     std::string text = (v && v->val) ? v->val : "";
     for (int i = 2; i < argc; i++) append_value(text, argv[i]);
     int rc = set_var(interp, name, text.c_str());

@@ -1,4 +1,5 @@
 // lsort with its sorter, lmap and lrand.
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -21,15 +22,8 @@ namespace {
 
 int sign(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
 
-// The comparator in its order of precedence: integer, real, caseless, bytes.
-int compare(const char *a, const char *b, short nocase, short integer, short real) {
-    if (integer) {
-        int64_t x = crt_atoi64(a), y = crt_atoi64(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (real) return sign(crt_atof(a) - crt_atof(b));
-    if (nocase) return zemlo_stricmp(a, b);
-    return strcmp(a, b);
+int compare_text(const char *a, const char *b, short nocase) {
+    return nocase ? zemlo_stricmp(a, b) : strcmp(a, b);
 }
 
 }  // namespace
@@ -38,25 +32,54 @@ char *zemloSortList(const char *list, int order, short nocase, short integer, sh
     Elements e;
     listcmd::split_list(list, e, 0);
     // The splitter keeps an empty element followed by a blank: none is sorted.
-    std::vector<const char *> items;
-    for (int i = 0; i < e.count; i++)
-        if (*e.at(i)) items.push_back(e.at(i));
+    // Numbers are read once per element, not once per comparison.
+    struct Item {
+        const char *text;
+        union {
+            int64_t i;
+            double d;
+        } key;
+    };
+    std::vector<Item> items;
+    items.reserve(static_cast<size_t>(e.count));
+    for (int i = 0; i < e.count; i++) {
+        const char *t = e.at(i);
+        if (!*t) continue;
+        Item item{t, {0}};
+        if (integer) item.key.i = crt_atoi64(t);
+        else if (real) item.key.d = crt_atof(t);
+        items.push_back(item);
+    }
     if (items.empty()) return nullptr;
+    // The comparator in its order of precedence: integer, real, caseless, bytes.
+    auto cmp = [&](const Item &a, const Item &b) {
+        if (integer) return a.key.i < b.key.i ? -1 : (a.key.i > b.key.i ? 1 : 0);
+        if (real) return sign(a.key.d - b.key.d);
+        return compare_text(a.text, b.text, nocase);
+    };
     // Stable, so that equal keys keep their order whatever the library does.
     bool descending = order == 2;
-    std::stable_sort(items.begin(), items.end(), [&](const char *a, const char *b) {
-        return descending ? compare(b, a, nocase, integer, real) < 0 : compare(a, b, nocase, integer, real) < 0;
+    std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        return descending ? cmp(b, a) < 0 : cmp(a, b) < 0;
     });
-    std::string out;
-    for (const char *item : items) {
-        if (!out.empty()) out += ' ';
-        if (strchr(item, ' '))
-            ((out += '{') += item) += '}';
-        else
-            out += item;
+    // Written straight into the text handed back: a long list is not held
+    // twice more on the way.
+    size_t total = 0;
+    for (const Item &it : items) total += strlen(it.text) + 3;
+    char *text = static_cast<char *>(malloc(total + 1));
+    if (!text) return nullptr;
+    size_t n = 0;
+    for (const Item &it : items) {
+        const char *item = it.text;
+        size_t len = strlen(item);
+        if (n) text[n++] = ' ';
+        bool braced = strchr(item, ' ') != nullptr;
+        if (braced) text[n++] = '{';
+        memcpy(text + n, item, len);
+        n += len;
+        if (braced) text[n++] = '}';
     }
-    char *text = nullptr;
-    heapstr_append(&text, out.c_str(), static_cast<int>(out.size()));
+    text[n] = '\0';
     return text;
 }
 
@@ -73,8 +96,9 @@ int zemloCommandLSort(zemloInterp *interp, int argc, char **argv, void *) {
             else if (!strcmp(w, "-real")) real = 1;
         }
         zemloVar *v = zemloGetVar(interp, argv[1], -1);
-        std::string list = v ? (v->val ? v->val : "") : argv[1];
-        char *sorted = zemloSortList(list.c_str(), order, nocase, integer, real);
+        // Sorting reads the value and changes nothing: no copy of it is needed.
+        const char *list = v ? (v->val ? v->val : "") : argv[1];
+        char *sorted = zemloSortList(list, order, nocase, integer, real);
         zemloSetResult(interp, sorted ? sorted : "", 0);
         heapstr_free(&sorted);
         return 0;

@@ -18,6 +18,8 @@ int isempty(zemloInterp *interp, int argc, char **argv) {
 }
 
 int length(zemloInterp *interp, int argc, char **argv) {
+    // The word itself is measured where it stands: a long text is not copied.
+    if (!strcmd::last_is(argc, argv, 4, "-var")) return strcmd::set_result_long(interp, static_cast<long>(strlen(argv[2])));
     return strcmd::set_result_long(interp, static_cast<long>(strlen(operand(interp, argc, argv, 4).text.c_str())));
 }
 

@@ -133,9 +133,9 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
         return 1;
     }
     // Grown in place, so a long run of appends stays linear.
-    size_t len = v->val ? strlen(v->val) : 0, add = 0;
+    size_t len = zemloValueLength(v), add = 0;
     for (int i = 2; i < count; i++) add += strlen(word(argc, argv, i));
-    char *grown = static_cast<char *>(realloc(v->val, len + add + 1));
+    char *grown = zemloGrowValue(v, len + add + 1);
     if (!grown) {
         varcmd::set_result(interp, "");
         return 1;
@@ -148,6 +148,7 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     grown[len] = '\0';
     v->val = grown;
     if (v->type == ZEMLO_VT_AUTO) v->length = static_cast<int32_t>(len);
+    zemloValueGrown(v, len);
     if (v->parent && v->subscript && v->parent->table)
         v->parent->table->set(v->subscript, v->val, 1);
     else

@@ -1,6 +1,7 @@
 // Eval: runs script text, substituting words and dispatching commands.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "engine/interp.h"
@@ -14,3 +15,15 @@ extern int32_t zemlo_expand_line;
 int zemloEval(zemloInterp *interp, const char *script, short substOnly);
 char *zemloMergeArgs(char **out, int argc, char **argv);
 int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out);
+
+struct zemloVar;
+
+// For a handler whose result is the whole value of var (len bytes of text)
+// that it has just written, such as lappend's list. When eval has offered it
+// for this very call (nothing can read the result before the next command
+// replaces it), the result is left unmade and is made from var only if
+// something needs it after all. Returns 1 when the result was left so, 0 when
+// the handler sets it itself.
+int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len);
+// Makes a result left waiting; every error report does so first.
+void zemloSettleResult(void);

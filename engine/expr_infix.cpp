@@ -10,9 +10,12 @@
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
 #include "engine/expr_operators.h"
+#include "engine/expr_plan.h"
+#include "engine/eval_internal.h"
 #include "engine/expr_values.h"
 #include "engine/mathfunc_table.h"
 #include "engine/mathfuncs.h"
+#include "engine/text_memo.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -21,6 +24,9 @@
 namespace {
 
 const int kOperandCapacity = 1000;
+// The numbers that tell the reporting places apart in "expr@N" messages;
+// fixed, so that editing this file does not change what scripts see.
+enum { kSiteUnaryOperand = 387, kSiteBinaryOperand = 398, kSiteSubExpression = 446 };
 int infix_depth = 0;   // nesting of scanner calls, across function arguments
 bool too_deep = false; // a nested call hit the bound: the whole expression fails
 
@@ -38,6 +44,10 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 struct Operand {
     std::string text;
     bool value = false;   // a result: passed on literally, never read as script
+    exprplan::Ref ref;    // where it came from, while a plan is recorded
+
+    Operand() = default;
+    Operand(std::string t, bool v) : text(std::move(t)), value(v) {}
 };
 
 // A variable reference written in the expression, such as $x or ${a b}.
@@ -51,6 +61,13 @@ bool substitute_reference(zemloInterp *interp, const std::string &ref, std::stri
     return rc == 0;
 }
 
+// The operator commands, remembered once looked up.
+evalx::CommandMemo &operator_memo(const char *op) {
+    static evalx::CommandMemo memos[64];
+    unsigned h = (unsigned char)op[0] * 31u + (op[0] ? (unsigned char)op[1] : 0u);
+    return memos[h & 63];
+}
+
 const char *code_name(int code) {
     return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error";
 }
@@ -61,16 +78,86 @@ struct LiteralOff {
     ~LiteralOff() { zemloSetMathArgumentsLiteral(saved); }
 };
 
+// Nothing run by an operator, a function or a branch adds to the plan of the
+// expression around it.
+struct RecorderOff {
+    exprplan::Recorder *saved = exprplan::g_recorder;
+    RecorderOff() { exprplan::g_recorder = nullptr; }
+    ~RecorderOff() { exprplan::g_recorder = saved; }
+};
+
+// An operand as an operator receives it: its text and whether it is a value.
+struct OperandView {
+    const std::string *text;
+    bool value;
+};
+
+// Runs "op a ?b?" through eval. Returns 0 with the result in the interpreter,
+// or the code (1, 5 or 6) that aborts the expression.
+int run_operator(zemloInterp *interp, const char *op, const OperandView *args, int n,
+                 evalx::CommandMemo *memo) {
+    RecorderOff off;
+    exprv::ScratchWords words(interp);
+    LiteralOff plain;
+    const char *parts[3];
+    size_t lens[3];
+    std::string named[2];   // a value that needs a scratch variable
+    int count = 0;
+    parts[count] = op;
+    lens[count++] = strlen(op);
+    for (int k = 0; k < n && k < 2; k++) {
+        const std::string *t = args[k].text;
+        if (args[k].value && !exprv::ScratchWords::is_inert(*t)) {
+            named[k] = words.word(*t);
+            t = &named[k];
+        }
+        parts[count] = t->data();
+        lens[count++] = t->size();
+    }
+    int rc = evalx::eval_simple_words(interp, parts, lens, count, memo ? memo : &operator_memo(op));
+    if (rc == -2) {
+        std::string line(parts[0], lens[0]);
+        for (int k = 1; k < count; k++) (line += ' ').append(parts[k], lens[k]);
+        rc = zemloEval(interp, line.c_str(), 0);
+    }
+    return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
+}
+
+// The end of a scan with no operator pending: the top operand, when it names
+// a variable that holds a value, stands for that value.
+void finish_lookup(zemloInterp *interp, std::vector<Operand> &stack, Operand top) {
+    std::string name = top.text;
+    if (is_reference(top)) {
+        substitute_reference(interp, top.text, &name);
+        top = Operand{name, true};
+    }
+    zemloVar *var = zemloGetVar(interp, name.c_str(), -1);
+    if (var && var->val && *var->val) top = Operand{var->val, true};
+    if (!top.text.empty() && (int)stack.size() < kOperandCapacity) stack.push_back(std::move(top));
+}
+
+std::string join_texts(const std::vector<Operand> &stack) {
+    std::string joined;
+    for (size_t k = 0; k < stack.size(); k++) {
+        if (k) joined += ' ';
+        joined += stack[k].text;
+    }
+    return joined;
+}
+
 class Scanner {
 public:
     Scanner(zemloInterp *interp, const char *text)
-        : interp(interp), p(text), literal(zemloMathArgumentsAreLiteral() != 0) {}
+        : interp(interp), p(text), literal(zemloMathArgumentsAreLiteral() != 0),
+          rec(literal ? nullptr : exprplan::g_recorder) {}
     char *run(const char **endp, int *err);
 
 private:
     zemloInterp *interp;
     const char *p;
     bool literal;   // every operand is a value (the words of funct)
+    exprplan::Recorder *rec;  // the plan being recorded, or NULL
+    bool final_recorded = false;
     std::vector<Operand> stack;
     char pending[4] = "";
     Operand word;
@@ -78,9 +165,21 @@ private:
     bool have_result = false;
     std::string result;   // set by a ternary, which ends the scan
 
+    bool recording() const { return rec && rec->valid; }
+    void no_plan() {
+        if (rec) rec->valid = false;
+    }
     void push(Operand o) {
         if (literal) o.value = true;
-        if (o.text.empty() || (int)stack.size() >= kOperandCapacity) return;
+        if (o.text.empty()) return;
+        if ((int)stack.size() >= kOperandCapacity) {
+            no_plan();
+            return;
+        }
+        if (recording() && o.ref.kind == exprplan::kNone) {
+            if (o.value) no_plan();
+            else o.ref = rec->literal(o.text);
+        }
         stack.push_back(std::move(o));
     }
     Operand pop() {
@@ -101,6 +200,7 @@ private:
     void negative_literal();
     bool apply_pending();
     bool apply(const char *op, const std::vector<Operand> &args);
+    void record_end();
     bool read_operator();
     void group();
     bool finish();
@@ -121,9 +221,19 @@ char *Scanner::run(const char **endp, int *err) {
         return NULL;
     }
     infix_depth++;
+    if (rec) {
+        rec->depth++;
+        if (rec->depth > rec->plan.nesting) rec->plan.nesting = rec->depth;
+    }
     bool go_on = true;
     while (*p && go_on) go_on = step();
     if (go_on && !have_result && !abort) finish();
+    if (rec) {
+        if (have_result) no_plan();
+        if (abort) rec->failed = true;
+        record_end();
+        rec->depth--;
+    }
     infix_depth--;
     if (endp) *endp = p;
     if (err) *err = abort;
@@ -134,11 +244,28 @@ char *Scanner::run(const char **endp, int *err) {
         return r;
     }
     if (abort || stack.empty()) return NULL;
-    std::string joined;
-    for (size_t k = 0; k < stack.size(); k++) joined += (k ? " " : "") + stack[k].text;
+    std::string joined = join_texts(stack);
     char *r = NULL;
     heapstr_append(&r, joined.c_str(), -1);
     return r;
+}
+
+// What the scan leaves: the operands of the outermost scanner, or the join
+// step that gives a group its value.
+void Scanner::record_end() {
+    if (!recording()) return;
+    std::vector<exprplan::Ref> refs;
+    for (const Operand &o : stack) refs.push_back(o.ref);
+    if (rec->depth == 1) {
+        if (!final_recorded) rec->plan.final_stack = std::move(refs);
+        return;
+    }
+    rec->group_step = -1;
+    if (refs.empty()) return;
+    exprplan::Step join;
+    join.join = true;
+    join.args = std::move(refs);
+    rec->group_step = rec->step(std::move(join)).index;
 }
 
 // One character position; false ends the scan.
@@ -148,6 +275,15 @@ bool Scanner::step() {
     std::string v;
     size_t used = 0;
     if (exprv::lookup(p, &v, &used)) {
+        if (recording()) {
+            unsigned serial = 0;
+            size_t index = 0;
+            if (!word.text.empty() || !exprv::placeholder_of(p, &serial, &index) ||
+                serial != rec->table_serial)
+                no_plan();
+            else
+                word.ref = exprplan::Ref{exprplan::kBracket, (int32_t)index};
+        }
         word.text += v;
         word.value = true;
         p += used;
@@ -208,6 +344,8 @@ void Scanner::operand_char() {
 }
 
 bool Scanner::function_call() {
+    no_plan();
+    RecorderOff off;
     std::string name = word.text;
     word = Operand();
     if (!zemloIsMathFunction(name.c_str())) {
@@ -248,18 +386,33 @@ bool Scanner::apply_pending() {
 
 // Runs "op a ?b?" through eval; results go back as value operands.
 bool Scanner::apply(const char *op, const std::vector<Operand> &args) {
-    exprv::ScratchWords words(interp);
-    LiteralOff plain;
-    std::string line = op;
-    for (const Operand &a : args) line += " " + (a.value ? words.word(a.text) : a.text);
-    int rc = zemloEval(interp, line.c_str(), 0);
-    if (rc == 1 || rc == 5 || rc == 6) {
+    exprplan::Step step;
+    if (recording()) {
+        strncpy(step.op, op, sizeof step.op - 1);
+        for (const Operand &a : args) {
+            // An operand the scanner made up itself (the 0 before a sign)
+            // is text of the plan like any written one.
+            if (a.ref.kind != exprplan::kNone) step.args.push_back(a.ref);
+            else if (!a.value) step.args.push_back(rec->literal(a.text));
+            else no_plan();
+        }
+        zemloCmd *cmd = zemloGetCommand(interp, op);
+        if (!cmd || !exprplan::is_planned_handler(cmd->handler)) no_plan();
+    }
+    OperandView views[2];
+    int n = 0;
+    for (const Operand &a : args)
+        if (n < 2) views[n++] = OperandView{&a.text, a.value};
+    int rc = run_operator(interp, op, views, n, nullptr);
+    if (rc) {
         abort = rc;
         interp->last_code = rc;
         return false;
     }
     pending[0] = '\0';
-    push(Operand{zemloResultText(interp), true});
+    Operand r{zemloResultText(interp), true};
+    if (recording()) r.ref = rec->step(std::move(step));
+    push(std::move(r));
     return true;
 }
 
@@ -294,8 +447,16 @@ void Scanner::group() {
     size_t close = end > 0 ? (size_t)end - 1 : strlen(p);   // the ")" or the end
     std::string inner(p + 1, close > 0 ? close - 1 : 0);
     const char *ip = inner.c_str();
+    if (rec) rec->group_step = -1;
     char *r = inner.empty() ? NULL : zemloExprInfix(interp, &ip, NULL);
-    if (r) push(Operand{r, true});
+    if (r) {
+        Operand o{r, true};
+        if (recording()) {
+            if (rec->group_step < 0) no_plan();
+            else o.ref = exprplan::Ref{exprplan::kStep, rec->group_step};
+        }
+        push(std::move(o));
+    }
     heapstr_free(&r);
     p += close;
 }
@@ -303,6 +464,8 @@ void Scanner::group() {
 // "cond ? then : else": the chosen branch runs as a script and its result
 // ends the scan.
 bool Scanner::ternary() {
+    no_plan();
+    RecorderOff off;
     Operand cond = pop();
     std::string cond_text = cond.text;
     if (is_reference(cond)) substitute_reference(interp, cond.text, &cond_text);
@@ -384,7 +547,7 @@ bool Scanner::finish() {
         if (stack.empty()) {
             zemloReportError(interp,
                              "expr@%li: Missing operand at '%s' (arity %li) in %s at level %i in %s\r\n",
-                             (long)__LINE__, pending, 1L, zemloProcName(interp), level,
+                             (long)kSiteUnaryOperand, pending, 1L, zemloProcName(interp), level,
                              zemloProcName(interp));
             abort = 4;
             return false;
@@ -395,32 +558,76 @@ bool Scanner::finish() {
         if ((strcmp(pending, "+") == 0 || strcmp(pending, "-") == 0) && stack.size() == 1)
             return apply(pending, {Operand{"0", false}, pop()});
         zemloReportError(interp, "expr@%li: Missing operand at '%s' (arity %li) at level %i in %s\r\n",
-                         (long)__LINE__, pending, 2L, level, zemloProcName(interp));
+                         (long)kSiteBinaryOperand, pending, 2L, level, zemloProcName(interp));
         abort = 4;
         return false;
     }
     if (pending[0] || stack.empty()) return true;
-    Operand top = pop();
-    std::string name = top.text;
-    if (is_reference(top)) {
-        substitute_reference(interp, top.text, &name);
-        top = Operand{name, true};
+    exprplan::Step lookup;
+    bool record_lookup = false;
+    if (recording()) {
+        if (!is_reference(stack.back())) {
+            // A value or a bare word stays a non-empty text, whatever the
+            // variable of that name holds: a step of the plan.
+            lookup.lookup = true;
+            lookup.args.push_back(stack.back().ref);
+            record_lookup = true;
+        } else if (rec->depth != 1) {
+            // A group's reference may come out empty, which changes what
+            // the scan does next.
+            no_plan();
+        } else {
+            rec->plan.final_stack.clear();
+            for (const Operand &o : stack) rec->plan.final_stack.push_back(o.ref);
+            rec->plan.final_lookup = true;
+            final_recorded = true;
+        }
     }
-    zemloVar *var = zemloGetVar(interp, name.c_str(), -1);
-    if (var && var->val && *var->val) top = Operand{var->val, true};
-    push(top);
+    RecorderOff off;
+    Operand top = pop();
+    finish_lookup(interp, stack, std::move(top));
+    if (record_lookup && !stack.empty()) stack.back().ref = rec->step(std::move(lookup));
     return true;
 }
 
+// Runs the bracketed command inner of an expression and adds its value to
+// the working copy; 0, or the code that ends the evaluation.
+int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, exprv::ValueTable &values,
+                std::string &copy) {
+    int rc = zemloEval(interp, inner.c_str(), 0);
+    std::string r = zemloResultText(interp);
+    if (nested) {
+        if ((rc == 0 || rc == 4) && !r.empty()) copy += values.add(r);
+    } else {
+        interp->last_code = rc;
+        if (rc != 0 && rc != 2 && rc != 4) {
+            zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
+                             (long)kSiteSubExpression, rc, code_name(rc), inner.c_str());
+            return rc;
+        }
+        if (!r.empty()) copy += values.add(r);
+    }
+    copy += ' ';
+    return 0;
+}
+
 // Builds the working copy: braces dropped around their text, bracketed
-// commands run and replaced by placeholders of their results.
-int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy) {
+// commands run and replaced by placeholders of their results. With pieces,
+// also notes how the copy was made (the same text is always made the same way).
+int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy,
+            std::vector<exprplan::Piece> *pieces) {
+    auto literal = [&](const char *t, size_t n) {
+        copy.append(t, n);
+        if (!pieces) return;
+        if (pieces->empty() || pieces->back().command) pieces->push_back(exprplan::Piece());
+        pieces->back().text.append(t, n);
+    };
     char prev = '\0';
     for (const char *s = text; *s;) {
         if (*s == '{' && prev != '\\' && prev != '$') {
             int end = match_bracket(s, '{', '}');
             size_t len = end > 0 ? (size_t)end : strlen(s);
-            copy.append(s + 1, len - 1);
+            literal(s + 1, len - 1);
             s += len;
             prev = copy.empty() ? '\0' : copy.back();
             continue;
@@ -428,35 +635,124 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
         if (*s == '[' && prev != '\\') {
             int end = match_bracket(s, '[', ']');
             if (end <= 2) {
-                copy += ' ';
+                literal(" ", 1);
                 s += (end == 2) ? 2 : 1;
                 prev = ' ';
                 continue;
             }
-            std::string inner(s + 1, (size_t)end - 2);
-            int rc = zemloEval(interp, inner.c_str(), 0);
-            std::string r = zemloResultText(interp);
-            if (inner.find('[') != std::string::npos) {
-                if ((rc == 0 || rc == 4) && !r.empty()) copy += values.add(r);
-            } else {
-                interp->last_code = rc;
-                if (rc != 0 && rc != 2 && rc != 4) {
-                    zemloReportError(interp,
-                                     "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
-                                     (long)__LINE__, rc, code_name(rc), inner.c_str());
-                    return rc;
-                }
-                if (!r.empty()) copy += values.add(r);
-            }
-            copy += ' ';
+            exprplan::Piece piece;
+            piece.command = true;
+            piece.text.assign(s + 1, (size_t)end - 2);
+            piece.nested = piece.text.find('[') != std::string::npos;
+            int rc = run_bracket(interp, piece.text, piece.nested, values, copy);
+            if (pieces) pieces->push_back(std::move(piece));
+            if (rc) return rc;
             s += end;
             prev = ' ';
             continue;
         }
-        copy += *s;
+        literal(s, 1);
         prev = *s++;
     }
     return 0;
+}
+
+// The working copy of a planned text, made as prepare made it.
+int run_pieces(zemloInterp *interp, const std::vector<exprplan::Piece> &pieces, exprv::ValueTable &values,
+               std::string &copy) {
+    for (const exprplan::Piece &piece : pieces) {
+        if (!piece.command) {
+            copy += piece.text;
+            continue;
+        }
+        int rc = run_bracket(interp, piece.text, piece.nested, values, copy);
+        if (rc) return rc;
+    }
+    return 0;
+}
+
+// Runs an expression by its plan, as its scan would run it. Returns false,
+// having run nothing, when the plan does not fit this run (bracketed values
+// missing, nesting too deep, an operator that is no longer the one planned).
+bool replay(zemloInterp *interp, const exprplan::Plan &plan, const std::vector<std::string> &brackets,
+            char **out, int *err) {
+    if (brackets.size() != plan.brackets || infix_depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH)
+        return false;
+    // The operators must still be the planned commands; that holds until the
+    // command table changes.
+    if (plan.checked_interp != interp || plan.checked_epoch != zemlo_command_epoch) {
+        for (const exprplan::Step &st : plan.steps) {
+            if (st.join || st.lookup) continue;
+            zemloCmd *cmd = evalx::lookup_command(interp, st.op, const_cast<evalx::CommandMemo *>(&st.memo));
+            if (!cmd || !exprplan::is_planned_handler(cmd->handler)) return false;
+        }
+        plan.checked_interp = interp;
+        plan.checked_epoch = zemlo_command_epoch;
+    }
+    static const std::string kEmpty;
+    // A few steps, the usual size, need no allocation.
+    Operand inline_made[8];
+    std::vector<Operand> more;
+    Operand *made = inline_made;
+    if (plan.steps.size() > 8) {
+        more.resize(plan.steps.size());
+        made = more.data();
+    }
+    auto view = [&](const exprplan::Ref &r) -> OperandView {
+        switch (r.kind) {
+        case exprplan::kLiteral: return OperandView{&plan.literals[(size_t)r.index], false};
+        case exprplan::kBracket: return OperandView{&brackets[(size_t)r.index], true};
+        case exprplan::kStep: return OperandView{&made[(size_t)r.index].text, made[(size_t)r.index].value};
+        default: return OperandView{&kEmpty, false};
+        }
+    };
+    auto get = [&](const exprplan::Ref &r) -> Operand {
+        OperandView v = view(r);
+        return Operand{*v.text, v.value};
+    };
+    for (size_t i = 0; i < plan.steps.size(); i++) {
+        const exprplan::Step &st = plan.steps[i];
+        if (st.lookup) {
+            std::vector<Operand> one;
+            finish_lookup(interp, one, get(st.args[0]));
+            if (!one.empty()) made[i] = std::move(one.back());
+            continue;
+        }
+        if (st.join) {
+            Operand &m = made[i];
+            m.value = true;
+            for (size_t k = 0; k < st.args.size(); k++) {
+                if (k) m.text += ' ';
+                m.text += *view(st.args[k]).text;
+            }
+            continue;
+        }
+        OperandView args[2];
+        int n = 0;
+        for (const exprplan::Ref &r : st.args)
+            if (n < 2) args[n++] = view(r);
+        int rc = run_operator(interp, st.op, args, n, const_cast<evalx::CommandMemo *>(&st.memo));
+        if (rc) {
+            interp->last_code = rc;
+            *err = rc;
+            return true;
+        }
+        made[i].text = zemloResultText(interp);
+        made[i].value = true;
+    }
+    if (plan.final_stack.size() == 1 && !plan.final_lookup) {
+        heapstr_append(out, view(plan.final_stack[0]).text->c_str(), -1);
+        return true;
+    }
+    std::vector<Operand> stack;
+    for (const exprplan::Ref &r : plan.final_stack) stack.push_back(get(r));
+    if (plan.final_lookup && !stack.empty()) {
+        Operand top = std::move(stack.back());
+        stack.pop_back();
+        finish_lookup(interp, stack, std::move(top));
+    }
+    if (!stack.empty()) heapstr_append(out, join_texts(stack).c_str(), -1);
+    return true;
 }
 
 }  // namespace
@@ -476,14 +772,46 @@ char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err) {
     return value;
 }
 
+// The code an evaluation ends with, also left in the interpreter.
+static int finish_eval(zemloInterp *interp, const char *value, int err) {
+    if (err) interp->last_code = 1;
+    else if (interp->last_code == 0 && !value) interp->last_code = 1;
+    return interp->last_code;
+}
+
 int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     if (!interp || !out) return 1;
     heapstr_free(out);
     LiteralOff plain;
     exprv::ValueTable values;
     std::string copy;
-    int rc = prepare(interp, text ? text : "", values, copy);
-    if (rc) return rc;
+    if (!text) text = "";
+    const bool fixed = !strchr(text, '[');
+    std::shared_ptr<const exprplan::Plan> plan = exprplan::find(text);
+    const bool usable = plan && plan->usable;
+    int err = 0;
+    // A planned text without bracketed commands needs no working copy: it was
+    // balanced when its plan was made.
+    if (fixed && usable && replay(interp, *plan, values.all(), out, &err))
+        return finish_eval(interp, *out, err);
+    std::unique_ptr<exprplan::Recorder> rec;
+    if (!plan && !strchr(text, exprv::kOpen) && exprplan::worth_recording(text)) rec.reset(new exprplan::Recorder());
+    // Without a bracketed command the working copy depends on the text alone.
+    static TextMemo *copies = new TextMemo(512 * 1024);
+    TextMemo::Answer kept = fixed ? copies->find(text) : TextMemo::Answer();
+    if (usable && !fixed) {
+        int rc = run_pieces(interp, plan->pieces, values, copy);
+        if (rc) return rc;
+        // The parentheses of a working copy are those of the text (bracketed
+        // values stand in as placeholders): a planned text was balanced.
+        if (replay(interp, *plan, values.all(), out, &err)) return finish_eval(interp, *out, err);
+    } else if (kept) {
+        copy = *kept;
+    } else {
+        int rc = prepare(interp, text, values, copy, rec ? &rec->plan.pieces : nullptr);
+        if (rc) return rc;
+        if (fixed && copies->worth_keeping(text)) copies->keep(text, copy);
+    }
     int balance = bracket_balance(copy.c_str(), "(", ")");
     if (balance != 0) {
         if (zemlo_debug || opt_verbose) {
@@ -493,12 +821,40 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
         }
         return 1;
     }
-    int err = 0;
-    const char *p = copy.c_str();
-    *out = zemloExprInfix(interp, &p, &err);
-    if (err) interp->last_code = 1;
-    else if (interp->last_code == 0 && !*out) interp->last_code = 1;
-    return interp->last_code;
+    if (rec) {
+        rec->table_serial = values.id();
+        rec->plan.brackets = values.all().size();
+        struct On {
+            exprplan::Recorder *saved = exprplan::g_recorder;
+            explicit On(exprplan::Recorder *r) { exprplan::g_recorder = r; }
+            ~On() { exprplan::g_recorder = saved; }
+        } on(rec.get());
+        const char *p = copy.c_str();
+        *out = zemloExprInfix(interp, &p, &err);
+        // A run that failed says nothing of the next one; one that went a way
+        // no plan can follow is never recorded again. A copy taken from the
+        // kept copies has no pieces noted: such a plan is made next time.
+        if (!rec->failed && !err && *out && (fixed || !rec->plan.pieces.empty() || !*text)) {
+            rec->plan.usable = rec->valid;
+            exprplan::keep(text, std::make_shared<const exprplan::Plan>(std::move(rec->plan)));
+        }
+    } else {
+        const char *p = copy.c_str();
+        *out = zemloExprInfix(interp, &p, &err);
+    }
+    return finish_eval(interp, *out, err);
+}
+
+// What expr answers with the value of its expression (freed here).
+static int expr_result(zemloInterp *interp, int rc, char *value) {
+    if ((rc == 0 || rc == 2) && value) {
+        zemloSetResult(interp, value, 0);
+        heapstr_free(&value);
+        return rc;
+    }
+    heapstr_free(&value);
+    zemloSetResult(interp, "Error found in expr. Check expression arguments", 0);
+    return 1;
 }
 
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
@@ -506,6 +862,14 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
     if (strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
+    // A single word whose normal form is known needs no joined copy.
+    if (argc == 2 && argv[1] && *argv[1]) {
+        if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
+            char *value = NULL;
+            int rc = zemloEvalExpr(interp, normal->c_str(), &value);
+            return expr_result(interp, rc, value);
+        }
+    }
     char *text = NULL;
     for (int k = 1; k < argc; k++) {
         if (k > 1) heapstr_append(&text, " ", -1);
@@ -526,12 +890,5 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
     char *value = NULL;
     rc = zemloEvalExpr(interp, text, &value);
     heapstr_free(&text);
-    if ((rc == 0 || rc == 2) && value) {
-        zemloSetResult(interp, value, 0);
-        heapstr_free(&value);
-        return rc;
-    }
-    heapstr_free(&value);
-    zemloSetResult(interp, "Error found in expr. Check expression arguments", 0);
-    return 1;
+    return expr_result(interp, rc, value);
 }

@@ -1,4 +1,5 @@
 #include "engine/expr_normalise.h"
+#include "engine/text_memo.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "incw/heapstr.h"
+
+// The number that tells the reporting place apart in the "aop@N" message;
+// fixed, so that editing this file does not change what scripts see.
+static const long kSiteNested = 233;
 
 namespace {
 
@@ -108,6 +113,12 @@ std::string group_logical(Text s) {
     return acc;
 }
 
+// Token comparisons without the library's general string comparison: a
+// token is mostly one or two characters.
+template <size_t N> bool is(const std::string &tok, const char (&lit)[N]) {
+    return tok.size() == N - 1 && memcmp(tok.data(), lit, N - 1) == 0;
+}
+
 bool has_logical(Text s) { return s.find("&&") != npos || s.find("||") != npos; }
 
 // Copies tokens while parenthesising each run of *, / and ** against the + or
@@ -118,7 +129,7 @@ public:
     Tokens out;
 
     void add(const std::string &tok) {
-        const bool mul = tok == "*" || tok == "/" || tok == "**";
+        const bool mul = is(tok, "*") || is(tok, "/") || is(tok, "**");
         if (mul && !open_) {
             if (!signs_.empty()) out.insert(out.begin() + signs_.back() + 1, "(");
             out.push_back(tok);
@@ -126,9 +137,9 @@ public:
             return;
         }
         out.push_back(tok);
-        if (tok == "+" || tok == "-") {
+        if (is(tok, "+") || is(tok, "-")) {
             signs_.push_back(out.size() - 1);
-        } else if (tok == ")" && out.size() >= 3 && out[out.size() - 3] == "(" && !signs_.empty() &&
+        } else if (is(tok, ")") && out.size() >= 3 && is(out[out.size() - 3], "(") && !signs_.empty() &&
                    signs_.back() == out.size() - 2) {
             signs_.pop_back();   // the sign was the inside of a group
         }
@@ -230,7 +241,7 @@ struct Normaliser {
         std::string inner;
         int rc = normalise(inner_text, inner);
         if (rc == 1) {
-            printf("aop@%li: FATAL: Invalid +/- combination in '%.*s'\r\n", (long)__LINE__,
+            printf("aop@%li: FATAL: Invalid +/- combination in '%.*s'\r\n", (long)kSiteNested,
                    (int)inner_text.size(), inner_text.data());
             return 1;
         }
@@ -252,18 +263,18 @@ struct Normaliser {
         std::string out;
         if (!t.empty()) {
             const std::string &first = t[0];
-            if (first == "-" ||
+            if (is(first, "-") ||
                 (first[0] == '-' && first.size() > 1 && (is_alnum(first[1]) || first[1] == '(')))
                 out = "0";
         }
         int open = 0;
         for (const std::string &tok : t) {
-            if (tok == "+" || tok == "-") {
+            if (is(tok, "+") || is(tok, "-")) {
                 out.append(open, ')');
                 open = 0;
             }
-            if (tok == "(") open++;
-            else if (tok == ")" && open > 0) open--;
+            if (is(tok, "(")) open++;
+            else if (is(tok, ")") && open > 0) open--;
             out += tok;
         }
         out.append(open, ')');
@@ -304,12 +315,33 @@ struct Normaliser {
 
 }  // namespace
 
+namespace {
+// The same expression text comes back on every pass of a loop; its normal
+// form is kept (only successes: a failure prints its report).
+TextMemo &normal_forms() {
+    static TextMemo *memo = new TextMemo(512 * 1024);
+    return *memo;
+}
+}  // namespace
+
+std::shared_ptr<const std::string> aop_kept(std::string_view text) { return normal_forms().find(text); }
+
 int aop(char **textp) {
     if (!textp || !*textp) return 0;
+    TextMemo &memo = normal_forms();
+    std::string_view in(*textp);
+    if (TextMemo::Answer kept = memo.find(in)) {
+        if (*kept != in) {
+            heapstr_free(textp);
+            heapstr_append(textp, kept->c_str(), -1);
+        }
+        return 0;
+    }
     Normaliser n{0};
     std::string out;
     int rc = n.normalise(*textp, out);
     if (rc) return rc;
+    if (memo.worth_keeping(in)) memo.keep(in, out);
     if (out != *textp) {
         heapstr_free(textp);
         heapstr_append(textp, out.c_str(), -1);

@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "engine/eval_internal.h"
 #include "engine/zemlo.h"
+#include "incw/numtext.h"
 
 namespace exprv {
 
@@ -20,13 +22,7 @@ unsigned scratch_serial = 0;
 
 // A word eval takes exactly as written: no substitution, quoting, separator
 // or comment can start inside it.
-bool is_inert_word(const std::string &s) {
-    if (s.empty() || s[0] == '#') return false;
-    for (unsigned char c : s) {
-        if (c <= ' ' || c >= 0x7F || strchr("$[]{}\"\\;", c)) return false;
-    }
-    return true;
-}
+bool is_inert_word(const std::string &s) { return evalx::is_plain_word(s.data(), s.size(), true); }
 
 }  // namespace
 
@@ -44,9 +40,27 @@ ValueTable::~ValueTable() {
 
 std::string ValueTable::add(const std::string &value) {
     values.push_back(value);
-    char buf[48];
-    snprintf(buf, sizeof buf, "%c%u.%zu%c", kOpen, serial, values.size() - 1, kClose);
-    return buf;
+    char buf[2 * kIntTextSize + 4];
+    size_t n = 0;
+    buf[n++] = kOpen;
+    n += format_u64(buf + n, serial);
+    buf[n++] = '.';
+    n += format_u64(buf + n, values.size() - 1);
+    buf[n++] = kClose;
+    return std::string(buf, n);
+}
+
+namespace {
+// Reads "serial.index" and the closing byte after an opening one at p.
+bool read_placeholder(const char *p, unsigned *serial, size_t *index, int *used) {
+    if (!p || *p != kOpen) return false;
+    return sscanf(p + 1, "%u.%zu%n", serial, index, used) == 2 && p[1 + *used] == kClose;
+}
+}  // namespace
+
+bool placeholder_of(const char *p, unsigned *serial, size_t *index) {
+    int used = 0;
+    return read_placeholder(p, serial, index, &used);
 }
 
 bool lookup(const char *p, std::string *value, size_t *consumed) {
@@ -54,8 +68,7 @@ bool lookup(const char *p, std::string *value, size_t *consumed) {
     unsigned serial = 0;
     size_t index = 0;
     int used = 0;
-    if (sscanf(p + 1, "%u.%zu%n", &serial, &index, &used) != 2 || p[1 + used] != kClose)
-        return false;
+    if (!read_placeholder(p, &serial, &index, &used)) return false;
     for (ValueTable *t : live_tables()) {
         if (t->serial == serial && index < t->values.size()) {
             *value = t->values[index];
@@ -88,6 +101,8 @@ ScratchWords::~ScratchWords() {
         if (v) zemloRemoveVar(interp->callframe, v);
     }
 }
+
+bool ScratchWords::is_inert(const std::string &value) { return is_inert_word(value); }
 
 std::string ScratchWords::word(const std::string &value) {
     if (is_inert_word(value)) return value;

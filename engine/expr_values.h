@@ -23,6 +23,8 @@ public:
     ValueTable &operator=(const ValueTable &) = delete;
     // The placeholder text that stands for value.
     std::string add(const std::string &value);
+    unsigned id() const { return serial; }
+    const std::vector<std::string> &all() const { return values; }
 
 private:
     friend bool lookup(const char *p, std::string *value, size_t *consumed);
@@ -33,6 +35,10 @@ private:
 // At p a placeholder starts: its value and length. False for a forged or
 // stale placeholder (the bytes are then ordinary text).
 bool lookup(const char *p, std::string *value, size_t *consumed);
+
+// At p a placeholder starts (well formed, whether or not its table lives):
+// the serial of its table and its index.
+bool placeholder_of(const char *p, unsigned *serial, size_t *index);
 
 // Expands every placeholder of text back into its value (for messages).
 std::string expand(const std::string &text);
@@ -46,6 +52,8 @@ public:
     ScratchWords(const ScratchWords &) = delete;
     ScratchWords &operator=(const ScratchWords &) = delete;
     std::string word(const std::string &value);
+    // Whether word(value) is value itself.
+    static bool is_inert(const std::string &value);
 
 private:
     zemloInterp *interp;

@@ -12,8 +12,30 @@
 
 zemloInterp *_pglobal_interp = nullptr;
 
+uint64_t zemlo_command_epoch = 1;
+
+void zemloCommandTableChanged(void) { zemlo_command_epoch++; }
+
 const char *const zemloCodeNames[9] = {"ok",       "error", "return", "break",  "continue",
                                        "exit",     "stop",  "goto",   "defined"};
+
+uint64_t zemlo_result_serial = 0;
+
+namespace {
+// The block this routine gave the result last, with its size, so that a new
+// text need not measure the old one to know whether it fits.
+struct ResultBlock {
+    const zemloInterp *interp = nullptr;
+    const char *block = nullptr;
+    size_t size = 0;
+} g_result_block;
+
+void note_block(zemloInterp *interp, size_t size) {
+    g_result_block.interp = interp;
+    g_result_block.block = interp->result;
+    g_result_block.size = interp->result ? size : 0;
+}
+}  // namespace
 
 int zemloInitInterp(zemloInterp *interp) {
     if (!interp) return 1;
@@ -23,6 +45,7 @@ int zemloInitInterp(zemloInterp *interp) {
     interp->commands = nullptr;
     interp->count = 0;
     interp->sorted = 0;
+    zemloCommandTableChanged();
     interp->cmd_counter = 0;
     interp->trace_line = nullptr;
     interp->trace_names = nullptr;
@@ -31,16 +54,19 @@ int zemloInitInterp(zemloInterp *interp) {
     interp->result = nullptr;
     heapstr_append(&interp->result, "", 0);
     interp->result_len = 0;
+    if (g_result_block.interp == interp) g_result_block = ResultBlock();
     _pglobal_interp = interp;
     return root ? 0 : 1;
 }
 
 int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
+    zemlo_result_serial++;
     if (data && len < 1 && interp->result) {
-        // A text no longer than the old result reuses its block.
+        // A text that fits the old result's block reuses it.
         size_t n = strlen(data);
-        if (strlen(interp->result) >= n) {
+        const bool known = g_result_block.interp == interp && g_result_block.block == interp->result;
+        if (known ? g_result_block.size > n : strlen(interp->result) >= n) {
             memmove(interp->result, data, n);
             interp->result[n] = '\0';
             interp->result_len = static_cast<int32_t>(n);
@@ -50,7 +76,10 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     free(interp->result);
     interp->result = nullptr;
     interp->result_len = 0;
-    if (!data) return 0;
+    if (!data) {
+        note_block(interp, 0);
+        return 0;
+    }
     if (len < 1) {
         size_t n = strlen(data);
         interp->result = static_cast<char *>(malloc(n + 1));
@@ -58,9 +87,11 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
             memcpy(interp->result, data, n + 1);
             interp->result_len = static_cast<int32_t>(n);
         }
+        note_block(interp, n + 1);
         return 0;
     }
     interp->result = static_cast<char *>(malloc(static_cast<size_t>(len) + 1));
+    note_block(interp, static_cast<size_t>(len) + 1);
     if (!interp->result) return 0;
     memcpy(interp->result, data, static_cast<size_t>(len));
     interp->result[len] = '\0';
@@ -144,6 +175,7 @@ int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc han
         return 1;
     }
     interp->commands = grown;
+    zemloCommandTableChanged();
     // The table stays sorted: the new entry goes straight to its place.
     interp->sorted = 0;
     int at = lower_bound(grown, interp->count, copy);
@@ -158,7 +190,9 @@ int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc han
 }
 
 void zemloSortCommandTable(zemloInterp *interp) {
-    if (!interp || interp->count <= 1) return;
+    if (!interp) return;
+    zemloCommandTableChanged();
+    if (interp->count <= 1) return;
     interp->sorted = 0;
     // Insertion sort: after a rename only one entry is out of place.
     zemloCmd *c = interp->commands;
@@ -241,6 +275,7 @@ int zemloCountCommandsWithData(zemloInterp *interp, void *privdata) {
 
 // Removes entry i, releasing its descriptor when no other entry shares it.
 static void remove_entry(zemloInterp *interp, int i) {
+    zemloCommandTableChanged();
     zemloCmd *e = &interp->commands[i];
     if (e->privdata && e->is_proc && zemloCountCommandsWithData(interp, e->privdata) == 1)
         zemloFreeProcDescriptor(static_cast<pd *>(e->privdata));
@@ -285,6 +320,7 @@ int zemloUnregisterHandler(zemloInterp *interp, zemloCmdFunc handler) {
 
 int zemloFreeCommandTable(zemloInterp *interp) {
     if (!interp) return 1;
+    zemloCommandTableChanged();
     for (int i = 0; i < interp->count; i++) {
         zemloCmd *e = &interp->commands[i];
         if (e->privdata && e->is_proc) {

@@ -35,6 +35,7 @@ struct zemloCallFrame {
     zemloVar *variables;       // newest first
     zemloCallFrame *parent;    // the calling frame; NULL for the root
     char *procname;            // running proc's name as called; NULL in the root
+    void *var_index;           // lookup aid of a frame with many variables (engine/var_index.h)
 };
 
 struct zemloCmd {
@@ -81,8 +82,17 @@ struct zemloInterp {
 // The interpreter made last by zemloInitInterp.
 extern zemloInterp *_pglobal_interp;
 
+// Changes with every change to any command table (an entry added, removed,
+// renamed or moved). Eval remembers which entry a command word named and
+// trusts that memory only while this is unchanged, so code that edits an
+// entry in place (its name, handler or data) calls zemloCommandTableChanged.
+extern uint64_t zemlo_command_epoch;
+void zemloCommandTableChanged(void);
+
 int zemloInitInterp(zemloInterp *interp);
 int zemloSetResult(zemloInterp *interp, const char *data, int len);
+// Counts the calls of zemloSetResult (so eval can tell whether a result was replaced).
+extern uint64_t zemlo_result_serial;
 const char *zemloProcName(zemloInterp *interp);
 zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level);
 

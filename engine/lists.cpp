@@ -7,24 +7,39 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "incw/heapstr.h"
+#include "incw/strarray.h"
 #include "incw/texttest.h"
 #include "syscommands/tracing.h"
 
 namespace {
 
 // Collects the elements of one split: stores them, or only counts them.
-// The array grows by doubling, so a long list costs linear time whatever the
-// allocator does with a block grown by one slot at a time. Empty elements are
-// stored as NULL, as the string-array helpers store them.
+// Collects the elements and hands them over as one argument array when the
+// split ends (an empty element is a NULL entry), so a long list costs one
+// copy of each element and no growth of the array one entry at a time.
 struct Sink {
     char ***list;
     int count = 0;
-    int room = 0;
     bool count_only;
+    std::vector<char *> items;
 
     Sink(char ***l, bool only) : list(l), count_only(only) {}
+    ~Sink() {
+        if (count_only || items.empty()) return;
+        char **arr = static_cast<char **>(malloc(items.size() * sizeof(char *)));
+        if (!arr) {
+            for (char *item : items) free(item);
+            count = 0;
+            return;
+        }
+        memcpy(arr, items.data(), items.size() * sizeof(char *));
+        *list = arr;
+    }
+    Sink(const Sink &) = delete;
+    Sink &operator=(const Sink &) = delete;
 
     void add(const std::string &e) {
         if (count_only) {
@@ -35,23 +50,19 @@ struct Sink {
         if (!e.empty()) {
             item = static_cast<char *>(malloc(e.size() + 1));
             if (!item) return;  // out of memory: the element is lost
-            memcpy(item, e.c_str(), e.size() + 1);
+            memcpy(item, e.data(), e.size() + 1);
         }
-        if (count == room) {
-            const int more = room < 8 ? 8 : room;
-            char **grown = static_cast<char **>(realloc(*list, (size_t(room) + size_t(more)) * sizeof(char *)));
-            if (!grown) {
-                free(item);
-                return;
-            }
-            *list = grown;
-            room += more;
-        }
-        (*list)[count++] = item;
+        items.push_back(item);
+        count++;
     }
 };
 
 inline bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Characters that zemloSplitList treats only as element text.
+inline bool is_ordinary(char c) {
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '"' && c != '{' && c != '}';
+}
 
 void rtrim_blank_tab(std::string &e) {
     size_t n = e.size();
@@ -198,6 +209,17 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
 
     for (; i < n; i++) {
         char c = text[i];
+        if (is_ordinary(c)) {
+            // A run of characters with no meaning to the splitter joins the
+            // element as it stands, whatever the quote and brace state.
+            size_t j = i + 1;
+            while (j < n && is_ordinary(text[j])) j++;
+            e.append(text + i, j - i);
+            fresh = false;
+            prev = static_cast<unsigned char>(text[j - 1]);
+            i = j - 1;
+            continue;
+        }
         if (c == '\t' && !q && d < 1) continue;
         if (c == '"' && d < 1) {
             q = !q;

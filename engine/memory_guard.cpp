@@ -136,6 +136,7 @@ unsigned char *writable(int64_t address, size_t n, unsigned char last) {
     if (!b || b->kind == ZEMLO_BLOCK_RECORD) return nullptr;
     if (b->kind == ZEMLO_BLOCK_VALUE) {
         if (off + n == live_size(*b) && last != 0) return nullptr;
+        zemloValueEdited(b->var);
         return reinterpret_cast<unsigned char *>(b->pinned) + off;
     }
     return b->data + off;

@@ -116,11 +116,11 @@ double real_shift(const char *op, const char *ta, const char *tb)
     return (double)ops_shr_arith(a, count);
 }
 
-int math_real(zemloInterp *interp, char **argv)
+int math_real(zemloInterp *interp, char **argv, bool real_a, bool real_b)
 {
     const char *op = op_name(argv);
-    double a = ops_read_real(argv[1]);
-    double b = ops_read_real(argv[2]);
+    double a = real_a ? crt_atof(argv[1]) : (double)ops_read_prefixed(argv[1]);
+    double b = real_b ? crt_atof(argv[2]) : (double)ops_read_prefixed(argv[2]);
     double v = 0.0;
 
     if (!strcmp(op, "+")) v = a + b;
@@ -160,9 +160,10 @@ int math_real(zemloInterp *interp, char **argv)
 int zemloCommandMath(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
-    bool real = ops_real_looking(argv[1]) || ops_real_looking(argv[2]);
+    const bool real_a = ops_real_looking(argv[1]), real_b = ops_real_looking(argv[2]);
+    const bool real = real_a || real_b;
     try {
-        return real ? math_real(interp, argv) : math_integer(interp, argc, argv);
+        return real ? math_real(interp, argv, real_a, real_b) : math_integer(interp, argc, argv);
     } catch (...) {
         zemloReportException(argv[0], real ? "Float math error" : "Integer math error");
         return 1;

@@ -10,6 +10,7 @@
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
+#include "incw/numtext.h"
 #include "incw/numsyntax.h"
 #include "incw/radix.h"
 
@@ -69,22 +70,22 @@ int64_t ops_shr_arith(int64_t v, unsigned count)
 
 void ops_result_i64(zemloInterp *interp, int64_t v)
 {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%" PRId64, v);
+    char buf[kIntTextSize];
+    format_i64(buf, v);
     zemloSetResult(interp, buf, 0);
 }
 
 void ops_result_u64(zemloInterp *interp, uint64_t v)
 {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%" PRIu64, v);
+    char buf[kIntTextSize];
+    format_u64(buf, v);
     zemloSetResult(interp, buf, 0);
 }
 
 void ops_format_real(char *buf, size_t size, double v, int places)
 {
     if (isfinite(v)) {
-        snprintf(buf, size, "%.*f", places, v);
+        if (format_fixed(buf, size, v, places) < 0) snprintf(buf, size, "%.*f", places, v);
         return;
     }
     // Invalid operations give the processor's "indefinite" NaN, which the

@@ -13,6 +13,7 @@
 #include "engine/ops_operand.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
+#include "incw/numtext.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
 
@@ -36,8 +37,13 @@ bool hex_literal(const char *t)
 
 void format_i64(char *buf, size_t n, uint64_t v, bool is_unsigned)
 {
-    if (is_unsigned) snprintf(buf, n, "%" PRIu64, v);
-    else snprintf(buf, n, "%" PRId64, (int64_t)v);
+    if (n < kIntTextSize) {
+        if (is_unsigned) snprintf(buf, n, "%" PRIu64, v);
+        else snprintf(buf, n, "%" PRId64, (int64_t)v);
+        return;
+    }
+    if (is_unsigned) format_u64(buf, v);
+    else ::format_i64(buf, (int64_t)v);
 }
 
 } // namespace
@@ -130,11 +136,11 @@ int incr_array_element(zemloInterp *interp, char **argv, const char *value, cons
     }
     uint64_t v = apply_step(crt_atoi64(value), r);
     char buf[32];
-    if (r.is_unsigned) snprintf(buf, sizeof buf, "%" PRIu64, v);
+    if (r.is_unsigned) format_u64(buf, v);
     else if (r.width == 8) snprintf(buf, sizeof buf, "%d", (int)(v & 0xFF));
     else if (r.width == 16) snprintf(buf, sizeof buf, "%d", (int)(v & 0xFFFF));
     else if (r.width == 32) snprintf(buf, sizeof buf, "%" PRIu32, (uint32_t)v);
-    else snprintf(buf, sizeof buf, "%" PRId64, (int64_t)v);
+    else ::format_i64(buf, (int64_t)v);
     int rc = zemloSetArrayElementRef(interp, argv[1], buf, 0, 0, 0);
     if (rc) {
         zemloSetResult(interp, "", 0);

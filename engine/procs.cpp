@@ -129,15 +129,17 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
     for (int i = 0; i < desc->param_count; i++) {
         zemloProcParam *p = &desc->params[i];
         if (!p->name) continue;
-        std::string value;
+        std::string gathered;
+        const char *value;
         bool last = (i == desc->param_count - 1);
         if (k < argc) {
             if (last && k + 1 < argc && strcmp(p->name, "args") == 0) {
-                append_word(value, argv[k]);
+                append_word(gathered, argv[k]);
                 for (int j = k + 1; j < argc; j++) {
-                    value += ' ';
-                    append_word(value, argv[j]);
+                    gathered += ' ';
+                    append_word(gathered, argv[j]);
                 }
+                value = gathered.c_str();
             } else {
                 value = argv[k] ? argv[k] : "";
             }
@@ -145,7 +147,7 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
         } else {
             value = p->def ? p->def : "";
         }
-        if (set_var(interp, p->name, value.c_str()) != 0) {
+        if (set_var(interp, p->name, value) != 0) {
             *failed = p->name;
             return 1;
         }
@@ -154,7 +156,7 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
 }
 
 static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc) {
-    zemloCallFrame *frame = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    zemloCallFrame *frame = zemloNewCallFrame();
     if (!frame) return 1;
     frame->level = cur_level(interp) + 1;
     frame->parent = interp->callframe;

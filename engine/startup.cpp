@@ -98,7 +98,7 @@ int zemloFreeInterp(zemloInterp *interp) {
     // frames: drop them all down to the root.
     while (interp->callframe) zemloDropCallFrame(interp);
     if (interp->commands) zemloFreeCommandTable(interp);
-    free(interp->result);
+    zemloSetResult(interp, nullptr, 0);
     free(interp->trace_line);
     argv_free(&interp->trace_names, interp->trace_count);
     argv_free(&interp->watch_names, interp->watch_count);

@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
+#include "engine/var_index.h"
 #include "incw/assoclist.h"
 #include "incw/hash_table.h"
 #include "incw/stack.h"
@@ -93,17 +94,124 @@ void zemloAliasTargetChanged(zemloVar *target) {
     }
 }
 
+// ---- values grown in place ----------------------------------------------------
+
+namespace {
+// The value grown last: trusted only while the variable still holds that very
+// block with that length written in it.
+struct LastGrown {
+    const zemloVar *var = nullptr;
+    const char *val = nullptr;
+    size_t len = 0, room = 0;
+} last_grown;
+
+bool is_last_grown(const zemloVar *v) {
+    const LastGrown &g = last_grown;
+    return g.var == v && g.val && g.val == v->val && v->type == ZEMLO_VT_AUTO && v->length >= 0 &&
+           static_cast<size_t>(v->length) == g.len && g.val[g.len] == '\0' &&
+           (g.len == 0 || g.val[g.len - 1] != '\0');
+}
+}  // namespace
+
+size_t zemloValueLength(const zemloVar *v) {
+    if (is_last_grown(v)) return last_grown.len;
+    return v->val ? strlen(v->val) : 0;
+}
+
+char *zemloGrowValue(zemloVar *v, size_t need) {
+    if (is_last_grown(v)) {
+        if (need <= last_grown.room) return v->val;
+        // Large blocks grow by a fixed step: the C library moves them without
+        // a copy, and spare room would be memory held for nothing.
+        const size_t big = 1u << 20;
+        size_t room = last_grown.room < big ? last_grown.room * 2 : last_grown.room + big / 8;
+        if (room < need) room = need;
+        char *grown = static_cast<char *>(realloc(v->val, room));
+        if (grown) last_grown.room = room;
+        return grown;
+    }
+    last_grown = LastGrown();
+    char *grown = static_cast<char *>(realloc(v->val, need));
+    if (grown) last_grown.room = need;
+    return grown;
+}
+
+void zemloValueGrown(const zemloVar *v, size_t len) {
+    if (v->type != ZEMLO_VT_AUTO) {
+        last_grown = LastGrown();
+        return;
+    }
+    last_grown.var = v;
+    last_grown.val = v->val;
+    last_grown.len = len;
+}
+
+void zemloValueEdited(const zemloVar *v) {
+    if (last_grown.var == v) last_grown = LastGrown();
+}
+
 // ---- records ---------------------------------------------------------------
 
+namespace {
+// Records freed lately, kept for the next ones made: a proc call makes and
+// frees its parameters each time. (Not under the address sanitizer, which
+// should see every record's life.)
+#if defined(__SANITIZE_ADDRESS__)
+const size_t kSpareRecords = 0;
+#else
+const size_t kSpareRecords = 256;
+#endif
+std::vector<zemloVar *> &spare_records() {
+    static auto *v = new std::vector<zemloVar *>();
+    return *v;
+}
+
+zemloVar *new_record() {
+    auto &spare = spare_records();
+    if (spare.empty()) return static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
+    zemloVar *v = spare.back();
+    spare.pop_back();
+    memset(v, 0, sizeof *v);
+    return v;
+}
+
+void free_record(zemloVar *v) {
+    auto &spare = spare_records();
+    if (spare.size() < kSpareRecords) spare.push_back(v);
+    else free(v);
+}
+
+// Frames, likewise: one per proc call.
+std::vector<zemloCallFrame *> &spare_frames() {
+    static auto *v = new std::vector<zemloCallFrame *>();
+    return *v;
+}
+
+void free_frame(zemloCallFrame *f) {
+    auto &spare = spare_frames();
+    if (spare.size() < kSpareRecords) spare.push_back(f);
+    else free(f);
+}
+}  // namespace
+
+zemloCallFrame *zemloNewCallFrame(void) {
+    auto &spare = spare_frames();
+    if (spare.empty()) return static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    zemloCallFrame *f = spare.back();
+    spare.pop_back();
+    memset(f, 0, sizeof *f);
+    return f;
+}
+
 zemloVar *zemloNewVar(const char *name, const char *value) {
-    zemloVar *v = static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
+    zemloVar *v = new_record();
     if (!v) return nullptr;
     v->name = zemlo_strdup(name);
     v->val = zemlo_strdup(value);
     if (!v->name || !v->val) {
         free(v->name);
         free(v->val);
-        free(v);
+        free_record(v);
         return nullptr;
     }
     return v;
@@ -111,6 +219,7 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
+    if (last_grown.var == var) last_grown = LastGrown();
     memguard_forget_var(var);  // its record, value and struct block stop being addressable
     if (!alias_map().empty()) {
         orphan_aliases(var);
@@ -124,7 +233,7 @@ void zemloFreeVar(zemloVar *var) {
     }
     free(var->name);
     free(var->subscript);
-    free(var);
+    free_record(var);
 }
 
 int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
@@ -132,6 +241,7 @@ int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
     zemloVar **link = &frame->variables;
     while (*link && *link != var) link = &(*link)->next;
     if (!*link) return 0;
+    var_index_forget(frame, var);
     *link = var->next;
     zemloFreeVar(var);
     return 1;
@@ -208,12 +318,21 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     if (!name || !*name) return nullptr;
     try {
         zemloCallFrame *f = frame_for(interp, &name, level);
-        for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
+        bool answered = false;
+        zemloVar *found = var_index_find(f, name, &answered);
+        if (answered) {
+            if (found) refresh_alias(interp, found);
+            return found;
+        }
+        size_t walked = 0;
+        for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next, walked++) {
             if (v->name && strcmp(v->name, name) == 0) {
+                var_index_walked(f, walked);
                 refresh_alias(interp, v);
                 return v;
             }
         }
+        var_index_walked(f, walked);
     } catch (...) {
         zemloReportException("zemloGetVar", nullptr);
     }
@@ -383,6 +502,7 @@ static void drop_frame(zemloInterp *interp) {
             }
         }
     }
+    var_index_drop(f);
     zemloVar *v = f->variables;
     f->variables = nullptr;
     while (v) {
@@ -391,5 +511,5 @@ static void drop_frame(zemloInterp *interp) {
         v = next;
     }
     interp->callframe = f->parent;
-    free(f);
+    free_frame(f);
 }

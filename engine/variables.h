@@ -69,6 +69,8 @@ int zemloCopyValue(zemloVar *dst, const zemloVar *src);
 size_t zemloValueBytes(const zemloVar *v);
 const char *zemloTypeName(int type);
 void zemloDropCallFrame(zemloInterp *interp);
+// A zero-filled call frame, to be removed by zemloDropCallFrame.
+zemloCallFrame *zemloNewCallFrame(void);
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);
@@ -78,6 +80,16 @@ int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var);
 // Releases one record: value, owned table and stack, name, subscript; tells the
 // aliases that named it so none keeps a dangling link.
 void zemloFreeVar(zemloVar *var);
+
+// Values that grow in place (append, lappend): the length of v's value text,
+// the block made ready for need bytes (NULL when memory runs out), and the
+// new length once the text is written. The block grown last keeps room to
+// spare and its length is known, so a long run of appends stays linear.
+size_t zemloValueLength(const zemloVar *v);
+char *zemloGrowValue(zemloVar *v, size_t need);
+void zemloValueGrown(const zemloVar *v, size_t len);
+// v's value text was changed in place by other means: its length is measured again.
+void zemloValueEdited(const zemloVar *v);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.

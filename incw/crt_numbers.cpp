@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
 #include <string>
 
 static bool is_space(char c) {
@@ -30,15 +31,32 @@ int32_t crt_atol(const char *s) { return crt_atoi(s); }
 int64_t crt_atoi64(const char *s) { return (int64_t)read_wrapping(s); }
 
 double crt_atof(const char *s) {
+  static const double kTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (!s) return 0.0;
   while (is_space(*s)) s++;
   const char *p = s;
   if (*p == '+' || *p == '-') p++;
   const char *digits = p;
-  while (is_digit(*p)) p++;
+  // The digits are gathered on the way: while they make an integer of at
+  // most 2^53 with at most 22 of them after the point, the integer and the
+  // power of ten are exact doubles and one division gives the correctly
+  // rounded value, as a full reading does.
+  uint64_t m = 0;
+  int after = 0;
+  bool exact = true;
+  for (; is_digit(*p); p++) {
+    m = m * 10 + (unsigned)(*p - '0');
+    if (m > (1ULL << 53)) exact = false;
+    if (!exact) m = 1ULL << 53;
+  }
   if (*p == '.') {
     p++;
-    while (is_digit(*p)) p++;
+    for (; is_digit(*p); p++) {
+      m = m * 10 + (unsigned)(*p - '0');
+      if (m > (1ULL << 53) || ++after > 22) exact = false;
+      if (!exact) m = 1ULL << 53;
+    }
   }
   if (p == digits || (p == digits + 1 && *digits == '.')) return 0.0;
   if (*p == 'e' || *p == 'E') {
@@ -47,9 +65,21 @@ double crt_atof(const char *s) {
     if (is_digit(*q)) {
       while (is_digit(*q)) q++;
       p = q;
+      exact = false;
     }
   }
-  // Only the decimal prefix reaches strtod, so its hex and inf forms never apply.
+  if (exact) {
+    double v = (double)m;
+    if (after > 0) v /= kTen[after];
+    return *s == '-' ? -v : v;
+  }
+  // Only the decimal prefix is read, so hex and inf forms never apply.
+  const char *from = *s == '+' ? s + 1 : s;
+  double v = 0.0;
+  auto r = std::from_chars(from, p, v, std::chars_format::general);
+  if (r.ec == std::errc() && r.ptr == p) return v;
+  // Beyond the range of a double: the C runtime's own answer (infinity, or
+  // the nearest value towards zero).
   std::string prefix(s, (size_t)(p - s));
   return strtod(prefix.c_str(), NULL);
 }

@@ -4,8 +4,10 @@
 #include <stdint.h>
 
 namespace {
-thread_local uintptr_t t_stack_low = 0;  // lowest usable address; 0 = not learnt yet
-thread_local bool t_known = false;
+// Read before every evaluation: the initial-exec model makes each read a
+// plain load instead of a call (the code is never in a library loaded later).
+__attribute__((tls_model("initial-exec"))) thread_local uintptr_t t_stack_low = 0;  // 0 = not learnt yet
+__attribute__((tls_model("initial-exec"))) thread_local bool t_known = false;
 
 void learn_bounds() {
     t_known = true;

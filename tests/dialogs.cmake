@@ -41,6 +41,7 @@ find_program(XVFB_FOR_DIALOGS Xvfb)
 if(XVFB_FOR_DIALOGS AND X11_Xtst_FOUND)
   add_executable(dialogs_xvfb_probe ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/xvfb_probe.cpp)
   target_link_libraries(dialogs_xvfb_probe PRIVATE zemlo_core X11::X11 X11::Xtst Threads::Threads)
+  # A virtual X server of its own that does not reset between the dialogs.
   add_test(NAME dialogs/xvfb_dialogs_and_clipboard
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1280x720x24 $<TARGET_FILE:dialogs_xvfb_probe>)
   # SDL's X11 helpers keep process-lifetime blocks, so leaks are checked by the

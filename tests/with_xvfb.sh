@@ -3,9 +3,6 @@
 # Xvfb chooses a free display number itself and says which once it is ready,
 # so runs in parallel, also from other checkouts on the same machine, never
 # race for a number, and the command starts as soon as the server is there.
-# The server never resets: by default it does so each time its last client
-# leaves, and refuses the connections that arrive meanwhile, so a test whose
-# programs come and go would lose one of them now and then.
 # usage: with_xvfb.sh WIDTHxHEIGHTxDEPTH COMMAND...
 set -u
 screen=$1
@@ -21,6 +18,9 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$work/display"
+# -noreset: a server resets when its last client leaves and drops whoever
+# connects meanwhile, so a program that opens and closes connections one
+# after another would now and then find no display.
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
 # The number arrives when the server is ready; end of file means it failed.

@@ -12,6 +12,10 @@ bool Display::init_video() {
     if (video_) return true;
     // The host handles Ctrl+C itself; SDL must not turn it into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The picture is drawn in memory and copied to the window as it stands; a
+    // texture for that would load an OpenGL driver (tens of megabytes) for
+    // nothing. The environment variable of the same name still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     video_ = true;
     return true;

@@ -24,8 +24,8 @@ GRACE = 60.0  # seconds a run may take before a test gives up on it
 
 # Pixels of the quiet picture on a 1280 x 720 screen: the diagram's ground, a
 # track circuit of each colour with a dark lamp, levers of four colours, a
-# block instrument's windows, a dial, the small diagram, the signal box and
-# the level crossing's gates.
+# block instrument's windows, a dial, the small diagram, the signal box, the
+# level crossing's gates and the stroke drawn last.
 QUIET = [
     "200,300=#E8E5C4",  # diagram ground
     "88,144=#622020",   # T1, down main
@@ -43,6 +43,7 @@ QUIET = [
     "100,470=#D2CFAA",  # the small diagram's ground
     "825,109=#DC143C",  # the signal box
     "180,150=#E5AA70",  # a crossing gate
+    "252,424=#DE0E0E",  # the last stroke of the small diagram: the picture is whole
 ]
 
 
@@ -71,9 +72,10 @@ def strip_terminal(data):
 class Run:
     """vennacot on pipes, with screenshots every `every` ms into tmp."""
 
-    def __init__(self, tmp, args, fast=None, every=None, env=None, cwd=None):
+    def __init__(self, tmp, args, fast=None, every=None, env=None, cwd=None, size="1280x720"):
         self.shot = os.path.join(tmp, "shot%d.png")
-        extra = dict(ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_SCREENSHOT=self.shot)
+        self.size = size
+        extra = dict(ZEMLO_WIN_HEADLESS=size, ZEMLO_WIN_SCREENSHOT=self.shot)
         if fast:
             extra["ZEMLO_WIN_FAST"] = str(fast)
         if every:
@@ -89,17 +91,19 @@ class Run:
 
     def wait_for_picture(self, checks, timeout=GRACE):
         """The first screenshot whose pixels all match, or None."""
+        # Each picture appears whole (written aside, then renamed), so every
+        # file listed can be read; each is looked at once, in order.
         end = time.time() + timeout
         seen = 0
         while time.time() < end:
+            ended = self.proc.poll() is not None
             shots = self.shots()
-            # The newest file may still be being written: look at it next time.
-            for png in shots[seen:-1]:
-                if probe(png, checks):
+            for png in shots[seen:]:
+                if probe(png, checks, self.size):
                     return png
-            seen = max(seen, len(shots) - 1)
-            if self.proc.poll() is not None:
-                return next((p for p in self.shots()[seen:] if probe(p, checks)), None)
+            seen = len(shots)
+            if ended:
+                return None
             time.sleep(0.05)
         return None
 
@@ -135,7 +139,7 @@ class TempDirCase(unittest.TestCase):
 
 class Picture(TempDirCase):
     def test_quiet_picture_after_start(self):
-        run = Run(self.tmp, ["/noopen"], every=100)
+        run = Run(self.tmp, ["/noopen"], every=200)
         try:
             png = run.wait_for_picture(QUIET)
             self.assertIsNotNone(png, "no screenshot showed the quiet picture")
@@ -146,7 +150,9 @@ class Picture(TempDirCase):
     def test_movement_in_progress(self):
         # The demonstration train: levers 25 and 26 pulled (their plates a row
         # lower, on grey), then track circuit 1 occupied with lever 26 still off.
-        run = Run(self.tmp, ["/demo"], fast=20, every=50)
+        # Ten times faster, a picture every 200 ms: each state lasts several
+        # pictures even when the machine is busy.
+        run = Run(self.tmp, ["/demo"], fast=10, every=200)
         try:
             pulled = ["615,640=#808080", "591,640=#808080"]
             self.assertIsNotNone(run.wait_for_picture(pulled), "the route was never set")
@@ -156,6 +162,38 @@ class Picture(TempDirCase):
             shutil.copy(png, os.path.join(SHOT_DIR, "sim_movement.png"))
         finally:
             run.stop()
+
+
+    def test_wider_screen_centres_the_same_picture(self):
+        # On 1920 x 1080 the picture stands 37 columns and 15 rows in from the
+        # corner; every part of it, signal marks included, moves by as much.
+        quiet = None
+        run = Run(self.tmp, ["/noopen"], every=200)
+        try:
+            quiet = run.wait_for_picture(QUIET)
+        finally:
+            run.stop()
+        self.assertIsNotNone(quiet, "no screenshot showed the quiet picture")
+        wide_dir = os.path.join(self.tmp, "wide")
+        os.mkdir(wide_dir)
+        dx, dy = 37 * 8, 15 * 12
+        moved = []
+        for check in QUIET:
+            xy, colour = check.split("=")
+            x, y = (int(n) for n in xy.split(","))
+            moved.append("%d,%d=%s" % (x + dx, y + dy, colour))
+        run = Run(wide_dir, ["/noopen"], every=200, size="1920x1080")
+        try:
+            wide = run.wait_for_picture(moved)
+        finally:
+            run.stop()
+        self.assertIsNotNone(wide, "no screenshot showed the quiet picture moved to the middle")
+        # The diagram, and the lever frame with its dials; between them only
+        # the greeting and the staff, which stands at a random place.
+        shift = "%d,%d" % (dx, dy)
+        r = subprocess.run([PROBE, wide, "1920x1080", "--like", quiet, "0,0,1280,400", shift,
+                            "0,562,1280,158", shift], capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stdout)
 
 
 class Requests(TempDirCase):
@@ -168,8 +206,20 @@ class Requests(TempDirCase):
                 self.assertIn("No settings to set", out)
                 self.assertEqual(run.shots(), [], "a window was opened")
 
+    def test_program_without_its_plugin_says_so(self):
+        # A copy of the program alone in a folder: the plug-in is not beside it.
+        alone = os.path.join(self.tmp, "alone")
+        os.mkdir(alone)
+        shutil.copy(VENNACOT, alone)
+        env = base_env(self.tmp, ZEMLO_WIN_HEADLESS="1280x720")
+        env.pop("LD_LIBRARY_PATH", None)
+        r = subprocess.run([os.path.join(alone, os.path.basename(VENNACOT))], stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=GRACE, cwd=self.tmp, env=env)
+        self.assertEqual(r.returncode, 0)
+        self.assertIn(b"Failed to load plugin zemlo_win.dll. Ensure it's in the same folder\r\n", r.stdout)
+
     def test_paths_beginning_with_c_are_no_configure_request(self):
-        run = Run(self.tmp, ["/script", "/code/u.zem", "/cx"], every=100)
+        run = Run(self.tmp, ["/script", "/code/u.zem", "/cx"], every=200)
         try:
             self.assertIsNotNone(run.wait_for_picture(QUIET[:4]), "the simulation did not start")
         finally:
@@ -325,6 +375,7 @@ def xlib():
     x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
     x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XGetImage.restype = ctypes.c_void_p
     x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
@@ -377,25 +428,41 @@ class RealWindow(TempDirCase):
         return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
 
+    def pixel(self, window, x, y):
+        """The colour of one pixel of a window, or None while it cannot be read."""
+        img = self.x.XGetImage(self.dpy, window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not img:
+            return None
+        colour = self.x.XGetPixel(img, 0, 0) & 0xFFFFFF
+        self.x.XDestroyImage(img)
+        return colour
+
+    def wait_until(self, proc, condition):
+        """Polls condition until it gives something true, the program ends or
+        the grace time is over; gives the last answer."""
+        end = time.time() + GRACE
+        answer = condition()
+        while not answer and time.time() < end and proc.poll() is None:
+            time.sleep(0.1)
+            answer = condition()
+        return answer
+
     def test_closing_the_window_ends_the_run(self):
         before = set(top_windows(self.x, self.dpy))
         proc = self.start(["/noopen"])
         try:
-            end = time.time() + GRACE
-            new = []
-            while not new and time.time() < end and proc.poll() is None:
-                time.sleep(0.2)
-                new = [w for w in top_windows(self.x, self.dpy) if w not in before]
-            self.assertTrue(new, "the window never appeared")
-            time.sleep(1.0)  # into the greeting or the first train
-            # Windows that came and went while the program started are gone now.
-            new = [w for w in top_windows(self.x, self.dpy) if w not in before]
+            # The program's window is the new one that shows the diagram's ground.
+            def drawn():
+                shown = [w for w in top_windows(self.x, self.dpy) if w not in before]
+                return [w for w in shown if self.pixel(w, 200, 300) == 0xE8E5C4]
+            windows = self.wait_until(proc, drawn)
+            self.assertTrue(windows, "the picture never appeared in a window")
             ev = XEvent()
             ev.type = 33  # ClientMessage
             ev.format = 32
             ev.message_type = self.x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
             ev.data[0] = self.x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
-            for w in new:
+            for w in windows:
                 ev.window = w
                 self.x.XSendEvent(self.dpy, w, 0, 0, ctypes.byref(ev))
             self.x.XFlush(self.dpy)
@@ -407,7 +474,7 @@ class RealWindow(TempDirCase):
         self.assertEqual(proc.returncode, 0)
         self.assertNotIn(b"* Exited *", out)
 
-    def test_preview_draws_into_the_given_window(self):
+    def test_preview_draws_into_the_given_window_until_it_goes(self):
         root = self.x.XDefaultRootWindow(self.dpy)
         pane = self.x.XCreateSimpleWindow(self.dpy, root, 10, 10, 152, 112, 0, 0, 0)
         self.x.XMapWindow(self.dpy, pane)
@@ -415,18 +482,17 @@ class RealWindow(TempDirCase):
         proc = self.start(["/p", str(pane)])
         try:
             # The lever of the preview: its white shaft at column 9.
-            end = time.time() + GRACE
-            drawn = False
-            while not drawn and time.time() < end and proc.poll() is None:
-                time.sleep(0.2)
-                img = self.x.XGetImage(self.dpy, pane, 0, 0, 152, 112, 0xFFFFFFFF, 2)
-                if img:
-                    drawn = self.x.XGetPixel(img, 76, 30) & 0xFFFFFF == 0xBEB0B0
-                    self.x.XDestroyImage(img)
+            drawn = self.wait_until(proc, lambda: self.pixel(pane, 76, 30) == 0xBEB0B0)
             self.assertTrue(drawn, "the preview was not drawn")
+            # The screensaver host takes its window away: the preview ends.
+            self.x.XDestroyWindow(self.dpy, pane)
+            self.x.XSync(self.dpy, 0)
+            out, _ = proc.communicate(timeout=GRACE)
         finally:
-            proc.kill()
-            proc.communicate()
+            if proc.poll() is None:
+                proc.kill()
+                proc.communicate()
+        self.assertEqual(proc.returncode, 0, out)
 
 
 def small_screen_case():

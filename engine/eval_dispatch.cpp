@@ -1,0 +1,292 @@
+// Dispatch of one assembled command: lookup, tracing, the call-trace stack,
+// the single-step prompt, the handler call and what its code means to eval.
+#include <ctype.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/eval.h"
+#include "engine/eval_internal.h"
+#include "engine/ops_unary.h"
+#include "engine/setvar.h"
+#include "engine/shown_words.h"
+#include "engine/variables.h"
+#include "incw/console.h"
+#include "incw/numsyntax.h"
+#include "incw/stack.h"
+#include "syscommands/options.h"
+#include "syscommands/tracing.h"
+
+namespace evalx {
+
+namespace {
+
+int cur_level(zemloInterp *interp) { return interp->callframe ? interp->callframe->level : 0; }
+
+void trace_print(const char *fmt, int attr, int32_t counter, int level, const char *a,
+                 const char *b) {
+    fflush(stdout);
+    set_text_attr(attr);
+    printf(fmt, counter, level, a, b);
+    fflush(stdout);
+    reset_text_attr();
+    clear_to_eol(0);
+    printf("\r\n");
+    fflush(stdout);
+}
+
+bool is_traced(zemloInterp *interp, const char *name) {
+    if (!interp->trace_on) return false;
+    for (int i = 0; i < interp->trace_count; i++) {
+        const char *t = interp->trace_names[i];
+        if (t && (strcmp(t, "*") == 0 || strcmp(t, name) == 0)) return true;
+    }
+    return false;
+}
+
+void push_summary(int argc, char **argv) {
+    std::string line(argv[0], strnlen(argv[0], 80));
+    line += ' ';
+    for (int i = 1; i < argc; i++) {
+        const char *w = zemloShownWord(argc, argv, i);
+        if (i > 1) line += ' ';
+        line += '{';
+        line.append(w, strnlen(w, 80));
+        if (strlen(w) > 79) line += "...";
+        line += '}';
+    }
+    zemloCallTrace().pushstr(line.c_str());
+}
+
+void pop_summary() {
+    char *s = zemloCallTrace().popstr();
+    free(s);
+}
+
+// Calls a handler with the handler depth raised for exactly its run.
+int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
+    struct Depth {
+        Depth() { zemlo_handler_depth++; }
+        ~Depth() { zemlo_handler_depth--; }
+    } depth;
+    return handler(interp, argc, argv, privdata);
+}
+
+bool starts_number_word(const char *w) {
+    unsigned char c = static_cast<unsigned char>(w[0]);
+    return (isdigit(c) || c == '.' || c == '+' || c == '-') && is_decimal(w);
+}
+
+// The entry a memo still names: the table is as it was when the memo was
+// made, and the entry is still the one of that name.
+zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
+    if (!memo || memo->interp != interp || memo->epoch != zemlo_command_epoch || !memo->cmd)
+        return nullptr;
+    zemloCmd *c = memo->cmd;
+    if (c < interp->commands || c >= interp->commands + interp->count) return nullptr;
+    if (name[0] == ':' && name[1] == ':') name += 2;
+    return strcmp(c->name, name) == 0 ? c : nullptr;
+}
+
+zemloCmd *find_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
+    zemloCmd *cmd = remembered(interp, memo, name);
+    if (cmd) return cmd;
+    cmd = zemloGetCommand(interp, name);
+    if (memo && cmd) {
+        memo->interp = interp;
+        memo->epoch = zemlo_command_epoch;
+        memo->cmd = cmd;
+    }
+    return cmd;
+}
+
+void count_command(zemloInterp *interp) {
+    interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
+}
+
+// A command not in the table: autoexec, a script's `unknown`, or the report.
+int run_unknown(zemloInterp *interp, int argc, char **argv) {
+    zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
+    if (exec) {
+        count_command(interp);
+        int code = exec->handler(interp, argc, argv, exec->privdata);
+        return code == 0 ? -1 : code;
+    }
+    zemloCmd *unknown = zemloGetCommand(interp, "unknown");
+    if (unknown) {
+        std::vector<char *> with(static_cast<size_t>(argc) + 2);
+        char w0[] = "unknown";
+        with[0] = w0;
+        for (int i = 0; i < argc; i++) with[static_cast<size_t>(i) + 1] = argv[i];
+        count_command(interp);
+        interp->callframe->argc = argc + 1;
+        interp->callframe->argv = with.data();
+        int code = call_handler(interp, unknown->handler, argc + 1, with.data(), unknown->privdata);
+        return code == 0 ? -1 : code;
+    }
+    zemloReportError(interp,
+                     "eval: Command, proc or sub '%.50s' was not found at level %i in %s (autoexec is OFF)\r\n",
+                     argv[0], cur_level(interp), zemloProcName(interp));
+    return 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The words of the command that may leave its result waiting, while its
+// handler runs.
+char **g_wait_offer = nullptr;
+
+struct WaitingResult {
+    bool active = false;
+    zemloInterp *interp = nullptr;
+    zemloVar *var = nullptr;
+    const char *val = nullptr;
+    size_t len = 0;
+    uint64_t serial = 0;   // zemlo_result_serial when it was left
+} g_waiting;
+
+}  // namespace
+
+bool result_waiting() { return g_waiting.active; }
+
+zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
+    return find_command(interp, name, memo);
+}
+
+bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
+    if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
+    char **argv = words.argv();
+    zemloCmd *cmd = find_command(interp, argv[0], memo);
+    if (!cmd || strchr(argv[1], '(')) return false;
+    if (cmd->handler == zemloCommandIncr) {
+        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        return !v || v->type != ZEMLO_VT_FIELD;
+    }
+    return cmd->handler == zemloCommandSet && interp->last_result_type == 0;
+}
+
+}  // namespace evalx
+
+int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len) {
+    using evalx::g_waiting;
+    if (!argv || evalx::g_wait_offer != argv || !var || !var->val) return 0;
+    evalx::g_wait_offer = nullptr;
+    zemloSetResult(interp, "", 0);
+    g_waiting.active = true;
+    g_waiting.interp = interp;
+    g_waiting.var = var;
+    g_waiting.val = var->val;
+    g_waiting.len = len;
+    g_waiting.serial = zemlo_result_serial;
+    return 1;
+}
+
+void zemloSettleResult(void) {
+    using evalx::g_waiting;
+    if (!g_waiting.active) return;
+    g_waiting.active = false;
+    if (zemlo_result_serial != g_waiting.serial) return;  // replaced: nobody needs it
+    const zemloVar *v = g_waiting.var;
+    // Nothing that ran since may change the variable without replacing the
+    // result; the checks only keep a broken promise from reading stray memory.
+    if (v->val == g_waiting.val && v->val[g_waiting.len] == '\0')
+        zemloSetResult(g_waiting.interp, v->val, 0);
+}
+
+namespace evalx {
+
+int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+             bool offer_wait) {
+    if (words.count == 0) return -1;
+    char **argv = words.argv();
+    int argc = words.count;
+    // A "::" command runs in the root frame; the frame comes back however
+    // the command ends.
+    struct Restore {
+        zemloInterp *interp;
+        zemloCallFrame *saved = nullptr;
+        void operator()() {
+            if (saved) interp->callframe = saved;
+            saved = nullptr;
+        }
+        ~Restore() { (*this)(); }
+    } restore{interp};
+    if (argv[0][0] == ':' && argv[0][1] == ':') {
+        restore.saved = interp->callframe;
+        interp->callframe = zemloGetCallFrame(interp, 0);
+    }
+    if (starts_number_word(argv[0])) {
+        zemloSetResult(interp, argv[0], 0);
+        restore();
+        return -1;
+    }
+    zemloCmd *cmd = find_command(interp, argv[0], memo);
+    if (!cmd) {
+        int r = run_unknown(interp, argc, argv);
+        restore();
+        return r;
+    }
+    bool traced = is_traced(interp, argv[0]);
+    int32_t counter_before = interp->cmd_counter;
+    if (traced) {
+        std::vector<char *> shown(argv, argv + argc);
+        for (int i = 1; i < argc; i++) shown[static_cast<size_t>(i)] = zemloShownWord(argc, argv, i);
+        zemloMergeArgs(&interp->trace_line, argc, shown.data());
+        const char *line = interp->trace_line ? interp->trace_line : "{}";
+        if (!zemlo_trace_to_log) {
+            trace_print("Exec %d (%d)> '%s'%s", 11, counter_before, interp->level, line, "");
+        } else if (zemlo_trace_log_writer && *line && zemlo_trace_log_name[0]) {
+            char *item = interp->trace_line;
+            zemlo_trace_log_writer(zemlo_trace_log_name, &item, 1);
+        }
+        free(interp->trace_line);
+        interp->trace_line = nullptr;
+    }
+    count_command(interp);
+    interp->callframe->argc = argc;
+    interp->callframe->argv = argv;
+    // The summary line leaves the call trace however the command ends.
+    struct TraceEntry {
+        bool pushed = false;
+        void pop() {
+            if (pushed) pop_summary();
+            pushed = false;
+        }
+        ~TraceEntry() { pop(); }
+    } entry;
+    if (opt_stacktrace) {
+        push_summary(argc, argv);
+        entry.pushed = true;
+    }
+    if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return 6;
+    if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    // The handler may change the table, which moves its entries: what eval
+    // needs of the entry afterwards is read now.
+    const bool is_proc = cmd->is_proc != 0;
+    g_wait_offer = (offer_wait && !traced && !zemlo_single_step) ? argv : nullptr;
+    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
+    g_wait_offer = nullptr;
+    restore();
+    entry.pop();
+    if (traced && !zemlo_trace_to_log) {
+        const char *r = interp->result && *interp->result ? interp->result : "{}";
+        trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, argv[0], r);
+    }
+    if (code == 0) return -1;
+    if (code == 2) {
+        if (is_proc) {
+            final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
+            return -1;
+        }
+        return zemlo_handler_depth == 0 ? 0 : 2;
+    }
+    return code;
+}
+
+}  // namespace evalx

@@ -1,0 +1,192 @@
+// The pieces of eval that both of its ways of running a script share: the
+// token loop over the text and the prepared form of a text seen before
+// (engine/prepared.h). Not for command handlers.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/interp.h"
+#include "engine/tokeniser.h"
+
+namespace prepared {
+struct Script;
+}
+
+namespace evalx {
+
+// The words of the command being assembled, one after another in one
+// buffer, each ending in a NUL. The buffer keeps its size from one command
+// to the next, so a command allocates nothing once warm. A handler may
+// shorten a word in place; nothing lengthens one while the handler runs.
+struct Words {
+    char *buf = nullptr;
+    size_t size = 0, room = 0;
+    std::vector<size_t> start;
+    std::vector<char *> ptrs;
+    int count = 0;
+
+    Words() = default;
+    Words(const Words &) = delete;
+    Words &operator=(const Words &) = delete;
+    ~Words() { free(buf); }
+
+    void clear() {
+        count = 0;
+        size = 0;
+    }
+    void add(const char *text, size_t len) {
+        if (count == static_cast<int>(start.size())) start.push_back(0);
+        start[static_cast<size_t>(count++)] = size;
+        put(text, len);
+    }
+    // Adds to the last word (a new one when there is none).
+    void append(const char *text, size_t len) {
+        if (count == 0) {
+            add(text, len);
+            return;
+        }
+        size--;  // over the last word's NUL
+        put(text, len);
+    }
+    char **argv() {
+        ptrs.resize(static_cast<size_t>(count) + 1);
+        for (int i = 0; i < count; i++) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
+        ptrs[static_cast<size_t>(count)] = nullptr;
+        return ptrs.data();
+    }
+
+private:
+    void put(const char *text, size_t len) {
+        if (size + len + 1 > room) {
+            size_t want = room * 2 > size + len + 1 ? room * 2 : size + len + 64;
+            char *grown = static_cast<char *>(realloc(buf, want));
+            if (!grown) throw std::bad_alloc();
+            buf = grown;
+            room = want;
+        }
+        if (len) memcpy(buf + size, text, len);
+        size += len;
+        buf[size++] = '\0';
+    }
+};
+
+// Buffers of one nesting depth, kept from one evaluation to the next.
+struct Scratch {
+    Words words;
+    std::string text, varbuf;
+};
+
+// Nested evaluations now running (scripts inside scripts, [..] inside [..]).
+extern int32_t g_eval_depth;
+Scratch &scratch_at(int32_t depth);
+
+// The text of the innermost evaluation now running, and the bytes of the
+// copies handed to the evaluations now running.
+extern const char *g_eval_text;
+extern int32_t g_eval_len;
+extern size_t g_copied_bytes;
+
+// The bytes a script of text[0..len) adds to the copies held for nesting: 0
+// for the outermost script and for a part of the text evaluated around it.
+size_t copy_cost(const char *text, int32_t len);
+
+// 0 when one more nesting level may start, holding `copied` more bytes of
+// copies; else reports and returns 1.
+int check_depth(zemloInterp *interp, size_t copied);
+struct DepthGuard {
+    const char *outer_text = g_eval_text;
+    int32_t outer_len = g_eval_len;
+    size_t copied;
+    DepthGuard(const char *text, int32_t len, size_t copied) : copied(copied) {
+        g_eval_depth++;
+        g_eval_text = text;
+        g_eval_len = len;
+        g_copied_bytes += copied;
+    }
+    ~DepthGuard() {
+        g_eval_depth--;
+        g_eval_text = outer_text;
+        g_eval_len = outer_len;
+        g_copied_bytes -= copied;
+    }
+};
+
+// How a piece of text joins the command: a word of its own, the end of the
+// word before it, or (after {*}) a list of words.
+enum JoinMode : uint8_t { kNewWord, kAppend, kExpand };
+void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len);
+
+// The join mode eval gives a token, from the type before it and its own, with
+// the {*} flag updated as eval updates it.
+JoinMode join_mode(int prev, int type, bool &expand);
+
+// Substitutes a PT_VAR token t read by parser p; 0 with the text in out,
+// else 1 (reported).
+int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out);
+// The same, but a plain variable's value is handed back where it stands
+// (*direct, *direct_len; valid until anything else runs) instead of copied.
+int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
+                   const char **direct, size_t *direct_len);
+
+// A command name found once, kept while the command table is unchanged.
+struct CommandMemo {
+    zemloInterp *interp = nullptr;
+    uint64_t epoch = 0;
+    zemloCmd *cmd = nullptr;
+};
+
+// The command a name stands for, found through memo when it still holds.
+zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo);
+
+// Runs the words of one command. Returns -1 to go on, or the code eval ends
+// with; final_code receives the code a proc's return leaves for the end.
+// memo, when given, remembers the command the first word names.
+// offer_wait: the handler may leave its result waiting (zemloResultFromValue).
+int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+             bool offer_wait = false);
+
+// A result left waiting by the command just dispatched, not yet made.
+bool result_waiting();
+// Whether a command with these words, run now, replaces the result without
+// reading it first, changes no variable on a path that leaves the result
+// alone, and reports every failure through the error reporter: a result
+// left waiting may then stay so while it runs.
+bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo);
+
+// The end of a subst-only evaluation: the words joined into the result.
+int subst_only_result(zemloInterp *interp, Words &words);
+
+void report_parse_error(zemloInterp *interp, const zemloParser &p);
+
+// Eval of a range of text (a bracketed command is not NUL-terminated).
+int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
+// Eval of a prepared script, with the same nesting checks; text[0..len) is
+// the text it was prepared from as the caller holds it, `copied` what it adds
+// to the copies held for nesting.
+int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
+                  size_t copied, short substOnly);
+
+// Text that the tokeniser reads as one word exactly as written: no blank,
+// control or non-ASCII byte, none of $[]{}"\; and, for the first word of a
+// command, no leading "#".
+bool is_plain_word(const char *w, size_t n, bool first);
+
+// Eval of the one-command script that joins words[0..n) (lens[i] bytes each)
+// with single blanks, without that text: when every word is either plain
+// text that the tokeniser takes as one word as it stands, or "$" and a plain
+// variable name, the command runs exactly as eval of the joined text would
+// run it (same checks, substitutions, counters and codes). Returns -2, having
+// done nothing, when a word has another form or a reference would not give a
+// plain value; the caller then evaluates the joined text.
+int eval_simple_words(zemloInterp *interp, const char *const *words, const size_t *lens, int n,
+                      CommandMemo *memo);
+
+}  // namespace evalx

@@ -1,0 +1,98 @@
+// Plans of expressions: what the left-to-right scanner of an expression text
+// did, step by step (which operator commands it ran, on which operands, and
+// how it joined what was left), recorded from one run and kept per text, so
+// that later runs of the same text run those commands without scanning it
+// again. A plan is made only where the scanner's course cannot depend on the
+// values met: no ternary, no function call, no group that ends on a lone
+// operand, operators whose commands always answer with a non-empty text.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/eval_internal.h"
+
+namespace exprplan {
+
+enum RefKind : uint8_t {
+    kNone,      // not recorded
+    kLiteral,   // text written in the expression (an operand eval reads as script)
+    kBracket,   // the value of a bracketed command, by its order in the text
+    kStep       // the value an earlier step produced
+};
+
+struct Ref {
+    RefKind kind = kNone;
+    int32_t index = 0;
+};
+
+struct Step {
+    bool join = false;          // joins its operands with blanks (a group's value)
+    bool lookup = false;        // a text, or the value of the variable it names
+    char op[4] = "";            // the operator command run on them
+    std::vector<Ref> args;
+    evalx::CommandMemo memo;    // that command, found once
+};
+
+// A piece of the working copy that the preparation of a text makes: text
+// copied as it stands, or a bracketed command run for its value.
+struct Piece {
+    bool command = false;
+    bool nested = false;        // the command's own text holds a "["
+    std::string text;
+};
+
+struct Plan {
+    bool usable = false;        // false: this text is always scanned
+    std::vector<Piece> pieces;  // how its working copy is made
+    std::vector<std::string> literals;
+    std::vector<Step> steps;
+    std::vector<Ref> final_stack;  // the outermost scanner's operands at the end
+    bool final_lookup = false;     // it ended with no operator pending
+    int nesting = 0;               // scanner levels the text takes
+    size_t brackets = 0;           // bracketed values the text has
+    // The interpreter and command-table state in which its operators were
+    // last found to be the planned commands.
+    mutable const zemloInterp *checked_interp = nullptr;
+    mutable uint64_t checked_epoch = 0;
+};
+
+// Whether an operator's command is one whose every success answers with a
+// non-empty text and no other code than those the scanner treats alike.
+bool is_planned_handler(zemloCmdFunc handler);
+
+// The kept plan of an expression text, or an empty pointer; a plan handed
+// out stays valid while it is held.
+std::shared_ptr<const Plan> find(std::string_view text);
+// Whether a run of text should be recorded (it has come before).
+bool worth_recording(std::string_view text);
+void keep(std::string_view text, std::shared_ptr<const Plan> plan);
+
+// A plan being recorded; the scanners of one evaluation add to it.
+struct Recorder {
+    Plan plan;
+    bool valid = true;
+    bool failed = false;       // the run aborted
+    int depth = 0;             // scanner levels now open
+    int32_t group_step = -1;   // the join step of the group just ended, or -1
+    unsigned table_serial = 0; // the value table of this evaluation
+
+    Ref literal(const std::string &text) {
+        plan.literals.push_back(text);
+        return Ref{kLiteral, static_cast<int32_t>(plan.literals.size() - 1)};
+    }
+    Ref step(Step s) {
+        plan.steps.push_back(std::move(s));
+        return Ref{kStep, static_cast<int32_t>(plan.steps.size() - 1)};
+    }
+};
+
+// The recorder of the evaluation now scanning, or NULL.
+extern Recorder *g_recorder;
+
+}  // namespace exprplan

@@ -1,0 +1,375 @@
+// Prepared scripts: the token loop of eval run once over a text, recording
+// what it would do with each token, and a runner that does those things.
+#include "engine/prepared.h"
+
+#include <ctype.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/eval.h"
+#include "engine/eval_internal.h"
+#include "engine/tokeniser.h"
+
+namespace prepared {
+
+namespace {
+
+using evalx::JoinMode;
+
+// Texts longer than this are read token by token (a whole program is
+// usually run once; its loops and procs are what comes back).
+const int32_t kMaxText = 128 * 1024;
+// Kept scripts are dropped when they take more than this.
+const size_t kBudget = 4u * 1024 * 1024;
+
+enum StepKind : uint8_t {
+    kLiteral,     // text joined as it stands
+    kVariable,    // a reference, substituted
+    kCommand,     // a bracketed command, run
+    kDigitCommand,  // bracketed text beginning with a digit: taken literally
+    kEmptyCommand,  // "[]": the result as it is
+    kDispatch,    // end of a command: run its words
+    kParseError,  // the tokeniser refused the text here
+    kEnd          // end of the text
+};
+
+}  // namespace
+
+struct Script;
+
+namespace {
+
+struct Step {
+    StepKind kind;
+    JoinMode mode = evalx::kNewWord;
+    uint32_t off = 0, len = 0;        // the token's text within the script
+    int32_t snapshot = -1;            // parser state after the token
+    std::string word;                 // a reference's name, a digit command's text
+    std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
+    bool child_tried = false;
+    evalx::CommandMemo memo;          // the command the words named last time
+    bool next_plain = false;          // a dispatch followed by a command of plain words
+};
+
+}  // namespace
+
+struct Script {
+    std::string text;
+    std::vector<Step> steps;
+    std::vector<zemloParser> snapshots;  // point into text
+    bool readable = false;  // false: the text must be read token by token
+    int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
+    size_t bytes = 0;       // for a kept script: with every bracketed command in it
+    Script *root = this;    // the kept script this one is part of
+};
+
+namespace {
+
+size_t g_bytes = 0;
+
+size_t script_bytes(const Script &s) {
+    size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
+               s.snapshots.capacity() * sizeof(zemloParser);
+    for (const Step &st : s.steps) n += st.word.capacity();
+    return n;
+}
+
+// Runs the token loop over the script's text without running anything.
+// Returns false when what the loop does depends on run-time values: a
+// subscripted reference directly followed by "." may take a struct member's
+// name from the text that follows, moving the loop's place in the text.
+bool prepare_steps(Script &s) {
+    zemloParser p{};
+    p.text = s.text.data();
+    p.p = s.text.data();
+    p.len = static_cast<int32_t>(s.text.size());
+    p.type = PT_EOL;
+    bool expand = false;
+    auto add = [&](StepKind kind) -> Step & {
+        s.steps.emplace_back();
+        Step &st = s.steps.back();
+        st.kind = kind;
+        return st;
+    };
+    auto snapshot = [&]() {
+        s.snapshots.push_back(p);
+        return static_cast<int32_t>(s.snapshots.size() - 1);
+    };
+    for (;;) {
+        int prev = p.type;
+        if (zemloGetToken(&p) != 0) {
+            add(kParseError).snapshot = snapshot();
+            return true;
+        }
+        if (p.type == PT_EXPAND && !(p.len > 0 && *p.p == '"')) {
+            expand = true;
+            p.type = PT_SEP;
+            continue;
+        }
+        if (p.type == PT_EOF) {
+            add(kEnd);
+            return true;
+        }
+        int type = p.type;
+        if (type == PT_SEP) continue;
+        if (type == PT_EOL) {
+            add(kDispatch);
+            continue;
+        }
+        const int32_t token_len = p.end >= p.start ? static_cast<int32_t>(p.end - p.start + 1) : 0;
+        const uint32_t off = static_cast<uint32_t>(p.start - s.text.data());
+        StepKind kind = kLiteral;
+        if (type == PT_CMD) {
+            if (token_len == 0)
+                kind = kEmptyCommand;
+            else
+                kind = isdigit(static_cast<unsigned char>(p.start[0])) ? kDigitCommand : kCommand;
+        } else if (type == PT_VAR) {
+            if (p.has_subscript && p.len > 0 && *p.p == '.') return false;
+            kind = kVariable;
+        }
+        Step &st = add(kind);
+        st.off = token_len > 0 ? off : 0;
+        st.len = static_cast<uint32_t>(token_len);
+        if (kind == kVariable || kind == kDigitCommand)
+            st.word.assign(p.start, static_cast<size_t>(token_len));
+        if (kind == kVariable) st.snapshot = snapshot();
+        st.mode = evalx::join_mode(prev, type, expand);
+    }
+}
+
+// Marks each dispatch whose next command is made of plain text only: nothing
+// between the two can read the first one's result.
+void mark_plain_successors(Script &s) {
+    for (size_t i = 0; i < s.steps.size(); i++) {
+        if (s.steps[i].kind != kDispatch) continue;
+        size_t j = i + 1;
+        while (j < s.steps.size() && s.steps[j].kind == kLiteral) j++;
+        s.steps[i].next_plain = j > i + 1 && j < s.steps.size() && s.steps[j].kind == kDispatch;
+    }
+}
+
+std::unique_ptr<Script> make_script(const char *text, int32_t len) {
+    std::unique_ptr<Script> s(new Script());
+    s->text.assign(text, static_cast<size_t>(len));
+    s->readable = prepare_steps(*s);
+    if (s->readable) mark_plain_successors(*s);
+    if (!s->readable) {
+        s->steps.clear();
+        s->steps.shrink_to_fit();
+        s->snapshots.clear();
+        s->snapshots.shrink_to_fit();
+    } else {
+        s->steps.shrink_to_fit();
+        s->snapshots.shrink_to_fit();
+    }
+    s->bytes = script_bytes(*s);
+    return s;
+}
+
+// ---- the store of kept scripts ------------------------------------------
+
+struct Key {
+    std::string_view text;
+    size_t hash;
+    bool operator==(const Key &o) const { return hash == o.hash && text == o.text; }
+};
+struct KeyHash {
+    size_t operator()(const Key &k) const { return k.hash; }
+};
+
+struct Store {
+    std::unordered_map<Key, Script *, KeyHash> scripts;
+    // Where a text was last found: most texts come back from the same place
+    // (a proc body, the words of a loop), so a comparison replaces the hash.
+    struct Recent {
+        const char *at = nullptr;
+        int32_t len = 0;
+        Script *script = nullptr;
+    } recent[256];
+    // Hashes of texts seen once: a text is prepared when it comes back.
+    size_t seen[4096] = {};
+};
+
+Store &store() {
+    static Store *s = new Store();
+    return *s;
+}
+
+size_t recent_slot(const char *at) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(at);
+    return static_cast<size_t>((v >> 3) ^ (v >> 11)) & 255;
+}
+
+// Drops every kept script not running now.
+void shrink(Store &st) {
+    for (auto &r : st.recent) r = Store::Recent();
+    for (auto it = st.scripts.begin(); it != st.scripts.end();) {
+        Script *s = it->second;
+        if (s->running > 0) {
+            ++it;
+            continue;
+        }
+        g_bytes -= s->bytes;
+        it = st.scripts.erase(it);
+        delete s;
+    }
+}
+
+// A bracketed command prepared inside a kept script is dropped with it.
+void account_child(Script &parent, Script &child) {
+    child.root = parent.root;
+    parent.root->bytes += child.bytes;
+    g_bytes += child.bytes;
+}
+
+}  // namespace
+
+Script *lookup(const char *text, int32_t len) {
+    if (!text || len <= 0 || len > kMaxText) return nullptr;
+    Store &st = store();
+    Store::Recent &r = st.recent[recent_slot(text)];
+    if (r.at == text && r.len == len && r.script && memcmp(r.script->text.data(), text, static_cast<size_t>(len)) == 0)
+        return r.script->readable ? r.script : nullptr;
+    std::string_view view(text, static_cast<size_t>(len));
+    Key key{view, std::hash<std::string_view>()(view)};
+    auto it = st.scripts.find(key);
+    Script *s = nullptr;
+    if (it != st.scripts.end()) {
+        s = it->second;
+    } else {
+        size_t &seen = st.seen[key.hash & 4095];
+        if (seen != key.hash) {
+            seen = key.hash;
+            return nullptr;
+        }
+        std::unique_ptr<Script> made = make_script(text, len);
+        if (g_bytes + made->bytes > kBudget) shrink(st);
+        s = made.release();
+        g_bytes += s->bytes;
+        st.scripts.emplace(Key{std::string_view(s->text), key.hash}, s);
+    }
+    r.at = text;
+    r.len = len;
+    r.script = s;
+    return s->readable ? s : nullptr;
+}
+
+namespace {
+
+// A bracketed command of a prepared script, run as eval runs a nested script.
+int run_command(zemloInterp *interp, Script &s, Step &st) {
+    if (!st.child_tried) {
+        st.child_tried = true;
+        std::unique_ptr<Script> child = make_script(s.text.data() + st.off, static_cast<int32_t>(st.len));
+        if (child->readable) {
+            account_child(s, *child);
+            st.child = std::move(child);
+        }
+    }
+    // A bracketed command is a part of the text around it, never a copy.
+    if (!st.child) return evalx::eval_range(interp, s.text.data() + st.off, static_cast<int32_t>(st.len), 0);
+    const std::string &t = st.child->text;
+    return evalx::eval_prepared(interp, st.child.get(), t.data(), static_cast<int32_t>(t.size()), 0, 0);
+}
+
+}  // namespace
+
+int run(zemloInterp *interp, Script *script, short substOnly) {
+    struct Hold {
+        Script *s;
+        explicit Hold(Script *s) : s(s) { s->running++; }
+        ~Hold() { s->running--; }
+    } hold(script);
+    Script &s = *script;
+    // Bracketed commands run from this copy of the text: they are parts of
+    // the text being evaluated, as they are when it is read token by token.
+    struct Within {
+        const char *text = evalx::g_eval_text;
+        int32_t len = evalx::g_eval_len;
+        ~Within() {
+            evalx::g_eval_text = text;
+            evalx::g_eval_len = len;
+        }
+    } within;
+    evalx::g_eval_text = s.text.data();
+    evalx::g_eval_len = static_cast<int32_t>(s.text.size());
+    zemloSetResult(interp, "", 0);
+    evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
+    evalx::Words &words = scratch.words;
+    words.clear();
+    int final_code = 0;
+    const char *text = s.text.data();
+    for (Step &st : s.steps) {
+        // A result left waiting by the last command is made before anything
+        // that might read it; plain text and a digit command cannot.
+        if (evalx::result_waiting() && st.kind != kLiteral && st.kind != kDigitCommand &&
+            st.kind != kDispatch)
+            zemloSettleResult();
+        switch (st.kind) {
+        case kLiteral:
+            evalx::join_text(interp, words, st.mode, text + st.off, st.len);
+            break;
+        case kVariable: {
+            zemloParser p = s.snapshots[static_cast<size_t>(st.snapshot)];
+            const char *direct = nullptr;
+            size_t len = 0;
+            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len) != 0) return 1;
+            if (!direct) {
+                direct = scratch.varbuf.data();
+                len = scratch.varbuf.size();
+            }
+            evalx::join_text(interp, words, st.mode, direct, len);
+            break;
+        }
+        case kDigitCommand:
+        case kEmptyCommand:
+        case kCommand: {
+            if (st.kind == kDigitCommand) {
+                zemloSetResult(interp, st.word.c_str(), 0);
+            } else {
+                int code = st.kind == kCommand ? run_command(interp, s, st) : 0;
+                if (code != 0 && code != 2 && code != 3) return code;
+                interp->last_code = code;
+            }
+            const char *r = zemloResultText(interp);
+            evalx::join_text(interp, words, st.mode, r, strlen(r));
+            break;
+        }
+        case kDispatch: {
+            bool waiting = evalx::result_waiting();
+            if (waiting && (substOnly || !evalx::keeps_waiting_result(interp, words, &st.memo))) {
+                zemloSettleResult();
+                waiting = false;
+            }
+            if (substOnly) return evalx::subst_only_result(interp, words);
+            int r = evalx::dispatch(interp, words, final_code, &st.memo, st.next_plain);
+            words.clear();
+            if (waiting) zemloSettleResult();
+            if (r >= 0) {
+                zemloSettleResult();
+                return r;
+            }
+            break;
+        }
+        case kParseError:
+            evalx::report_parse_error(interp, s.snapshots[static_cast<size_t>(st.snapshot)]);
+            return 1;
+        case kEnd:
+            zemloSettleResult();
+            return final_code;
+        }
+    }
+    zemloSettleResult();
+    return final_code;
+}
+
+size_t bytes_held() { return g_bytes; }
+size_t byte_budget() { return kBudget; }
+
+}  // namespace prepared

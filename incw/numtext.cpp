@@ -1,0 +1,89 @@
+#include "incw/numtext.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <charconv>
+
+size_t format_i64(char *buf, int64_t v) {
+    auto r = std::to_chars(buf, buf + kIntTextSize - 1, v);
+    *r.ptr = '\0';
+    return static_cast<size_t>(r.ptr - buf);
+}
+
+size_t format_u64(char *buf, uint64_t v) {
+    auto r = std::to_chars(buf, buf + kIntTextSize - 1, v);
+    *r.ptr = '\0';
+    return static_cast<size_t>(r.ptr - buf);
+}
+
+namespace {
+
+const uint64_t kPow5[18] = {1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL,
+                            1953125ULL, 9765625ULL, 48828125ULL, 244140625ULL, 1220703125ULL,
+                            6103515625ULL, 30517578125ULL, 152587890625ULL, 762939453125ULL};
+const uint64_t kPow10[18] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                             100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
+                             1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+                             1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL};
+
+// v with `places` digits after the point, exactly as printf rounds it (the
+// exact binary value, ties to even), for values below 2^63 and at most 17
+// places: v is m * 2^e, so v * 10^places is m * 5^places shifted, which fits
+// in 128 bits. Returns -1 outside that range.
+int fixed_exact(char *buf, size_t size, double v, int places) {
+    if (places > 17 || !(fabs(v) < 9223372036854775808.0)) return -1;
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    const bool negative = bits >> 63;
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    uint64_t m = bits & ((1ULL << 52) - 1);
+    int e;
+    if (field == 0) {
+        e = -1074;  // subnormal (or zero)
+    } else {
+        m |= 1ULL << 52;
+        e = field - 1075;
+    }
+    unsigned __int128 q = static_cast<unsigned __int128>(m) * kPow5[places];  // below 2^93
+    int shift = e + places;
+    if (shift >= 0) {
+        if (shift > 30) return -1;
+        q <<= shift;
+    } else if (-shift >= 100) {
+        q = 0;  // far below half a unit of the last place
+    } else {
+        const int s = -shift;
+        const unsigned __int128 rest = q & ((static_cast<unsigned __int128>(1) << s) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
+        q >>= s;
+        if (rest > half || (rest == half && (q & 1))) q++;
+    }
+    const unsigned __int128 whole = q / kPow10[places];
+    if (whole >> 64) return -1;
+    const uint64_t frac = static_cast<uint64_t>(q % kPow10[places]);
+    char tmp[64];
+    size_t n = 0;
+    if (negative) tmp[n++] = '-';
+    n += format_u64(tmp + n, static_cast<uint64_t>(whole));
+    if (places > 0) {
+        tmp[n++] = '.';
+        for (int k = places - 1; k >= 0; k--) tmp[n++] = static_cast<char>('0' + (frac / kPow10[k]) % 10);
+    }
+    if (n + 1 > size) return -1;
+    memcpy(buf, tmp, n);
+    buf[n] = '\0';
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+int format_fixed(char *buf, size_t size, double v, int places) {
+    if (!isfinite(v) || size < 2 || places < 0) return -1;
+    int n = fixed_exact(buf, size, v, places);
+    if (n >= 0) return n;
+    auto r = std::to_chars(buf, buf + size - 1, v, std::chars_format::fixed, places);
+    if (r.ec != std::errc()) return -1;
+    *r.ptr = '\0';
+    return static_cast<int>(r.ptr - buf);
+}

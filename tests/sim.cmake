@@ -1,0 +1,29 @@
+# The real vennacot end to end: headless cases on the plug-in's virtual screen,
+# real windows under a virtual X server of their own, and a screen too small
+# for the picture. The pictures land in the build folder as sim_quiet.png and
+# sim_movement.png.
+find_package(Python3 COMPONENTS Interpreter)
+if(TARGET vennacot AND TARGET zemlo_win AND TARGET zemlo_win_png_probe AND Python3_Interpreter_FOUND)
+  set(SIM_DRIVER ${CMAKE_CURRENT_SOURCE_DIR}/sim/run_sim_tests.py)
+  set(SIM_ARGS $<TARGET_FILE:vennacot> $<TARGET_FILE:zemlo_win_png_probe> ${CMAKE_BINARY_DIR})
+  # One CTest entry per group of cases, so that they run side by side.
+  foreach(pair Picture:picture Requests:requests UserScripts:user_scripts Keys:keys)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 group)
+    list(GET pair 1 name)
+    add_test(NAME sim/${name} COMMAND ${Python3_EXECUTABLE} ${SIM_DRIVER} ${SIM_ARGS} ${group})
+    set_tests_properties(sim/${name} PROPERTIES TIMEOUT 600)
+  endforeach()
+  find_program(XVFB_FOR_SIM Xvfb)
+  if(XVFB_FOR_SIM)
+    add_test(NAME sim/real_window
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1280x720x24
+              ${Python3_EXECUTABLE} ${SIM_DRIVER} ${SIM_ARGS} RealWindow)
+    add_test(NAME sim/small_screen
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1024x768x24
+              ${Python3_EXECUTABLE} ${SIM_DRIVER} ${SIM_ARGS} --small-screen)
+    # The X and SDL libraries keep memory to the end of the process.
+    set_tests_properties(sim/real_window sim/small_screen PROPERTIES TIMEOUT 600
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+endif()

@@ -1,0 +1,158 @@
+// The fast number texts must be exactly what the printf and strtod forms they
+// replace give: edge values by table, then many pseudo-random values.
+#include <gtest/gtest.h>
+
+#include <inttypes.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <cfloat>
+#include <random>
+#include <string>
+
+#include "incw/crt_numbers.h"
+#include "incw/numtext.h"
+
+namespace {
+
+std::string printf_i64(int64_t v) {
+    char b[64];
+    snprintf(b, sizeof b, "%" PRId64, v);
+    return b;
+}
+std::string printf_u64(uint64_t v) {
+    char b[64];
+    snprintf(b, sizeof b, "%" PRIu64, v);
+    return b;
+}
+std::string printf_fixed(double v, int places) {
+    char b[512];
+    snprintf(b, sizeof b, "%.*f", places, v);
+    return b;
+}
+std::string fast_i64(int64_t v) {
+    char b[kIntTextSize];
+    size_t n = format_i64(b, v);
+    EXPECT_EQ(n, strlen(b));
+    return b;
+}
+std::string fast_u64(uint64_t v) {
+    char b[kIntTextSize];
+    format_u64(b, v);
+    return b;
+}
+std::string fast_fixed(double v, int places) {
+    char b[512];
+    int n = format_fixed(b, sizeof b, v, places);
+    EXPECT_GE(n, 0) << v;
+    return n < 0 ? std::string("?") : std::string(b);
+}
+// The bit pattern of a double, so that -0.0 and 0.0 differ.
+uint64_t bits(double d) {
+    uint64_t u;
+    memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+}  // namespace
+
+TEST(NumberTexts, IntegersAsPrintfWritesThem) {
+    const int64_t edges[] = {0, 1, -1, 9, 10, -10, 99, 100, 2147483647LL, -2147483648LL,
+                             4294967296LL, 999999999999999999LL, INT64_MAX, INT64_MIN,
+                             INT64_MIN + 1};
+    for (int64_t v : edges) {
+        EXPECT_EQ(fast_i64(v), printf_i64(v));
+        EXPECT_EQ(fast_u64((uint64_t)v), printf_u64((uint64_t)v));
+    }
+    std::mt19937_64 gen(20240601);
+    for (int i = 0; i < 20000; i++) {
+        int64_t v = (int64_t)gen() >> (gen() % 64);
+        EXPECT_EQ(fast_i64(v), printf_i64(v));
+        EXPECT_EQ(fast_u64((uint64_t)v), printf_u64((uint64_t)v));
+    }
+}
+
+TEST(NumberTexts, RealsAsPrintfFixedWritesThem) {
+    const double edges[] = {0.0, -0.0, 1.0, -1.0, 0.5, 2.5, 0.1, 0.2, 1.0 / 3, -2.0 / 3,
+                            1e15, 1e16, 1e17, 9007199254740993.0, 1e300, -1e300, DBL_MAX,
+                            -DBL_MAX, DBL_MIN, 5e-324, 4.9e-324, 1e-15, 5e-16, 4.999999999999999e-16,
+                            0.0000000000000005, 0.0000000000000015, 0.0000000000000025,
+                            123456789.123456789, 2147483647.0, 4611686018427387904.0,
+                            0.9999999999999999, 0.99999999999999995, 1.0000000000000002};
+    for (double v : edges)
+        for (int places : {0, 1, 2, 6, 15, 17, 18, 20})
+            EXPECT_EQ(fast_fixed(v, places), printf_fixed(v, places)) << v << " places " << places;
+    // Exact ties go to the even digit, as printf takes them.
+    const double ties[] = {0.5, 1.5, 2.5, -0.5, -2.5, 0.125, 0.375, 0.0625, 1.0 / 1024, 3.0 / 2048,
+                           9007199254740991.5, 4503599627370496.5, 0.000000000000000444089209850062616169452667236328125};
+    for (double v : ties)
+        for (int places = 0; places <= 17; places++)
+            EXPECT_EQ(fast_fixed(v, places), printf_fixed(v, places)) << v << " places " << places;
+    std::mt19937_64 gen2(99);
+    for (int i = 0; i < 20000; i++) {
+        // Values of every magnitude a real operand meets, at every precision.
+        int shift = (int)(gen2() % 160) - 100;
+        double v = ldexp((double)(gen2() >> 11), shift - 53) * ((gen2() & 1) ? -1 : 1);
+        int places = (int)(gen2() % 18);
+        EXPECT_EQ(fast_fixed(v, places), printf_fixed(v, places)) << v << " places " << places;
+    }
+    std::mt19937_64 gen(7);
+    for (int i = 0; i < 20000; i++) {
+        uint64_t u = gen();
+        double v;
+        memcpy(&v, &u, sizeof v);
+        if (!isfinite(v) || fabs(v) > 1e60) continue;
+        EXPECT_EQ(fast_fixed(v, 15), printf_fixed(v, 15)) << v;
+    }
+    std::uniform_real_distribution<double> small(-10.0, 10.0);
+    for (int i = 0; i < 20000; i++) {
+        double v = small(gen);
+        EXPECT_EQ(fast_fixed(v, 15), printf_fixed(v, 15)) << v;
+    }
+    char b[512];
+    EXPECT_EQ(format_fixed(b, sizeof b, INFINITY, 15), -1);
+    EXPECT_EQ(format_fixed(b, sizeof b, NAN, 15), -1);
+    EXPECT_EQ(format_fixed(b, 8, 123456789.0, 2), -1);  // does not fit
+}
+
+TEST(NumberTexts, DecimalRealsAsStrtodReadsThem) {
+    const char *edges[] = {"0", "-0", "+0", "1", "+1.5", "-2.25e2", ".5", "5.", "0.1",
+                           "2.500000000000000", "1e308", "1.7976931348623157e308",
+                           "1.7976931348623159e308", "1e309", "-1e400", "2.2250738585072014e-308",
+                           "4.9e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
+                           "1e-400", "123456789012345678901234567890", "0.000000000000000",
+                           "9007199254740993", "1.00000000000000011102230246251565404236316680908203125"};
+    for (const char *t : edges) {
+        EXPECT_EQ(bits(crt_atof(t)), bits(strtod(t, nullptr))) << t;
+    }
+    // Short decimals as the operators write them, which the reader takes
+    // by the quick path, and ones just past its bounds.
+    std::mt19937_64 g(5);
+    for (int i = 0; i < 40000; i++) {
+        char t[64];
+        int n = 0;
+        if (g() & 1) t[n++] = '-';
+        int whole = 1 + (int)(g() % 8);
+        for (int k = 0; k < whole; k++) t[n++] = (char)('0' + g() % 10);
+        if (g() % 4) {
+            t[n++] = '.';
+            int frac = (int)(g() % 25);
+            for (int k = 0; k < frac; k++) t[n++] = (char)('0' + g() % 10);
+        }
+        t[n] = '\0';
+        EXPECT_EQ(bits(crt_atof(t)), bits(strtod(t, nullptr))) << t;
+    }
+    std::mt19937_64 gen(11);
+    for (int i = 0; i < 20000; i++) {
+        uint64_t u = gen();
+        double v;
+        memcpy(&v, &u, sizeof v);
+        if (!isfinite(v)) continue;
+        char t[64];
+        snprintf(t, sizeof t, (i % 2) ? "%.17g" : "%.15f", v);
+        if (strchr(t, 'n') || strchr(t, 'i')) continue;
+        EXPECT_EQ(bits(crt_atof(t)), bits(strtod(t, nullptr))) << t;
+    }
+}
