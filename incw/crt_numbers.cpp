@@ -45,17 +45,38 @@ double crt_atof(const char *s) {
   uint64_t m = 0;
   int after = 0;
   bool exact = true;
-  for (; is_digit(*p); p++) {
-    m = m * 10 + (unsigned)(*p - '0');
-    if (m > (1ULL << 53)) exact = false;
-    if (!exact) m = 1ULL << 53;
+  // Most texts have at most 19 digits, which cannot overflow 64 bits: they
+  // are gathered without a check per digit, and the bounds are tested once
+  // at the end (the integer only grows as digits come, so that is the same).
+  const char *end = p;
+  while (is_digit(*end)) end++;
+  const char *point = end;
+  if (*end == '.') {
+    end++;
+    while (is_digit(*end)) end++;
   }
-  if (*p == '.') {
-    p++;
+  const long count = (long)(end - p) - (*point == '.' ? 1 : 0);
+  if (count <= 19) {
+    for (; p < point; p++) m = m * 10 + (unsigned)(*p - '0');
+    if (*p == '.') {
+      p++;
+      for (; p < end; p++) m = m * 10 + (unsigned)(*p - '0');
+      after = (int)(end - point - 1);
+    }
+    exact = m <= (1ULL << 53) && after <= 22;
+  } else {
     for (; is_digit(*p); p++) {
       m = m * 10 + (unsigned)(*p - '0');
-      if (m > (1ULL << 53) || ++after > 22) exact = false;
+      if (m > (1ULL << 53)) exact = false;
       if (!exact) m = 1ULL << 53;
+    }
+    if (*p == '.') {
+      p++;
+      for (; is_digit(*p); p++) {
+        m = m * 10 + (unsigned)(*p - '0');
+        if (m > (1ULL << 53) || ++after > 22) exact = false;
+        if (!exact) m = 1ULL << 53;
+      }
     }
   }
   if (p == digits || (p == digits + 1 && *digits == '.')) return 0.0;
