@@ -300,7 +300,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
                 words.add("", 0);
         }
         int final_code = 0;
-        int r = dispatch(interp, words, final_code, memo);
+        int r = dispatch_plain(interp, words, final_code, memo);
         words.clear();
         return r >= 0 ? r : final_code;
     } catch (...) {

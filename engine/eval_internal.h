@@ -153,6 +153,11 @@ zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *mem
 int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
              bool offer_wait = false);
 
+// dispatch, quicker in the common case: nothing traced or stepped, the
+// command remembered in memo.
+int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+                   bool offer_wait = false);
+
 // A result left waiting by the command just dispatched, not yet made.
 bool result_waiting();
 // Whether a command with these words, run now, replaces the result without
