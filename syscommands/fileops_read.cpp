@@ -26,11 +26,6 @@ struct Lines {
   ~Lines() { argv_free(&items, count); }
 };
 
-struct HeapText {
-  char *p = nullptr;
-  ~HeapText() { heapstr_free(&p); }
-};
-
 // Devices and pipes are no files: reading one could wait for ever.
 bool is_plain_file(const char *path) {
   FsInfo info;
