@@ -259,6 +259,14 @@ class UserScripts(TempDirCase):
                 self.assertIn(message.format(path), out)
                 self.assertNotIn("* Exited *", out)
 
+    def test_first_script_switch_counts(self):
+        first = self.write("first.zem", ["t1_occupied"])
+        second = self.write("second.zem", ["exec true"])
+        status, out = Run(self.tmp, ["/script", first, "/SCRIPT", second], fast=50).finish()
+        self.assertEqual(status, 0)
+        self.assertNotIn("not a valid command", out)
+        self.assertTrue(out.endswith("* Exited *\r\n"), out)
+
     def test_interlocks_hold_levers_25_and_35(self):
         # A pulled lever's plate drops a row, onto grey. Lever 25 stays put
         # while lever 12 is pulled and moves once 12 is back; 35 likewise
