@@ -259,6 +259,39 @@ class UserScripts(TempDirCase):
                 self.assertIn(message.format(path), out)
                 self.assertNotIn("* Exited *", out)
 
+    def test_first_script_switch_counts(self):
+        first = self.write("first.zem", ["t1_occupied"])
+        second = self.write("second.zem", ["exec true"])
+        status, out = Run(self.tmp, ["/script", first, "/SCRIPT", second], fast=50).finish()
+        self.assertEqual(status, 0)
+        self.assertNotIn("not a valid command", out)
+        self.assertTrue(out.endswith("* Exited *\r\n"), out)
+
+    def test_interlocks_hold_levers_25_and_35(self):
+        # A pulled lever's plate drops a row, onto grey. Lever 25 stays put
+        # while lever 12 is pulled and moves once 12 is back; 35 likewise
+        # waits for 20, which has no repeater of its own. Lever 2, pulled
+        # after the refused pair, marks the pictures taken after both tries.
+        def plate(n, pulled):
+            x = 8 * (3 + (n - 1) * 3 - 2) + 7
+            return "%d,640=#808080" % x if pulled else "%d,628=#D3CFCF" % x
+        path = self.write("user.zem", ["lever_reverse 12", "lever_reverse 20", "lever_reverse 25",
+                                       "lever_reverse 35", "lever_reverse 2", "snooze 5000",
+                                       "lever_normal 12", "lever_normal 20", "lever_reverse 25",
+                                       "lever_reverse 35", "snooze 5000"])
+        run = Run(self.tmp, ["/script", path], fast=10, every=100)
+        try:
+            held = [plate(12, 1), plate(20, 1), plate(2, 1), plate(25, 0), plate(35, 0)]
+            self.assertIsNotNone(run.wait_for_picture(held), "levers 25 and 35 moved against the interlock")
+            freed = [plate(12, 0), plate(20, 0), plate(25, 1), plate(35, 1)]
+            self.assertIsNotNone(run.wait_for_picture(freed), "levers 25 and 35 stayed locked")
+        except BaseException:
+            run.stop()
+            raise
+        status, out = run.finish()
+        self.assertEqual(status, 0)
+        self.assertTrue(out.endswith("* Exited *\r\n"), out)
+
     def test_missing_procedure_ends_with_an_error(self):
         _, (status, out) = self.run_script(["t14_occupied", "lever_reverse 1"])
         self.assertEqual(status, 0)
