@@ -17,20 +17,13 @@
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
+#include "incw/heapstr.h"
 #include "incw/crt_numbers.h"
 #include "incw/fileio.h"
 #include "incw/hexbytes.h"
 #include "syscommands/options.h"
 
 namespace {
-
-struct HeapText {
-    char *p = nullptr;
-    HeapText() = default;
-    ~HeapText() { free(p); }
-    HeapText(const HeapText &) = delete;
-    HeapText &operator=(const HeapText &) = delete;
-};
 
 // One call of `binary`: the words and the messages, which all start with
 // the command and the subcommand.

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "incw/hash_table.h"
+
 namespace bytecmd {
 
 bool is_element_alias(const zemloVar *v) { return v->subscript || (v->parent && v->parent->type == ZEMLO_VT_ARRAY); }
@@ -27,7 +29,8 @@ std::string bytes_of(const zemloVar *v) {
 }
 
 bool store_bytes(zemloVar *v, const char *data, size_t n) {
-    for (zemloVar *t = v; t; t = t->parent) {
+    const bool element = v->parent && v->parent->type == ZEMLO_VT_ARRAY;
+    for (zemloVar *t = v; t; t = element ? nullptr : t->parent) {
         char *copy = static_cast<char *>(malloc(n + 1));
         if (!copy) return false;
         if (n) memcpy(copy, data, n);
@@ -37,6 +40,8 @@ bool store_bytes(zemloVar *v, const char *data, size_t n) {
         t->length = static_cast<int32_t>(n);
         t->changed = 1;
     }
+    // The array's table keeps the element as text, up to its first NUL.
+    if (element && v->parent->table && v->subscript) v->parent->table->set(v->subscript, *data ? data : "{}", 1);
     return true;
 }
 

@@ -23,7 +23,9 @@ size_t length_of(const zemloVar *v);
 std::string bytes_of(const zemloVar *v);
 
 // Stores n bytes and a NUL after them as the value of v and of the targets
-// it is linked to; byte length n, changed flag set. False when memory runs out.
+// it is linked to; byte length n, changed flag set. An alias of an array
+// element writes that element (the table keeps its text up to the first NUL).
+// False when memory runs out.
 bool store_bytes(zemloVar *v, const char *data, size_t n);
 
 }  // namespace bytecmd

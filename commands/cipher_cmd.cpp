@@ -12,18 +12,11 @@
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
+#include "incw/heapstr.h"
 #include "incw/random.h"
 #include "incw/xorcipher.h"
 
 namespace {
-
-struct HeapText {
-    char *p = nullptr;
-    HeapText() = default;
-    ~HeapText() { free(p); }
-    HeapText(const HeapText &) = delete;
-    HeapText &operator=(const HeapText &) = delete;
-};
 
 // The text (or the value of the variable it names with -var) and the key:
 // the last word after the text that is not -var; NULL when there is none.

@@ -14,21 +14,13 @@
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
+#include "incw/heapstr.h"
 #include "incw/crt_numbers.h"
 #include "incw/hexbytes.h"
 #include "incw/md5.h"
 #include "syscommands/options.h"
 
 namespace {
-
-// A heap text from the codecs, released on every path.
-struct HeapText {
-    char *p = nullptr;
-    HeapText() = default;
-    ~HeapText() { free(p); }
-    HeapText(const HeapText &) = delete;
-    HeapText &operator=(const HeapText &) = delete;
-};
 
 int report_type(zemloInterp *interp, const char *format, const char *cmd, const zemloVar *v) {
     return zemloReportError(interp, format, cmd, zemloTypeName(v->type), strcmd::level(interp), strcmd::proc(interp));

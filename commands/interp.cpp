@@ -5,12 +5,9 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
+#include "engine/cli.h"
 #include "engine/zemlo.h"
 #include "platform/terminal.h"
-
-// The interactive command loop lives in its own unit; until it is linked in,
-// a child interpreter has no loop to run.
-int zemloCliLoop(zemloInterp *interp, const char *host, const char *prompt) __attribute__((weak));
 
 namespace {
 
@@ -82,7 +79,7 @@ int zemloCommandInterp(zemloInterp *interp, int argc, char **argv, void *)
     }
     // Without a terminal nobody can type into the child's command loop, and
     // reading standard input would block a batch run.
-    if (!term_stdin_is_tty() || !zemloCliLoop) return 0;
+    if (!term_stdin_is_tty()) return 0;
     _pglobal_interp = c.child;
     int answer = zemloCliLoop(c.child, "", "$u@$h$s$k$g");
     _pglobal_interp = interp;

@@ -16,11 +16,6 @@
 
 namespace {
 
-struct HeapText {
-    char *p = NULL;
-    ~HeapText() { heapstr_free(&p); }
-};
-
 // Reads argv(0..argc-1) of the current frame; missing elements read as "".
 std::vector<std::string> save_script_args(zemloInterp *interp)
 {

@@ -10,6 +10,7 @@
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
 #include "engine/errors.h"
+#include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 #include "incw/texttest.h"
@@ -40,12 +41,7 @@ int unset_element(zemloInterp *interp, const char *cmd, const std::string &word,
     std::string base = word.substr(0, open);
     int m = match_bracket(word.c_str() + open, '(', ')');
     std::string sub = m >= 2 ? word.substr(open + 1, static_cast<size_t>(m - 2)) : std::string();
-    size_t a = 0, b = sub.size();
-    while (a < b && sub[a] == '"') a++;
-    while (b > a && sub[b - 1] == '"') b--;
-    sub = sub.substr(a, b - a);
-    for (size_t i = 0; i + 1 < sub.size(); i++)
-        if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
+    sub = zemloElementSubscript(sub);
     zemloVar *v = zemloGetVarGlob(interp, base.c_str(), o.nocase ? 1 : 0, -1);
     if (v && v->table && !sub.empty() && v->table->erase(sub.c_str())) {
         v->changed = 1;

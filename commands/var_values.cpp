@@ -92,12 +92,7 @@ int append_element(zemloInterp *interp, int count, char **argv) {
         return 1;
     }
     std::string base = ref.substr(0, open), sub = ref.substr(open + 1, close - open - 1);
-    size_t a = 0, b = sub.size();
-    while (a < b && sub[a] == '"') a++;
-    while (b > a && sub[b - 1] == '"') b--;
-    sub = sub.substr(a, b - a);
-    for (size_t i = 0; i + 1 < sub.size(); i++)
-        if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
+    sub = zemloElementSubscript(sub);
     zemloVar *v = zemloGetVar(interp, base.c_str(), -1);
     if (!v || (v->type != ZEMLO_VT_ARRAY && v->type != ZEMLO_VT_AUTO)) {
         zemloReportError(interp, "%s: Variable '%s' can't store an array at level %i in %s\r\n", argv[0],

@@ -29,11 +29,6 @@ namespace {
 
 enum { kLineMax = 4096 };
 
-struct HeapText {
-    char *p = nullptr;
-    ~HeapText() { heapstr_free(&p); }
-};
-
 // One line of standard input without its line end; false at the end of
 // input. A longer line is cut at kLineMax and the rest of it dropped.
 bool read_input_line(std::string *line) {

@@ -40,6 +40,16 @@ static int cur_level(zemloInterp *interp) {
 
 static void set_result(zemloInterp *interp, const char *text) { zemloSetResult(interp, text ? text : "", 0); }
 
+std::string zemloElementSubscript(const std::string &written) {
+    size_t a = 0, b = written.size();
+    while (a < b && written[a] == '"') a++;
+    while (b > a && written[b - 1] == '"') b--;
+    std::string sub = written.substr(a, b - a);
+    for (size_t i = 0; i + 1 < sub.size(); i++)
+        if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
+    return sub;
+}
+
 // ---- zemloSetOrGetVar --------------------------------------------------------
 
 static int array_element(zemloInterp *interp, const char *name, const char *value, short report) {
@@ -60,12 +70,7 @@ static int array_element(zemloInterp *interp, const char *name, const char *valu
                              "set", base.c_str(), cur_level(interp), zemloProcName(interp));
         return 1;
     }
-    size_t a = 0, b = sub.size();
-    while (a < b && sub[a] == '"') a++;
-    while (b > a && sub[b - 1] == '"') b--;
-    sub = sub.substr(a, b - a);
-    for (size_t i = 0; i + 1 < sub.size(); i++)
-        if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
+    sub = zemloElementSubscript(sub);
     if (value) {
         int code = zemloSetArrayElement(interp, base.c_str(), sub.c_str(), value, 0, 0, 0);
         set_result(interp, code == 0 ? value : "");

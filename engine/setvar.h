@@ -2,10 +2,15 @@
 // commands set (also = and variable), upvar, uplevel, unwrap and util.
 #pragma once
 
+#include <string>
+
 #include "engine/interp.h"
 
 int zemloSetOrGetVar(zemloInterp *interp, const char *name, const char *value, short report);
 const char *zemloResolveVarRef(zemloInterp *interp, const char *word);
+// The key of name(sub) as written: without the double quotes around it, and
+// with each "\ " read as a blank.
+std::string zemloElementSubscript(const std::string &written);
 
 int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -14,16 +14,19 @@ void wipe_text(std::string &text) {
     text.clear();
 }
 
-int console_ask_key() {
-    fflush(stdout);
+// The next key that is not an extended one (0 or 224 and a second code),
+// which no question answers.
+static int plain_key() {
     for (;;) {
         int key = crt_getch();
-        if (key == 0 || key == 224) {
-            crt_getch();
-            continue;
-        }
-        return ascii_tolower(key) & 0xFF;
+        if (key != 0 && key != 224) return key;
+        crt_getch();
     }
+}
+
+int console_ask_key() {
+    fflush(stdout);
+    return ascii_tolower(plain_key()) & 0xFF;
 }
 
 bool console_ask_line(const char *prompt, std::string *text, bool secret, int max) {
@@ -32,11 +35,7 @@ bool console_ask_line(const char *prompt, std::string *text, bool secret, int ma
     for (char c : *text) crt_putch(secret ? '*' : c);
     fflush(stdout);
     for (;;) {
-        int key = crt_getch();
-        if (key == 0 || key == 224) {
-            crt_getch();
-            continue;
-        }
+        int key = plain_key();
         if (key == 13 || key == 10) break;
         if (key == 27 || key == 3) {
             fputs("\r\n", stdout);

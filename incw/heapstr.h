@@ -8,6 +8,14 @@
 char *heapstr_append(char **buf, const char *s, int n);
 char *heapstr_append_char(char **buf, int c);
 char *heapstr_free(char **buf);
+// Holds one heap string for a block and frees it on every way out.
+struct HeapText {
+    char *p = nullptr;
+    HeapText() = default;
+    ~HeapText() { heapstr_free(&p); }
+    HeapText(const HeapText &) = delete;
+    HeapText &operator=(const HeapText &) = delete;
+};
 char *makestr(char **out, unsigned len, int fill);
 char *wide_to_ansi(const char16_t *w, int max);
 // The UTF-16 unit of one ANSI (Windows-1252) byte; the five bytes the code

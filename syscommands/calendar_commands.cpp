@@ -20,18 +20,10 @@
 #include "syscommands/date_text.h"
 #include "syscommands/dates.h"
 
+using dates::set_number;
+using dates::set_text;
+
 namespace {
-
-int set_text(zemloInterp *interp, const char *text) {
-    zemloSetResult(interp, text, 0);
-    return 0;
-}
-
-int set_number(zemloInterp *interp, long long n) {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%lld", n);
-    return set_text(interp, buf);
-}
 
 int report_invalid(zemloInterp *interp, const char *name, const char *text) {
     zemloReportError(interp, "%s: %s argument '%s' at level %i in %s\r\n", name, "Invalid", text,

@@ -26,18 +26,10 @@
 #include "syscommands/date_text.h"
 #include "syscommands/dates.h"
 
+using dates::set_number;
+using dates::set_text;
+
 namespace {
-
-int set_text(zemloInterp *interp, const char *text) {
-    zemloSetResult(interp, text, 0);
-    return 0;
-}
-
-int set_number(zemloInterp *interp, long long n) {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%lld", n);
-    return set_text(interp, buf);
-}
 
 // The pattern with the clock's own letters filled in: %o and %O the day's
 // ordinal suffix, %D the day and %N the month without a leading zero.

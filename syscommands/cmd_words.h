@@ -1,6 +1,9 @@
 // Small helpers the system command handlers share: a word that is never
-// NULL and the level of the running frame for messages.
+// NULL, the level of the running frame for messages, and the report of a
+// text too long for the system.
 #pragma once
+
+#include <stddef.h>
 
 #include "engine/interp.h"
 
@@ -9,3 +12,8 @@ inline const char *word_at(char **argv, int i) { return (argv && argv[i]) ? argv
 inline int frame_level(const zemloInterp *interp) {
     return (interp && interp->callframe) ? interp->callframe->level : 0;
 }
+
+// "CMD: WHAT too long (N characters, at most MAX)", with result as the
+// result; code 1.
+int report_too_long(zemloInterp *interp, char **argv, const char *what, size_t length, size_t max,
+                    const char *result);

@@ -20,6 +20,8 @@
 #include "syscommands/date_text.h"
 #include "syscommands/dates.h"
 
+using dates::set_text;
+
 namespace {
 
 struct DateOptions {
@@ -49,11 +51,6 @@ DateOptions read_options(int argc, char **argv) {
         }
     }
     return o;
-}
-
-int set_text(zemloInterp *interp, const std::string &text) {
-    zemloSetResult(interp, text.c_str(), 0);
-    return 0;
 }
 
 std::string today(const DateOptions &o) {
@@ -96,14 +93,7 @@ int date_of_serial(zemloInterp *interp, const DateOptions &o, const char *name, 
     const int32_t ymd = day_number_to_ymd(static_cast<int32_t>(whole) + DAY_NUMBER_SERIAL_ZERO);
     const long y = ymd / 10000, m = ymd / 100 % 100, d = ymd % 100;
     int h = 0, mi = 0, s = 0;
-    dates::serial_time_of_day(serial, &h, &mi, &s);
-    if (h > 23) {
-        zemloReportError(interp,
-                         "%s: Time value in '%f' -> %2.2i:%2.2i:%2.2i is out of range at level %i in %s\r\n",
-                         name, serial, h, mi, s, dates::level(interp), zemloProcName(interp));
-        zemloSetResult(interp, "0.0", 0);
-        return 1;
-    }
+    if (!dates::serial_time_checked(interp, name, serial, &h, &mi, &s)) return 1;
     if (o.format) {
         // The serial's own date and time, whatever the time zone.
         struct tm t;

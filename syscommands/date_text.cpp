@@ -1,9 +1,11 @@
 #include "syscommands/date_text.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "engine/errors.h"
 #include "incw/day_serial.h"
 #include "incw/numhelpers.h"
 
@@ -11,6 +13,17 @@ namespace dates {
 
 int level(zemloInterp *interp) {
     return (interp && interp->callframe) ? interp->callframe->level : 0;
+}
+
+int set_text(zemloInterp *interp, const char *text) {
+    zemloSetResult(interp, text, 0);
+    return 0;
+}
+
+int set_number(zemloInterp *interp, long long n) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%lld", n);
+    return set_text(interp, buf);
 }
 
 DateTimeParts split_date_time(const char *text, const char *second) {
@@ -47,6 +60,16 @@ void serial_time_of_day(double serial, int *hours, int *minutes, int *seconds) {
     *hours = abs(static_cast<int>(s / 3600));
     *minutes = abs(static_cast<int>((s % 3600) / 60));
     *seconds = abs(static_cast<int>(s % 60));
+}
+
+bool serial_time_checked(zemloInterp *interp, const char *name, double serial, int *hours, int *minutes,
+                         int *seconds) {
+    serial_time_of_day(serial, hours, minutes, seconds);
+    if (*hours <= 23) return true;
+    zemloReportError(interp, "%s: Time value in '%f' -> %2.2i:%2.2i:%2.2i is out of range at level %i in %s\r\n", name,
+                     serial, *hours, *minutes, *seconds, level(interp), zemloProcName(interp));
+    set_text(interp, "0.0");
+    return false;
 }
 
 long long serial_epoch_seconds(double serial) {

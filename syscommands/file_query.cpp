@@ -171,24 +171,6 @@ int crc(zemloInterp *interp, int, char **argv) {
   return cmd->handler(interp, 2, words, nullptr);
 }
 
-int seek(zemloInterp *interp, int argc, char **argv) {
-  if (argc < 4) return zemloArityError(interp, argc - 1, argv + 1);
-  FILE *stream = nullptr;
-  if (equal_nocase(argv[2], "stdin")) {
-    stream = stdin;
-  } else {
-    long handle = crt_atol(argv[2]);
-    if (handle == 0) return 1;
-    stream = zemloStreamFromHandle(handle);
-  }
-  if (!stream) {
-    zemloReportException(argv[1], "Invalid handle");
-    return 1;
-  }
-  long offset = crt_atol(argv[3]);
-  long origin = argc > 4 ? crt_atol(argv[4]) : 0;
-  int whence = origin < 0 ? SEEK_SET : (origin == 1 ? SEEK_CUR : (origin > 1 ? SEEK_END : SEEK_SET));
-  return yes_no(interp, fseek(stream, offset, whence) == 0);
-}
+int seek(zemloInterp *interp, int argc, char **argv) { return zemloFileSeek(interp, argc - 1, argv + 1); }
 
 }  // namespace filecmd

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/byte_values.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/fileio.h"
@@ -26,11 +27,6 @@ struct Lines {
   ~Lines() { argv_free(&items, count); }
 };
 
-struct HeapText {
-  char *p = nullptr;
-  ~HeapText() { heapstr_free(&p); }
-};
-
 // Devices and pipes are no files: reading one could wait for ever.
 bool is_plain_file(const char *path) {
   FsInfo info;
@@ -42,19 +38,7 @@ int set_bytes(zemloInterp *interp, const char *name, const char *data, int len) 
   if (zemloSetOrGetVar(interp, name, "", 1) != 0) return 1;
   zemloVar *v = zemloGetVar(interp, name, -1);
   if (!v || v->type != ZEMLO_VT_AUTO) return zemloSetOrGetVar(interp, name, data, 1);
-  bool element = v->parent && v->parent->type == ZEMLO_VT_ARRAY;
-  for (zemloVar *t = v; t; t = element ? nullptr : t->parent) {
-    char *copy = static_cast<char *>(malloc(static_cast<size_t>(len) + 1));
-    if (!copy) return 1;
-    memcpy(copy, data, static_cast<size_t>(len));
-    copy[len] = '\0';
-    free(t->val);
-    t->val = copy;
-    t->length = len;
-    t->changed = 1;
-  }
-  if (element && v->parent->table && v->subscript) v->parent->table->set(v->subscript, *data ? data : "{}", 1);
-  return 0;
+  return bytecmd::store_bytes(v, data, static_cast<size_t>(len)) ? 0 : 1;
 }
 
 int read_into_array(zemloInterp *interp, const char *path, const char *array, bool noblank, int32_t max) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/byte_values.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -65,17 +66,7 @@ int set_var_bytes(zemloInterp *interp, const char *name, const std::string &byte
     if (set_var(interp, name, bytes.c_str()) != 0) return 1;
     if (bytes.find('\0') == std::string::npos) return 0;
     zemloVar *v = zemloGetVar(interp, name, -1);
-    bool element = v && v->parent && v->parent->type == ZEMLO_VT_ARRAY;
-    for (zemloVar *t = v; t; t = element ? nullptr : t->parent) {
-        char *copy = static_cast<char *>(malloc(bytes.size() + 1));
-        if (!copy) return 1;
-        memcpy(copy, bytes.data(), bytes.size() + 1);
-        free(t->val);
-        t->val = copy;
-        t->length = static_cast<int32_t>(bytes.size());
-        t->changed = 1;
-    }
-    return 0;
+    return (!v || bytecmd::store_bytes(v, bytes.data(), bytes.size())) ? 0 : 1;
 }
 
 class HttpRun {

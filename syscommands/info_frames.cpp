@@ -49,9 +49,12 @@ pd *proc_data(zemloInterp *interp, const char *name) {
                          zemloProcName(interp));
         return nullptr;
     }
-    if (!cmd->privdata)
+    // Only a proc entry's data is a descriptor; any other command has none.
+    if (!cmd->privdata || !cmd->is_proc) {
         zemloReportError(interp, "proc '%s' data is empty at level %i in %s\r\n", name,
                          dates::level(interp), zemloProcName(interp));
+        return nullptr;
+    }
     return static_cast<pd *>(cmd->privdata);
 }
 
@@ -109,7 +112,7 @@ int level_words(zemloInterp *interp, int argc, char **argv) {
 int proc_default(zemloInterp *interp, int argc, char **argv) {
     if (argc != 5) return zemloArityError(interp, argc, argv);
     zemloCmd *cmd = zemloGetCommand(interp, argv[2]);
-    pd *desc = cmd ? static_cast<pd *>(cmd->privdata) : nullptr;
+    pd *desc = cmd && cmd->is_proc ? static_cast<pd *>(cmd->privdata) : nullptr;
     if (!desc || desc->param_count <= 0 || !desc->params) return set_text(interp, "0");
     const zemloProcParam *param = nullptr;
     for (int i = 0; i < desc->param_count && !param; i++)

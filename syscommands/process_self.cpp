@@ -79,13 +79,7 @@ int zemloCommandSetenv(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     const char *name = word_at(argv, 1), *value = word_at(argv, 2);
     size_t length = strlen(name) + 1 + strlen(value);
-    if (length > kEnvTextMax) {
-        zemloReportError(interp, "%s: Environment text too long (%lu characters, at most %lu) at level %i in %s\r\n",
-                         word_at(argv, 0), static_cast<unsigned long>(length),
-                         static_cast<unsigned long>(kEnvTextMax), frame_level(interp), zemloProcName(interp));
-        zemloSetResult(interp, "0", 0);
-        return 1;
-    }
+    if (length > kEnvTextMax) return report_too_long(interp, argv, "Environment text", length, kEnvTextMax, "0");
     set_flag(interp, env_set(name, value));
     return 0;
 }

@@ -55,6 +55,13 @@ void set_long(zemloInterp *interp, long v) {
 
 const size_t kShellLineMax = 260;
 
+int not_started(zemloInterp *interp, char **argv, const std::string &shell, const std::string &error) {
+    zemloReportError(interp, "%s: Could not start '%s' (%s) at level %i in %s\r\n", word_at(argv, 0), shell.c_str(),
+                     error.c_str(), frame_level(interp), zemloProcName(interp));
+    zemloSetResult(interp, "", 0);
+    return 1;
+}
+
 }  // namespace
 
 int zemloCommandExec(zemloInterp *interp, int argc, char **argv, void *) {
@@ -71,12 +78,7 @@ int zemloCommandExec(zemloInterp *interp, int argc, char **argv, void *) {
     std::string error;
     std::string shell = child_shell();
     int code = child_run({shell, "-c", line}, &error);
-    if (code < 0) {
-        zemloReportError(interp, "%s: Could not start '%s' (%s) at level %i in %s\r\n", word_at(argv, 0),
-                         shell.c_str(), error.c_str(), frame_level(interp), zemloProcName(interp));
-        zemloSetResult(interp, "", 0);
-        return 1;
-    }
+    if (code < 0) return not_started(interp, argv, shell, error);
     set_long(interp, code);
     return 0;
 }
@@ -87,13 +89,7 @@ int zemloCommandShell(zemloInterp *interp, int argc, char **argv, void *) {
     std::string shell = child_shell();
     // Measured as the whole command text: the shell, its switch and the words.
     size_t length = shell.size() + 4 + line.size();
-    if (length > kShellLineMax) {
-        zemloReportError(interp, "%s: Command line too long (%lu characters, at most %lu) at level %i in %s\r\n",
-                         word_at(argv, 0), static_cast<unsigned long>(length),
-                         static_cast<unsigned long>(kShellLineMax), frame_level(interp), zemloProcName(interp));
-        zemloSetResult(interp, "", 0);
-        return 1;
-    }
+    if (length > kShellLineMax) return report_too_long(interp, argv, "Command line", length, kShellLineMax, "");
     // With words the shell runs them and then stays for the user, as an
     // interactive shell of its own.
     std::vector<std::string> args = {shell, "-i"};
@@ -101,12 +97,7 @@ int zemloCommandShell(zemloInterp *interp, int argc, char **argv, void *) {
     else printf("Type EXIT to exit the shell and return to %s\r\n\r\n", "Zemlo");
     TitleKeeper title;
     std::string error;
-    if (child_run(args, &error) < 0) {
-        zemloReportError(interp, "%s: Could not start '%s' (%s) at level %i in %s\r\n", word_at(argv, 0),
-                         shell.c_str(), error.c_str(), frame_level(interp), zemloProcName(interp));
-        zemloSetResult(interp, "", 0);
-        return 1;
-    }
+    if (child_run(args, &error) < 0) return not_started(interp, argv, shell, error);
     zemloSetResult(interp, "0", 0);
     return 0;
 }

@@ -29,11 +29,6 @@
 
 namespace {
 
-struct HeapText {
-    char *p = nullptr;
-    ~HeapText() { heapstr_free(&p); }
-};
-
 const char *with_commas(size_t n) { return format_int_thousands(static_cast<int>(n), 0, ',', 3); }
 
 // Both options come back however load ends.

@@ -291,7 +291,7 @@ int zemloFileSeek(zemloInterp *interp, int argc, char **argv) {
     long handle;
     FILE *f = stdin_or_handle(word_at(argv, 1), &handle);
     if (handle == 0) return 1;
-    if (!f) return invalid_handle(argv);
+    if (!f) return invalid_handle(argv, "Invalid handle");
     long origin = argc > 3 ? crt_atol(argv[3]) : 0;
     int whence = origin < 0 ? SEEK_SET : (origin == 0 ? SEEK_SET : (origin == 1 ? SEEK_CUR : SEEK_END));
     zemloSetResult(interp, fseek(f, crt_atol(argv[2]), whence) == 0 ? "1" : "0", 0);

@@ -20,6 +20,8 @@
 #include "syscommands/dates.h"
 #include "syscommands/options.h"
 
+using dates::set_text;
+
 namespace {
 
 struct TimeOptions {
@@ -39,11 +41,6 @@ TimeOptions read_options(int argc, char **argv) {
         else o.words.push_back(w);
     }
     return o;
-}
-
-int set_text(zemloInterp *interp, const char *text) {
-    zemloSetResult(interp, text, 0);
-    return 0;
 }
 
 int time_now(zemloInterp *interp, const TimeOptions &o) {
@@ -95,14 +92,7 @@ int time_serial(zemloInterp *interp, const TimeOptions &o, const char *name, con
         return set_text(interp, buf);
     }
     int h = 0, m = 0, s = 0;
-    dates::serial_time_of_day(serial, &h, &m, &s);
-    if (h > 23) {
-        zemloReportError(interp,
-                         "%s: Time value in '%f' -> %2.2i:%2.2i:%2.2i is out of range at level %i in %s\r\n",
-                         name, serial, h, m, s, dates::level(interp), zemloProcName(interp));
-        set_text(interp, "0.0");
-        return 1;
-    }
+    if (!dates::serial_time_checked(interp, name, serial, &h, &m, &s)) return 1;
     snprintf(buf, sizeof buf, "%2.2i:%2.2i:%2.2i", h, m, s);
     return set_text(interp, buf);
 }

@@ -4,7 +4,8 @@ output byte for byte and the exit status.
 
 usage: script_cases.py ZEMLO TABLE.py
 
-TABLE.py defines CASES, a list of (name, script, expected_stdout, status).
+TABLE.py defines CASES, a list of (name, script, expected_stdout, status). It
+may use `out` and `arity` below, which every table would otherwise write again.
 Each script is one failure path: an error ends a script, so each gets its own
 run instead of a near-copy file of its own.
 """
@@ -14,11 +15,29 @@ import sys
 import tempfile
 
 
-def main():
-    zemlo, table = os.path.abspath(sys.argv[1]), sys.argv[2]
-    scope = {}
+def out(*lines):
+    """Standard output of the given lines, each ended as the console ends it."""
+    return "".join(line + "\r\n" for line in lines)
+
+
+def arity(name, *words):
+    """The report of a command called with the wrong number of words."""
+    args = "".join(f"{i}:\t{w}\r\n" for i, w in enumerate((name,) + words))
+    return (f"Wrong number of args ({len(words) + 1}) for '{name}' in root\r\n\r\nArg\tValue\r\n" + args
+            + f"\r\nArguments may need enclosing [] {{}} or \"\". Try: help {name}\r\n")
+
+
+def load_table(table):
+    """The names a case table defines, CASES among them."""
+    scope = {"out": out, "arity": arity}
     with open(table, encoding="utf-8") as f:
         exec(compile(f.read(), table, "exec"), scope)
+    return scope
+
+
+def main():
+    zemlo, table = os.path.abspath(sys.argv[1]), sys.argv[2]
+    scope = load_table(table)
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, ".config"))

@@ -4,17 +4,15 @@ loop, in a pseudo-terminal and through pipes: prompts, code lines, the
 terminal's own line editing, the console title, `exit`, and the end of input,
 which must end the loop at every level instead of prompting for ever.
 usage: loop_terminal.py ZEMLO"""
-import fcntl
 import os
-import select
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
-import time
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import pty_support  # noqa: E402
 
 ZEMLO = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", USER="alice", LOGNAME="alice")
@@ -22,62 +20,18 @@ ENV.pop("COMSPEC", None)
 # The console title that the loop sets after each prompt, just before it reads
 # the line: once it is there, what is typed is read as that prompt's line.
 READY = b" - <No file>\x07"
-# How long a wait for the loop may last before it counts as a hang. Each wait
-# ends as soon as what it waits for arrives, so a passing test never spends
-# this; it only has to be far beyond a loaded machine's delays.
-PATIENCE = 60.0
+PATIENCE = pty_support.PATIENCE
 
 
-class Loop:
+class Loop(pty_support.PtyProgram):
     """The loop on a pseudo-terminal of 24 rows, in a folder of its own."""
+
+    name = "the loop"
 
     def __init__(self):
         self.dir = tempfile.mkdtemp()
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-        self.proc = subprocess.Popen([ZEMLO], stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                     cwd=self.dir, env=ENV, start_new_session=True,
-                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-        self.out = b""
+        super().__init__([ZEMLO], ENV, cwd=self.dir, controlling=True, keep_slave=True)
         self.lines = 0
-
-    def pump(self, seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            r, _, _ = select.select([self.master], [], [], max(0.0, end - time.time()))
-            if not r:
-                continue
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            self.out += chunk
-
-    def drain(self):
-        """Reads what an ended loop left on the terminal."""
-        while select.select([self.master], [], [], 0)[0]:
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            self.out += chunk
-
-    def wait_for(self, needle, count, timeout=PATIENCE):
-        """Waits until the output holds needle count times (or the loop ends)."""
-        end = time.time() + timeout
-        while self.out.count(needle) < count and time.time() < end and self.proc.poll() is None:
-            self.pump(0.05)
-        if self.proc.poll() is not None:
-            self.drain()
-        return self.out.count(needle) >= count
-
-    def expect(self, needle, timeout=PATIENCE):
-        if not self.wait_for(needle, 1, timeout):
-            raise AssertionError("%r not seen in %r" % (needle, self.out[-800:]))
 
     def type(self, line, expect_after):
         """Types a line at the next prompt and waits until the output holds
@@ -86,28 +40,12 @@ class Loop:
             raise AssertionError("no prompt for %r in %r" % (line, self.out[-800:]))
         self.lines += 1
         before = self.out.count(expect_after)
-        os.write(self.master, line)
+        self.send(line)
         if not self.wait_for(expect_after, before + 1):
             raise AssertionError("%r not seen after %r in %r" % (expect_after, line, self.out[-800:]))
 
-    def line_mode(self):
-        mode = termios.tcgetattr(self.slave)
-        return bool(mode[3] & termios.ECHO) and bool(mode[3] & termios.ICANON)
-
-    def finish(self, timeout=PATIENCE):
-        end = time.time() + timeout
-        while self.proc.poll() is None and time.time() < end:
-            self.pump(0.05)
-        self.drain()
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-            raise AssertionError("the loop did not end: %r" % self.out[-800:])
-        return self.proc.returncode
-
     def close(self):
-        os.close(self.master)
-        os.close(self.slave)
+        super().close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
 

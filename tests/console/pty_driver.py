@@ -4,109 +4,47 @@ checks what reaches the terminal (colours, cursor moves, title, code page 437
 glyphs), which codes keys arrive as, that the terminal is given back in line
 mode, and that the pager neither fails on a tiny console nor waits without one.
 usage: pty_driver.py PROBE KEY_PUSHER_LIBRARY"""
+import fcntl
 import os
 import signal
 import struct
 import subprocess
 import sys
 import termios
-import fcntl
-import select
-import time
 import tty
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import pty_support  # noqa: E402
 
 PROBE = None
 PUSHER = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-# How long a wait for the probe may last before it counts as a hang. Every wait
-# ends as soon as what it waits for arrives, so this is never spent by a test
-# that passes; it only has to be far beyond a loaded machine's delays.
-PATIENCE = 30.0
+PATIENCE = 30.0  # a wait for the probe gives up after this long
 
 
-class Terminal:
+class Terminal(pty_support.PtyProgram):
     """The probe on a pseudo-terminal; with separate_input its keyboard is a
     second terminal, whose input can be ended while the screen is still read."""
 
+    name = "probe"
+
     def __init__(self, args, rows=24, cols=80, separate_input=False, typed_ahead=b""):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-        if typed_ahead:
+        self.typed_ahead = typed_ahead
+        self.keyboard = keyboard_slave = None
+        if separate_input:
+            self.keyboard, keyboard_slave = os.openpty()
+        super().__init__([PROBE] + args, ENV, rows=rows, cols=cols, keep_slave=True, stdin=keyboard_slave,
+                         patience=PATIENCE)
+        if separate_input:
+            os.close(keyboard_slave)
+
+    def prepare(self, slave):
+        if self.typed_ahead:
             # Bytes waiting before the probe starts, as a terminal's answer that
             # is already there when asked for: no race with a reply window.
-            tty.setraw(self.slave)
-            os.write(self.master, typed_ahead)
-        self.keyboard = self.keyboard_slave = None
-        stdin = self.slave
-        if separate_input:
-            self.keyboard, self.keyboard_slave = os.openpty()
-            stdin = self.keyboard_slave
-        self.proc = subprocess.Popen([PROBE] + args, stdin=stdin, stdout=self.slave,
-                                     stderr=self.slave, env=ENV, start_new_session=True)
-        if separate_input:
-            os.close(self.keyboard_slave)
-        self.out = b""
-
-    def pump(self, seconds=0.05):
-        end = time.monotonic() + seconds
-        while True:
-            left = end - time.monotonic()
-            if left <= 0:
-                return
-            r, _, _ = select.select([self.master], [], [], left)
-            if r:
-                try:
-                    chunk = os.read(self.master, 65536)
-                except OSError:
-                    return
-                if not chunk:
-                    return
-                self.out += chunk
-
-    def expect(self, needle, timeout=PATIENCE):
-        end = time.monotonic() + timeout
-        while needle not in self.out and time.monotonic() < end:
-            self.pump(0.05)
-        if needle not in self.out:
-            raise AssertionError("%r not seen in %r" % (needle, self.out[-600:]))
-
-    def send(self, data):
-        """Types data; the caller waits for the probe's answer with expect."""
-        os.write(self.master, data)
-
-    def finish(self, timeout=PATIENCE):
-        end = time.monotonic() + timeout
-        while self.proc.poll() is None and time.monotonic() < end:
-            self.pump(0.05)
-        self.drain()
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-            raise AssertionError("probe did not end: %r" % self.out[-600:])
-        return self.proc.returncode
-
-    def drain(self):
-        """Reads what the ended probe left on the terminal."""
-        while True:
-            r, _, _ = select.select([self.master], [], [], 0)
-            if not r:
-                return
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            self.out += chunk
-
-    def line_mode(self):
-        mode = termios.tcgetattr(self.slave)
-        return bool(mode[3] & termios.ECHO) and bool(mode[3] & termios.ICANON)
-
-    def close(self):
-        os.close(self.master)
-        os.close(self.slave)
+            tty.setraw(slave)
+            os.write(self.master, self.typed_ahead)
 
 
 def piped(args, timeout=PATIENCE):

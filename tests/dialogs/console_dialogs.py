@@ -3,74 +3,34 @@
 answers each the way a user types, and checks what the script got and that a
 typed password never shows.
 usage: console_dialogs.py ZEMLO SCRIPT"""
-import fcntl
 import os
-import select
-import struct
-import subprocess
 import sys
-import termios
 import time
 
-# How long a wait for the script may last before it counts as a hang. Each wait
-# ends as soon as what it waits for arrives, so a passing run never spends
-# this; it only has to be far beyond a loaded machine's delays.
-PATIENCE = 60.0
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import pty_support  # noqa: E402
+
+PATIENCE = pty_support.PATIENCE
 
 
-class Terminal:
+class Terminal(pty_support.PtyProgram):
     def __init__(self, argv, cwd):
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ZEMLO_WIN_HEADLESS"):
             env.pop(name, None)
         env["SDL_AUDIODRIVER"] = "dummy"
-        self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, cwd=cwd,
-                                     start_new_session=True)
-        os.close(slave)
-        self.out = b""
+        super().__init__(argv, env, cwd=cwd)
 
-    def pump(self, seconds):
-        """Reads what comes within seconds; with 0, what is there now."""
-        end = time.time() + seconds
-        while True:
-            r, _, _ = select.select([self.master], [], [], max(0, end - time.time()))
-            if not r:
-                return
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            self.out += chunk
-            # The console asks where its cursor is; a terminal answers.
-            if b"\x1b[6n" in chunk:
-                os.write(self.master, b"\x1b[1;1R")
-
-    def expect(self, needle, timeout=PATIENCE):
-        end = time.time() + timeout
-        while needle not in self.out and time.time() < end:
-            self.pump(0.05)
-        if needle not in self.out:
-            raise AssertionError("%r not seen in %r" % (needle, self.out[-800:]))
-
-    def reading_keys(self):
-        """True while the terminal gives single keys without echo, as it does
-        while the script waits for a key; typed earlier, a key would be
-        echoed and edited by the terminal."""
-        lflag = termios.tcgetattr(self.master)[3]
-        return not lflag & (termios.ICANON | termios.ECHO)
+    def seen(self, chunk):
+        # The console asks where its cursor is; a terminal answers.
+        if b"\x1b[6n" in chunk:
+            os.write(self.master, b"\x1b[1;1R")
 
     def answer(self, prompt, keys):
         self.expect(prompt)
-        end = time.time() + PATIENCE
-        while not self.reading_keys() and time.time() < end:
-            self.pump(0.01)
-        if not self.reading_keys():
+        if not self.wait_reading_keys():
             raise AssertionError("no wait for a key at %r" % prompt)
-        os.write(self.master, keys)
+        self.send(keys)
 
 
 def main():
@@ -96,7 +56,7 @@ def main():
     end = time.time() + PATIENCE
     while not failures and t.proc.poll() is None and time.time() < end:
         t.pump(0.05)
-    t.pump(0)
+    t.drain()
     if t.proc.poll() is None:
         t.proc.kill()
     t.proc.wait()

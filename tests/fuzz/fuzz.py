@@ -36,6 +36,8 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+import script_cases  # noqa: E402  (the case tables' loader)
 CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
 ROUTINES = ["eval", "preprocess and eval", "expression", "normalise", "decompose",
             "number literals", "tokens"]
@@ -137,10 +139,8 @@ def load_seeds():
         with open(path, "rb") as f:
             scripts.append(f.read().decode("latin-1"))
     for table in sorted(glob.glob(os.path.join(ROOT, "tests", "scripts", "**", "*.cases.py"), recursive=True)):
-        scope = {}
         try:
-            with open(table, encoding="utf-8") as f:
-                exec(compile(f.read(), table, "exec"), scope)
+            scope = script_cases.load_table(table)
             scripts.extend(case[1] for case in scope.get("CASES", []) if len(case[1]) <= MAX_MUTANT)
         except Exception:
             pass

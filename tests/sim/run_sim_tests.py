@@ -5,19 +5,19 @@ X server. Waits are shortened only with ZEMLO_WIN_FAST (see README).
 usage: run_sim_tests.py VENNACOT PNG_PROBE SHOT_DIR [unittest options]"""
 import ctypes
 import ctypes.util
-import fcntl
 import os
 import re
-import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import termios
 import time
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import pty_support  # noqa: E402
 
 VENNACOT = PROBE = SHOT_DIR = None
 GRACE = 60.0  # seconds a run may take before a test gives up on it
@@ -259,6 +259,39 @@ class UserScripts(TempDirCase):
                 self.assertIn(message.format(path), out)
                 self.assertNotIn("* Exited *", out)
 
+    def test_first_script_switch_counts(self):
+        first = self.write("first.zem", ["t1_occupied"])
+        second = self.write("second.zem", ["exec true"])
+        status, out = Run(self.tmp, ["/script", first, "/SCRIPT", second], fast=50).finish()
+        self.assertEqual(status, 0)
+        self.assertNotIn("not a valid command", out)
+        self.assertTrue(out.endswith("* Exited *\r\n"), out)
+
+    def test_interlocks_hold_levers_25_and_35(self):
+        # A pulled lever's plate drops a row, onto grey. Lever 25 stays put
+        # while lever 12 is pulled and moves once 12 is back; 35 likewise
+        # waits for 20, which has no repeater of its own. Lever 2, pulled
+        # after the refused pair, marks the pictures taken after both tries.
+        def plate(n, pulled):
+            x = 8 * (3 + (n - 1) * 3 - 2) + 7
+            return "%d,640=#808080" % x if pulled else "%d,628=#D3CFCF" % x
+        path = self.write("user.zem", ["lever_reverse 12", "lever_reverse 20", "lever_reverse 25",
+                                       "lever_reverse 35", "lever_reverse 2", "snooze 5000",
+                                       "lever_normal 12", "lever_normal 20", "lever_reverse 25",
+                                       "lever_reverse 35", "snooze 5000"])
+        run = Run(self.tmp, ["/script", path], fast=10, every=100)
+        try:
+            held = [plate(12, 1), plate(20, 1), plate(2, 1), plate(25, 0), plate(35, 0)]
+            self.assertIsNotNone(run.wait_for_picture(held), "levers 25 and 35 moved against the interlock")
+            freed = [plate(12, 0), plate(20, 0), plate(25, 1), plate(35, 1)]
+            self.assertIsNotNone(run.wait_for_picture(freed), "levers 25 and 35 stayed locked")
+        except BaseException:
+            run.stop()
+            raise
+        status, out = run.finish()
+        self.assertEqual(status, 0)
+        self.assertTrue(out.endswith("* Exited *\r\n"), out)
+
     def test_missing_procedure_ends_with_an_error(self):
         _, (status, out) = self.run_script(["t14_occupied", "lever_reverse 1"])
         self.assertEqual(status, 0)
@@ -266,56 +299,29 @@ class UserScripts(TempDirCase):
         self.assertNotIn("* Exited *", out)
 
 
-class Terminal:
+class Terminal(pty_support.PtyProgram):
     """vennacot with a pseudo-terminal for its console and keys."""
 
+    name = "vennacot"
+
     def __init__(self, tmp, args, fast):
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 100, 0, 0))
+        env = base_env(tmp, ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_FAST=str(fast))
+        super().__init__([VENNACOT] + args, env, cwd=tmp, rows=40, cols=100, patience=GRACE)
+
+    def prepare(self, slave):
         # The bytes as the program writes them: no LF to CR LF on the way out.
         attrs = termios.tcgetattr(slave)
         attrs[1] &= ~termios.ONLCR
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        env = base_env(tmp, ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_FAST=str(fast))
-        self.proc = subprocess.Popen([VENNACOT] + args, stdin=slave, stdout=slave, stderr=slave, cwd=tmp,
-                                     env=env, start_new_session=True)
-        os.close(slave)
-        self.out = b""
-
-    def pump(self, seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            r, _, _ = select.select([self.master], [], [], max(0.0, end - time.time()))
-            if not r:
-                continue
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return False
-            if not chunk:
-                return False
-            self.out += chunk
-        return True
 
     def wait_for(self, pattern, timeout=GRACE):
-        end = time.time() + timeout
-        while time.time() < end:
-            m = re.search(pattern, self.out)
-            if m:
-                return m
-            if not self.pump(0.05):
-                break
-        return re.search(pattern, self.out)
+        return self.wait_until(lambda: re.search(pattern, self.out), timeout)
 
-    def finish(self):
-        while self.pump(0.2):
-            pass
+    def finish(self, timeout=None):
         try:
-            return self.proc.wait(timeout=GRACE)
+            return super().finish(timeout)
         finally:
-            if self.proc.poll() is None:
-                self.proc.kill()
-            os.close(self.master)
+            self.close()
 
 
 class Keys(TempDirCase):

@@ -5,26 +5,22 @@ interrupt key ends a child but not the script, and that an interactive shell
 hands the terminal back. As root it also runs elevate as an ordinary user
 against a stand-in for sudo, to see the arguments the elevated copy gets.
 usage: commands_pty.py ZEMLO"""
-import fcntl
 import os
 import pwd
-import select
 import shutil
-import stat
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import pty_support  # noqa: E402
+
 ZEMLO = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-# How long a wait for the script may last before it counts as a hang. Each wait
-# ends as soon as what it waits for arrives, so a passing test never spends
-# this; it only has to be far beyond a loaded machine's delays.
-PATIENCE = 60.0
+ENV.pop("COMSPEC", None)
+PATIENCE = pty_support.PATIENCE
 
 
 def descendants(pid):
@@ -45,11 +41,12 @@ def descendants(pid):
         level = [child for child, (parent, _) in parent_of.items() if parent in level]
         found += [(child, parent_of[child][1]) for child in level]
     return found
-ENV.pop("COMSPEC", None)
 
 
-class Run:
+class Run(pty_support.PtyProgram):
     """The runner with one script on a pseudo-terminal of 24 rows."""
+
+    name = "the script"
 
     def __init__(self, script, files=None, rows=24, cols=80):
         self.dir = tempfile.mkdtemp()
@@ -59,35 +56,13 @@ class Run:
         path = os.path.join(self.dir, "case.zem")
         with open(path, "wb") as f:
             f.write(script.encode("latin-1"))
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-        self.proc = subprocess.Popen([ZEMLO, path], stdin=slave, stdout=slave, stderr=slave,
-                                     cwd=self.dir, env=ENV, start_new_session=True,
-                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-        os.close(slave)
-        self.out = b""
+        super().__init__([ZEMLO, path], ENV, cwd=self.dir, rows=rows, cols=cols, controlling=True)
 
-    def pump(self, seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            r, _, _ = select.select([self.master], [], [], max(0.0, end - time.time()))
-            if not r:
-                continue
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            self.out += chunk
-
-    def expect(self, needle, timeout=PATIENCE):
-        end = time.time() + timeout
-        while needle not in self.out and time.time() < end and self.proc.poll() is None:
-            self.pump(0.05)
+    def expect(self, needle, timeout=None):
+        # A little more is read after the text, for the checks that follow.
+        self.wait_for(needle, 1, timeout)
         self.pump(0.05)
-        if needle not in self.out:
-            raise AssertionError("%r not seen in %r" % (needle, self.out[-800:]))
+        super().expect(needle, 0)
 
     def send(self, data, pause=0.2):
         os.write(self.master, data)
@@ -97,23 +72,15 @@ class Run:
         """Types keys once the script waits for keys: the terminal then gives
         them one by one without echo; typed earlier, they would be echoed and
         edited by the terminal as a line."""
-        end = time.time() + PATIENCE
-        while termios.tcgetattr(self.master)[3] & (termios.ICANON | termios.ECHO) and time.time() < end:
-            self.pump(0.01)
+        self.wait_reading_keys()
         self.send(data, pause=0)
 
-    def finish(self, timeout=PATIENCE):
-        end = time.time() + timeout
-        while self.proc.poll() is None and time.time() < end:
-            self.pump(0.05)
-        self.pump(0.1)
-        os.close(self.master)
-        shutil.rmtree(self.dir, ignore_errors=True)
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-            raise AssertionError("the script did not end: %r" % self.out[-800:])
-        return self.proc.returncode
+    def finish(self, timeout=None):
+        try:
+            return super().finish(timeout)
+        finally:
+            self.close()
+            shutil.rmtree(self.dir, ignore_errors=True)
 
 
 class Keys(unittest.TestCase):

@@ -20,28 +20,7 @@ std::string fixed(double v, int places) {
 // Scripts reach these commands with radix literals already rewritten by the
 // literal pass; here the words arrive as written, prefixes included, as they
 // do from quoted texts and variables.
-class ConversionTest : public QuietInterpTest {
-protected:
-    struct Case {
-        std::string script;
-        std::string want;
-    };
-    void expect_all(const std::vector<Case> &cases) {
-        for (const Case &c : cases) {
-            ASSERT_EQ(run(c.script), 0) << c.script << ": " << message();
-            EXPECT_EQ(result(), c.want) << c.script;
-        }
-    }
-    std::string message() {
-        zemloVar *v = zemloGetVar(&interp, "::errorMsg", -1);
-        return v && v->val ? v->val : "";
-    }
-    void expect_failure(const char *script, int code, const char *text) {
-        ASSERT_EQ(run("set ::errorMsg {}"), 0);
-        EXPECT_EQ(run(script), code) << script;
-        EXPECT_EQ(message(), text) << script;
-    }
-};
+using ConversionTest = QuietInterpTest;
 
 TEST_F(ConversionTest, IntToHexOctBin) {
     expect_all({

@@ -12,24 +12,8 @@ namespace {
 
 class EncodingTest : public QuietInterpTest {
 protected:
-    struct Case {
-        std::string script;
-        std::string want;
-    };
-    void expect_all(const std::vector<Case> &cases) {
-        for (const Case &c : cases) {
-            ASSERT_EQ(run(c.script), 0) << c.script << ": " << message();
-            EXPECT_EQ(result(), c.want) << c.script;
-        }
-    }
-    std::string message() {
-        zemloVar *v = zemloGetVar(&interp, "::errorMsg", -1);
-        return v && v->val ? v->val : "";
-    }
     void expect_failure(const std::string &script, const std::string &text) {
-        ASSERT_EQ(run("set ::errorMsg {}"), 0);
-        EXPECT_EQ(run(script), 1) << script;
-        EXPECT_EQ(message(), text) << script;
+        QuietInterpTest::expect_failure(script, 1, text);
     }
     // The bytes of a variable's value by its byte length.
     std::string bytes(const char *name) {

@@ -12,10 +12,6 @@ namespace {
 // Reported failures keep their text in ::errorMsg.
 class FormatTest : public QuietInterpTest {
 protected:
-    std::string message() {
-        zemloVar *v = zemloGetVar(&interp, "::errorMsg", -1);
-        return v && v->val ? v->val : "";
-    }
     std::string var(const char *name) {
         zemloVar *v = zemloGetVar(&interp, name, -1);
         return v && v->val ? v->val : "<unset>";
@@ -27,16 +23,6 @@ protected:
         fflush(stdout);
         testing::internal::GetCapturedStdout();
         return code;
-    }
-    struct Case {
-        const char *script;
-        std::string want;
-    };
-    void expect_all(const std::vector<Case> &cases) {
-        for (const Case &c : cases) {
-            ASSERT_EQ(run(c.script), 0) << c.script << ": " << message();
-            EXPECT_EQ(result(), c.want) << c.script;
-        }
     }
 };
 

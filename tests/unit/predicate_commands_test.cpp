@@ -7,23 +7,7 @@
 
 namespace {
 
-class PredicateTest : public QuietInterpTest {
-protected:
-    struct Case {
-        std::string script;
-        std::string want;
-    };
-    void expect_all(const std::vector<Case> &cases) {
-        for (const Case &c : cases) {
-            ASSERT_EQ(run(c.script), 0) << c.script;
-            EXPECT_EQ(result(), c.want) << c.script;
-        }
-    }
-    std::string message() {
-        zemloVar *v = zemloGetVar(&interp, "::errorMsg", -1);
-        return v && v->val ? v->val : "";
-    }
-};
+using PredicateTest = QuietInterpTest;
 
 TEST_F(PredicateTest, Values) {
     expect_all({

@@ -18,6 +18,18 @@ TEST_F(ReadfileTest, WholeFileKeepsNulBytes) {
   EXPECT_EQ(var("v"), std::string("ab\0", 3));
 }
 
+TEST_F(ReadfileTest, AliasesWriteTheirTargets) {
+  std::string bytes("ab\0cd", 5);
+  write("nul.bin", bytes);
+  EXPECT_EQ(eval("set a(k) old; set plain old\n"
+                 "proc p {} {upvar a(k) e; upvar plain q; readfile nul.bin e; readfile nul.bin q}\np"),
+            "5");
+  EXPECT_EQ(var("plain"), bytes) << "an alias of a variable writes its bytes";
+  char *value = nullptr;
+  ASSERT_TRUE(zemloGetArrayElement(&interp, "a", "k", &value, 0));
+  EXPECT_STREQ(value, "ab") << "an element keeps the text up to the first NUL";
+}
+
 TEST_F(ReadfileTest, EmptyAndMissingFiles) {
   write("empty.txt", "");
   EXPECT_EQ(eval("set v old; readfile empty.txt v"), "0");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/zemlo.h"
 
@@ -55,4 +56,26 @@ protected:
         InterpTest::TearDown();
     }
     int16_t saved_verbose = 0;
+
+    // The message of the last reported error.
+    std::string message() {
+        zemloVar *v = zemloGetVar(&interp, "::errorMsg", -1);
+        return v && v->val ? v->val : "";
+    }
+    // A table of scripts that succeed, each with its result.
+    struct ScriptResult {
+        std::string script;
+        std::string want;
+    };
+    void expect_all(const std::vector<ScriptResult> &cases) {
+        for (const ScriptResult &c : cases) {
+            ASSERT_EQ(run(c.script), 0) << c.script << ": " << message();
+            EXPECT_EQ(result(), c.want) << c.script;
+        }
+    }
+    void expect_failure(const std::string &script, int code, const std::string &text) {
+        ASSERT_EQ(run("set ::errorMsg {}"), 0);
+        EXPECT_EQ(run(script), code) << script;
+        EXPECT_EQ(message(), text) << script;
+    }
 };

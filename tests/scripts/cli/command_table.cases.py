@@ -3,10 +3,6 @@
 E = " \r\n"
 
 
-def out(*lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
 CASES = [
     ("procs are listed in byte order, upper case first, filtered without case",
      "puts <[procs]>\n"

@@ -3,10 +3,6 @@
 E = " \r\n"
 
 
-def out(*lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
 CASES = [
     ("defined tells commands, procs and expression functions apart",
      "proc p {} {}\n"

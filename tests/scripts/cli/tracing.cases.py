@@ -10,10 +10,6 @@ BANNER = (" \xdf\xdf\xdf\xdb           \xdb    ",
           " \xdb\xdc\xdc\xdc \xdf\xdc\xdc \xdf \xdf \xdf \xdf \xdf\xdc\xdf")
 
 
-def out(*lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
 CASES = [
     ("trace names: added once, by pattern in table order, removed",
      "trace list\ntrace add zq_b\ntrace add zq_b\ntrace list\n"

@@ -4,10 +4,6 @@
 E = " \r\n"
 
 
-def out(*lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
 CASES = [
     # Numbers read from words wrap: 64 bits for the operators and %I64d,
     # the low 32 bits for a 32-bit read.

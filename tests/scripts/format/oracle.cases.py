@@ -6,10 +6,6 @@ import base64
 import hashlib
 
 
-def out(*lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
 def u32(v):
     return v & 0xFFFFFFFF
 

@@ -3,10 +3,6 @@
 E = " \r\n"
 
 
-def out(*lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
 CASES = [
     # Each command reads its list with one particular splitter; one text that
     # the three split differently shows which one a command uses.

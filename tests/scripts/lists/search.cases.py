@@ -3,16 +3,6 @@
 E = " \r\n"
 
 
-def out(*lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
-def arity(name, *words):
-    args = "".join(f"{i}:\t{w}\r\n" for i, w in enumerate((name,) + words))
-    return (f"Wrong number of args ({len(words) + 1}) for '{name}' in root\r\n\r\nArg\tValue\r\n" + args
-            + f"\r\nArguments may need enclosing [] {{}} or \"\". Try: help {name}\r\n")
-
-
 CASES = [
     ("lsearch matches a pattern unless told otherwise",
      "puts [lsearch {apple banana cherry} b*]\n"

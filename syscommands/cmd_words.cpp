@@ -1,0 +1,12 @@
+#include "syscommands/cmd_words.h"
+
+#include "engine/errors.h"
+
+int report_too_long(zemloInterp *interp, char **argv, const char *what, size_t length, size_t max,
+                    const char *result) {
+    zemloReportError(interp, "%s: %s too long (%lu characters, at most %lu) at level %i in %s\r\n", word_at(argv, 0),
+                     what, static_cast<unsigned long>(length), static_cast<unsigned long>(max), frame_level(interp),
+                     zemloProcName(interp));
+    zemloSetResult(interp, result, 0);
+    return 1;
+}
