@@ -205,10 +205,7 @@ int lrange(zemloInterp *interp, char **argv) {
     for (long i = first; i <= last; i++) {
         const char *el = e.at(static_cast<int>(i));
         if (i > first) out += ' ';
-        if (!strcmp(el, "{}"))
-            out += "{}";
-        else
-            listcmd::put_braced(out, el);
+        listcmd::put_element(out, el);
     }
     listcmd::set_result(interp, out);
     return 0;

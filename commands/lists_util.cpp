@@ -31,6 +31,13 @@ void put_braced(std::string &out, const char *e) {
     }
 }
 
+void put_element(std::string &out, const char *e) {
+    if (!e || !*e)
+        out += "{}";
+    else
+        put_braced(out, e);
+}
+
 void add_braced(std::string &out, const char *e) {
     if (!out.empty()) out += ' ';
     put_braced(out, e);

@@ -30,6 +30,9 @@ void split_lines(const char *text, Elements &out);                     // zemloS
 
 // "{e}" when e holds a blank or a tab, else e itself.
 void put_braced(std::string &out, const char *e);
+// As put_braced, but an empty element is written "{}" so that it survives
+// the next split of the written list.
+void put_element(std::string &out, const char *e);
 // The same, with one blank before it unless out is still empty.
 void add_braced(std::string &out, const char *e);
 

@@ -138,6 +138,17 @@ CASES = [
      "puts <[lremove nope x -var]>",
      out("<b a>", "<b >", "<a b >", "<b a>", "<a d>", "<y >", "<>"), 0),
 
+    # The splitter hands an empty element over as an empty text; the editors
+    # write it back as {} so that it is still there when the result is read.
+    ("the editors keep empty elements",
+     "puts [lrange {a {} c} 0 end]\n"
+     "puts [lreplace {a {} c} 0 0 x]\n"
+     "puts [lreplace {a b c} 1 1 {}]\n"
+     "puts [lremove {a {} c} x]\n"
+     "puts [lreverse {a {} {b c}}]\n"
+     "puts [llength [lreverse {a {} c}]]",
+     out("a {} c", "x {} c", "a {} c", "a {} c", "{b c} {} a", "3"), 0),
+
     ("lreverse and join", "puts [lreverse {a {b c} d}]\nputs <[lreverse {}]>\n"
      "puts [join {a b c} -]\nputs [join {a b} {}]\nputs [join {a {{b c}} d} +]\nputs [join {a {{b} c} d} +]\nputs [join {x {{{}}} y} ,]",
      out("d {b c} a", "<>", "a-b-c", "a b", "a+b c+d", "a+b+c+d", "x, ,y"), 0),
