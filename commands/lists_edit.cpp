@@ -131,6 +131,7 @@ int lset(zemloInterp *interp, int argc, char **argv) {
                          name, zemloTypeName(v->type), listcmd::level(interp), zemloProcName(interp));
         return 1;
     }
+    if (listcmd::refuse_const(interp, argv[0], name)) return 1;
     zemloSetResult(interp, "", 0);
     if (argc == 3) return set_var(interp, name, argv[2]);
     if (!argv[2][0]) return set_var(interp, name, argv[3]);
@@ -262,6 +263,7 @@ int lremove(zemloInterp *interp, int argc, char **argv) {
             zemloSetResult(interp, "", 0);
             return 0;
         }
+        if (listcmd::refuse_const(interp, argv[0], argv[1])) return 1;
         list = v->val ? v->val : "";
     }
     if (list.empty()) {

@@ -41,6 +41,10 @@ bool begins_end(const char *word, bool nocase);
 
 void set_result(zemloInterp *interp, const std::string &text);
 
+// Whether name is a constant that the command must not write; reports the
+// refusal when it is.
+bool refuse_const(zemloInterp *interp, const char *cmd, const char *name);
+
 void report_exception(const char *where);
 
 // Runs a handler body; a thrown exception is reported under `where` and

@@ -111,6 +111,17 @@ CASES = [
      + "lset: Invalid end argument at level 0 in root" + E + "1a b c\r\n"
      + "lset: Invalid index value 0 at level 0 in root" + E + "1\r\n"
      + "lset: Variable 'a', object type array not handled at level 0 in root" + E + "1\r\n", 0),
+    # set_var writes a constant as readily as any variable: the writers ask first.
+    ("lset, lassign and lremove leave a constant alone, lcount does not trim it",
+     "const K {a b }\n"
+     "puts [catch {lset K 0 X}]<$K>\n"
+     "puts [catch {lassign {1 2} x K}]<$K>[info exists x]\n"
+     "puts [catch {lremove K a -var}]<$K>\n"
+     "puts [lcount K -var]<$K>",
+     "lset: Can't assign to const 'K' at level 0 in root" + E + "1<a b >\r\n"
+     + "lassign: Can't assign to const 'K' at level 0 in root" + E + "1<a b >0\r\n"
+     + "lremove: Can't assign to const 'K' at level 0 in root" + E + "1<a b >\r\n"
+     + out("2<a b >"), 0),
     ("lset with a long index path",
      "set v a\nlset v {" + "0 " * 100000 + "} X\nputs $v",
      out("X"), 0),
