@@ -22,15 +22,38 @@
 
 namespace {
 
-bool read_whole_file(const char *path, std::string &out) {
+// A value's length is a 32-bit figure: a longer script could never run, and a
+// device without end (/dev/zero) must not fill the memory.
+const size_t kMaxScriptBytes = 0x7FFFFFFF;
+
+enum class Read { ok, unreadable, too_long };
+
+Read read_whole_file(const char *path, std::string &out) {
     FILE *f = fopen(path, "rb");
-    if (!f) return false;
+    if (!f) return Read::unreadable;
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !ferror(f);
+    Read got = Read::ok;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > kMaxScriptBytes) {
+            got = Read::too_long;
+            break;
+        }
+        out.append(buf, n);
+    }
+    if (got == Read::ok && ferror(f)) got = Read::unreadable;
     fclose(f);
-    return ok;
+    return got;
+}
+
+// Why the file cannot be run as a script, or NULL. A NUL byte would end the
+// text there and run only what stands before it (a program file's first
+// bytes, a UTF-16 file's first letter), so such a file is refused whole.
+const char *refusal(Read got, const std::string &text) {
+    if (got == Read::unreadable) return "cannot read '%s'\n";
+    if (got == Read::too_long) return "'%s' is too long for a script\n";
+    if (text.find('\0') != std::string::npos) return "'%s' holds a NUL byte: not a script\n";
+    return NULL;
 }
 
 int exit_status(zemloInterp *interp, int code) {
@@ -73,8 +96,9 @@ int interactive(char *program) {
 int main(int argc, char **argv) {
     if (argc < 2) return interactive(argv[0]);
     std::string text;
-    if (!read_whole_file(argv[1], text)) {
-        fprintf(stderr, "zemlo: cannot read '%s'\n", argv[1]);
+    if (const char *why = refusal(read_whole_file(argv[1], text), text)) {
+        fputs("zemlo: ", stderr);
+        fprintf(stderr, why, argv[1]);
         return 1;
     }
 
@@ -89,15 +113,17 @@ int main(int argc, char **argv) {
     zemloSetStartupVars(&interp, static_cast<int>(list.size()), list.data());
 
     // As the host does: the macro preprocessor, then the number literals. A
-    // rejected script ends the run after the preprocessor's own message.
+    // rejected script ends the run after the preprocessor's own message; one
+    // that leaves nothing to run (empty, or comments alone) has done its work.
     char *script = NULL;
     heapstr_append(&script, text.c_str(), -1);
     if (!script) heapstr_append(&script, "", -1);
-    if (preprocess_on_large_stack(&script, argv[1]) < 1) {
+    int prepared = preprocess_on_large_stack(&script, argv[1]);
+    if (prepared < 1) {
         heapstr_free(&script);
         fflush(stdout);
         zemloFreeInterp(&interp);
-        return 1;
+        return prepared == 0 ? 0 : 1;
     }
     zemloConvertNumberLiterals(&script);
     text = script;

@@ -48,7 +48,8 @@ int64_t conv_read_prefix_b(const char *text, bool *bad, bool *integral) {
             return 0;
         }
     }
-    *integral = strchr(text, '.') == nullptr;
+    // "1e3" reads as 1 by atoi64: a number with an exponent is a real.
+    *integral = strchr(text, '.') == nullptr && !conv_has_exponent(text);
     return crt_atoi64(text);
 }
 

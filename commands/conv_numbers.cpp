@@ -37,7 +37,23 @@ bool find_fraction(double r, long *num, long *den) {
     return false;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+bool conv_has_exponent(const char *text) {
+    const char *p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    if (*p == '+' || *p == '-') p++;
+    bool digits = false;
+    for (; is_digit(*p); p++) digits = true;
+    if (*p == '.')
+        for (p++; is_digit(*p); p++) digits = true;
+    if (!digits || (*p != 'e' && *p != 'E')) return false;
+    p++;
+    if (*p == '+' || *p == '-') p++;
+    return is_digit(*p);
+}
 
 int zemloCommandRound(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
@@ -69,8 +85,12 @@ int zemloCommandVFract(zemloInterp *interp, int argc, char **argv, void *) {
     text.erase(0, lead == std::string::npos ? text.size() : lead);
     lead = text.find_first_not_of('+');
     text.erase(0, lead == std::string::npos ? text.size() : lead);
-    size_t last = text.find_last_not_of('0');
-    text.erase(last == std::string::npos ? 0 : last + 1);
+    // Trailing zeros are dropped from the digits only: cut from an exponent
+    // they would change the number ("5e-10" is no "5e-1").
+    if (!conv_has_exponent(text.c_str())) {
+        size_t last = text.find_last_not_of('0');
+        text.erase(last == std::string::npos ? 0 : last + 1);
+    }
     double whole;
     double r = round_to_places(modf(fabs(crt_atof(text.c_str())), &whole), static_cast<short>(places));
     if (r == 0 || r >= 1 || r != r) return strcmd::set_result(interp, "");

@@ -41,3 +41,7 @@ int zemloCommandCtimeToDouble(zemloInterp *interp, int argc, char **argv, void *
 // unknown '&' prefix sets *bad.
 int64_t conv_read_prefix_a(const char *text);
 int64_t conv_read_prefix_b(const char *text, bool *bad, bool *integral);
+
+// Whether the leading decimal number of text, as atof reads it, carries an
+// exponent ("1e3", "2.5E-2"): such a number is no integer text.
+bool conv_has_exponent(const char *text);

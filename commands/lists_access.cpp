@@ -60,7 +60,7 @@ int zemloCommandLCount(zemloInterp *interp, int argc, char **argv, void *) {
         size_t before = text.size();
         cut_trailing_space(text);
         // The stored value loses its trailing blanks too.
-        if (text.size() != before && v->type == ZEMLO_VT_AUTO) set_var(interp, argv[1], text.c_str());
+        if (text.size() != before && v->type == ZEMLO_VT_AUTO && !v->is_constant) set_var(interp, argv[1], text.c_str());
     } else {
         text = argv[1];
         cut_trailing_space(text);
@@ -205,10 +205,7 @@ int lrange(zemloInterp *interp, char **argv) {
     for (long i = first; i <= last; i++) {
         const char *el = e.at(static_cast<int>(i));
         if (i > first) out += ' ';
-        if (!strcmp(el, "{}"))
-            out += "{}";
-        else
-            listcmd::put_braced(out, el);
+        listcmd::put_element(out, el);
     }
     listcmd::set_result(interp, out);
     return 0;
@@ -224,6 +221,8 @@ int zemloCommandLRange(zemloInterp *interp, int argc, char **argv, void *) {
 int zemloCommandLAssign(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     return listcmd::guarded(argv[0], [&] {
+        for (int i = 2; i < argc; i++)
+            if (listcmd::refuse_const(interp, argv[0], argv[i])) return 1;
         Elements e;
         listcmd::split_list(argv[1], e, 1);
         int vars = argc - 2;

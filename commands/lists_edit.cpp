@@ -131,6 +131,7 @@ int lset(zemloInterp *interp, int argc, char **argv) {
                          name, zemloTypeName(v->type), listcmd::level(interp), zemloProcName(interp));
         return 1;
     }
+    if (listcmd::refuse_const(interp, argv[0], name)) return 1;
     zemloSetResult(interp, "", 0);
     if (argc == 3) return set_var(interp, name, argv[2]);
     if (!argv[2][0]) return set_var(interp, name, argv[3]);
@@ -181,7 +182,7 @@ namespace {
 void add_new_elements(std::string &out, int argc, char **argv) {
     for (int i = 4; i < argc; i++) {
         if (i > 4) out += ' ';
-        listcmd::put_braced(out, argv[i]);
+        listcmd::put_element(out, argv[i]);
     }
 }
 
@@ -230,10 +231,8 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
         if (have_new) out += ' ';
         add_new_elements(out, argc, argv);
         for (long i = last + 1; i < n; i++) {
-            const char *el = e.at(static_cast<int>(i));
-            if (!*el) continue;
             out += ' ';
-            listcmd::put_braced(out, el);
+            listcmd::put_element(out, e.at(static_cast<int>(i)));
         }
     }
     size_t lead = out.find_first_not_of(' ');
@@ -264,6 +263,7 @@ int lremove(zemloInterp *interp, int argc, char **argv) {
             zemloSetResult(interp, "", 0);
             return 0;
         }
+        if (listcmd::refuse_const(interp, argv[0], argv[1])) return 1;
         list = v->val ? v->val : "";
     }
     if (list.empty()) {
@@ -282,7 +282,7 @@ int lremove(zemloInterp *interp, int argc, char **argv) {
             dropped = true;
             continue;
         }
-        listcmd::put_braced(out, el);
+        listcmd::put_element(out, el);
         if (i < e.count - 1) out += ' ';
     }
     if (use_var) set_var(interp, argv[1], out.c_str());
@@ -305,11 +305,7 @@ int zemloCommandLReverse(zemloInterp *interp, int argc, char **argv, void *) {
         std::string out;
         for (int i = e.count - 1; i >= 0; i--) {
             if (i < e.count - 1) out += ' ';
-            const char *el = e.at(i);
-            if (!strcmp(el, "{}"))
-                out += ' ';
-            else
-                listcmd::put_braced(out, el);
+            listcmd::put_element(out, e.at(i));
         }
         listcmd::set_result(interp, out);
         return 0;

@@ -68,6 +68,7 @@ int lappend(zemloInterp *interp, int argc, char **argv) {
                          listcmd::level(interp), zemloProcName(interp));
         return 1;
     }
+    if (listcmd::refuse_const(interp, argv[0], name)) return 1;
     if (!v && set_var(interp, name, "")) {
         if (opt_verbose || zemlo_debug) printf("lappend: variable '%s' does not exist\r\n", name);
         return 1;

@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "engine/lists.h"
+#include "engine/variables.h"
 #include "incw/strarray.h"
 
 namespace listcmd {
@@ -31,6 +32,13 @@ void put_braced(std::string &out, const char *e) {
     }
 }
 
+void put_element(std::string &out, const char *e) {
+    if (!e || !*e)
+        out += "{}";
+    else
+        put_braced(out, e);
+}
+
 void add_braced(std::string &out, const char *e) {
     if (!out.empty()) out += ' ';
     put_braced(out, e);
@@ -49,6 +57,14 @@ bool begins_end(const char *word, bool nocase) {
 }
 
 void set_result(zemloInterp *interp, const std::string &text) { zemloSetResult(interp, text.c_str(), 0); }
+
+bool refuse_const(zemloInterp *interp, const char *cmd, const char *name) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v || !v->is_constant) return false;
+    zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name, level(interp),
+                     zemloProcName(interp));
+    return true;
+}
 
 void report_exception(const char *where) { zemloReportException(where, nullptr); }
 

@@ -30,6 +30,9 @@ void split_lines(const char *text, Elements &out);                     // zemloS
 
 // "{e}" when e holds a blank or a tab, else e itself.
 void put_braced(std::string &out, const char *e);
+// As put_braced, but an empty element is written "{}" so that it survives
+// the next split of the written list.
+void put_element(std::string &out, const char *e);
 // The same, with one blank before it unless out is still empty.
 void add_braced(std::string &out, const char *e);
 
@@ -37,6 +40,10 @@ void add_braced(std::string &out, const char *e);
 bool begins_end(const char *word, bool nocase);
 
 void set_result(zemloInterp *interp, const std::string &text);
+
+// Whether name is a constant that the command must not write; reports the
+// refusal when it is.
+bool refuse_const(zemloInterp *interp, const char *cmd, const char *name);
 
 void report_exception(const char *where);
 

@@ -46,6 +46,10 @@ int zemloCommandStrtok(zemloInterp *interp, int argc, char **argv, void *) {
 
 int zemloCommandStrsplit(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
+    if (argc > 3) {
+        zemloVar *target = zemloGetVar(interp, argv[3], -1);
+        if (target && target->is_constant) return const_refused(interp, argv[0], argv[3]);
+    }
     // The default separator is this four-character text, not a set.
     const char *sep = argc > 2 ? argv[2] : "{}\" ";
     char **pieces = nullptr;

@@ -61,6 +61,8 @@ int zemloCommandWcharLength(zemloInterp *interp, int argc, char **argv, void *) 
 
 int zemloStringToWchar(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
+    zemloVar *existing = zemloGetVar(interp, argv[2], -1);
+    if (existing && existing->is_constant) return const_refused(interp, argv[0], argv[2]);
     zemloVar *src = frame_var(interp, argv[1]);
     std::string text = src ? value_of(src) : argv[1];
     if (text.empty())

@@ -34,6 +34,11 @@ CASES = [
     ("conversions", "puts [round 2.5]\nputs [vfract 0.75]\nputs [comma 1234567.891]\nputs [asc A]\n"
      "puts [ip_to_long 192.168.1.1]\nputs [long_to_ip 3232235777]\nputs [inttooct 8]",
      out("3", "3/4", "1,234,567.89", "65", "3232235777", "192.168.1.1", "0o10\n"), 0),
+    # An exponent makes a real: it is neither read as the integer before it
+    # nor cut as if its zeros were trailing decimals.
+    ("numbers with an exponent",
+     "puts [double 1e3]|[float 2E-2]|[double 12e]\nputs <[vfract 5e-10]>|[vfract 2.50e-1]|[vfract 0.750]",
+     out("1000.000000000000000|0.020000000000000|12.000000000000000", "<>|1/4|3/4"), 0),
     ("binary keeps NUL bytes",
      "binary set v {A\\x00B}\nputs [binary length v]\nputs [binary tohex v -var]\nputs [md5 v -var]\n"
      "puts [binary base64 v -var]",

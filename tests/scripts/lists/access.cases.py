@@ -111,6 +111,17 @@ CASES = [
      + "lset: Invalid end argument at level 0 in root" + E + "1a b c\r\n"
      + "lset: Invalid index value 0 at level 0 in root" + E + "1\r\n"
      + "lset: Variable 'a', object type array not handled at level 0 in root" + E + "1\r\n", 0),
+    # set_var writes a constant as readily as any variable: the writers ask first.
+    ("lset, lassign and lremove leave a constant alone, lcount does not trim it",
+     "const K {a b }\n"
+     "puts [catch {lset K 0 X}]<$K>\n"
+     "puts [catch {lassign {1 2} x K}]<$K>[info exists x]\n"
+     "puts [catch {lremove K a -var}]<$K>\n"
+     "puts [lcount K -var]<$K>",
+     "lset: Can't assign to const 'K' at level 0 in root" + E + "1<a b >\r\n"
+     + "lassign: Can't assign to const 'K' at level 0 in root" + E + "1<a b >0\r\n"
+     + "lremove: Can't assign to const 'K' at level 0 in root" + E + "1<a b >\r\n"
+     + out("2<a b >"), 0),
     ("lset with a long index path",
      "set v a\nlset v {" + "0 " * 100000 + "} X\nputs $v",
      out("X"), 0),
@@ -137,6 +148,17 @@ CASES = [
      "set v {x y x}\nlremove v x -var -all\nputs <$v>\n"
      "puts <[lremove nope x -var]>",
      out("<b a>", "<b >", "<a b >", "<b a>", "<a d>", "<y >", "<>"), 0),
+
+    # The splitter hands an empty element over as an empty text; the editors
+    # write it back as {} so that it is still there when the result is read.
+    ("the editors keep empty elements",
+     "puts [lrange {a {} c} 0 end]\n"
+     "puts [lreplace {a {} c} 0 0 x]\n"
+     "puts [lreplace {a b c} 1 1 {}]\n"
+     "puts [lremove {a {} c} x]\n"
+     "puts [lreverse {a {} {b c}}]\n"
+     "puts [llength [lreverse {a {} c}]]",
+     out("a {} c", "x {} c", "a {} c", "a {} c", "{b c} {} a", "3"), 0),
 
     ("lreverse and join", "puts [lreverse {a {b c} d}]\nputs <[lreverse {}]>\n"
      "puts [join {a b c} -]\nputs [join {a b} {}]\nputs [join {a {{b c}} d} +]\nputs [join {a {{b} c} d} +]\nputs [join {x {{{}}} y} ,]",

@@ -52,6 +52,8 @@ CASES = [
      "set w {}\nputs [eq [lappend w $ {[x]}] {\\$ \\[x\\]}]\n"
      "set u start\nputs [lappend u 1 2]",
      out("{a b}", "{a b} x", "3", "1", "start 1 2"), 0),
+    ("lappend to a constant", "puts [catch {lappend pi 1}]$pi",
+     "lappend: Can't assign to const 'pi' at level 0 in root" + E + "13.14159265358979323\r\n", 0),
     ("lappend to an array", "set a(1) x\nlappend a y",
      "lappend: Can't lappend to existing var type in a at level 0 in root" + E, 1),
 

@@ -127,5 +127,10 @@ CASES = [
         "wchar_to_string: Variable 'nosuch' not found at level 0 in root"),
     ERR("wchar_length missing", "wchar_length nosuch", "wchar_length: 'nosuch' not found at level 0 in root"),
     ERR("to_wchar of an empty text", "string to_wchar {} w", "to_wchar: Error getting string length at level 0 in root"),
+    # A constant is never a target, though set_var itself would write it.
+    ("strsplit and to_wchar leave a constant alone",
+     "const K {a b}\nputs [catch {strsplit x.y . K}]$K\nputs [catch {string to_wchar abc K}]$K",
+     "strsplit: Variable 'K', object type 'const' not handled at level 0 in root" + E + "1a b\r\n"
+     "to_wchar: Variable 'K', object type 'const' not handled at level 0 in root" + E + "1a b\r\n", 0),
 ]
 
