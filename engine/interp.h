@@ -57,6 +57,7 @@ struct pd {
     char *body;
     int32_t param_count;
     zemloProcParam *params;    // NULL when param_count is 0
+    unsigned char plain_params; // 1: names all set, distinct and not global
 };
 
 struct zemloInterp {

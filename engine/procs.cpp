@@ -68,6 +68,18 @@ static int parse_param(zemloInterp *interp, const char *element, zemloProcParam 
     return 0;
 }
 
+// Every name set, not global ("::"), and unlike the others: binding each is
+// then the making of a new variable.
+static bool plain_param_names(const zemloProcParam *params, int n) {
+    for (int i = 0; i < n; i++) {
+        const char *name = params[i].name;
+        if (!name || !*name || (name[0] == ':' && name[1] == ':')) return false;
+        for (int j = 0; j < i; j++)
+            if (strcmp(params[j].name, name) == 0) return false;
+    }
+    return true;
+}
+
 int zemloCommandProc(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 4) return zemloArityError(interp, argc, argv);
     const char *name = argv[1] ? argv[1] : "";
@@ -95,6 +107,7 @@ int zemloCommandProc(zemloInterp *interp, int argc, char **argv, void *) {
     desc->body = zemlo_strdup(argv[3] ? argv[3] : "");
     desc->param_count = count;
     desc->params = params;
+    desc->plain_params = plain_param_names(params, count) ? 1 : 0;
     int code = zemloRegisterCommand(interp, name, zemloCallProc, desc, 1);
     if (code == 8) {
         zemloFreeProcDescriptor(desc);
@@ -147,7 +160,10 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
         } else {
             value = p->def ? p->def : "";
         }
-        if (set_var(interp, p->name, value) != 0) {
+        // Distinct plain names go straight into the new, empty frame: a lookup
+        // would find nothing there.
+        bool pushed = desc->plain_params && zemloPushVar(interp->callframe, p->name, value);
+        if (!pushed && set_var(interp, p->name, value) != 0) {
             *failed = p->name;
             return 1;
         }
@@ -171,7 +187,7 @@ static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc) {
         zemloDropCallFrame(interp);
         return 1;
     }
-    frame->procname = zemlo_strdup(argv[0]);
+    zemloSetFrameProcName(frame, argv[0]);
     int code = desc->body ? zemloEval(interp, desc->body, 0) : 1;
     zemloDropCallFrame(interp);
     return code == 2 ? 0 : code;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -154,64 +155,153 @@ void zemloValueEdited(const zemloVar *v) {
 
 namespace {
 // Records freed lately, kept for the next ones made: a proc call makes and
-// frees its parameters each time. (Not under the address sanitizer, which
-// should see every record's life.)
+// frees its parameters each time. A short name or value text stays with its
+// record, so the next record made takes its copy without the allocator.
+// (Not under the address sanitizer, which should see every block's life.)
 #if defined(__SANITIZE_ADDRESS__)
 const size_t kSpareRecords = 0;
 #else
 const size_t kSpareRecords = 256;
 #endif
-std::vector<zemloVar *> &spare_records() {
-    static auto *v = new std::vector<zemloVar *>();
+// Longest block kept with a spare record or frame: spares hold little memory.
+const size_t kKeptRoom = 64;
+
+struct SpareVar {
+    zemloVar *rec;
+    char *name, *val;  // kept blocks, each holding at least its room in bytes; may be NULL
+    size_t name_room, val_room;
+};
+
+std::vector<SpareVar> &spare_records() {
+    static auto *v = new std::vector<SpareVar>();
     return *v;
 }
 
-zemloVar *new_record() {
-    auto &spare = spare_records();
-    if (spare.empty()) return static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
-    zemloVar *v = spare.back();
-    spare.pop_back();
-    memset(v, 0, sizeof *v);
-    return v;
+// Room of a block about to be kept: its text's length and NUL fit in it, as it
+// was allocated for at least that much. NULL, or a long block, is freed.
+char *keep_block(char *block, size_t *room) {
+    *room = 0;
+    if (!block) return nullptr;
+    size_t n = strlen(block) + 1;
+    if (n > kKeptRoom) {
+        free(block);
+        return nullptr;
+    }
+    *room = n;
+    return block;
 }
 
-void free_record(zemloVar *v) {
-    auto &spare = spare_records();
-    if (spare.size() < kSpareRecords) spare.push_back(v);
-    else free(v);
+// s (n bytes and a NUL) copied into a kept block that fits, else a new one.
+char *copy_text(char *kept, size_t room, const char *s, size_t n) {
+    if (kept && n < room) {
+        memcpy(kept, s, n);
+        kept[n] = '\0';
+        return kept;
+    }
+    free(kept);
+    return zemlo_strndup(s, n);
 }
 
-// Frames, likewise: one per proc call.
-std::vector<zemloCallFrame *> &spare_frames() {
-    static auto *v = new std::vector<zemloCallFrame *>();
+void free_record(zemloVar *v, char *name, char *val) {
+    auto &spare = spare_records();
+    if (spare.size() < kSpareRecords) {
+        SpareVar s;
+        s.rec = v;
+        s.name = keep_block(name, &s.name_room);
+        s.val = keep_block(val, &s.val_room);
+        spare.push_back(s);
+        return;
+    }
+    free(name);
+    free(val);
+    free(v);
+}
+
+// Frames, likewise: one per proc call, each keeping its proc name's block.
+struct SpareFrame {
+    zemloCallFrame *frame;
+    char *name;
+    size_t room;
+};
+
+std::vector<SpareFrame> &spare_frames() {
+    static auto *v = new std::vector<SpareFrame>();
     return *v;
 }
 
-void free_frame(zemloCallFrame *f) {
+// The block of the proc name a dropped frame had, for the next frame made.
+struct KeptName {
+    zemloCallFrame *frame = nullptr;
+    char *name = nullptr;
+    size_t room = 0;
+} kept_name;
+
+void free_frame(zemloCallFrame *f, char *procname) {
     auto &spare = spare_frames();
-    if (spare.size() < kSpareRecords) spare.push_back(f);
-    else free(f);
+    if (spare.size() < kSpareRecords) {
+        SpareFrame s;
+        s.frame = f;
+        s.name = keep_block(procname, &s.room);
+        spare.push_back(s);
+        return;
+    }
+    free(procname);
+    free(f);
 }
 }  // namespace
 
 zemloCallFrame *zemloNewCallFrame(void) {
     auto &spare = spare_frames();
     if (spare.empty()) return static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
-    zemloCallFrame *f = spare.back();
+    SpareFrame s = spare.back();
     spare.pop_back();
-    memset(f, 0, sizeof *f);
-    return f;
+    memset(s.frame, 0, sizeof *s.frame);
+    // One kept block waits for the name of the frame made last.
+    free(kept_name.name);
+    kept_name.frame = s.frame;
+    kept_name.name = s.name;
+    kept_name.room = s.room;
+    return s.frame;
+}
+
+void zemloSetFrameProcName(zemloCallFrame *f, const char *name) {
+    if (!name) name = "";
+    char *kept = nullptr;
+    size_t room = 0;
+    if (kept_name.frame == f) {
+        kept = kept_name.name;
+        room = kept_name.room;
+        kept_name = KeptName();
+    }
+    char *old = f->procname;
+    f->procname = copy_text(kept, room, name, strlen(name));
+    free(old);
 }
 
 zemloVar *zemloNewVar(const char *name, const char *value) {
-    zemloVar *v = new_record();
-    if (!v) return nullptr;
-    v->name = zemlo_strdup(name);
-    v->val = zemlo_strdup(value);
+    if (!name) name = "";
+    if (!value) value = "";
+    auto &spare = spare_records();
+    zemloVar *v;
+    char *kept_name = nullptr, *kept_val = nullptr;
+    size_t name_room = 0, val_room = 0;
+    if (spare.empty()) {
+        v = static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
+        if (!v) return nullptr;
+    } else {
+        SpareVar s = spare.back();
+        spare.pop_back();
+        v = s.rec;
+        memset(v, 0, sizeof *v);
+        kept_name = s.name;
+        kept_val = s.val;
+        name_room = s.name_room;
+        val_room = s.val_room;
+    }
+    v->name = copy_text(kept_name, name_room, name, strlen(name));
+    v->val = copy_text(kept_val, val_room, value, strlen(value));
     if (!v->name || !v->val) {
-        free(v->name);
-        free(v->val);
-        free_record(v);
+        free_record(v, v->name, v->val);
         return nullptr;
     }
     return v;
@@ -225,15 +315,13 @@ void zemloFreeVar(zemloVar *var) {
         orphan_aliases(var);
         unlink_from_target(var);
     }
-    free(var->val);
     if (!var->parent) {
         delete var->table;
         delete var->stack;
         delete var->members;
     }
-    free(var->name);
     free(var->subscript);
-    free_record(var);
+    free_record(var, var->name, var->val);
 }
 
 int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
@@ -368,6 +456,16 @@ static void write_value(zemloVar *v, const char *value) {
     v->changed = 1;
 }
 
+zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
+    zemloVar *nv = zemloNewVar(name, value);
+    if (!nv) return nullptr;
+    nv->level = f->level;
+    nv->changed = 1;
+    nv->next = f->variables;
+    f->variables = nv;
+    return nv;
+}
+
 int set_var(zemloInterp *interp, const char *name, const char *value) {
     if (!interp || !name || !*name || !interp->callframe) return 1;
     if (!value) value = "";
@@ -379,13 +477,7 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
             bare += 2;
             f = root_frame(interp);
         }
-        zemloVar *nv = zemloNewVar(bare, value);
-        if (!nv) return 1;
-        nv->level = f->level;
-        nv->changed = 1;
-        nv->next = f->variables;
-        f->variables = nv;
-        return 0;
+        return zemloPushVar(f, bare, value) ? 0 : 1;
     }
     if (v->type != ZEMLO_VT_AUTO) {
         if (v->type == ZEMLO_VT_DICTIONARY)
@@ -483,7 +575,8 @@ void zemloDropCallFrame(zemloInterp *interp) {
 
 static void drop_frame(zemloInterp *interp) {
     zemloCallFrame *f = interp->callframe;
-    free(f->procname);
+    // The name goes with the frame at the end, and is freed should a step throw.
+    std::unique_ptr<char, void (*)(void *)> procname(f->procname, free);
     f->procname = nullptr;
     // Structs first: they remove their own field variables and memory blocks.
     for (;;) {
@@ -511,5 +604,5 @@ static void drop_frame(zemloInterp *interp) {
         v = next;
     }
     interp->callframe = f->parent;
-    free_frame(f);
+    free_frame(f, procname.release());
 }

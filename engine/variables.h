@@ -71,6 +71,11 @@ const char *zemloTypeName(int type);
 void zemloDropCallFrame(zemloInterp *interp);
 // A zero-filled call frame, to be removed by zemloDropCallFrame.
 zemloCallFrame *zemloNewCallFrame(void);
+// f's proc name becomes a copy of name (the frame's own; freed when it is dropped).
+void zemloSetFrameProcName(zemloCallFrame *f, const char *name);
+// A new plain variable, set and marked changed, at the head of f's list; no
+// lookup, so the caller knows f holds none of that name. NULL when memory runs out.
+zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);
