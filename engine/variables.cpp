@@ -257,7 +257,7 @@ zemloCallFrame *zemloNewCallFrame(void) {
     spare.pop_back();
     memset(s.frame, 0, sizeof *s.frame);
     // One kept block waits for the name of the frame made last.
-    free(kept_name.name);
+    if (kept_name.name) free(kept_name.name);
     kept_name.frame = s.frame;
     kept_name.name = s.name;
     kept_name.room = s.room;
@@ -275,7 +275,7 @@ void zemloSetFrameProcName(zemloCallFrame *f, const char *name) {
     }
     char *old = f->procname;
     f->procname = copy_text(kept, room, name, strlen(name));
-    free(old);
+    if (old) free(old);
 }
 
 zemloVar *zemloNewVar(const char *name, const char *value) {
@@ -320,7 +320,7 @@ void zemloFreeVar(zemloVar *var) {
         delete var->stack;
         delete var->members;
     }
-    free(var->subscript);
+    if (var->subscript) free(var->subscript);
     free_record(var, var->name, var->val);
 }
 
