@@ -201,6 +201,20 @@ void zemloSettleResult(void) {
 
 namespace evalx {
 
+// What a handler's code means to the script running it: -1 goes on, a
+// return from a proc ends only that proc's body.
+static int handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
+    if (code == 0) return -1;
+    if (code == 2) {
+        if (is_proc) {
+            final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
+            return -1;
+        }
+        return zemlo_handler_depth == 0 ? 0 : 2;
+    }
+    return code;
+}
+
 int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
                    bool offer_wait) {
     if (words.count == 0) return -1;
@@ -224,15 +238,7 @@ int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMe
     g_wait_offer = offer_wait ? argv : nullptr;
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     g_wait_offer = nullptr;
-    if (code == 0) return -1;
-    if (code == 2) {
-        if (is_proc) {
-            final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
-            return -1;
-        }
-        return zemlo_handler_depth == 0 ? 0 : 2;
-    }
-    return code;
+    return handler_outcome(interp, code, is_proc, final_code);
 }
 
 int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
@@ -312,15 +318,7 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *me
         const char *r = interp->result && *interp->result ? interp->result : "{}";
         trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, argv[0], r);
     }
-    if (code == 0) return -1;
-    if (code == 2) {
-        if (is_proc) {
-            final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
-            return -1;
-        }
-        return zemlo_handler_depth == 0 ? 0 : 2;
-    }
-    return code;
+    return handler_outcome(interp, code, is_proc, final_code);
 }
 
 }  // namespace evalx
