@@ -274,11 +274,15 @@ int zemloArrayUnset(zemloInterp *interp, int argc, char **argv) {
             varcmd::set_result(interp, "0");
             return 1;
         }
-        // An alias shares its target's table and never frees it.
-        if (!v->parent) delete v->table;
-        v->table = nullptr;
-        if (v->type == ZEMLO_VT_ARRAY) v->type = ZEMLO_VT_AUTO;
-        zemloAliasTargetChanged(v);
+        // unset refuses a static variable that is no constant: its table
+        // must not go before that refusal. An alias shares its target's table
+        // and never frees it.
+        if (!v->is_protected || v->is_constant) {
+            if (!v->parent) delete v->table;
+            v->table = nullptr;
+            if (v->type == ZEMLO_VT_ARRAY) v->type = ZEMLO_VT_AUTO;
+            zemloAliasTargetChanged(v);
+        }
         std::vector<std::string> words = {"unset", w};
         if (allow_const) words.push_back("-const");
         if (varcmd::run_handler(interp, zemloCommandUnset, words) != 0) {

@@ -112,6 +112,10 @@ CASES = [
      '0\r\n', 0),
     ('array unset of a locked array', 'array_set a {k v} -const\narray unset a',
      "array: Can't unset a const 'a' at level 0 in root" + E, 1),
+    ('array unset keeps a static array that unset refuses',
+     'proc p {} { static arr; set arr(1) x; set arr(2) y }\np\n'
+     'puts [catch {array unset p::arr}][array size p::arr]',
+     "unset: Static variable 'p::arr' is protected at level 0 in root" + E + '12\r\n', 0),
     ('array unset syntax', 'array unset a()',
      'array unset: a() Syntax error at level 0 in root' + E, 1),
     ('stack create twice', 'stack create s 1\nstack create s 1',
