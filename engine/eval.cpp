@@ -242,7 +242,8 @@ struct PlainBytes {
 };
 const PlainBytes kPlain;
 
-// "$" and a name of letters, digits, "_" and ".": a plain reference.
+}  // namespace
+
 bool is_plain_reference(const char *w, size_t n) {
     if (n < 2 || w[0] != '$') return false;
     for (size_t i = 1; i < n; i++) {
@@ -251,8 +252,6 @@ bool is_plain_reference(const char *w, size_t n) {
     }
     return true;
 }
-
-}  // namespace
 
 bool is_plain_word(const char *w, size_t n, bool first) {
     if (n == 0 || (first && w[0] == '#')) return false;
@@ -277,6 +276,11 @@ int eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *
         if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -2;
         vars[i] = v;
     }
+    return eval_resolved_words(interp, in, lens, vars, n, memo);
+}
+
+int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t *lens,
+                        zemloVar *const *vars, int n, CommandMemo *memo) {
     // The same account of copies as eval of the joined text would keep.
     size_t joined = static_cast<size_t>(n - 1);
     for (int i = 0; i < n; i++) joined += lens[i];
@@ -288,7 +292,7 @@ int eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();
         for (int i = 0; i < n; i++) {
-            if (i == 0 || !vars[i])
+            if (i == 0 || !vars || !vars[i])
                 words.add(in[i], lens[i]);
             else if (vars[i]->val)
                 words.add(vars[i]->val, strlen(vars[i]->val));
@@ -296,7 +300,7 @@ int eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *
                 words.add("", 0);
         }
         int final_code = 0;
-        int r = dispatch(interp, words, final_code, memo);
+        int r = dispatch_plain(interp, words, final_code, memo);
         words.clear();
         return r >= 0 ? r : final_code;
     } catch (...) {

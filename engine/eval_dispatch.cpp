@@ -201,6 +201,40 @@ void zemloSettleResult(void) {
 
 namespace evalx {
 
+int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+                   bool offer_wait) {
+    if (words.count == 0) return -1;
+    const char *name = words.buf + words.start[0];
+    // What dispatch would do besides running the handler is only counting
+    // and noting the words when nothing traces, steps or keeps a call trace,
+    // the word is no number and no root-frame call, and its command is the
+    // one remembered.
+    zemloCmd *cmd = (interp->trace_on || opt_stacktrace || zemlo_single_step || name[0] == ':' ||
+                     starts_number_word(name))
+                        ? nullptr
+                        : remembered(interp, memo, name);
+    if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
+    char **argv = words.argv();
+    const int argc = words.count;
+    count_command(interp);
+    interp->callframe->argc = argc;
+    interp->callframe->argv = argv;
+    if (strcmp(name, "set") != 0) interp->last_result_type = 0;
+    const bool is_proc = cmd->is_proc != 0;
+    g_wait_offer = offer_wait ? argv : nullptr;
+    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
+    g_wait_offer = nullptr;
+    if (code == 0) return -1;
+    if (code == 2) {
+        if (is_proc) {
+            final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
+            return -1;
+        }
+        return zemlo_handler_depth == 0 ? 0 : 2;
+    }
+    return code;
+}
+
 int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
              bool offer_wait) {
     if (words.count == 0) return -1;

@@ -153,6 +153,11 @@ zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *mem
 int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
              bool offer_wait = false);
 
+// dispatch, quicker in the common case: nothing traced or stepped, the
+// command remembered in memo.
+int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+                   bool offer_wait = false);
+
 // A result left waiting by the command just dispatched, not yet made.
 bool result_waiting();
 // Whether a command with these words, run now, replaces the result without
@@ -188,5 +193,14 @@ bool is_plain_word(const char *w, size_t n, bool first);
 // plain value; the caller then evaluates the joined text.
 int eval_simple_words(zemloInterp *interp, const char *const *words, const size_t *lens, int n,
                       CommandMemo *memo);
+// The second half of eval_simple_words, for a caller that has made its
+// checks already: words[0] is plain text, and each other word is plain text
+// (vars[i] NULL) or a reference to vars[i], a variable with a plain value.
+int eval_resolved_words(zemloInterp *interp, const char *const *words, const size_t *lens,
+                        zemloVar *const *vars, int n, CommandMemo *memo);
+
+// "$" and a name of letters, digits, "_" and ".": a reference that
+// eval_simple_words substitutes itself.
+bool is_plain_reference(const char *w, size_t n);
 
 }  // namespace evalx

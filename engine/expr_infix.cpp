@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,13 +91,66 @@ struct RecorderOff {
 struct OperandView {
     const std::string *text;
     bool value;
+    int8_t kind = -1;                  // a literal's kind (exprplan::Plan), -1 unknown
+    const std::string *name = nullptr; // for kind 1, the variable's name
+
+    OperandView() = default;
+    OperandView(const std::string *text, bool value, int8_t kind = -1, const std::string *name = nullptr)
+        : text(text), value(value), kind(kind), name(name) {}
 };
+
+// How a literal operand goes to its operator command (see exprplan::Plan).
+int8_t literal_kind(const std::string &t) {
+    if (evalx::is_plain_word(t.data(), t.size(), false)) return 0;
+    return evalx::is_plain_reference(t.data(), t.size()) ? 1 : 2;
+}
+
+// The operator run on words that need no script: operands that go as they
+// stand or as plain variables' values, exactly as eval_simple_words would
+// take them. Returns -2, having done nothing, when an operand needs more.
+int run_operator_directly(zemloInterp *interp, const char *op, const OperandView *args, int n,
+                          evalx::CommandMemo *memo) {
+    const char *parts[3];
+    size_t lens[3];
+    zemloVar *vars[3] = {nullptr, nullptr, nullptr};
+    parts[0] = op;
+    lens[0] = strlen(op);
+    if (n > 2 || !evalx::is_plain_word(op, lens[0], true)) return -2;
+    std::string scratch_name;
+    for (int k = 0; k < n; k++) {
+        const OperandView &a = args[k];
+        parts[k + 1] = a.text->data();
+        lens[k + 1] = a.text->size();
+        if (a.value) {
+            if (!exprv::ScratchWords::is_inert(*a.text)) return -2;
+            continue;
+        }
+        const int8_t kind = a.kind >= 0 ? a.kind : literal_kind(*a.text);
+        if (kind == 0) continue;
+        if (kind != 1) return -2;
+        const char *name = a.name ? a.name->c_str() : nullptr;
+        if (!name) {
+            scratch_name.assign(a.text->data() + 1, a.text->size() - 1);
+            name = scratch_name.c_str();
+        }
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -2;
+        vars[k + 1] = v;
+    }
+    return evalx::eval_resolved_words(interp, parts, lens, vars, n + 1, memo);
+}
 
 // Runs "op a ?b?" through eval. Returns 0 with the result in the interpreter,
 // or the code (1, 5 or 6) that aborts the expression.
 int run_operator(zemloInterp *interp, const char *op, const OperandView *args, int n,
                  evalx::CommandMemo *memo) {
     RecorderOff off;
+    if (!memo) memo = &operator_memo(op);
+    {
+        LiteralOff plain;
+        int rc = run_operator_directly(interp, op, args, n, memo);
+        if (rc != -2) return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
+    }
     exprv::ScratchWords words(interp);
     LiteralOff plain;
     const char *parts[3];
@@ -114,7 +168,7 @@ int run_operator(zemloInterp *interp, const char *op, const OperandView *args, i
         parts[count] = t->data();
         lens[count++] = t->size();
     }
-    int rc = evalx::eval_simple_words(interp, parts, lens, count, memo ? memo : &operator_memo(op));
+    int rc = evalx::eval_simple_words(interp, parts, lens, count, memo);
     if (rc == -2) {
         std::string line(parts[0], lens[0]);
         for (int k = 1; k < count; k++) (line += ' ').append(parts[k], lens[k]);
@@ -689,18 +743,37 @@ bool replay(zemloInterp *interp, const exprplan::Plan &plan, const std::vector<s
         plan.checked_interp = interp;
         plan.checked_epoch = zemlo_command_epoch;
     }
+    if (plan.literal_kinds.size() != plan.literals.size()) {
+        plan.literal_kinds.clear();
+        plan.literal_names.clear();
+        for (const std::string &l : plan.literals) {
+            plan.literal_kinds.push_back(literal_kind(l));
+            plan.literal_names.push_back(plan.literal_kinds.back() == 1 ? l.substr(1) : std::string());
+        }
+    }
     static const std::string kEmpty;
-    // A few steps, the usual size, need no allocation.
-    Operand inline_made[8];
-    std::vector<Operand> more;
-    Operand *made = inline_made;
-    if (plan.steps.size() > 8) {
-        more.resize(plan.steps.size());
-        made = more.data();
+    // The step values of each replay now running keep their buffers from one
+    // replay to the next, so a warm replay allocates nothing.
+    static std::vector<std::unique_ptr<std::vector<Operand>>> *pool =
+        new std::vector<std::unique_ptr<std::vector<Operand>>>();
+    static size_t replays_running = 0;
+    struct Running {
+        Running() { replays_running++; }
+        ~Running() { replays_running--; }
+    } running;
+    while (pool->size() < replays_running) pool->emplace_back(new std::vector<Operand>());
+    std::vector<Operand> &slots = *(*pool)[replays_running - 1];
+    if (slots.size() < plan.steps.size()) slots.resize(plan.steps.size());
+    Operand *made = slots.data();
+    for (size_t i = 0; i < plan.steps.size(); i++) {
+        made[i].text.clear();
+        made[i].value = false;
     }
     auto view = [&](const exprplan::Ref &r) -> OperandView {
         switch (r.kind) {
-        case exprplan::kLiteral: return OperandView{&plan.literals[(size_t)r.index], false};
+        case exprplan::kLiteral:
+            return OperandView{&plan.literals[(size_t)r.index], false, plan.literal_kinds[(size_t)r.index],
+                               &plan.literal_names[(size_t)r.index]};
         case exprplan::kBracket: return OperandView{&brackets[(size_t)r.index], true};
         case exprplan::kStep: return OperandView{&made[(size_t)r.index].text, made[(size_t)r.index].value};
         default: return OperandView{&kEmpty, false};
@@ -713,6 +786,19 @@ bool replay(zemloInterp *interp, const exprplan::Plan &plan, const std::vector<s
     for (size_t i = 0; i < plan.steps.size(); i++) {
         const exprplan::Step &st = plan.steps[i];
         if (st.lookup) {
+            OperandView v = view(st.args[0]);
+            if (v.value || v.text->empty() || (*v.text)[0] != '$') {
+                // finish_lookup without the copies: the text, or the value
+                // of the variable it names when that is not empty.
+                zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
+                const bool named = var && var->val && *var->val;
+                if (named || !v.text->empty()) {
+                    if (named) made[i].text = var->val;
+                    else made[i].text = *v.text;
+                    made[i].value = named || v.value;
+                }
+                continue;
+            }
             std::vector<Operand> one;
             finish_lookup(interp, one, get(st.args[0]));
             if (!one.empty()) made[i] = std::move(one.back());
@@ -743,6 +829,15 @@ bool replay(zemloInterp *interp, const exprplan::Plan &plan, const std::vector<s
     if (plan.final_stack.size() == 1 && !plan.final_lookup) {
         heapstr_append(out, view(plan.final_stack[0]).text->c_str(), -1);
         return true;
+    }
+    if (plan.final_stack.size() == 1 && plan.final_lookup) {
+        OperandView v = view(plan.final_stack[0]);
+        if (v.value || v.text->empty() || (*v.text)[0] != '$') {
+            zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
+            const char *t = (var && var->val && *var->val) ? var->val : v.text->c_str();
+            if (*t) heapstr_append(out, t, -1);
+            return true;
+        }
     }
     std::vector<Operand> stack;
     for (const exprplan::Ref &r : plan.final_stack) stack.push_back(get(r));

@@ -51,6 +51,11 @@ struct Plan {
     bool usable = false;        // false: this text is always scanned
     std::vector<Piece> pieces;  // how its working copy is made
     std::vector<std::string> literals;
+    // How each literal goes to an operator command, worked out on the first
+    // replay: 0 as it stands, 1 as the variable it names (literal_names), 2
+    // through eval of the command's text.
+    mutable std::vector<int8_t> literal_kinds;
+    mutable std::vector<std::string> literal_names;
     std::vector<Step> steps;
     std::vector<Ref> final_stack;  // the outermost scanner's operands at the end
     bool final_lookup = false;     // it ended with no operator pending

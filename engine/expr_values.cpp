@@ -39,6 +39,8 @@ ValueTable::~ValueTable() {
 }
 
 std::string ValueTable::add(const std::string &value) {
+    // An expression usually has a few bracketed values: room for them at once.
+    if (values.capacity() == 0) values.reserve(4);
     values.push_back(value);
     char buf[2 * kIntTextSize + 4];
     size_t n = 0;

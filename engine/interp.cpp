@@ -62,6 +62,12 @@ int zemloInitInterp(zemloInterp *interp) {
 int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
     zemlo_result_serial++;
+    if (data && len < 1 && !data[0] && interp->result) {
+        // The empty result, set before most commands: the block stays.
+        interp->result[0] = '\0';
+        interp->result_len = 0;
+        return 0;
+    }
     if (data && len < 1 && interp->result) {
         // A text that fits the old result's block reuses it.
         size_t n = strlen(data);

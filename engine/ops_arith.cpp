@@ -116,11 +116,12 @@ double real_shift(const char *op, const char *ta, const char *tb)
     return (double)ops_shr_arith(a, count);
 }
 
-int math_real(zemloInterp *interp, char **argv, bool real_a, bool real_b)
+// real_a: argv[1] is real-looking and va its value; likewise b.
+int math_real(zemloInterp *interp, char **argv, bool real_a, double va, bool real_b, double vb)
 {
     const char *op = op_name(argv);
-    double a = real_a ? crt_atof(argv[1]) : (double)ops_read_prefixed(argv[1]);
-    double b = real_b ? crt_atof(argv[2]) : (double)ops_read_prefixed(argv[2]);
+    double a = real_a ? va : (double)ops_read_prefixed(argv[1]);
+    double b = real_b ? vb : (double)ops_read_prefixed(argv[2]);
     double v = 0.0;
 
     if (!strcmp(op, "+")) v = a + b;
@@ -160,10 +161,11 @@ int math_real(zemloInterp *interp, char **argv, bool real_a, bool real_b)
 int zemloCommandMath(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
-    const bool real_a = ops_real_looking(argv[1]), real_b = ops_real_looking(argv[2]);
+    double va = 0.0, vb = 0.0;
+    const bool real_a = ops_real_value(argv[1], &va), real_b = ops_real_value(argv[2], &vb);
     const bool real = real_a || real_b;
     try {
-        return real ? math_real(interp, argv, real_a, real_b) : math_integer(interp, argc, argv);
+        return real ? math_real(interp, argv, real_a, va, real_b, vb) : math_integer(interp, argc, argv);
     } catch (...) {
         zemloReportException(argv[0], real ? "Float math error" : "Integer math error");
         return 1;

@@ -22,6 +22,14 @@ bool ops_real_looking(const char *text)
     return is_real_with_point(text) != 0;
 }
 
+bool ops_real_value(const char *text, double *value)
+{
+    if (!text) return false;
+    unsigned char c = (unsigned char)text[0];
+    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) return false;
+    return crt_read_plain_real(text, value) != 0;
+}
+
 static bool prefix_is(const char *t, char first, char letter)
 {
     return t[0] == first && (t[1] == letter || t[1] == letter - 'a' + 'A');

@@ -10,6 +10,9 @@ struct zemloInterp;
 // point: "2.5", "-.5" and "3." are real-looking, "1e5" and " 2.5" are not.
 bool ops_real_looking(const char *text);
 
+// ops_real_looking(text), with crt_atof(text) in *value when it holds.
+bool ops_real_value(const char *text, double *value);
+
 // Integer by prefix (0x, 0b, 0o, &h, &b in any case, else decimal); a text
 // starting with any other '&' reads as 0.
 int64_t ops_read_prefixed(const char *text);

@@ -11,3 +11,7 @@ int32_t crt_atoi(const char *s);
 int32_t crt_atol(const char *s);
 int64_t crt_atoi64(const char *s);
 double crt_atof(const char *s);
+
+// When s is exactly [sign]digits.digits (one point, at least one digit, no
+// blank, nothing after): 1 with crt_atof(s) in *out; else 0.
+int crt_read_plain_real(const char *s, double *out);

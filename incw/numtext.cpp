@@ -59,16 +59,29 @@ int fixed_exact(char *buf, size_t size, double v, int places) {
         q >>= s;
         if (rest > half || (rest == half && (q & 1))) q++;
     }
-    const unsigned __int128 whole = q / kPow10[places];
-    if (whole >> 64) return -1;
-    const uint64_t frac = static_cast<uint64_t>(q % kPow10[places]);
+    uint64_t whole64, frac;
+    if (!(q >> 64)) {
+        // The usual size: 64-bit division, far cheaper than the 128-bit one.
+        const uint64_t q64 = static_cast<uint64_t>(q);
+        whole64 = q64 / kPow10[places];
+        frac = q64 % kPow10[places];
+    } else {
+        const unsigned __int128 whole = q / kPow10[places];
+        if (whole >> 64) return -1;
+        whole64 = static_cast<uint64_t>(whole);
+        frac = static_cast<uint64_t>(q % kPow10[places]);
+    }
     char tmp[64];
     size_t n = 0;
     if (negative) tmp[n++] = '-';
-    n += format_u64(tmp + n, static_cast<uint64_t>(whole));
+    n += format_u64(tmp + n, whole64);
     if (places > 0) {
         tmp[n++] = '.';
-        for (int k = places - 1; k >= 0; k--) tmp[n++] = static_cast<char>('0' + (frac / kPow10[k]) % 10);
+        for (int k = places - 1; k >= 0; k--) {
+            tmp[n + static_cast<size_t>(k)] = static_cast<char>('0' + frac % 10);
+            frac /= 10;
+        }
+        n += static_cast<size_t>(places);
     }
     if (n + 1 > size) return -1;
     memcpy(buf, tmp, n);

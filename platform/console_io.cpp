@@ -13,7 +13,7 @@ static void start_at_terminal_cursor(ConsoleModel &m) {
   int x, y;
   std::string stray;
   bool answered = term_query_cursor(&x, &y, &stray, 150);
-  for (unsigned char c : stray) console_key_push(c);
+  console_keys_typed(stray);
   if (answered && x >= 0 && y >= 0 && x < m.width && y < m.height) {
     m.cx = x;
     m.cy = y;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "platform/console_io.h"
 #include "platform/cp437.h"
@@ -15,6 +16,12 @@ static std::deque<unsigned char> &queue() {
   return q;
 }
 static bool input_ended = false;
+// Bytes the terminal sent while the program read something else (keys typed
+// during the cursor-position question): decoded before new input.
+static std::string &held_bytes() {
+  static std::string b;
+  return b;
+}
 
 extern "C" void console_key_push(int code) {
   std::lock_guard<std::mutex> hold(queue_lock);
@@ -27,6 +34,29 @@ static void push_pair(int first, int second) {
 }
 
 bool key_terminal_live() { return !input_ended && term_stdin_is_tty(); }
+
+void console_keys_typed(const std::string &bytes) {
+  std::lock_guard<std::mutex> hold(queue_lock);
+  if (held_bytes().size() < 4096) held_bytes() += bytes;
+}
+
+static bool held_waiting() {
+  std::lock_guard<std::mutex> hold(queue_lock);
+  return !held_bytes().empty();
+}
+
+// The next byte from the terminal, those held back first.
+static int next_byte(int timeout_ms) {
+  {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    if (!held_bytes().empty()) {
+      unsigned char b = (unsigned char)held_bytes()[0];
+      held_bytes().erase(0, 1);
+      return b;
+    }
+  }
+  return term_read_byte(timeout_ms);
+}
 
 // Bytes that belong to one sequence arrive together; a pause this long means
 // a lone Esc.
@@ -62,7 +92,7 @@ static void push_tilde_key(int n) {
 
 // After ESC: "[" or "O" and a sequence, or nothing (a lone Esc).
 static void decode_escape() {
-  int b = term_read_byte(sequence_gap_ms);
+  int b = next_byte(sequence_gap_ms);
   if (b < 0) {
     console_key_push(27);
     return;
@@ -74,7 +104,7 @@ static void decode_escape() {
   }
   int number = 0, c;
   bool first_number = true;
-  while ((c = term_read_byte(sequence_gap_ms)) >= 0 && c >= 0x20 && c < 0x40) {
+  while ((c = next_byte(sequence_gap_ms)) >= 0 && c >= 0x20 && c < 0x40) {
     if (c == ';') first_number = false;  // modifiers after ";" are not told apart
     else if (first_number && c >= '0' && c <= '9' && number < 1000) number = number * 10 + (c - '0');
   }
@@ -90,7 +120,7 @@ static void decode_utf8(int lead) {
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
   uint32_t cp = (uint32_t)lead & (0x3F >> extra);
   for (int i = 0; i < extra; ++i) {
-    int b = term_read_byte(sequence_gap_ms);
+    int b = next_byte(sequence_gap_ms);
     if (b < 0 || (b & 0xC0) != 0x80) {
       console_key_push('?');
       return;
@@ -104,10 +134,11 @@ static void decode_utf8(int lead) {
 // Reads what the terminal has (waiting up to timeout_ms for the first byte)
 // and queues the codes.
 static void read_terminal(int timeout_ms) {
-  if (!key_terminal_live()) return;
+  bool held = held_waiting();
+  if (!held && !key_terminal_live()) return;
   console_sync();  // a prompt printed before the wait must be on the screen
   term_raw_enter();
-  int b = term_read_byte(timeout_ms);
+  int b = held ? next_byte(0) : term_read_byte(timeout_ms);
   if (b == -2) input_ended = true;
   if (b < 0) return;
   if (b == 0x1B)
@@ -142,7 +173,7 @@ int crt_kbhit() {
 int crt_getch() {
   int code;
   while (!pop(&code)) {
-    if (!key_terminal_live()) return 27;
+    if (!key_terminal_live() && !held_waiting()) return 27;
     read_terminal(50);  // short waits, so that a key pushed meanwhile is seen
   }
   return code;

@@ -5,7 +5,12 @@
 // wait for a key gives Esc (27), so that no batch run waits for ever.
 #pragma once
 
+#include <string>
+
 extern "C" void console_key_push(int code);
+// Raw bytes from the terminal that were read while waiting for something
+// else; they are decoded as keys (escape sequences included) before new input.
+void console_keys_typed(const std::string &bytes);
 
 int crt_kbhit();    // 1 when a key is waiting
 int crt_getch();    // the next code, waiting for it on a terminal

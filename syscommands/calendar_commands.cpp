@@ -98,7 +98,8 @@ int zemloCommandDateToCtime(zemloInterp *interp, int argc, char **argv, void *) 
     tzset();
     // The fields are the local wall clock, daylight saving or not.
     const time_t result = mktime_no_dst(&t);
-    if (result == static_cast<time_t>(-1)) {
+    // The system's mktime counts no time before the epoch.
+    if (result < 0) {
         zemloReportError(interp, "%s: Error in date conversion at level %i in %s\r\n", argv[0],
                          dates::level(interp), zemloProcName(interp));
         set_text(interp, "0");

@@ -9,6 +9,7 @@
 #include "commands/arrays.h"
 #include "commands/escapes.h"
 #include "commands/lists.h"
+#include "commands/predicates.h"
 #include "engine/errors.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
@@ -165,18 +166,8 @@ int argument_count(zemloInterp *interp, int, char **argv) {
 }
 
 int exists(zemloInterp *interp, int argc, char **argv) {
-    const bool nocase = argc > 3 && !strcmp(argv[2], "-nocase");
-    const char *name = argv[nocase ? 3 : 2];
-    bool found = false;
-    if (strchr(name, '(')) {
-        found = zemloGetArrayElementRef(interp, name, nullptr, nocase ? 1 : 0) != 0;
-    } else if (!nocase) {
-        found = zemloGetVar(interp, name, -1) != nullptr;
-    } else {
-        for (zemloVar *v = interp->callframe ? interp->callframe->variables : nullptr; v && !found; v = v->next)
-            found = equal_nocase(v->name, name);
-    }
-    return set_text(interp, found ? "1" : "0");
+    // is_set answers it, with "exists" standing as the command name.
+    return zemloCommandIsSet(interp, argc - 1, argv + 1, nullptr);
 }
 
 int command_list(zemloInterp *interp, const char *pattern, bool procs_only) {

@@ -100,6 +100,15 @@ class Keys(unittest.TestCase):
         r.expect(b"done")
         self.assertEqual(r.finish(), 0)
 
+    def test_keys_typed_while_the_cursor_is_asked_for(self):
+        # At start the program asks the terminal where its cursor stands; keys
+        # typed before the answer are still whole keys, not Esc and letters.
+        r = Run('puts "<[getkey -integer]> <[getkey -integer]> <[getkey -integer]> <[getkey -integer]> [getkey]"\n')
+        r.wait_for(b"\x1b[6n")
+        r.send(b"\x1b[A\x1bOPq\x1b[5;1R", pause=0)
+        r.expect(b"<224> <72> <0> <59> q")
+        self.assertEqual(r.finish(), 0)
+
     def test_pause_waits_for_a_key_and_q_leaves_it(self):
         r = Run('pause\nputs "after pause"\npause -q\nputs "left [inkey]"\n'
                 'puts "waited [waitkey 600000]"\n')

@@ -123,7 +123,13 @@ TEST(NumberTexts, DecimalRealsAsStrtodReadsThem) {
                            "1.7976931348623159e308", "1e309", "-1e400", "2.2250738585072014e-308",
                            "4.9e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
                            "1e-400", "123456789012345678901234567890", "0.000000000000000",
-                           "9007199254740993", "1.00000000000000011102230246251565404236316680908203125"};
+                           "9007199254740993", "1.00000000000000011102230246251565404236316680908203125",
+                           // about the bounds of the quick path: 19 and 20 digits, 2^53 and
+                           // one past it with a point, leading zeros, text after the number
+                           "1234567890123456789", "12345678901234567890", "0.123456789012345678",
+                           "9007199254740992", "900719925474099.3", "900719925474099.2",
+                           "0000000000000000000001.5", "00000000000000000.25", "1.5.3", "-.", "+.5e",
+                           "2.5x", "0.600000000000000", "-0.999999999999999"};
     for (const char *t : edges) {
         EXPECT_EQ(bits(crt_atof(t)), bits(strtod(t, nullptr))) << t;
     }
@@ -154,5 +160,44 @@ TEST(NumberTexts, DecimalRealsAsStrtodReadsThem) {
         snprintf(t, sizeof t, (i % 2) ? "%.17g" : "%.15f", v);
         if (strchr(t, 'n') || strchr(t, 'i')) continue;
         EXPECT_EQ(bits(crt_atof(t)), bits(strtod(t, nullptr))) << t;
+    }
+}
+
+// The operators' one-pass reader of a real operand: it takes exactly the
+// texts of the form [sign]digits.digits, and reads them as crt_atof does.
+TEST(NumberTexts, PlainRealsReadInOnePass) {
+    struct Case {
+        const char *text;
+        bool plain;
+    } cases[] = {{"2.5", true},  {"-.5", true},   {"3.", true},    {"+0.25", true},
+                 {".", false},   {"-.", false},   {"", false},     {"12", false},
+                 {"1e5", false}, {"1.5e2", false}, {" 2.5", false}, {"2.5 ", false},
+                 {"1.2.3", false}, {"+-1.5", false}, {"--1.5", false}, {"0x1.8", false},
+                 {"1234567890.123456789", true}, {"12345678901234567890.5", true},
+                 {"9007199254740993.0", true}, {"0.00000000000000000000000123", true},
+                 {"0.600000000000000", true}, {"-1.#INF00000000000", false}};
+    for (const Case &c : cases) {
+        double v = -7.0;
+        const int r = crt_read_plain_real(c.text, &v);
+        EXPECT_EQ(r != 0, c.plain) << c.text;
+        if (r) {
+            EXPECT_EQ(bits(v), bits(crt_atof(c.text))) << c.text;
+        }
+    }
+    std::mt19937_64 g(17);
+    for (int i = 0; i < 40000; i++) {
+        char t[64];
+        int n = 0;
+        if (g() % 3 == 0) t[n++] = (g() & 1) ? '-' : '+';
+        const int whole = (int)(g() % 12), frac = (int)(g() % 24);
+        for (int k = 0; k < whole; k++) t[n++] = (char)('0' + g() % 10);
+        t[n++] = '.';
+        for (int k = 0; k < frac; k++) t[n++] = (char)('0' + g() % 10);
+        t[n] = '\0';
+        double v = 0.0;
+        ASSERT_EQ(crt_read_plain_real(t, &v) != 0, whole + frac > 0) << t;
+        if (whole + frac > 0) {
+            EXPECT_EQ(bits(v), bits(strtod(t, nullptr))) << t;
+        }
     }
 }

@@ -25,6 +25,10 @@ CASES = [
     ("date_to_ctime arity", "date_to_ctime",
      "Wrong number of args (1) for 'date_to_ctime' in root\r\n\r\nArg\tValue\r\n0:\tdate_to_ctime\r\n"
      "\r\nArguments may need enclosing [] {} or \"\". Try: help date_to_ctime\r\n", 1),
+    ("date_to_ctime before the epoch", "date_to_ctime 1969 6 1 12 0 0",
+     "date_to_ctime: Error in date conversion at level 0 in root" + E, 1),
+    ("date_to_ctime day 0 of the epoch's month", "proc p {} {date_to_ctime 1970 1}\np",
+     "date_to_ctime: Error in date conversion at level 1 in p" + E, 1),
     ("day_of_week year", "day_of_week 1 1 999", "day_of_week: Invalid argument at level 0 in root" + E, 1),
     ("day_of_week month", "day_of_week 1 13 2000", "day_of_week: Invalid argument at level 0 in root" + E, 1),
     ("is_dst bad option", "is_dst -x",
