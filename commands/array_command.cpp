@@ -91,6 +91,7 @@ int sub_trim(zemloInterp *interp, int argc, char **argv) {
                          level(interp), zemloProcName(interp));
         return 1;
     }
+    if (varcmd::refuse_const(interp, "array trim", argv[2], v)) return 1;
     int mode = 0;
     const char *set = nullptr;
     if (argc > 3) {
@@ -123,6 +124,10 @@ int sub_swap(zemloInterp *interp, int argc, char **argv) {
     if (!v) {
         zemloReportError(interp, "%s %s: Syntax error\r\n", argv[0], argv[1]);
         varcmd::set_result(interp, "");
+        return 1;
+    }
+    if (varcmd::refuse_const(interp, "array swap", argv[2], v)) {
+        varcmd::set_result(interp, "0");
         return 1;
     }
     varcmd::set_result(interp, "0");
@@ -259,6 +264,7 @@ int sub_setint(zemloInterp *interp, int argc, char **argv, const Flags &f) {
 }
 
 int sub_append(zemloInterp *interp, int argc, char **argv) {
+    if (varcmd::refuse_const(interp, "array append", argv[2], zemloGetVar(interp, argv[2], -1))) return 1;
     long c = varcmd::element_count(table_var(interp, argv[2]));
     zemloVar *src = table_var(interp, argv[3]);
     long f = varcmd::element_count(src);

@@ -252,6 +252,10 @@ int zemloCommandArrayToList(zemloInterp *interp, int argc, char **argv, void *) 
         out += '}';
     }
     varcmd::set_result(interp, out);
+    if (target && varcmd::refuse_const(interp, argv[0], target, zemloGetVar(interp, target, -1))) {
+        varcmd::set_result(interp, out);
+        return 1;
+    }
     if (target && set_var(interp, target, out.c_str()) != 0) {
         zemloReportError(interp, "%s: Failed to set variable '%s' at level %i in %s\r\n", argv[0], target,
                          level(interp), zemloProcName(interp));

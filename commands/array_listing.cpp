@@ -170,6 +170,7 @@ int zemloArraySortList(zemloInterp *interp, int argc, char **argv, bool sort) {
     for (int i = 0; i < argc; i++) {
         if (word(argc, argv, i)[0] == '-') continue;
         if (++plain == 4) {
+            if (varcmd::refuse_const(interp, "array sort", argv[i], zemloGetVar(interp, argv[i], -1))) return 1;
             if (set_var(interp, argv[i], out.c_str()) != 0) return 1;
             varcmd::set_result_long(interp, static_cast<long>(list.size()));
             return 0;
@@ -247,6 +248,7 @@ int zemloArrayUnset(zemloInterp *interp, int argc, char **argv) {
                 return 1;
             }
             std::vector<std::string> words = {"unset", w};
+            if (allow_const) words.push_back("-const");
             if (!complain) words.push_back("-nocomplain");
             if (varcmd::run_handler(interp, zemloCommandUnset, words) == 0) {
                 removed++;
@@ -272,11 +274,15 @@ int zemloArrayUnset(zemloInterp *interp, int argc, char **argv) {
             varcmd::set_result(interp, "0");
             return 1;
         }
-        // An alias shares its target's table and never frees it.
-        if (!v->parent) delete v->table;
-        v->table = nullptr;
-        if (v->type == ZEMLO_VT_ARRAY) v->type = ZEMLO_VT_AUTO;
-        zemloAliasTargetChanged(v);
+        // unset refuses a static variable that is no constant: its table
+        // must not go before that refusal. An alias shares its target's table
+        // and never frees it.
+        if (!v->is_protected || v->is_constant) {
+            if (!v->parent) delete v->table;
+            v->table = nullptr;
+            if (v->type == ZEMLO_VT_ARRAY) v->type = ZEMLO_VT_AUTO;
+            zemloAliasTargetChanged(v);
+        }
         std::vector<std::string> words = {"unset", w};
         if (allow_const) words.push_back("-const");
         if (varcmd::run_handler(interp, zemloCommandUnset, words) != 0) {

@@ -140,7 +140,13 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
         v->changed = 1;
         return 0;
     }
-    // A plain variable becomes an array; its old value is gone.
+    // A plain variable becomes an array; its old value is gone. A constant's
+    // value must not go.
+    if (v->is_constant) {
+        zemloReportError(interp, "Can't assign to const '%s' at level %i in %s\r\n", name, cur_level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
     if (set_var(interp, name, "<array>") != 0) {
         zemloReportError(interp, "Unexpected error setting array %s(%s) at level %i in %s\r\n", name,
                          subscript, cur_level(interp), zemloProcName(interp));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/fixed_strings.h"
+#include "commands/var_util.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -21,12 +22,14 @@ void set_result_long(zemloInterp *interp, long n) {
     zemloSetResult(interp, buf, 0);
 }
 
-// The variable, or NULL after the not-found report.
+// The variable to write, or NULL after the not-found or constant report.
 zemloVar *target(zemloInterp *interp, char **argv) {
     zemloVar *v = zemloGetVar(interp, argv[1], -1);
     if (!v)
         zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", argv[0], argv[1], level(interp),
                          zemloProcName(interp));
+    else if (varcmd::refuse_const(interp, argv[0], argv[1], v))
+        return nullptr;
     return v;
 }
 

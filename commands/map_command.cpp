@@ -52,6 +52,8 @@ int zemloCommandMap(zemloInterp *interp, int argc, char **argv, void *) {
     zemloVar *v = zemloGetVar(interp, word, -1);
     if (v && v->type != ZEMLO_VT_AUTO) v = nullptr;
     std::string source = v ? (v->val ? v->val : "") : word;
+    // A constant is read like any variable, but only the result gets the mapped text.
+    if (v && v->is_constant) v = nullptr;
     char **pairs = nullptr;
     int count = zemloSplitList(list, &pairs, nullptr, 0, 1);
     int code = 0;

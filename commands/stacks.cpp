@@ -156,6 +156,9 @@ int dispatch(zemloInterp *interp, int argc, char **argv) {
         return 1;
     }
     Stack &s = *v->stack;
+    bool writes = is(sub, "push") || is(sub, "pop") || is(sub, "clear");
+    if (writes && varcmd::refuse_const(interp, (std::string(argv[0]) + " " + sub).c_str(), name.c_str(), v))
+        return 1;
     if (is(sub, "push")) {
         v->changed = 1;
         return push(interp, argc, argv, s);

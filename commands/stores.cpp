@@ -68,15 +68,26 @@ std::string store_text(const Buffer &b) {
     return s;
 }
 
+// Whether -var names a variable that cannot take the text: a constant, or a
+// variable of another kind than a plain one. Reports the refusal; the caller
+// then keeps the store, so its text is not lost.
+bool refuse_target(zemloInterp *interp, const char *cmd, const char *var) {
+    zemloVar *v = var ? zemloGetVar(interp, var, -1) : nullptr;
+    if (!v) return false;
+    if (varcmd::refuse_const(interp, cmd, var, v)) return true;
+    if (v->type == ZEMLO_VT_AUTO) return false;
+    zemloReportError(interp, "%s: Can't assign to variable %s of type %s at level %i in %s\r\n", cmd, var,
+                     zemloTypeName(v->type), level(interp), zemloProcName(interp));
+    return true;
+}
+
 // Hands a store's text to the result, or with -var to that variable.
 int deliver(zemloInterp *interp, const char *var, const std::string &text) {
     if (!var) {
         varcmd::set_result(interp, text);
         return 0;
     }
-    zemloVar *v = zemloGetVar(interp, var, -1);
-    if (!v || v->type == ZEMLO_VT_AUTO) return set_var(interp, var, text.c_str());
-    return 0;
+    return set_var(interp, var, text.c_str());
 }
 
 int syntax_error(zemloInterp *interp, const char *sub) {
@@ -162,12 +173,14 @@ int zemloCommandStore(zemloInterp *interp, int argc, char **argv, void *) {
             zemloReportError(interp, "store: object not found\r\n");
             return 1;
         }
+        if (refuse_target(interp, "store peek", var)) return 1;
         return deliver(interp, var, store_text(*g_entries[i].buffer));
     }
     if (i < 0) {
         zemloReportError(interp, "store: Object not found\r\n");
         return 1;
     }
+    if (refuse_target(interp, "store get", var)) return 1;
     std::string text = store_text(*g_entries[i].buffer);
     remove_store(i);
     return deliver(interp, var, text);

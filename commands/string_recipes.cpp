@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/fixed_strings.h"
+#include "commands/var_util.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
@@ -84,9 +85,11 @@ int zemloCommandRandomstr(zemloInterp *interp, int argc, char **argv, void *) {
         zemloSetResult(interp, text.c_str(), 0);
         return 0;
     }
-    if (zemloGetVar(interp, name, -1) && !nocomplain)
+    zemloVar *existing = zemloGetVar(interp, name, -1);
+    if (existing && !nocomplain)
         return zemloReportError(interp, "%s: Variable '%s' exists at level %i in %s\r\n", argv[0], name, level(interp),
                                 zemloProcName(interp));
+    if (varcmd::refuse_const(interp, argv[0], name, existing)) return 1;
     zemloVar *v = nullptr;
     if (set_var(interp, name, "") == 0) v = zemloGetVar(interp, name, -1);
     if (!v || !store_block(v, text.data(), text.size())) {
@@ -138,6 +141,7 @@ int zemloCommandMakestr(zemloInterp *interp, int argc, char **argv, void *) {
     zemloVar *v = zemloGetVar(interp, argv[3], -1);
     if (!v) return set_var(interp, argv[3], text.c_str());
     if (v->type != ZEMLO_VT_AUTO) return 1;
+    if (varcmd::refuse_const(interp, argv[0], argv[3], v)) return 1;
     // The byte length is kept, but never beyond the new block: a reader of the
     // byte length must stay inside the value.
     int32_t kept = v->length;

@@ -34,29 +34,7 @@ zemloCallFrame *frame_of(zemloInterp *interp, const char **name) {
     return f;
 }
 
-// name(sub): the element goes when the first matching array holds it.
-int unset_element(zemloInterp *interp, const char *cmd, const std::string &word,
-                  const UnsetOptions &o) {
-    size_t open = word.find('(', 1);
-    std::string base = word.substr(0, open);
-    int m = match_bracket(word.c_str() + open, '(', ')');
-    std::string sub = m >= 2 ? word.substr(open + 1, static_cast<size_t>(m - 2)) : std::string();
-    sub = zemloElementSubscript(sub);
-    zemloVar *v = zemloGetVarGlob(interp, base.c_str(), o.nocase ? 1 : 0, -1);
-    if (v && v->table && !sub.empty() && v->table->erase(sub.c_str())) {
-        v->changed = 1;
-        varcmd::set_result(interp, "1");
-        return 0;
-    }
-    varcmd::set_result(interp, "0");
-    if (o.quiet) return 0;
-    zemloReportError(interp, "%s: %s unsetting array element '%s' at level %i in %s\r\n", cmd,
-                     "Error", word.c_str(), level(interp), zemloProcName(interp));
-    varcmd::set_result(interp, "0");
-    return 1;
-}
-
-// Refusals shared by the glob and plain forms; kKept when v may not go.
+// Refusals shared by the element, glob and plain forms; kKept when v may not go.
 Outcome refuse_const(zemloInterp *interp, const char *cmd, const char *shown, zemloVar *v,
                      const UnsetOptions &o) {
     if (!v->is_constant || o.allow_const) return kRemoved;
@@ -75,6 +53,30 @@ Outcome refuse_static(zemloInterp *interp, const char *cmd, zemloVar *v, const U
         zemloReportError(interp, "%s: Static variable '%s' is protected at level %i in %s\r\n", cmd,
                          v->name, level(interp), zemloProcName(interp));
     return kKept;
+}
+
+// name(sub): the element goes when the first matching array holds it.
+int unset_element(zemloInterp *interp, const char *cmd, const std::string &word,
+                  const UnsetOptions &o) {
+    size_t open = word.find('(', 1);
+    std::string base = word.substr(0, open);
+    int m = match_bracket(word.c_str() + open, '(', ')');
+    std::string sub = m >= 2 ? word.substr(open + 1, static_cast<size_t>(m - 2)) : std::string();
+    sub = zemloElementSubscript(sub);
+    zemloVar *v = zemloGetVarGlob(interp, base.c_str(), o.nocase ? 1 : 0, -1);
+    // A constant array keeps its elements unless -const allows removing them.
+    if (v && v->table && refuse_const(interp, cmd, word.c_str(), v, o) == kKept) return o.quiet ? 0 : 1;
+    if (v && v->table && !sub.empty() && v->table->erase(sub.c_str())) {
+        v->changed = 1;
+        varcmd::set_result(interp, "1");
+        return 0;
+    }
+    varcmd::set_result(interp, "0");
+    if (o.quiet) return 0;
+    zemloReportError(interp, "%s: %s unsetting array element '%s' at level %i in %s\r\n", cmd,
+                     "Error", word.c_str(), level(interp), zemloProcName(interp));
+    varcmd::set_result(interp, "0");
+    return 1;
 }
 
 // -glob: every matching variable of the frame, in list order. Returns 1

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 #include "syscommands/options.h"
@@ -42,6 +43,13 @@ void append_item(std::string &out, const char *text) {
         ((out += '{') += text) += '}';
     else
         out += text;
+}
+
+bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {
+    if (!v || !v->is_constant) return false;
+    zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name ? name : "",
+                     level(interp), zemloProcName(interp));
+    return true;
 }
 
 long element_count(const zemloVar *v) { return v && v->table ? v->table->count() : 0; }

@@ -46,6 +46,7 @@ int zemloCommandSetAt(zemloInterp *interp, int argc, char **argv, void *) {
                          level(interp), zemloProcName(interp));
         return 1;
     }
+    if (!element && varcmd::refuse_const(interp, argv[0], name.c_str(), v)) return 1;
     std::string text = argv[2];
     long n = static_cast<long>(text.size());
     long start = crt_atol(argv[3]);
@@ -122,6 +123,10 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     std::string name = argv[1];
     if (name.find('(') != std::string::npos) return append_element(interp, count, argv);
     zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
+    if (varcmd::refuse_const(interp, argv[0], name.c_str(), v)) {
+        varcmd::set_result(interp, "");
+        return 1;
+    }
     if (!v && set_var(interp, name.c_str(), "") == 0) v = zemloGetVar(interp, name.c_str(), -1);
     if (!v) {
         varcmd::set_result(interp, "");

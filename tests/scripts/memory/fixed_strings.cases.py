@@ -72,4 +72,13 @@ CASES = [
     ERR("map of an empty list", "map {} abc", "map: Error unpaired arglist:'...' argcount:0"),
     ERR("map with an empty from-text", "map {{} x} abc", "map: Error list lvalue 0 is empty: {}"),
     V("string map", "", "string map {a b} abc", "bbc"),
+    # The variable store writes a constant as readily as any variable: every
+    # writer here asks first and leaves the constant as it was.
+    ("writers refuse a constant",
+     "const K abcdef\n"
+     "foreach c {{makestr 3 x K} {setl K XY} {setr K XY} {setc K XY} {mid K XY 2}"
+     " {randomstr 3 -var K -nocomplain}} { puts [catch $c]<$K> }",
+     "".join(f"{w}: Can't assign to const 'K' at level 0 in root" + E + "1<abcdef>\r\n"
+             for w in ("makestr", "setl", "setr", "setc", "mid", "randomstr")), 0),
+    V("map reads a constant and leaves it", "const K abc\nset r [map {b B} K]", "set r]|[set K", "aBc|abc"),
 ]

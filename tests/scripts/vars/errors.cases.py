@@ -112,6 +112,10 @@ CASES = [
      '0\r\n', 0),
     ('array unset of a locked array', 'array_set a {k v} -const\narray unset a',
      "array: Can't unset a const 'a' at level 0 in root" + E, 1),
+    ('array unset keeps a static array that unset refuses',
+     'proc p {} { static arr; set arr(1) x; set arr(2) y }\np\n'
+     'puts [catch {array unset p::arr}][array size p::arr]',
+     "unset: Static variable 'p::arr' is protected at level 0 in root" + E + '12\r\n', 0),
     ('array unset syntax', 'array unset a()',
      'array unset: a() Syntax error at level 0 in root' + E, 1),
     ('stack create twice', 'stack create s 1\nstack create s 1',
@@ -130,6 +134,48 @@ CASES = [
      'Wrong number of args (1) for \'store\' in root\r\n\r\nArg\tValue\r\n0:\tstore\r\n\r\nArguments may need enclosing [] {} or "". Try: help store\r\n', 1),
     ('stack overflow ends the script', 'stack create s 2\nstack push s a b c\nputs never',
      '', 1),
+    # set_var writes a constant as readily as any variable: these writers ask
+    # first, and the constant keeps its value.
+    ('setat, append and an element write refuse a plain constant',
+     'const K abc\n'
+     'puts [catch {setat K hello 1 2}]<$K>\n'
+     'puts [catch {append K zz}]<$K>\n'
+     'puts [catch {set K(1) x}]<$K>',
+     "setat: Can't assign to const 'K' at level 0 in root" + E + '1<abc>\r\n'
+     + "append: Can't assign to const 'K' at level 0 in root" + E + '1<abc>\r\n'
+     + "Can't assign to const 'K' at level 0 in root" + E + '1<abc>\r\n', 0),
+    ('array writers refuse a locked array',
+     'array_set c {x 1 y 2} -const\n'
+     'array_set d {0 q}\n'
+     'puts [catch {array swap c x y}][array get c]\n'
+     'puts [catch {array trim c}]\n'
+     'puts [catch {array append c d}][array size c]\n'
+     'puts [catch {unset c(x)}][array size c]\n'
+     'puts [unset c(x) -const][array size c]',
+     "array swap: Can't assign to const 'c' at level 0 in root" + E + '1x 1 y 2\r\n'
+     + "array trim: Can't assign to const 'c' at level 0 in root" + E + '1\r\n'
+     + "array append: Can't assign to const 'c' at level 0 in root" + E + '12\r\n'
+     + "unset c(x): Can't unset const 'c' (use -const) at level 0 in root" + E + '12\r\n'
+     + '11\r\n', 0),
+    ('list targets refuse a constant',
+     'const K 1\narray_set a {x 1}\n'
+     'puts [catch {array_to_list a K}]<$K>\n'
+     'puts [catch {array sort a K}]<$K>',
+     "array_to_list: Can't assign to const 'K' at level 0 in root" + E + '1<1>\r\n'
+     + "array sort: Can't assign to const 'K' at level 0 in root" + E + '1<1>\r\n', 0),
+    ('a locked stack is not changed', 'stack create s 2\nstack push s a\nconst s x -nocomplain\n'
+     'puts [catch {stack push s b}][stack count s]\nputs [catch {stack pop s}][stack count s]',
+     "stack push: Can't assign to const 's' at level 0 in root" + E + '11\r\n'
+     + "stack pop: Can't assign to const 's' at level 0 in root" + E + '11\r\n', 0),
+    # A store whose text cannot be delivered stays, so nothing is lost.
+    ('store get -var keeps the store when the variable cannot take it',
+     'store add kept\nconst K 1\ndim a 1\n'
+     'puts [catch {store get -var K}]<$K>\n'
+     'puts [catch {store peek -var a}]\n'
+     'puts [catch {store get -var a}][store get]',
+     "store get: Can't assign to const 'K' at level 0 in root" + E + '1<1>\r\n'
+     + 'store peek: Can\'t assign to variable a of type array at level 0 in root' + E + '1\r\n'
+     + 'store get: Can\'t assign to variable a of type array at level 0 in root' + E + '1kept\r\n', 0),
     ('stack overflow keeps what went in', 'stack create s 2\ncatch {stack push s a b c} -quiet\nputs [stack list s]',
      'a b\r\n', 0),
 ]
