@@ -1,4 +1,5 @@
 // glob, ls and the path, folder, temporary-name and disk commands.
+#include <algorithm>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -242,7 +243,14 @@ TEST_F(DirCommandsTest, Disks) {
       {"diskstat c:", "1"},     {"diskstat q:", "0"},      {"diskstat c: -name", "C:"}, {"diskfree D", "0"},
   };
   for (const Case &c : cases) EXPECT_EQ(eval(c.script), c.result) << c.script;
-  EXPECT_EQ(eval("diskfree C"), std::to_string(disk_free_bytes("/")));
+  // Other work on the machine changes the free room between readings: the
+  // command's figure must lie among the readings taken around it.
+  const long long before = static_cast<long long>(disk_free_bytes("/"));
+  const long long got = std::stoll(eval("diskfree C"));
+  const long long after = static_cast<long long>(disk_free_bytes("/"));
+  const long long slack = 512LL << 20;
+  EXPECT_GE(got, std::min(before, after) - slack);
+  EXPECT_LE(got, std::max(before, after) + slack);
   EXPECT_GT(std::stoll(eval("diskfree c:")), 0);
   eval("diskstat 1:");
   EXPECT_EQ(code, 1);
