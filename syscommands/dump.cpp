@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/struct_util.h"
 #include "engine/cli.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
@@ -110,10 +111,29 @@ void hex_dump(const unsigned char *data, size_t len, unsigned address) {
     fflush(stdout);
 }
 
-void kind_details(const zemloVar *v) {
+// One line per member: its number, name, where its data lies and its size.
+void struct_members(zemloInterp *interp, zemloVar *s) {
+    int number = 0;
+    for (AssocNode *n = s->members->head; n; n = n->next) {
+        zemloVar *m = structcmd::member_var(interp, s, n);
+        const char *name = m && m->name ? m->name
+                           : assoc_is_text(n->value) ? reinterpret_cast<const char *>(n->value.datum) : "";
+        int64_t at = 0;
+        size_t size = 0;
+        if (m && !structcmd::field_block(m, &at, &size)) {
+            at = m->val ? crt_atoi64(m->val) : 0;
+            size = m->length > 0 ? static_cast<size_t>(m->length) : 0;
+        }
+        printf(" %s %i:'->%s'\t=> %li (0x%x) %li byte(s)\r\n", n->next ? "\xc3" : "\xc0", ++number, name,
+               static_cast<long>(at), static_cast<unsigned>(at), static_cast<long>(size));
+    }
+}
+
+void kind_details(zemloInterp *interp, zemloVar *v) {
     if (v->type == ZEMLO_VT_STRUCT) {
         long members = v->members ? v->members->count : -1;
         printf(", %li member(s)\r\n", members);
+        if (v->members) struct_members(interp, v);
     } else if (v->type == ZEMLO_VT_DICTIONARY) {
         printf(" (Dictionary data not shown. Use: dict walk dictname)\r\n");
     } else if (v->type == ZEMLO_VT_ARRAY) {
@@ -182,7 +202,7 @@ int dump_var(zemloInterp *interp, char **argv) {
     fflush(stdout);
     printf("\r\n %s '%s' level %i (0x%x) data @%u (0x%x)\n \xb3\t%li byte(s)", kind_word(v), name.c_str(), v->level,
            record_address(v), at, at, static_cast<long>(data.size()));
-    kind_details(v);
+    kind_details(interp, v);
     hex_dump(data.data(), data.size(), at);
     link_chain(v);
     fflush(stdout);

@@ -57,6 +57,15 @@ CASES = [
      "puts [dummy a b]\nputs <[dummy a -return b]>\nputs <[dummy a -return]>\nputs [dummy a {b c} -list]",
      out("Enter: [dummy] argc == 3", "\t0='dummy'", "\t1='a'", "\t2='b'", "3",
          "<a  b>", "<a >", "a {b c} -list"), 0),
+    ("dump of a struct lists each member with where its data lies",
+     "struct create pt {x 4 y 2}\nstruct set pt.x 65\ndump pt",
+     "\r\n struct 'pt' level 0 (0x100020) data @1048576 (0x100000)\n \xb3\t6 byte(s), 2 member(s)\r\n"
+     " \xc3 1:'->pt.x'\t=> 1048576 (0x100000) 4 byte(s)\r\n"
+     " \xc0 2:'->pt.y'\t=> 1048580 (0x100004) 2 byte(s)\r\n"
+     "\r\n Address    0  1  2  3  4  5  6  7    8  9  A  B  C  D  E  F  ASCII\r\n"
+     " --------  -----------------------   -----------------------  ----------------\r\n"
+     " 00100000  36 35 00 00 00 00" + "   " * 2 + " - " + "   " * 8 + " 65...." + " " * 10 + "\r\n"
+     "\r\n * Var 0::'pt' has no parents\n", 0),
     ("dumpmem of an address that names no live block reads nothing and ends the script",
      "dumpmem 0 8\nputs never",
      "\ndumpmem: Invalid memory access at 0 at level 0 in root" + E, 1),
