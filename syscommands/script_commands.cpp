@@ -200,9 +200,9 @@ int zemloCommandRun(zemloInterp *interp, int argc, char **argv, void *) {
     std::vector<std::string> args;
     if (argc > 1) {
         zemloForgetLoadedScript();
+        // "/" is the separator here: turning it into "\" would hand load a
+        // backslash that its unescaping takes for an escape ("\t" in "a/t.tcl").
         std::string file(word_at(argv, 1), strnlen(word_at(argv, 1), PATH_MAX_CHARS));
-        for (char &c : file)
-            if (c == '/') c = '\\';
         if (run_words(interp, zemloCommandLoad, {"load", file, "-quiet", "-clear"}) != 0) {
             zemloSetResult(interp, "run: load program failed", 0);
             return 1;
