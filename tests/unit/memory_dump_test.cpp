@@ -94,12 +94,15 @@ TEST_F(MemoryDump, DumpmemRefusesEveryAddressOutsideALiveBlock) {
 }
 
 // The struct's block is read through the guard: all of it, where the struct
-// created it; the addresses shown are those scripts use.
+// created it; the addresses shown, the members' among them, are those scripts use.
 TEST_F(MemoryDump, StructDumpShowsItsBlock) {
     ASSERT_EQ(run("struct pt {x 4 y 20}; => pt.x abc; => pt.y {hello world}; set rec [addressof pt]"), 0);
     std::string at = value("pt");
     std::string expected = "\r\n struct 'pt' level 0 (0x" + hex("rec") + ") data @" + at + " (0x" + hex("pt") +
                            ")\n \xb3\t24 byte(s), 2 member(s)\r\n"
+                           " \xc3 1:'->pt.x'\t=> " + at + " (0x" + hex("pt") + ") 4 byte(s)\r\n"
+                           " \xc0 2:'->pt.y'\t=> " + std::to_string(std::stol(at) + 4) + " (0x" + hex("pt", 4) +
+                           ") 20 byte(s)\r\n"
                            "\r\n Address    0  1  2  3  4  5  6  7    8  9  A  B  C  D  E  F  ASCII\r\n"
                            " --------  -----------------------   -----------------------  ----------------\r\n"
                            " " + hex("pt", 0, 8) + "  61 62 63 00 68 65 6C 6C - 6F 20 77 6F 72 6C 64 00  abc.hello world.\r\n"
