@@ -35,7 +35,7 @@ std::vector<std::string> table_names(zemloInterp *interp, bool procs_only) {
 // Gives the new name to the entry and puts it back in order.
 bool rename_entry(zemloInterp *interp, zemloCmd *entry, const char *to) {
     char *copy = NULL;
-    heapstr_append(&copy, to, -1);
+    heapstr_append(&copy, zemloStoredCommandName(to), -1);
     if (!copy) return false;
     free(entry->name);
     entry->name = copy;

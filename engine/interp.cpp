@@ -166,10 +166,15 @@ zemloCmd *zemloGetCommand(zemloInterp *interp, const char *name) {
     }
 }
 
+const char *zemloStoredCommandName(const char *name) {
+    return name && name[0] == ':' && name[1] == ':' ? name + 2 : name;
+}
+
 int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc handler,
                          void *privdata, short is_proc) {
     if (!interp || !name) return 1;
     if (zemloGetCommand(interp, name)) return 8;
+    name = zemloStoredCommandName(name);
     size_t n = strlen(name);
     char *copy = static_cast<char *>(malloc(n + 1));
     if (!copy) return 1;

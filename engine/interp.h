@@ -100,6 +100,9 @@ zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level);
 int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc handler,
                          void *privdata, short is_proc);
 int zemloFindCommandIndex(zemloCmd *commands, int count, const char *name);
+// The name a command is stored under: without one leading "::", as the
+// lookup compares it, so a command defined as ::name can be called.
+const char *zemloStoredCommandName(const char *name);
 zemloCmd *zemloGetCommand(zemloInterp *interp, const char *name);
 int zemloDeleteCommand(zemloInterp *interp, const char *name);
 const char *zemloFindCommandByHandler(zemloInterp *interp, zemloCmdFunc handler);

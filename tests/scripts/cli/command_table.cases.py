@@ -4,6 +4,10 @@ E = " \r\n"
 
 
 CASES = [
+    ("a command defined, aliased or renamed to a ::name is stored and called by its plain name",
+     "option autoexec off\nproc ::c {} { return C }\nputs [c][::c][procs]\n"
+     "puts [catch {proc ::c {} {}}]\nalias ::x puts\nx X\nrename c ::d\nputs [d][procs]",
+     out("CCc") + "proc: '::c' is already defined at level 0 in root" + E + out("1", "X", "Cd"), 0),
     ("procs are listed in byte order, upper case first, filtered without case",
      "puts <[procs]>\n"
      "foreach n {zz_b ZZ_a zz_a _zz ZZ~} { proc $n {} {} }\n"
