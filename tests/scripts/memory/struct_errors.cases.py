@@ -70,4 +70,15 @@ CASES = [
     ERR("new over a variable", PT + "set q 1\nnew pt q", "new: Variable 'q' already exists"),
     ERR("new over a constant", PT + "const q 1\nnew pt q", "new: Constant 'q' already exists"),
     ERR("new from a plain variable", "set t 1\nnew t q", "new: Source template 't' not found"),
+    # A constant struct is not written.
+    ERR("put into a constant struct", PT + "const pt $pt -nocomplain\n=> pt.x 1", "=>: Can't assign to const 'pt.x'"),
+    ERR("put into a constant field", PT + "const pt.x $pt.x -nocomplain\n=> pt.x 1", "=>: Can't assign to const 'pt.x'"),
+    ERR("clear a constant struct", PT + "const pt $pt -nocomplain\nstruct clear pt", "struct clear: Can't assign to const 'pt'"),
+    ERR("clear a field of a constant struct", PT + "const pt $pt -nocomplain\nstruct clear pt.y",
+        "struct clear: Can't assign to const 'pt.y'"),
+    ERR("copy into a constant struct", PT + "struct p2 {x 4 y 4}\nconst pt $pt -nocomplain\nstruct copy pt p2",
+        "struct copy: Can't assign to const 'pt'"),
+    ("a constant struct still reads and copies out", PT + "=> pt.x ab\nstruct p2 {x 4 y 4}\nconst pt $pt -nocomplain\n"
+     "catch {memset [addressofb pt.x] z 1}\nstruct copy p2 pt\nputs [-> pt.x][-> p2.x]",
+     "\r\nException in 'memset' at line 0 (Invalid address)\r\nabab\r\n", 0),
 ]
