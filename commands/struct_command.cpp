@@ -88,6 +88,13 @@ int unset(zemloInterp *interp, int argc, char **argv) {
             if (stop) return code;
             continue;
         }
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (v && v->is_constant && !o.allow_const) {  // as the pattern form refuses it
+            structcmd::set_result(interp, "0");
+            if (!o.complain) return 0;
+            return zemloReportError(interp, "%s %s: Can't unset const '%s' (use -const) at level %i in %s\r\n",
+                                    argv[0], name, name, level(interp), zemloProcName(interp));
+        }
         code = zemloStructUnset(interp, name, o.complain);
         if (code && o.complain) return report_unset(interp, argv, name, code);
     }

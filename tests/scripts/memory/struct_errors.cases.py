@@ -62,6 +62,10 @@ CASES = [
     ("unset a plain variable", "set v 1\nstruct unset v",
      "struct unset: 'v' not found at level 0 in root" + E + "struct unset: Error unsetting 'v' at level 0 in root" + E, 1),
     ERR("glob reaches a constant", "const c1 1\nstruct unset c* -glob", "struct c*: Can't unset const 'c1' (use -const)"),
+    ERR("unset a constant struct", PT + "const pt $pt -nocomplain\nstruct unset pt",
+        "struct pt: Can't unset const 'pt' (use -const)"),
+    ("unset a constant struct with -const", PT + "const pt $pt -nocomplain\nstruct unset pt -const\n"
+     "puts [info exists pt][info exists pt.x]", "00\r\n", 0),
     ("glob over a constant is quiet with -nocomplain",
      "const c1 1\nputs <[struct unset c* -glob -nocomplain]>", "<0>\r\n", 0),
     ("a field cannot be unset alone", PT + "puts [catch {unset pt.x}][struct size pt.x]",
