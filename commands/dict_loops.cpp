@@ -28,6 +28,13 @@ bool set_pair(zemloInterp *interp, char **argv, const std::vector<std::string> &
     return true;
 }
 
+// Whether either loop variable is a constant; reports the first.
+bool refuse_consts(zemloInterp *interp, char **argv, const std::vector<std::string> &names) {
+    for (const std::string &n : names)
+        if (refuse_const(interp, argv, n.c_str(), zemloGetVar(interp, n.c_str(), -1))) return true;
+    return false;
+}
+
 bool plain_or_missing(zemloInterp *interp, const std::string &name) {
     zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
     return !v || v->type == ZEMLO_VT_AUTO;
@@ -49,6 +56,10 @@ int for_each(zemloInterp *interp, int, char **argv) {
                          which ? "%s %s: valueVariable exists and is not an auto type at level %i in %s\r\n"
                                : "%s %s: keyVariable exists and is not an auto type at level %i in %s\r\n",
                          argv[0], argv[1], level(interp), zemloProcName(interp));
+        set_result(interp, "");
+        return 1;
+    }
+    if (refuse_consts(interp, argv, names)) {
         set_result(interp, "");
         return 1;
     }
@@ -78,6 +89,7 @@ int map(zemloInterp *interp, int, char **argv) {
     if (names.size() != 2)
         return zemloReportError(interp, "%s %s: Expected keyVariable + valueVariable pair (found %li) at level %i in %s\r\n",
                                 argv[0], argv[1], static_cast<long>(names.size()), level(interp), zemloProcName(interp));
+    if (refuse_consts(interp, argv, names)) return 1;
     std::vector<std::string> elems = split(argv[3]);
     for (std::string &e : elems)
         if (e.empty()) e = "{}";

@@ -28,7 +28,10 @@ int level(zemloInterp *interp);
 void set_result(zemloInterp *interp, const std::string &text);
 // Sets the result as dictionary text (kind tag 7).
 void set_dict_result(zemloInterp *interp, const std::string &text);
-// The dictionary variable name, or NULL after reporting that it is another kind.
+// Whether v is a constant that this subcommand must not write; reports it.
+bool refuse_const(zemloInterp *interp, char **argv, const char *name, const zemloVar *v);
+// The dictionary variable name, or NULL after reporting that it is another kind
+// or a constant.
 // A missing one is made when create is set (NULL after reporting a failure).
 zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool create, const char *missing_format);
 

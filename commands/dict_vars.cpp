@@ -128,6 +128,13 @@ int clear(zemloInterp *interp, int argc, char **argv) {
     long done = 0;
     for (int i = 2; i < argc; i++) {
         if (strcmp(argv[i], "-nocomplain") == 0) continue;
+        zemloVar *v = zemloGetVar(interp, argv[i], -1);
+        if (v && v->is_constant) {
+            if (quiet) continue;  // left as it is
+            refuse_const(interp, argv, argv[i], v);
+            set_result(interp, long_text(done));
+            return 1;
+        }
         if (!zemloDictClear(interp, argv[i]) && !quiet) {
             zemloReportError(interp, "%s %s: Failed to clear dictionary '%s' at level %i in %s\r\n", argv[0], argv[1],
                              argv[i], level(interp), zemloProcName(interp));
@@ -157,6 +164,9 @@ int with(zemloInterp *interp, int argc, char **argv) {
     if (elems.size() % 2)
         return zemloReportError(interp, "%s %s: Mismatched key/value pairs (%li) at level %i in %s\r\n", argv[0],
                                 argv[1], static_cast<long>(elems.size()), level(interp), zemloProcName(interp));
+    // Every key is checked before any is set, so a refusal changes nothing.
+    for (size_t i = 0; i < elems.size(); i += 2)
+        if (refuse_const(interp, argv, elems[i].c_str(), zemloGetVar(interp, elems[i].c_str(), -1))) return 1;
     for (size_t i = 0; i < elems.size(); i += 2)
         if (set_var(interp, elems[i].c_str(), elems[i + 1].c_str()) != 0)
             return zemloReportError(interp, "%s %s: Failed to set '%s' at level %i in %s\r\n", argv[0], argv[1],

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/dict_util.h"
+#include "commands/var_util.h"
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/textutil.h"
@@ -67,6 +68,11 @@ void set_dict_result(zemloInterp *interp, const std::string &text) {
     interp->last_result_type = ZEMLO_RESULT_DICT;
 }
 
+bool refuse_const(zemloInterp *interp, char **argv, const char *name, const zemloVar *v) {
+    std::string cmd = std::string(argv[0]) + " " + argv[1];
+    return varcmd::refuse_const(interp, cmd.c_str(), name, v);
+}
+
 zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool create, const char *missing_format) {
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (v && v->type != ZEMLO_VT_DICTIONARY) {
@@ -74,6 +80,7 @@ zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool crea
                          name, level(interp), zemloProcName(interp));
         return nullptr;
     }
+    if (v && refuse_const(interp, argv, name, v)) return nullptr;
     if (v || !create) {
         if (!v)
             zemloReportError(interp, missing_format, argv[0], argv[1], name, level(interp), zemloProcName(interp));

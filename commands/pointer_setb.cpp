@@ -7,6 +7,7 @@
 
 #include "commands/pointers.h"
 #include "commands/struct_util.h"
+#include "commands/var_util.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
@@ -97,6 +98,11 @@ int zemloCommandSetb(zemloInterp *interp, int argc, char **argv, void *) {
     Request r = read_request(interp, argc, argv);
     zemloVar *ptr = zemloGetVar(interp, name, -1);
     if (ptr && ptr->is_constant)
+        return zemloReportError(interp, "%s: Can't set value to const '%s' at level %i in %s\r\n", argv[0], name,
+                                level(interp), zemloProcName(interp));
+    // Pointed at a variable's buffer, setb writes into it: never into a constant's.
+    if (!r.literal && varcmd::refuse_const(interp, argv[0], argv[2], zemloGetVar(interp, argv[2], -1))) return 1;
+    if (ptr && ptr->type == ZEMLO_VT_FIELD && structcmd::is_const_target(ptr))
         return zemloReportError(interp, "%s: Can't set value to const '%s' at level %i in %s\r\n", argv[0], name,
                                 level(interp), zemloProcName(interp));
     if (!ptr) {

@@ -43,8 +43,10 @@ bool prefix(const char *s, char a, char b) {
 bool is_kind(const zemloVar *v, int a, int b, int c) { return v->type == a || v->type == b || v->type == c; }
 
 int invalid_address(zemloInterp *interp, const char *cmd, int64_t a) {
+    // "%li" is 32-bit: the low half of the address is what shows.
     return zemloReportError(interp, "%s: %s address '%li' at level %i in %s\r\n", cmd, "Invalid",
-                            static_cast<long>(a), level(interp), zemloProcName(interp));
+                            static_cast<long>(static_cast<int32_t>(static_cast<uint64_t>(a))), level(interp),
+                            zemloProcName(interp));
 }
 
 int fault(const char *cmd, const char *detail) {

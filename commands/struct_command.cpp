@@ -88,6 +88,13 @@ int unset(zemloInterp *interp, int argc, char **argv) {
             if (stop) return code;
             continue;
         }
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (v && v->is_constant && !o.allow_const) {  // as the pattern form refuses it
+            structcmd::set_result(interp, "0");
+            if (!o.complain) return 0;
+            return zemloReportError(interp, "%s %s: Can't unset const '%s' (use -const) at level %i in %s\r\n",
+                                    argv[0], name, name, level(interp), zemloProcName(interp));
+        }
         code = zemloStructUnset(interp, name, o.complain);
         if (code && o.complain) return report_unset(interp, argv, name, code);
     }
@@ -107,6 +114,7 @@ int size(zemloInterp *interp, char **argv) {
 
 int clear(zemloInterp *interp, char **argv) {
     zemloVar *v = zemloGetVar(interp, argv[2], -1);
+    if (structcmd::refuse_const(interp, "struct clear", argv[2], v)) return 1;
     int64_t a = 0;
     size_t n = 0;
     bool live = v && (v->type == ZEMLO_VT_STRUCT ? structcmd::struct_block(v, &a, &n)
@@ -123,6 +131,7 @@ int copy(zemloInterp *interp, char **argv) {
     if (!t)
         return zemloReportError(interp, "struct copy: Target struct '%s' does not exist at level %i in %s\r\n",
                                 tname, level(interp), zemloProcName(interp));
+    if (structcmd::refuse_const(interp, "struct copy", tname, t)) return 1;
     int64_t ta = 0, sa = 0;
     size_t tn = 0, sn = 0;
     if (!structcmd::struct_block(t, &ta, &tn))

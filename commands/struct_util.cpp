@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/variables.h"
 #include "incw/assoclist.h"
@@ -87,6 +88,24 @@ bool field_block(const zemloVar *f, int64_t *address, size_t *size) {
     if (static_cast<size_t>(a - start) + static_cast<size_t>(f->length) > n) return false;
     *address = a;
     *size = static_cast<size_t>(f->length);
+    return true;
+}
+
+bool is_const_target(const zemloVar *v) {
+    if (!v) return false;
+    if (v->is_constant) return true;
+    int64_t start = 0;
+    size_t n = 0;
+    int kind = 0;
+    if (!memguard_find(crt_atoi64(v->val), &start, &n, &kind) || kind != ZEMLO_BLOCK_STRUCT) return false;
+    const zemloVar *owner = static_cast<const zemloVar *>(memguard_owner(start));
+    return owner && owner->is_constant;
+}
+
+bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {
+    if (!is_const_target(v)) return false;
+    zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name ? name : "",
+                     level(interp), zemloProcName(interp));
     return true;
 }
 

@@ -27,6 +27,11 @@ bool is_struct(const zemloVar *v);
 bool struct_block(const zemloVar *s, int64_t *address, size_t *size);
 // A field whose address and size lie inside one live struct block.
 bool field_block(const zemloVar *f, int64_t *address, size_t *size);
+// A struct or field that must not be written: it is a constant, or the struct
+// whose block holds it is.
+bool is_const_target(const zemloVar *v);
+// Reports the refusal when v is such a target.
+bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v);
 // The field's text: its bytes up to the first NUL or its size. False when its
 // memory is not live.
 bool field_text(const zemloVar *f, std::string *out);

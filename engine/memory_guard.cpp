@@ -134,7 +134,11 @@ unsigned char *writable(int64_t address, size_t n, unsigned char last) {
     size_t off = 0;
     Block *b = locate(address, n, &off);
     if (!b || b->kind == ZEMLO_BLOCK_RECORD) return nullptr;
+    // A constant's bytes are written through no address.
+    if (b->kind == ZEMLO_BLOCK_STRUCT && b->owner && static_cast<const zemloVar *>(b->owner)->is_constant)
+        return nullptr;
     if (b->kind == ZEMLO_BLOCK_VALUE) {
+        if (b->var->is_constant) return nullptr;
         if (off + n == live_size(*b) && last != 0) return nullptr;
         zemloValueEdited(b->var);
         return reinterpret_cast<unsigned char *>(b->pinned) + off;

@@ -13,6 +13,8 @@
 // - a variable's value buffer: its text and terminating NUL, measured at each
 //   access, while the variable exists and holds that same buffer;
 // - a block made here for a struct or by `malloc`, until it is released.
+// A constant's value buffer, and the block of a struct (its owner) that is a
+// constant, read as usual but are never written.
 #pragma once
 
 #include <stddef.h>

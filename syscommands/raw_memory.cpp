@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "commands/var_util.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
@@ -45,6 +46,7 @@ int mem_set(zemloInterp *interp, char **argv) {
     zemloVar *v = zemloGetVar(interp, argv[1], -1);
     if (v) {
         if (v->type != ZEMLO_VT_AUTO || !v->val) return invalid_arguments(interp, argv);
+        if (varcmd::refuse_const(interp, argv[0], argv[1], v)) return 1;
         // The bytes and the NUL after them stay inside the value.
         int64_t a = memguard_value_address(v);
         size_t n = static_cast<size_t>(count);
@@ -94,6 +96,8 @@ int mem_free(zemloInterp *interp, int argc, char **argv) {
         v = zemloGetVar(interp, text.c_str(), -1);
         if (!v) return zemloReportError(interp, "%s: Variable '%s' not found\r\n", argv[0], text.c_str());
         if (v->type == ZEMLO_VT_AUTO) text = v->val ? v->val : "";
+        // The variable is set to 0 afterwards: a constant keeps its block and value.
+        if (varcmd::refuse_const(interp, argv[0], argv[1], v)) return 1;
     }
     int64_t a = crt_atoi(text.c_str());
     if (a <= 0) {
@@ -138,6 +142,7 @@ int zemloCommandSysfree(zemloInterp *interp, int argc, char **argv, void *) {
         set_result(interp, "0");
         return 1;
     }
+    if (varcmd::refuse_const(interp, argv[0], argv[1], v)) return 1;
     char *empty = zemlo_strdup("");
     if (!empty) return fault(argv[0], "Invalid address");
     free(v->val);

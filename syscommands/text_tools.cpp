@@ -109,9 +109,14 @@ int zemloCommandContent(zemloInterp *interp, int argc, char **argv, void *) {
     if (var) {
         zemloVar *v = zemloGetVar(interp, var, -1);
         if (!v) return not_found(interp, argv, var);
-        if (v->val) {
+        if (v->val && v->is_constant) {
+            text = unescaped(v->val);  // a constant is read, never decoded in place
+        } else if (v->val) {
             zemloUnescapeCrLfTab(v->val);  // decoding edits the stored value, as for a word
-            v->length = static_cast<int32_t>(strlen(v->val));
+            // Only a plain value's length counts its bytes; a pointer's or field's
+            // length bounds what it reaches and stays.
+            if (v->type == ZEMLO_VT_AUTO && !v->is_pointer) v->length = static_cast<int32_t>(strlen(v->val));
+            zemloValueEdited(v);
             text = v->val;
         }
     } else {

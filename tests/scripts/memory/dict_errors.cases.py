@@ -60,4 +60,21 @@ CASES = [
         "dict with: Mismatched key/value pairs (1)"),
     ERR("walk of a plain variable", "set d 1\ndict walk d", "dict walk: Dictionary variable 'd' not found"),
     ERR("info of a missing variable", "dict info d", "dict info: Dictionary variable 'd' not found"),
+    # Writers refuse constants and change nothing.
+    ERR("set into a constant dictionary", "dict set d a 1\nconst d <dict> -nocomplain\ndict set d b 2",
+        "dict set: Can't assign to const 'd'"),
+    ERR("unset from a constant dictionary", "dict set d a 1\nconst d <dict> -nocomplain\ndict unset d a",
+        "dict unset: Can't assign to const 'd'"),
+    ERR("lappend to a constant dictionary", "dict set d a 1\nconst d <dict> -nocomplain\ndict lappend d a 2",
+        "dict lappend: Can't assign to const 'd'"),
+    ERR("append to a constant dictionary", "dict set d a 1\nconst d <dict> -nocomplain\ndict append d a 2",
+        "dict append: Can't assign to const 'd'"),
+    ERR("clear a constant dictionary", "dict set d a 1\nconst d <dict> -nocomplain\ndict clear d",
+        "dict clear: Can't assign to const 'd'"),
+    ("clear -nocomplain skips a constant", "dict set d a 1\nconst d <dict> -nocomplain\n"
+     "puts [dict clear d -nocomplain]|[dict size d]", "2|1\r\n", 0),
+    ERR("for into a constant key", "const k 1\ndict for {k v} {a 1} {}", "dict for: Can't assign to const 'k'"),
+    ERR("map into a constant value", "const v 1\ndict map {k v} {a 1} {}", "dict map: Can't assign to const 'v'"),
+    ("with over a constant key sets nothing", "const k 1\nset d {j 2 k 3}\nputs [catch {dict with d {}}]<$k>[info exists j]",
+     "dict with: Can't assign to const 'k'" + " at level 0 in root" + E + "1<1>0\r\n", 0),
 ]

@@ -38,6 +38,9 @@ CASES = [
     V("addressofb of a field", "struct s {a 4 b 4}", "- [addressofb s.b] [addressofb s]", "4"),
     V("ofaddress of a field reads its text", "struct s {a 4}\n=> s.a abcd", "ofaddress s.a", "abcd"),
     V("ofaddress ignores further words", "set v q", "ofaddress [addressof v] -string x", "q"),
+    ERR("ofaddress 0", "ofaddress 0", "ofaddress: Invalid address '0'"),
+    ERR("ofaddress below 0", "ofaddress -5", "ofaddress: Invalid address '-5'"),
+    ERR("the address shows as 32 bits", "ofaddress -4294967291", "ofaddress: Invalid address '5'"),
     ERR("addressof of a missing variable", "addressof nosuch", "addressof: 'nosuch' not found"),
     ERR("addressof of a constant", "const K 1\naddressof K", "addressof: Can't return the address of const 'K'"),
     ERR("addressofb of a missing variable", "addressofb nosuch", "addressofb: 'nosuch' not found or not handled"),
@@ -83,4 +86,10 @@ CASES = [
     V("a width above 127 is no width", "struct s {a 8}\nsetb s.a \"0x4142\" 200", "ofaddressb s.a 8", "16706"),
     EXC("eight bytes into a three-byte field", "struct s {a 3 b 4}\nsetb s.a 1", "setb", "Invalid pointer value"),
     V("struct ofaddressb", "struct s {a 4}\nsetb s.a \"0x01020304\" 4", "struct ofaddressb s.a 2", "772"),
+    # A constant is never written through a pointer.
+    ERR("setb points at a constant", "const c 12345678\nsetb p c", "setb: Can't assign to const 'c'"),
+    V("setb leaves the constant and the pointer unmade", "const c 12345678\ncatch -quiet {setb p c}",
+      "set c]|[info exists p", "12345678|0"),
+    ERR("setb into a field of a constant struct", "struct s {a 4}\nconst s $s -nocomplain\nsetb s.a 1 1",
+        "setb: Can't set value to const 's.a'"),
 ]

@@ -103,4 +103,20 @@ CASES = [
      "sc: String length mismatch: lvalue > rvalue, remaining 'de'...\r\n", 0),
     ("sc -verbose shorter first", "sc abc abcde -verbose",
      "sc: String length mismatch: lvalue < rvalue, remaining 'de'...\r\n", 0),
+    # Writers leave constants alone.
+    ("memset into a constant", "const c abc\nputs [catch {memset c x 2}]<$c>",
+     "memset: Can't assign to const 'c'" + " at level 0 in root" + E + "1<abc>\r\n", 0),
+    EXC("memset through a constant's address", "set v abc\nset a [addressofb v]\nconst v abc -nocomplain\nmemset $a x 1",
+        "memset", "Invalid address"),
+    EXC("memcpy into a constant's buffer", "set v abc\nset a [addressofb v]\nconst v abc -nocomplain\n"
+        "set w xy\nmemcpy $a [addressofb w] 2", "memcpy", "Invalid address"),
+    ("free -var of a constant keeps the block", "set x [malloc 4]\nconst y $x\nputs [catch {free y -var}][== $y $x][free $x]",
+     "free: Can't assign to const 'y'" + " at level 0 in root" + E + "111\r\n", 0),
+    ("sysfree of a constant", "const c abc\nputs [catch {sysfree c}]<$c>",
+     "sysfree: Can't assign to const 'c'" + " at level 0 in root" + E + "1<abc>\r\n", 0),
+    V("content -var of a constant decodes a copy",
+      "set b [format %c 92]\nconst c \"(a${b}tb)\"\nset r [string length [content c ( ) -var c]]",
+      "set r]|[string length $c", "3|6"),
+    V("content -var keeps a field's size", "struct pt {x 2 y 8}\n=> pt.y wxyz\ncontent x(1)x ( ) -var pt.x\n=> pt.x abcdef",
+      "struct size pt.x]|[-> pt.x]|[-> pt.y", "2|ab|wxyz"),
 ]

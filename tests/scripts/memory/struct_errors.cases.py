@@ -62,6 +62,10 @@ CASES = [
     ("unset a plain variable", "set v 1\nstruct unset v",
      "struct unset: 'v' not found at level 0 in root" + E + "struct unset: Error unsetting 'v' at level 0 in root" + E, 1),
     ERR("glob reaches a constant", "const c1 1\nstruct unset c* -glob", "struct c*: Can't unset const 'c1' (use -const)"),
+    ERR("unset a constant struct", PT + "const pt $pt -nocomplain\nstruct unset pt",
+        "struct pt: Can't unset const 'pt' (use -const)"),
+    ("unset a constant struct with -const", PT + "const pt $pt -nocomplain\nstruct unset pt -const\n"
+     "puts [info exists pt][info exists pt.x]", "00\r\n", 0),
     ("glob over a constant is quiet with -nocomplain",
      "const c1 1\nputs <[struct unset c* -glob -nocomplain]>", "<0>\r\n", 0),
     ("a field cannot be unset alone", PT + "puts [catch {unset pt.x}][struct size pt.x]",
@@ -70,4 +74,15 @@ CASES = [
     ERR("new over a variable", PT + "set q 1\nnew pt q", "new: Variable 'q' already exists"),
     ERR("new over a constant", PT + "const q 1\nnew pt q", "new: Constant 'q' already exists"),
     ERR("new from a plain variable", "set t 1\nnew t q", "new: Source template 't' not found"),
+    # A constant struct is not written.
+    ERR("put into a constant struct", PT + "const pt $pt -nocomplain\n=> pt.x 1", "=>: Can't assign to const 'pt.x'"),
+    ERR("put into a constant field", PT + "const pt.x $pt.x -nocomplain\n=> pt.x 1", "=>: Can't assign to const 'pt.x'"),
+    ERR("clear a constant struct", PT + "const pt $pt -nocomplain\nstruct clear pt", "struct clear: Can't assign to const 'pt'"),
+    ERR("clear a field of a constant struct", PT + "const pt $pt -nocomplain\nstruct clear pt.y",
+        "struct clear: Can't assign to const 'pt.y'"),
+    ERR("copy into a constant struct", PT + "struct p2 {x 4 y 4}\nconst pt $pt -nocomplain\nstruct copy pt p2",
+        "struct copy: Can't assign to const 'pt'"),
+    ("a constant struct still reads and copies out", PT + "=> pt.x ab\nstruct p2 {x 4 y 4}\nconst pt $pt -nocomplain\n"
+     "catch {memset [addressofb pt.x] z 1}\nstruct copy p2 pt\nputs [-> pt.x][-> p2.x]",
+     "\r\nException in 'memset' at line 0 (Invalid address)\r\nabab\r\n", 0),
 ]
