@@ -125,6 +125,8 @@ Outcome unset_plain(zemloInterp *interp, const char *cmd, const std::string &wor
                              level(interp), zemloProcName(interp));
         return kKept;
     }
+    // A constant struct goes only with -const, as every other constant does.
+    if (v->type == ZEMLO_VT_STRUCT && refuse_const(interp, cmd, word.c_str(), v, o) == kKept) return kKept;
     if (v->type == ZEMLO_VT_STRUCT)
         return zemloStructUnset(interp, word.c_str(), !o.quiet) == 0 ? kRemoved : kKept;
     if (v->type == ZEMLO_VT_FIELD) {

@@ -64,6 +64,10 @@ CASES = [
     ERR("glob reaches a constant", "const c1 1\nstruct unset c* -glob", "struct c*: Can't unset const 'c1' (use -const)"),
     ERR("unset a constant struct", PT + "const pt $pt -nocomplain\nstruct unset pt",
         "struct pt: Can't unset const 'pt' (use -const)"),
+    ERR("unset refuses a constant struct", PT + "const pt $pt -nocomplain\nunset pt",
+        "unset pt: Can't unset const 'pt' (use -const)"),
+    ("unset removes a constant struct with -const", PT + "const pt $pt -nocomplain\nunset pt -const\n"
+     "puts [info exists pt][info exists pt.x]", "00\r\n", 0),
     ("unset a constant struct with -const", PT + "const pt $pt -nocomplain\nstruct unset pt -const\n"
      "puts [info exists pt][info exists pt.x]", "00\r\n", 0),
     ("glob over a constant is quiet with -nocomplain",
