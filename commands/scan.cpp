@@ -75,7 +75,7 @@ ScanSpec read_spec(const char *&f) {
     return s;
 }
 
-// An integer kept at the size the specification names.
+// An integer kept at the size its conversion's modifier names.
 int64_t narrow(uint64_t v, Size size) {
     switch (size) {
     case kShort:
@@ -254,7 +254,7 @@ Scanner::Step Scanner::conversion(const ScanSpec &s) {
         fail("%s: String exhausted at '%s' at level %i in %s\r\n", s.text.c_str());
         return kFailed;
     }
-    if (s.malformed) return kGoOn;  // no value is read; the specification is passed over
+    if (s.malformed) return kGoOn;  // no value is read; the conversion is passed over
     const size_t rest = strlen(in_);
     std::string text;
     size_t used = 0;

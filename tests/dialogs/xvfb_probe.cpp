@@ -33,15 +33,16 @@ namespace {
 int g_failed = 0, g_passed = 0;
 
 // Every wait below is for an event that comes as soon as the machine lets the
-// programs run; this bound only ends a wait that would never end, and is far
-// beyond any loaded machine (the test's own time-out is longer).
-constexpr std::chrono::seconds kNeverComes{60};
+// programs run; the bound only ends a wait that would never end. It counts
+// snoozes rather than reading a clock, so a loaded machine only stretches it
+// (12,000 snoozes of 5 ms: a minute at the least; the test's own time-out is
+// longer).
+constexpr int kNeverComes = 12000;
 
 // Checks ready() in short snoozes until it holds or the bound has passed.
 bool wait_until(const std::function<bool()> &ready) {
-    const auto give_up = std::chrono::steady_clock::now() + kNeverComes;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
+    for (int snoozes = 0; !ready(); snoozes++) {
+        if (snoozes >= kNeverComes) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
