@@ -121,8 +121,12 @@ int sub_tohex(const Call &c) {
     if (c.argc > 3 && strcmp(c.argv[3], "-var") == 0) {
         zemloVar *v = zemloGetVar(c.interp, c.argv[2], -1);
         if (!v) return c.not_found(c.argv[2]);
-        if (v->type != ZEMLO_VT_AUTO || bytecmd::length_of(v) < 1) return c.fail("Failed to encode");
+        // Only a byte string (byte length set) is converted, and only that many
+        // bytes of it; a plain text waits for `binary update`.
+        const int32_t n = bytecmd::owner(v)->length;
+        if (v->type != ZEMLO_VT_AUTO || n < 1) return c.fail("Failed to encode");
         bytes = bytecmd::bytes_of(v);
+        if (bytes.size() > static_cast<size_t>(n)) bytes.resize(static_cast<size_t>(n));
     }
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;

@@ -20,9 +20,9 @@
 
 namespace {
 
-// Characters that end a specification. `b` and `q` end one too, so that
-// they can be followed by further format text.
-const char kConversions[] = "%cdefgiosxnCSXbq";
+// Characters that end a specification. `b` and `q` are none of them: they
+// are conversions only as the last character of the format.
+const char kConversions[] = "%cdefgiosxnCSX";
 
 // The value buffer of a field: longer texts are cut.
 constexpr size_t kValueMax = 63;

@@ -6,6 +6,7 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
+#include "engine/cli.h"
 #include "engine/number_literals.h"
 #include "engine/preprocess.h"
 #include "engine/zemlo.h"
@@ -13,6 +14,7 @@
 #include "incw/fileio.h"
 #include "incw/filequery.h"
 #include "incw/heapstr.h"
+#include "incw/paths.h"
 
 namespace {
 
@@ -61,6 +63,29 @@ int report_source(zemloInterp *interp, const char *fmt, const char *cmd, const c
     return 1;
 }
 
+// The sourced file becomes the loaded script, for `info script`, the console
+// title and #__FILE__, and stays so after it has run.
+void remember_script_path(const char *file)
+{
+    char full[PATH_MAX_CHARS + 1] = "";
+    full_path(file, full);
+    snprintf(zemloLoadedScript.path, sizeof zemloLoadedScript.path, "%s", *full ? full : file);
+}
+
+// A text the preprocessor refuses (it has said why) is run as it was read:
+// its directives are comments to eval.
+void preprocess_or_keep(char **text)
+{
+    std::string original = *text;
+    int rc = zemloPreprocess(text, "source", 1, 1);
+    if (rc >= 1) {
+        zemloConvertNumberLiterals(text);
+    } else if (rc < 0) {
+        heapstr_free(text);
+        heapstr_append(text, original.c_str(), -1);
+    }
+}
+
 } // namespace
 
 int zemloCommandSource(zemloInterp *interp, int argc, char **argv, void *)
@@ -71,22 +96,19 @@ int zemloCommandSource(zemloInterp *interp, int argc, char **argv, void *)
     if (!path_exists(file) || is_directory(file))
         return report_source(interp, "%s: File '%s' not found at level %i in %s\r\n", argv[0], file);
     HeapText text;
-    if (read_file(file, &text.p, 0, "rb", 0) <= 0) {
-        if (file_size64(file) == 0) {
-            opt_escape = 1;
-            zemloSetResult(interp, "", 0);
-            return 0;
-        }
+    bool read = read_file(file, &text.p, 0, "rb", 0) > 0;
+    if (!read && file_size64(file) != 0) {
         zemloReportError(interp, "eval: Error reading file '%s' at level %i in %s\r\n", file, flow::level(interp),
                          zemloProcName(interp));
         return 1;
     }
     opt_escape = 1;
-    // A text the preprocessor refused is never run: it may hold exactly what
-    // the preprocessor was asked to keep out.
-    if (zemloPreprocess(&text.p, "source", 1, 1) < 1)
-        return report_source(interp, "%s: Error preprocessing file '%s' at level %i in %s\r\n", argv[0], file);
-    zemloConvertNumberLiterals(&text.p);
+    remember_script_path(file);
+    if (!read) {
+        zemloSetResult(interp, "", 0);
+        return 0;
+    }
+    preprocess_or_keep(&text.p);
 
     std::vector<std::string> saved = save_script_args(interp);
     std::vector<std::string> args;

@@ -27,10 +27,9 @@ short is_directory(const char *path) {
   if (strcmp(path, "\\") == 0 || strcmp(path, "/") == 0 || strcmp(path, ".") == 0) return 1;
   std::string probe = path;
   size_t len = probe.size();
-  if (len == 2 && probe[1] == ':')
-    probe += "\\nul";
-  else if (len == 3 && probe[1] == ':' && probe[2] == '\\')
-    probe += "nul";
+  // A drive's root is found as itself here, where Windows needs its "nul".
+  if ((len == 2 && probe[1] == ':') || (len == 3 && probe[1] == ':' && (probe[2] == '\\' || probe[2] == '/')))
+    probe = probe.substr(0, 2) + "\\";
   else
     while (probe.size() > 1 && probe.back() == '\\') probe.pop_back();
   FsEntry e;

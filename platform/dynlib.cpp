@@ -5,16 +5,10 @@
 
 #include <string>
 
+#include "platform/fs.h"
 #include "platform/process_path.h"
 
 namespace {
-
-std::string with_slashes(const char *file) {
-    std::string s(file);
-    for (char &c : s)
-        if (c == '\\') c = '/';
-    return s;
-}
 
 void *open_exact(const std::string &path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
@@ -22,7 +16,7 @@ void *open_exact(const std::string &path) { return dlopen(path.c_str(), RTLD_NOW
 
 void *dynlib_open(const char *file) {
     if (!file || !*file) return nullptr;
-    std::string name = with_slashes(file);
+    std::string name = os_path(file);
     if (name.find('/') != std::string::npos) return open_exact(name);
     std::string exe = os_exe_path();
     size_t slash = exe.rfind('/');

@@ -14,10 +14,21 @@
 
 #include <vector>
 
+// "/" stands for drive C:, so "C:" alone and "C:" before a separator name the
+// root; any other drive letter stays a name, which nothing here answers to.
+static bool names_drive_c_root(const std::string &p) {
+  return p.size() >= 2 && (p[0] == 'C' || p[0] == 'c') && p[1] == ':' &&
+         (p.size() == 2 || p[2] == '/');
+}
+
 std::string os_path(const char *path) {
   std::string p = path ? path : "";
   for (char &c : p)
     if (c == '\\') c = '/';
+  if (names_drive_c_root(p)) {
+    p.erase(0, 2);
+    if (p.empty()) p = "/";
+  }
   return p;
 }
 

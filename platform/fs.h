@@ -1,5 +1,6 @@
 // The operating system's file system as the support library sees it. Paths
-// may use "\" or "/"; every "\" becomes "/" before a call reaches the OS.
+// may use "\" or "/"; every "\" becomes "/" before a call reaches the OS, and
+// drive C: is the root "/".
 #pragma once
 
 #include <stdint.h>
@@ -7,7 +8,8 @@
 
 #include <string>
 
-// The path as the OS wants it: "\" turned into "/".
+// The path as the OS wants it: "\" turned into "/"; "C:" alone or before a
+// separator (either case) becomes the root, so "C:\tmp" is "/tmp".
 std::string os_path(const char *path);
 
 // One directory entry as a find or a stat reports it.

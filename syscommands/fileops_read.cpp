@@ -159,7 +159,7 @@ int zemloCsvLineToList(const char *text, char **list, int max, short crlf) {
   std::vector<std::string> items;
   for (int i = 0; i < count; i++) {
     std::string f = fields[i] ? fields[i] : "";
-    while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.pop_back();
+    while (!f.empty() && f.back() == ' ') f.pop_back();  // blanks only: a TAB is data
     items.push_back(filecmd::list_item(f));
   }
   argv_free(&fields, count);

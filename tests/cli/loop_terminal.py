@@ -93,6 +93,20 @@ class Terminal(unittest.TestCase):
         self.assertEqual(t.finish(), 0)
         t.close()
 
+    def test_a_sourced_file_names_the_title(self):
+        t = Loop()
+        path = os.path.join(os.path.realpath(t.dir), "s.zem")
+        with open(path, "w") as f:
+            f.write("puts sourced\n")
+        t.type(b"source s.zem\r", b"[0:ok]")
+        # From the next prompt on the title ends in the file's full path.
+        t.expect(b" - " + path.encode() + b"\x07")
+        os.write(t.master, b"puts [string equal [info script] [normal_path s.zem]]\r")
+        t.expect(b"1\r\r\n[0:ok]")
+        os.write(t.master, b"exit\r")
+        self.assertEqual(t.finish(), 0)
+        t.close()
+
 
 class Pipes(unittest.TestCase):
     def test_lines_from_a_pipe(self):

@@ -10,6 +10,7 @@
 
 #include "incw/filequery.h"
 #include "syscommands/directories.h"
+#include "syscommands/options.h"
 #include "tests/unit/files_fixture.h"
 
 namespace {
@@ -145,6 +146,62 @@ TEST_F(DirCommandsTest, PathTests) {
   for (const Case &c : cases) EXPECT_EQ(eval(c.script), c.result) << c.script;
   eval("is_file a b");
   EXPECT_EQ(code, 6);
+}
+
+// Drive C: is the root: "C:" alone or before either separator names "/",
+// for every command that takes a path.
+TEST_F(DirCommandsTest, DriveCIsTheRoot) {
+  tree();
+  int16_t saved_escape = opt_escape;
+  opt_escape = 0;  // backslashes stay separators
+  std::string here = dir.path, back = "C:" + dir.path;
+  for (char &c : back)
+    if (c == '/') c = '\\';
+  ASSERT_EQ(set_var(&interp, "p", ("C:" + here).c_str()), 0);
+  ASSERT_EQ(set_var(&interp, "q", back.c_str()), 0);
+  ASSERT_EQ(set_var(&interp, "root", "C:\\"), 0);
+  struct Case {
+    std::string script, result;
+  } cases[] = {
+      {"is_dir C:", "1"},
+      {"is_dir C:/", "1"},
+      {"is_dir $root", "1"},
+      {"is_dir c:", "1"},
+      {"is_dir D:", "0"},
+      {"is_dir D:/", "0"},
+      {"is_dir $p/sub", "1"},
+      {"is_dir $q\\sub", "1"},
+      {"is_file $p/a.txt", "1"},
+      {"is_file C:", "0"},
+      {"file exists C:", "1"},
+      {"file exists C:/", "1"},
+      {"file exists $p/b.log", "1"},
+      {"file exists $q\\b.log", "1"},
+      {"file exists $p/none", "0"},
+      {"file isdirectory C:", "1"},
+      {"glob $p/sub/*", "C:" + here + "/sub/c.txt C:" + here + "/sub/deep"},
+      {"glob -type f $q\\sub\\*", "C:" + here + "/sub/c.txt"},
+      {"normal_path C:", "/"},
+      {"normal_path C:/", "/"},
+      {"normal_path $root", "/"},
+      {"file exists $root", "1"},
+      {"normal_path C:/tmp", "/tmp"},
+      {"normal_path $p/sub/../a.txt", here + "/a.txt"},
+      {"readfile $q\\a.txt", "aaa"},
+      {"filesize $p/b.log", "10"},
+      {"writefile $p/new.txt xyz", "1"},
+      {"readfile new.txt", "xyz"},
+      {"mkdir $p/made", "1"},
+      {"is_dir made", "1"},
+      {"rmdir $q\\made", "1"},
+      {"ls $p/*.log -list", "{b.log}"},
+      {"cd $q\\sub", "1"},
+      {"pwd", here + "/sub"},
+      {"cd C:/", "1"},
+      {"pwd", "/"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(eval(c.script), c.result) << c.script;
+  opt_escape = saved_escape;
 }
 
 TEST_F(DirCommandsTest, CurrentFolder) {

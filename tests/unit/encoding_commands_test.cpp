@@ -170,6 +170,24 @@ TEST_F(EncodingTest, BinaryHexAndBase64) {
     expect_failure("binary update nosuch", "binary update: Variable 'nosuch' not found at level 0 in root\r\n");
 }
 
+// `binary tohex -var` converts a byte string only, as many bytes as its byte
+// length holds: a fresh text has none until `binary update`.
+TEST_F(EncodingTest, BinaryTohexNeedsAByteLength) {
+    ASSERT_EQ(run("set s abc"), 0);
+    expect_failure("binary tohex s -var", "binary tohex: Failed to encode at level 0 in root\r\n");
+    expect_all({
+        {"binary update s", "1"},
+        {"binary tohex s -var", "616263"},
+        {"set t ab; set t abc; binary tohex t -var", "616263"},  // a text assigned over a value has its length
+        {"binary set c abcdef -length 3; binary tohex c -var", "616263"},
+        {"binary tohex abc", "616263"},  // the word itself needs no length
+    });
+    ASSERT_EQ(run("binary set b {x\\x00}; proc hex_of {} {upvar 1 b v; binary tohex v -var}"), 0);
+    expect_all({{"hex_of", "7800"}});
+    ASSERT_EQ(run("set fresh xyz; proc hex_fresh {} {upvar 1 fresh v; binary tohex v -var}"), 0);
+    expect_failure("hex_fresh", "binary tohex: Failed to encode at level 1 in hex_fresh\r\n");
+}
+
 // Variables that cannot hold bytes are refused, and nothing is changed.
 TEST_F(EncodingTest, BinaryRefusesOtherVariables) {
     ASSERT_EQ(run("set arr(1) x; const k 5; stack create s 4"), 0);

@@ -50,6 +50,20 @@ TEST(FileQuery, ExistenceKindAndSize) {
   EXPECT_EQ(is_directory("/"), 1);
 }
 
+// The one translation of Windows paths: separators, and drive C: as the root.
+TEST(FileQuery, OsPathOfWindowsPaths) {
+  const char *cases[][2] = {
+      {"C:", "/"},           {"c:", "/"},          {"C:\\", "/"},       {"C:/", "/"},
+      {"C:\\tmp\\x", "/tmp/x"}, {"c:/tmp", "/tmp"},   {"C:tmp", "C:tmp"},  // drive-relative: a name
+      {"D:\\x", "D:/x"},      {"\\a\\b", "/a/b"},    {"xC:/", "xC:/"},      {"", ""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(os_path(c[0]), c[1]) << c[0];
+  EXPECT_EQ(is_directory("C:"), 1);
+  EXPECT_EQ(is_directory("C:\\"), 1);
+  EXPECT_EQ(is_directory("Q:"), 0);
+  EXPECT_EQ(path_exists("C:/"), 1);
+}
+
 TEST(FileQuery, StreamLengthRewinds) {
   TempDir t;
   FILE *f = fopen(t.write("s", "abcdefgh").c_str(), "rb");

@@ -218,12 +218,35 @@ TEST_F(FormatTest, ScanPositionsAndCounts) {
     EXPECT_EQ(result(), "1");
     ASSERT_EQ(run("scan {abc} {%s%n} w"), 0);
     EXPECT_EQ(result(), "2") << "a count with no variable left ends with the field count";
-    ASSERT_EQ(run("scan {101 7} {%b %d} p q"), 0);
-    EXPECT_EQ(var("p") + "|" + var("q"), "5|7") << "a binary field can be followed by more";
-    ASSERT_EQ(run("scan {5 6} {%d %q%d} p q"), 0);
-    EXPECT_EQ(var("p") + "|" + var("q"), "5|6");
     ASSERT_EQ(run("scan {abc} {%d} p"), 0);
     EXPECT_EQ(result(), "0") << "a number that is not there assigns nothing";
+}
+
+// `b` and `q` end a specification only as the format's last character;
+// elsewhere the specification runs on to the next of "%cdefgiosxnCSX".
+TEST_F(FormatTest, ScanBinaryAndSkipOnlyAtTheEnd) {
+    struct Case {
+        const char *text, *format, *count, *p;
+    } cases[] = {
+        {"101 7", "%b %d", "0", "-"},  // one specification "%b %d", which reads nothing
+        {"101", "%b", "1", "5"},
+        {"x101", "x%b", "1", "5"},
+        {"5 6", "%d %q%d", "1", "5"},  // "%q%" is passed over, "d" is a literal
+        {"5", "%q", "0", "-"},
+        {"1 2", "%q %d", "0", "-"},
+        {"5", "%d%q", "1", "5"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(run("set p -; set q -"), 0);
+        ASSERT_EQ(set_var(&interp, "t", c.text), 0);
+        ASSERT_EQ(set_var(&interp, "f", c.format), 0);
+        ASSERT_EQ(run("scan $t $f p q"), 0) << c.format << ": " << message();
+        EXPECT_EQ(result(), c.count) << c.format;
+        EXPECT_EQ(var("p"), c.p) << c.format;
+        EXPECT_EQ(var("q"), "-") << c.format;
+    }
+    EXPECT_EQ(run("scan 101z %bz v"), 1) << "the specification %bz ends in z";
+    EXPECT_NE(message().find("scan: Unhandled specifier %z"), std::string::npos) << message();
 }
 
 TEST_F(FormatTest, ScanStoresAsSetDoes) {

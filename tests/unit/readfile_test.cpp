@@ -171,6 +171,8 @@ TEST(CsvLineToList, Conversions) {
       {"a,b,c", 0, 3, "a b c"},
       {"a,b,c", 2, 2, "a b"},
       {"\"one two\",three ", 0, 2, "{one two} three"},
+      {"p \t,q", 0, 2, "{p \t} q"},  // only blanks are trailing blanks: a TAB stays
+      {"a\t  ,b", 0, 2, "{a\t} b"},
       {"only", 0, 1, "only"},
       {"", 0, 0, ""},
   };
