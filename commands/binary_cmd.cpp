@@ -26,7 +26,8 @@
 namespace {
 
 // One call of `binary`: the words and the messages, which all start with
-// the command and the subcommand.
+// the command and the subcommand. Each message fails the call with 1, also
+// when on_error took the report.
 struct Call {
     zemloInterp *interp;
     int argc;
@@ -34,26 +35,31 @@ struct Call {
 
     const char *word(int i) const { return i < argc ? argv[i] : ""; }
     int fail(const char *what) const {
-        return zemloReportError(interp, "%s %s: %s at level %i in %s\r\n", argv[0], argv[1], what, strcmd::level(interp),
-                                strcmd::proc(interp));
+        zemloReportError(interp, "%s %s: %s at level %i in %s\r\n", argv[0], argv[1], what, strcmd::level(interp),
+                         strcmd::proc(interp));
+        return 1;
     }
     int fail_name(const char *format, const char *name) const {
-        return zemloReportError(interp, format, argv[0], argv[1], name, strcmd::level(interp), strcmd::proc(interp));
+        zemloReportError(interp, format, argv[0], argv[1], name, strcmd::level(interp), strcmd::proc(interp));
+        return 1;
     }
     int not_found(const char *name) const { return fail_name("%s %s: Variable '%s' not found at level %i in %s\r\n", name); }
     int exception() const {
-        return zemloReportError(interp, "Exception in %s %s %s at level %i in %s\r\n", argv[0], argv[1], word(2),
-                                strcmd::level(interp), strcmd::proc(interp));
+        zemloReportError(interp, "Exception in %s %s %s at level %i in %s\r\n", argv[0], argv[1], word(2),
+                         strcmd::level(interp), strcmd::proc(interp));
+        return 1;
     }
     int result(const char *text) const { return strcmd::set_result(interp, text); }
 };
 
 // Why a variable cannot take bytes; 0 when it can.
 int refuse_target(const Call &c, const zemloVar *v, const char *name) {
-    if (v->type != ZEMLO_VT_AUTO)
-        return zemloReportError(c.interp, "%s %s: Requires a simple variable, Found %li (%s) at level %i in %s\r\n",
-                                c.argv[0], c.argv[1], static_cast<long>(v->type), zemloTypeName(v->type),
-                                strcmd::level(c.interp), strcmd::proc(c.interp));
+    if (v->type != ZEMLO_VT_AUTO) {
+        zemloReportError(c.interp, "%s %s: Requires a simple variable, Found %li (%s) at level %i in %s\r\n", c.argv[0],
+                         c.argv[1], static_cast<long>(v->type), zemloTypeName(v->type), strcmd::level(c.interp),
+                         strcmd::proc(c.interp));
+        return 1;
+    }
     if (v->is_constant) return strcmd::const_refused(c.interp, (std::string(c.argv[0]) + " " + c.argv[1]).c_str(), name);
     if (bytecmd::is_element_alias(v))
         return c.fail_name("%s %s: Can't keep bytes in the array element '%s' at level %i in %s\r\n", name);

@@ -23,7 +23,8 @@
 namespace {
 
 int report_type(zemloInterp *interp, const char *format, const char *cmd, const zemloVar *v) {
-    return zemloReportError(interp, format, cmd, zemloTypeName(v->type), strcmd::level(interp), strcmd::proc(interp));
+    zemloReportError(interp, format, cmd, zemloTypeName(v->type), strcmd::level(interp), strcmd::proc(interp));
+    return 1;
 }
 
 }  // namespace
@@ -103,9 +104,11 @@ int zemloCommandBase64(zemloInterp *interp, int argc, char **argv, void *) {
             DecodeString64(text.c_str(), &out.p);
             return strcmd::set_result(interp, out.p ? out.p : "");
         }
-        if (!EncodeString64(text.data(), &out.p, static_cast<int>(text.size()), wrap, 1))
-            return zemloReportError(interp, "%s: Unexpected error at level %i in %s\r\n", argv[0], strcmd::level(interp),
-                                    strcmd::proc(interp));
+        if (!EncodeString64(text.data(), &out.p, static_cast<int>(text.size()), wrap, 1)) {
+            zemloReportError(interp, "%s: Unexpected error at level %i in %s\r\n", argv[0], strcmd::level(interp),
+                             strcmd::proc(interp));
+            return 1;
+        }
         return strcmd::set_result(interp, out.p);
     });
 }

@@ -63,6 +63,13 @@ int report_source(zemloInterp *interp, const char *fmt, const char *cmd, const c
     return 1;
 }
 
+// A file that opens and holds nothing: not a folder, nor a wildcard match.
+bool is_empty_file(const char *file)
+{
+    if (is_directory(file) || has_wildcard(get_file_name_static(file))) return false;
+    return file_size64(file) == 0;
+}
+
 // The sourced file becomes the loaded script, for `info script`, the console
 // title and #__FILE__, and stays so after it has run.
 void remember_script_path(const char *file)
@@ -93,11 +100,11 @@ int zemloCommandSource(zemloInterp *interp, int argc, char **argv, void *)
     if (argc < 2) return zemloArityError(interp, argc, argv);
     if (opt_escape) zemloUnescapeCrLfTab(argv[1]);
     const char *file = argv[1];
-    if (!path_exists(file) || is_directory(file))
+    if (!path_exists(file))
         return report_source(interp, "%s: File '%s' not found at level %i in %s\r\n", argv[0], file);
     HeapText text;
     bool read = read_file(file, &text.p, 0, "rb", 0) > 0;
-    if (!read && file_size64(file) != 0) {
+    if (!read && !is_empty_file(file)) {
         zemloReportError(interp, "eval: Error reading file '%s' at level %i in %s\r\n", file, flow::level(interp),
                          zemloProcName(interp));
         return 1;

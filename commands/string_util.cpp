@@ -77,18 +77,22 @@ int set_result_long(zemloInterp *interp, long value) {
     return 0;
 }
 
+// These report and fail: the code is 1 even when on_error took the report.
 int var_not_found(zemloInterp *interp, const char *cmd, const char *name) {
-    return zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", cmd, name ? name : "",
-                            level(interp), proc(interp));
+    zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", cmd, name ? name : "", level(interp),
+                     proc(interp));
+    return 1;
 }
 
 int const_refused(zemloInterp *interp, const char *cmd, const char *name) {
-    return zemloReportError(interp, "%s: Variable '%s', object type 'const' not handled at level %i in %s\r\n", cmd,
-                            name ? name : "", level(interp), proc(interp));
+    zemloReportError(interp, "%s: Variable '%s', object type 'const' not handled at level %i in %s\r\n", cmd,
+                     name ? name : "", level(interp), proc(interp));
+    return 1;
 }
 
 int too_long(zemloInterp *interp, const char *cmd) {
-    return zemloReportError(interp, "%s: Result too long at level %i in %s\r\n", cmd, level(interp), proc(interp));
+    zemloReportError(interp, "%s: Result too long at level %i in %s\r\n", cmd, level(interp), proc(interp));
+    return 1;
 }
 
 }  // namespace strcmd

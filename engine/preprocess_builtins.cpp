@@ -4,8 +4,12 @@
 #include <string.h>
 #include <time.h>
 
+#include "engine/cli.h"
+#include "engine/zemlo.h"
 #include "incw/date_format.h"
+#include "incw/filequery.h"
 #include "incw/heapstr.h"
+#include "incw/paths.h"
 
 namespace {
 
@@ -43,6 +47,21 @@ std::string user_name(int *available) {
     return std::string(u).substr(0, 24);
 }
 
+// The full path of the script loaded for the command loop (by `load` or
+// `source`), escaped against substitution; "<unknown>" when there is none.
+std::string loaded_script_text(int *available) {
+    const char *path = zemloLoadedScript.path;
+    if (!*path) {
+        *available = 0;
+        return "<unknown>";
+    }
+    char full[PATH_MAX_CHARS + 1] = "";
+    full_path(path, full);
+    HeapText escaped;
+    escaped.p = zemloEscape(*full ? full : path);
+    return escaped.p ? escaped.p : "";
+}
+
 }  // namespace
 
 int mpp_builtin_at(const char *s, int exact_case) {
@@ -64,9 +83,10 @@ std::string mpp_builtin_value(const char *s, int line, int *available) {
             return local_time_text("H:i:s");
         case 'U':
             return user_name(available);
+        case 'F':
+            return loaded_script_text(available);
         default:
-            // No script file is loaded for the command loop and the host-name
-            // text stays empty in this system.
+            // The host-name text stays empty in this system.
             *available = 0;
             return "<unknown>";
     }

@@ -188,6 +188,18 @@ TEST_F(EncodingTest, BinaryTohexNeedsAByteLength) {
     expect_failure("hex_fresh", "binary tohex: Failed to encode at level 1 in hex_fresh\r\n");
 }
 
+// A report that on_error takes over still fails the command.
+TEST_F(EncodingTest, FailuresStayFailuresUnderOnError) {
+    ASSERT_EQ(run("set seen 0; proc on_error {} {incr ::seen}; set s abc; set arr(1) x"), 0);
+    const char *failing[] = {
+        "binary tohex s -var",  "binary update nosuch",  "binary fromhex abc h",  "binary base64 nosuch -var",
+        "binary set arr 1",     "binary frob x y",       "md5 nosuch -var",       "base64 arr -var",
+    };
+    for (const char *script : failing) EXPECT_EQ(run(script), 1) << script;
+    ASSERT_EQ(run("set seen"), 0);
+    EXPECT_EQ(result(), "8") << "each report reached on_error once";
+}
+
 // Variables that cannot hold bytes are refused, and nothing is changed.
 TEST_F(EncodingTest, BinaryRefusesOtherVariables) {
     ASSERT_EQ(run("set arr(1) x; const k 5; stack create s 4"), 0);

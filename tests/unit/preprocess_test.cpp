@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/cli.h"
 #include "engine/expr_decompose.h"
 #include "engine/preprocess.h"
 #include "engine/zemlo.h"
@@ -104,6 +105,18 @@ TEST_F(Preprocessor, DefinitionsAndMessages) {
     r = preprocess("#echo \"Hello\\tthere\" # trailing\nputs x");
     EXPECT_EQ(r.printed, "Hello\tthere\r\n");
     EXPECT_EQ(r.text, "puts x");
+}
+
+// #__FILE__ names the loaded script by its full path, escaped for eval.
+TEST_F(Preprocessor, FileNameIsTheLoadedScript) {
+    char saved[sizeof zemloLoadedScript.path];
+    memcpy(saved, zemloLoadedScript.path, sizeof saved);
+    zemloLoadedScript.path[0] = '\0';
+    EXPECT_EQ(preprocess("puts #__FILE__").text, "puts <unknown>");
+    EXPECT_EQ(preprocess("#define F #__FILE__\nputs F").text, "puts F") << "nothing loaded, nothing defined";
+    strcpy(zemloLoadedScript.path, "/scripts/../a$b[1].zem");
+    EXPECT_EQ(preprocess("puts #__FILE__").text, "puts /a\\$b\\[1\\].zem");
+    memcpy(zemloLoadedScript.path, saved, sizeof saved);
 }
 
 struct CodeCase {
