@@ -7,7 +7,7 @@ if(TARGET vennacot AND TARGET zemlo_win AND TARGET zemlo_win_png_probe AND Pytho
   set(SIM_DRIVER ${CMAKE_CURRENT_SOURCE_DIR}/sim/run_sim_tests.py)
   set(SIM_ARGS $<TARGET_FILE:vennacot> $<TARGET_FILE:zemlo_win_png_probe> ${CMAKE_BINARY_DIR})
   # One CTest entry per group of cases, so that they run side by side.
-  foreach(pair Picture:picture Requests:requests UserScripts:user_scripts Keys:keys)
+  foreach(pair Picture:picture NoDebris:no_debris Requests:requests UserScripts:user_scripts Keys:keys)
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 group)
     list(GET pair 1 name)

@@ -196,6 +196,96 @@ class Picture(TempDirCase):
         self.assertEqual(r.returncode, 0, r.stdout)
 
 
+class NoDebris(TempDirCase):
+    """What a movement leaves is the quiet picture again. A user script works
+    the movements one after another; the checker reads only a line's first
+    word, so a movement, a full redraw or a screenshot may follow "snooze 1;"."""
+
+    SHOT = "snooze 1; win screenshot %s.png"
+
+    @staticmethod
+    def plate(column):
+        """The staff's plate from a column of the shelf: eleven small letters
+        on the shelf's top edge."""
+        return "%d,548,88,16" % (8 * (1 + column))
+
+    def run_lines(self, lines):
+        path = self.write("pictures.zem", lines)
+        status, out = Run(self.tmp, ["/script", path], fast=1000).finish()
+        self.assertEqual(status, 0)
+        self.assertTrue(out.endswith("* Exited *\r\n"), out)
+
+    def compare(self, name, reference, *exceptions):
+        r = subprocess.run([PROBE, os.path.join(self.tmp, name + ".png"), "1280x720", "--same",
+                            os.path.join(self.tmp, reference + ".png")] + list(exceptions),
+                           capture_output=True, text=True)
+        return r.returncode, r.stdout
+
+    def test_each_movement_leaves_the_quiet_picture(self):
+        shot = self.SHOT
+        clear_all = "snooze 1; " + "; ".join("t%d_clear" % n for n in range(1, 16))
+        clear_back = "snooze 1; " + "; ".join("t%d_clear" % n for n in range(15, 0, -1))
+        # The staff lies where the test puts it: by column 3 for the picture
+        # the staff-out states are held against, then by 92, above three dials.
+        lines = ["set staff_locations {3}", "snooze 1; draw_diagram", shot % "other",
+                 "set staff_locations {92}", "snooze 1; draw_diagram", shot % "quiet",
+                 clear_all, shot % "forward", clear_back, shot % "backward", "snooze 1; draw_diagram"]
+        # Each movement with the staff state it leaves behind.
+        movements = [("up_main", "in"), ("down_main", "in"), ("up_and_down", "in"), ("down_brackmoor", "out"),
+                     ("up_to_departure", "out"), ("up_departure_to_lws", "out"),
+                     ("down_departure_to_haddonby", "out"), ("up_brackmoor", "in"),
+                     ("loop i 1 54 {lever_reverse $i; lever_normal $i}", "in")]
+        for n, (movement, _) in enumerate(movements):
+            lines += ["snooze 1; " + movement, shot % ("after%d" % n)]
+        self.run_lines(lines)
+        # A track circuit drawn anew lies over the labels and signal marks
+        # beside it, and over the circuit it meets, which the full drawing
+        # puts on top: those pixels, found by drawing every circuit anew in
+        # both orders, may differ.
+        circuits = ["--except-changed", os.path.join(self.tmp, "quiet.png"), os.path.join(self.tmp, "forward.png"),
+                    "--except-changed", os.path.join(self.tmp, "quiet.png"), os.path.join(self.tmp, "backward.png")]
+        for n, (movement, staff) in enumerate(movements):
+            with self.subTest(movement=movement, staff=staff):
+                if staff == "in":
+                    code, report = self.compare("after%d" % n, "quiet", *circuits)
+                else:
+                    code, report = self.compare("after%d" % n, "other", "--except", self.plate(3), *circuits)
+                self.assertEqual(code, 0, report)
+
+    def test_staff_taken_and_moved_leaves_the_shelf_whole(self):
+        # At column 120 the plate lies over the dial of lever 43, pulled
+        # when the staff is taken; then the plate is put in twice, by column
+        # 3 and by 92, so that it has to move.
+        shot = self.SHOT
+        self.run_lines(["set staff_locations {92}", "snooze 1; draw_diagram", shot % "quiet",
+                        "set staff_locations {120}", "snooze 1; draw_diagram", "lever_reverse 43 1", shot % "pulled",
+                        "staff_out", shot % "taken", "lever_normal 43 1", "set staff_locations {3}", "staff_in",
+                        "set staff_locations {92}", "staff_in", shot % "moved"])
+        for name, reference, exceptions in [("taken", "pulled", ["--except", self.plate(120)]),
+                                            ("moved", "quiet", [])]:
+            with self.subTest(picture=name):
+                code, report = self.compare(name, reference, *exceptions)
+                self.assertEqual(code, 0, report)
+
+    def test_missing_script_message_leaves_the_small_diagram_whole(self):
+        # The message "User script was not found" lies across the small
+        # diagram; a key typed at once ends the run before the first train,
+        # and the picture at the close is held against an empty script's.
+        empty = self.write("empty.zem", [])
+        Run(os.path.join(self.tmp), ["/script", empty], fast=1000,
+            env={"ZEMLO_WIN_SCREENSHOT": os.path.join(self.tmp, "empty.png")}).finish()
+        term = Terminal(self.tmp, ["/script", os.path.join(self.tmp, "missing.zem"), "/noopen", "/noexit"], 10,
+                        keys_early=True, env={"ZEMLO_WIN_SCREENSHOT": os.path.join(self.tmp, "missing.png")})
+        os.write(term.master, b" ")
+        self.assertEqual(term.finish(), 0)
+        self.assertIn("* Exited *", strip_terminal(term.out))
+        # The small diagram and the line of the message.
+        r = subprocess.run([PROBE, os.path.join(self.tmp, "missing.png"), "1280x720", "--like",
+                            os.path.join(self.tmp, "empty.png"), "0,396,640,120", "0,0"],
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stdout)
+
+
 class Requests(TempDirCase):
     def test_configure_request_opens_no_window(self):
         for switch in ["/C", "/c:1234"]:
@@ -304,14 +394,21 @@ class Terminal(pty_support.PtyProgram):
 
     name = "vennacot"
 
-    def __init__(self, tmp, args, fast):
-        env = base_env(tmp, ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_FAST=str(fast))
+    def __init__(self, tmp, args, fast, keys_early=False, env=None):
+        self.keys_early = keys_early
+        env = base_env(tmp, ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_FAST=str(fast), **(env or {}))
         super().__init__([VENNACOT] + args, env, cwd=tmp, rows=40, cols=100, patience=GRACE)
 
     def prepare(self, slave):
         # The bytes as the program writes them: no LF to CR LF on the way out.
         attrs = termios.tcgetattr(slave)
         attrs[1] &= ~termios.ONLCR
+        if self.keys_early:
+            # A key typed before the program reads keys waits for it as it
+            # is, not as part of a line.
+            attrs[3] &= ~(termios.ICANON | termios.ECHO)
+            attrs[6][termios.VMIN] = 1
+            attrs[6][termios.VTIME] = 0
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
 
     def wait_for(self, pattern, timeout=GRACE):

@@ -1,11 +1,15 @@
-// zemlo_win_png_probe FILE WxH [X,Y=#RRGGBB ...] [--like OTHER X,Y,W,H DX,DY ...]:
+// zemlo_win_png_probe FILE WxH [X,Y=#RRGGBB ...] [--like OTHER X,Y,W,H DX,DY ...]
+//                    [--same OTHER] [--except X,Y,W,H ...] [--except-changed BASE PIC ...]:
 // checks a screenshot's size and the colours of some pixels; --like checks that
-// the rectangle X,Y,W,H of OTHER appears in FILE moved by DX,DY. Prints each
-// mismatch, exits 1 when any.
+// the rectangle X,Y,W,H of OTHER appears in FILE moved by DX,DY; --same checks
+// that FILE is OTHER pixel for pixel, leaving out the --except rectangles and
+// the pixels where PIC differs from BASE. Prints each mismatch, exits 1 when any.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "plugins/zemlo_win/png_writer.h"
 
@@ -36,11 +40,100 @@ bool same_rectangle(const zwin::Canvas &cv, const zwin::Canvas &other, const cha
     return differ == 0;
 }
 
+// The pixels --same leaves out, one flag per pixel of the picture.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<bool> out;
+
+    void resize(int w, int h) {
+        width = w, height = h;
+        out.assign(size_t(w) * size_t(h), false);
+    }
+    bool skipped(int x, int y) const { return out[size_t(y) * width + x]; }
+    void skip(int x, int y) {
+        if (x >= 0 && y >= 0 && x < width && y < height) out[size_t(y) * width + x] = true;
+    }
+};
+
+bool mask_rectangle(Mask &m, const char *rect) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(rect, "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w < 1 || h < 1) {
+        std::printf("bad rectangle '%s'\n", rect);
+        return false;
+    }
+    for (int j = y; j < y + h && j < m.height; ++j)
+        for (int i = x; i < x + w && i < m.width; ++i) m.skip(i, j);
+    return true;
+}
+
+bool mask_changes(Mask &m, const char *base_file, const char *pic_file) {
+    zwin::Canvas base, pic;
+    if (!zwin::read_png(base_file, &base) || !zwin::read_png(pic_file, &pic)) {
+        std::printf("cannot read %s or %s\n", base_file, pic_file);
+        return false;
+    }
+    if (base.width != pic.width || base.height != pic.height) {
+        std::printf("%s and %s differ in size\n", base_file, pic_file);
+        return false;
+    }
+    for (int j = 0; j < base.height; ++j)
+        for (int i = 0; i < base.width; ++i)
+            if (base.get(i, j) != pic.get(i, j)) m.skip(i, j);
+    return true;
+}
+
+// FILE against OTHER outside the mask: the first few differing pixels, their
+// count and the box round them.
+bool same_picture(const zwin::Canvas &cv, const zwin::Canvas &other, const Mask &m) {
+    if (cv.width != other.width || cv.height != other.height) {
+        std::printf("the pictures differ in size\n");
+        return false;
+    }
+    int differ = 0, x0 = cv.width, y0 = cv.height, x1 = -1, y1 = -1;
+    for (int j = 0; j < cv.height; ++j)
+        for (int i = 0; i < cv.width; ++i) {
+            if (m.skipped(i, j) || cv.get(i, j) == other.get(i, j)) continue;
+            if (++differ <= 8) std::printf("pixel %d,%d is #%06X, expected #%06X\n", i, j, cv.get(i, j), other.get(i, j));
+            x0 = std::min(x0, i), y0 = std::min(y0, j), x1 = std::max(x1, i), y1 = std::max(y1, j);
+        }
+    if (differ) std::printf("%d pixels differ, within %d,%d to %d,%d\n", differ, x0, y0, x1, y1);
+    return differ == 0;
+}
+
+// The --same check with the exceptions given anywhere on the line; 0 when no
+// --same was asked for, 1 when it holds, -1 when it fails.
+int run_same(const zwin::Canvas &cv, int argc, char **argv) {
+    const char *other_file = nullptr;
+    Mask m;
+    m.resize(cv.width, cv.height);
+    bool ok = true;
+    for (int i = 3; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--same") && i + 1 < argc) {
+            other_file = argv[++i];
+        } else if (!std::strcmp(argv[i], "--except") && i + 1 < argc) {
+            ok = mask_rectangle(m, argv[++i]) && ok;
+        } else if (!std::strcmp(argv[i], "--except-changed") && i + 2 < argc) {
+            ok = mask_changes(m, argv[i + 1], argv[i + 2]) && ok;
+            i += 2;
+        }
+    }
+    if (!other_file) return 0;
+    zwin::Canvas other;
+    if (!zwin::read_png(other_file, &other)) {
+        std::printf("cannot read %s\n", other_file);
+        return -1;
+    }
+    return ok && same_picture(cv, other, m) ? 1 : -1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FILE WxH [X,Y=#RRGGBB ...] [--like OTHER X,Y,W,H DX,DY ...]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s FILE WxH [X,Y=#RRGGBB ...] [--like OTHER X,Y,W,H DX,DY ...] [--same OTHER]"
+                     " [--except X,Y,W,H ...] [--except-changed BASE PIC ...]\n",
+                     argv[0]);
         return 2;
     }
     zwin::Canvas cv;
@@ -59,6 +152,16 @@ int main(int argc, char **argv) {
     zwin::Canvas other;
     bool have_other = false;
     for (int i = 3; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--same") || !std::strcmp(argv[i], "--except")) {
+            ++i;  // read by run_same
+            have_other = false;
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--except-changed")) {
+            i += 2;
+            have_other = false;
+            continue;
+        }
         if (!std::strcmp(argv[i], "--like")) {
             if (i + 1 >= argc || !zwin::read_png(argv[i + 1], &other)) {
                 std::printf("cannot read the picture after --like\n");
@@ -89,6 +192,8 @@ int main(int argc, char **argv) {
             ++passed;
         }
     }
+    int same = run_same(cv, argc, argv);
+    if (same) ++(same > 0 ? passed : failed);
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;
 }
