@@ -16,7 +16,8 @@ prefix=$work/prefix
 if ! "$cmake" --install "$build" --prefix "$prefix" > "$work/out" 2>&1; then
   fail "cmake --install"; exit 1
 fi
-for f in bin/vennacot bin/zemlo bin/zemlo_win.so share/doc/vennacot/README.md share/doc/vennacot/linux.md; do
+for f in bin/vennacot bin/zemlo bin/zemlo_win.so share/doc/vennacot/README.md share/doc/vennacot/linux.md \
+         share/xscreensaver/config/vennacot.xml share/applications/vennacot.desktop; do
   if [ -f "$prefix/$f" ]; then ok "installed $f"; else fail "installed $f"; fi
 done
 for f in "$prefix"/bin/*; do
