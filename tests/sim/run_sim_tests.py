@@ -593,18 +593,17 @@ class HostWindow(TempDirCase):
             time.sleep(0.1)
         return None
 
-    def saver_case(self, host_size, args, env, reference, checks, parts, stop_signal):
-        """The saver draws the reference picture into the host's window, leaves
-        the host its keys and pointer, and ends with 0 on the host's signal,
-        leaving the window where it was."""
-        self.host = HostSide(host_size)
+    def saver_case(self, window, size, args, env, reference, checks, parts, stop_signal):
+        """The saver draws the reference picture into the host's window (of
+        that size, or the root window), leaves the host its keys and pointer,
+        and ends with 0 on the host's signal, leaving the window where it was."""
+        self.host = HostSide(window)
         extra = {k: v.format(id=self.host.id) for k, v in env.items()}
         proc = self.start([a.format(id=self.host.id) for a in args], **extra)
         try:
-            png = self.wait_for_window_picture(proc, checks, host_size if host_size != "root" else "1280x720")
+            png = self.wait_for_window_picture(proc, checks, size)
             self.assertIsNotNone(png, "the picture never appeared in the host's window")
-            r = subprocess.run([PROBE, png, "1280x720" if host_size == "root" else host_size, "--like", reference]
-                               + parts, capture_output=True, text=True)
+            r = subprocess.run([PROBE, png, size, "--like", reference] + parts, capture_output=True, text=True)
             self.assertEqual(r.returncode, 0, r.stdout)
             self.assertEqual(int(self.host.ask("others"), 16) & INPUT_EVENTS, 0, "the saver took input events")
             proc.send_signal(stop_signal)
@@ -619,19 +618,19 @@ class HostWindow(TempDirCase):
     def test_full_size_window_shows_the_whole_simulation(self):
         ref = reference_picture(self.tmp, ["/noopen"], QUIET, "1280x720")
         self.assertIsNotNone(ref, "no headless picture to compare with")
-        self.saver_case("1280x720", ["/noopen"], {"XSCREENSAVER_WINDOW": "0x{id:x}"}, ref, QUIET,
+        self.saver_case("1280x720", "1280x720", ["/noopen"], {"XSCREENSAVER_WINDOW": "0x{id:x}"}, ref, QUIET,
                         STEADY_PARTS, signal.SIGTERM)
 
     def test_small_window_shows_the_preview(self):
         ref = reference_picture(self.tmp, ["/p", "1"], PREVIEW_LEVER, "152x112")
         self.assertIsNotNone(ref, "no headless preview to compare with")
-        self.saver_case("320x240", ["-window-id", "{id}"], {}, ref, PREVIEW_LEVER, ["0,0,152,112", "0,0"],
-                        signal.SIGINT)
+        self.saver_case("320x240", "320x240", ["-window-id", "{id}"], {}, ref, PREVIEW_LEVER,
+                        ["0,0,152,112", "0,0"], signal.SIGINT)
 
     def test_root_window_of_the_screen(self):
         ref = reference_picture(self.tmp, ["/noopen"], QUIET, "1280x720")
         self.assertIsNotNone(ref, "no headless picture to compare with")
-        self.saver_case("root", ["/noopen", "-root"], {}, ref, QUIET, STEADY_PARTS, signal.SIGTERM)
+        self.saver_case("root", "1280x720", ["/noopen", "-root"], {}, ref, QUIET, STEADY_PARTS, signal.SIGTERM)
 
     def test_window_that_is_not_there_is_refused(self):
         cases = [
