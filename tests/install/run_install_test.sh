@@ -6,11 +6,7 @@
 set -u
 cmake=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $1"; [ -f "$work/out" ] && head -20 "$work/out"; failures=$((failures + 1)); }
-ok() { echo "ok   $1"; }
+. "$(dirname "$0")/checks.sh"
 
 prefix=$work/prefix
 if ! "$cmake" --install "$build" --prefix "$prefix" > "$work/out" 2>&1; then

@@ -6,11 +6,7 @@
 set -u
 cpack=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $1"; [ -f "$work/out" ] && head -20 "$work/out"; failures=$((failures + 1)); }
-ok() { echo "ok   $1"; }
+. "$(dirname "$0")/checks.sh"
 
 if ! "$cpack" -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" > "$work/out" 2>&1; then
   fail "cpack -G DEB"; exit 1

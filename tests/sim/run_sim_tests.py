@@ -428,13 +428,23 @@ def top_windows(x, dpy):
     return ids
 
 
-class RealWindow(TempDirCase):
-    """Each case runs under its own virtual X server (see x_case)."""
+class OnVirtualScreen(TempDirCase):
+    """Cases run under the virtual X server that sim.cmake starts for them."""
 
     def setUp(self):
         super().setUp()
         if not os.environ.get("DISPLAY"):
             self.skipTest("needs a virtual X server")
+
+    def start(self, args, **env):
+        env = base_env(self.tmp, DISPLAY=os.environ["DISPLAY"], **env)
+        return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
+
+
+class RealWindow(OnVirtualScreen):
+    def setUp(self):
+        super().setUp()
         self.x = xlib()
         if not self.x:
             self.skipTest("no X library")
@@ -447,9 +457,7 @@ class RealWindow(TempDirCase):
         super().tearDown()
 
     def start(self, args):
-        env = base_env(self.tmp, DISPLAY=os.environ["DISPLAY"], ZEMLO_WIN_FAST="50")
-        return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
+        return super().start(args, ZEMLO_WIN_FAST="50")
 
     def pixel(self, window, x, y):
         """The colour of one pixel of a window, or None while it cannot be read."""
@@ -563,24 +571,17 @@ def reference_picture(tmp, args, checks, size):
     return png
 
 
-class HostWindow(TempDirCase):
-    """Under one virtual X server of 1280 x 720 (see sim.cmake)."""
+class HostWindow(OnVirtualScreen):
+    """A screen of 1280 x 720 and a host that hands its window over."""
 
     def setUp(self):
         super().setUp()
-        if not os.environ.get("DISPLAY"):
-            self.skipTest("needs a virtual X server")
         self.host = None
 
     def tearDown(self):
         if self.host:
             self.host.close()
         super().tearDown()
-
-    def start(self, args, **env):
-        env = base_env(self.tmp, DISPLAY=os.environ["DISPLAY"], **env)
-        return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
 
     def wait_for_window_picture(self, proc, checks, size):
         """Reads the host's window back until its pixels pass the checks: the
