@@ -428,6 +428,13 @@ def top_windows(x, dpy):
     return ids
 
 
+def end_if_running(proc):
+    """Kills a program that a failed case left running."""
+    if proc.poll() is None:
+        proc.kill()
+        proc.communicate()
+
+
 class OnVirtualScreen(TempDirCase):
     """Cases run under the virtual X server that sim.cmake starts for them."""
 
@@ -499,9 +506,7 @@ class RealWindow(OnVirtualScreen):
             self.x.XFlush(self.dpy)
             out, _ = proc.communicate(timeout=GRACE)
         finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.communicate()
+            end_if_running(proc)
         self.assertEqual(proc.returncode, 0)
         self.assertNotIn(b"* Exited *", out)
 
@@ -520,9 +525,7 @@ class RealWindow(OnVirtualScreen):
             self.x.XSync(self.dpy, 0)
             out, _ = proc.communicate(timeout=GRACE)
         finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.communicate()
+            end_if_running(proc)
         self.assertEqual(proc.returncode, 0, out)
 
 
@@ -610,9 +613,7 @@ class HostWindow(OnVirtualScreen):
             proc.send_signal(stop_signal)
             out, _ = proc.communicate(timeout=GRACE)
         finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.communicate()
+            end_if_running(proc)
         self.assertEqual(proc.returncode, 0, out)
         self.assertEqual(self.host.ask("exists"), "yes", "the host's window went with the saver")
 
@@ -706,9 +707,8 @@ class LostDisplay(TempDirCase):
             screen.end()
             out, _ = proc.communicate(timeout=GRACE)
         finally:
-            if proc and proc.poll() is None:
-                proc.kill()
-                proc.communicate()
+            if proc:
+                end_if_running(proc)
             screen.end()
             if host:
                 host.proc.kill()
