@@ -6,6 +6,7 @@
 
 #include "app/embedded_script.h"
 #include "app/host_config.h"
+#include "app/saver_window.h"
 #include "app/script_run.h"
 #include "engine/number_literals.h"
 #include "engine/zemlo.h"
@@ -43,6 +44,12 @@ int main(int argc, char **argv) {
 
   char **args = NULL;
   int count = host_script_arguments(&cfg, argc, argv, &args);
+  int refused = cfg.echo ? 0 : host_prepare_display(argc, argv, &args, &count);
+  if (refused) {
+    heapstr_free(&script);
+    argv_free(&args, count);
+    return refused;
+  }
   zemloSetStartupVars(&interp, count, args);
 
   if (preprocess_on_large_stack(&script, "") < 1) {

@@ -99,6 +99,11 @@ static void on_continue(int) {
 
 static void on_resize(int) { resized = 1; }
 
+static void on_termination(int) {
+  restore_terminal();
+  _exit(0);
+}
+
 static void install_handlers() {
   if (handlers_installed) return;
   handlers_installed = true;
@@ -115,6 +120,15 @@ static void install_handlers() {
   sa.sa_handler = on_resize;
   sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, nullptr);
+}
+
+void term_end_quietly_on_termination() {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_termination;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT}) sigaddset(&sa.sa_mask, sig);
+  for (int sig : {SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
 }
 
 void term_set_exit_sequence(const char *seq) {

@@ -40,3 +40,8 @@ bool term_query_cursor(int *x, int *y, std::string *stray, int timeout_ms);
 // Bytes written to the terminal when the process ends or is ended by a
 // signal (colours and cursor back to normal). At most 63 bytes.
 void term_set_exit_sequence(const char *seq);
+
+// From now on SIGTERM and SIGINT end the process at once with status 0: the
+// terminal is restored and nothing else runs, so no window is drawn into or
+// released any more (a screensaver host ends its saver so).
+void term_end_quietly_on_termination();

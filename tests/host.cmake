@@ -8,7 +8,8 @@ if(TARGET vennacot)
   set_tests_properties(host/command_line PROPERTIES TIMEOUT 120)
 
   add_executable(host_unit_tests host/host_arguments_test.cpp
-    ${CMAKE_SOURCE_DIR}/app/host_config.cpp ${CMAKE_SOURCE_DIR}/app/help_text.cpp)
+    ${CMAKE_SOURCE_DIR}/app/host_config.cpp ${CMAKE_SOURCE_DIR}/app/help_text.cpp
+    ${CMAKE_SOURCE_DIR}/app/saver_window.cpp)
   target_link_libraries(host_unit_tests PRIVATE zemlo_core GTest::gtest GTest::gtest_main)
   gtest_discover_tests(host_unit_tests DISCOVERY_TIMEOUT 60)
 endif()

@@ -50,14 +50,22 @@ bool Display::open_foreign(uintptr_t handle, int *width, int *height) {
         close();
         return false;
     }
+    listen_to_foreign_window(w);
     window_ = w;
     foreign_ = true;
+    handle_ = handle;
     closed_ = false;
     SDL_GetWindowSize(w, width, height);
     return true;
 }
 
 void Display::close() {
+    if (display_lost()) {
+        // Every call into SDL's video now would wait on the dead connection.
+        window_ = nullptr;
+        foreign_ = video_ = false;
+        return;
+    }
     if (window_) {
         SDL_Window *w = static_cast<SDL_Window *>(window_);
         if (!foreign_) SDL_StopTextInput();

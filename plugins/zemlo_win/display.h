@@ -1,5 +1,5 @@
 // The real window that shows the canvas: a full-screen SDL window, or a window
-// of another program (an X11 window id) for the screensaver preview.
+// of another program (an X11 window id): a screensaver host's, or a preview pane.
 #pragma once
 #include <cstdint>
 
@@ -14,10 +14,13 @@ public:
     // ordinary window of that size; its size in pixels comes back. False when
     // no display can be had.
     bool open_window(int *width, int *height);
-    // Draws into the window with the given native handle.
+    // Draws into the window with the given native handle, at its size; its
+    // keys and pointer stay with the program that owns it.
     bool open_foreign(uintptr_t handle, int *width, int *height);
     void close();
     bool is_open() const { return window_ != nullptr; }
+    // The handle given to open_foreign while that window is open, else 0.
+    uintptr_t foreign_handle() const { return foreign_ ? handle_ : 0; }
     // Copies the canvas to the window, with the text cursor when asked.
     void present(const Canvas &cv, bool cursor, int cursor_x, int cursor_y);
     // Handles pending window events: keys go to the console key queue. Returns
@@ -34,6 +37,7 @@ private:
     bool init_video();
     void *window_ = nullptr;  // SDL_Window
     bool foreign_ = false;
+    uintptr_t handle_ = 0;
     bool video_ = false;
     bool closed_ = false;
     bool exposed_ = false;

@@ -19,6 +19,8 @@ constexpr int kSilentTailMs = 400;
 constexpr int kMaxTailMs = 2500;
 constexpr size_t kMaxGroups = 12;  // the longest codes have four or five  // a long sample is cut off after the last stroke
 
+SDL_AudioDeviceID g_sounding = 0;  // the device of the code being rung
+
 struct AudioSession {
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     ~AudioSession() {
@@ -125,6 +127,12 @@ void wait_clock_pause(int ms) {
 
 }  // namespace
 
+void silence_bells() {
+    if (!g_sounding) return;
+    SDL_CloseAudioDevice(g_sounding);
+    g_sounding = 0;
+}
+
 void set_wait_clock(WaitClock clock) { g_wait_clock = std::move(clock); }
 
 void wait_with_idle(int ms, const std::function<void()> &idle, const std::function<bool()> &stop) {
@@ -167,6 +175,7 @@ PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav
     std::vector<Sint16> pcm = mix_strokes(sample, spec, times);
     SDL_QueueAudio(dev, pcm.data(), Uint32(pcm.size() * sizeof(Sint16)));
     SDL_PauseAudioDevice(dev, 0);
+    g_sounding = dev;
     // Bounded by the length of the sound, in case the device stops draining.
     int limit_ms = int(pcm.size() / spec.channels * 1000 / spec.freq) + 1000;
     auto start = std::chrono::steady_clock::now();
@@ -175,6 +184,7 @@ PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav
         if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limit_ms)) break;
     }
     wait_with_idle(60, idle);  // the device's own buffer
+    g_sounding = 0;
     SDL_CloseAudioDevice(dev);
     return PealResult::played;
 }

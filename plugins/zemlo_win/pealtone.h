@@ -26,6 +26,9 @@ enum class PealResult { played, silent, no_file };
 PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav_file,
                           const std::function<void()> &idle);
 
+// Stops a bell code that is sounding now, at once (the program is ending).
+void silence_bells();
+
 // Waits ms milliseconds, calling idle every few milliseconds; stop, when given,
 // ends the wait early once it answers true.
 void wait_with_idle(int ms, const std::function<void()> &idle, const std::function<bool()> &stop = nullptr);

@@ -1,12 +1,14 @@
 #include "plugins/zemlo_win/session.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "incw/crt_numbers.h"
 #include "plugins/zemlo_win/pealtone.h"
 #include "plugins/zemlo_win/png_writer.h"
+#include "plugins/zemlo_win/x11_guard.h"
 
 namespace zwin {
 
@@ -17,6 +19,16 @@ void on_shot_signal(int) { g_shot_requested = 1; }
 
 constexpr int kPresentEveryMs = 40;
 constexpr int kPreviewWidth = 152, kPreviewHeight = 112;  // a preview pane's usual size
+
+// Nothing can be shown any more, and waiting for the server would never end.
+[[noreturn]] void end_on_lost_display(const char *display_name) {
+    silence_bells();
+    std::fflush(stdout);
+    std::fprintf(stderr, "Lost the connection to the display %s: the run ends\n", display_name);
+    std::exit(1);
+}
+
+uintptr_t window_id(const char *text) { return text ? uintptr_t(std::strtoull(text, nullptr, 0)) : 0; }
 
 }  // namespace
 
@@ -73,10 +85,8 @@ bool Session::create(bool fullscreen) {
     headless_ = hl != nullptr && *hl;
     if (headless_) {
         if (!parse_screen_size(hl, &w, &h)) w = 1280, h = 720;
-    } else {
-        const char *sized = std::getenv("ZEMLO_WIN_WINDOW");
-        if (!(sized && parse_screen_size(sized, &w, &h)) && !fullscreen) w = 1280, h = 720;
-        if (!display_.open_window(&w, &h)) return false;
+    } else if (!open_display(fullscreen, &w, &h)) {
+        return false;
     }
     screen_.reset(w, h);
     created_ = active_ = true;
@@ -86,10 +96,26 @@ bool Session::create(bool fullscreen) {
     return true;
 }
 
+bool Session::open_display(bool fullscreen, int *width, int *height) {
+    watch_display_loss(end_on_lost_display);
+    bool opened;
+    if (uintptr_t host = window_id(std::getenv("ZEMLO_WIN_HOST_WINDOW"))) {
+        opened = display_.open_foreign(host, width, height);
+    } else {
+        const char *sized = std::getenv("ZEMLO_WIN_WINDOW");
+        if (!(sized && parse_screen_size(sized, width, height)) && !fullscreen) *width = 1280, *height = 720;
+        opened = display_.open_window(width, height);
+    }
+    if (!opened) stop_watching_display_loss();
+    return opened;
+}
+
 bool Session::preview(uintptr_t handle) {
     if (!created_) return false;
     int w = kPreviewWidth, h = kPreviewHeight;
-    if (!headless_ && !display_.open_foreign(handle, &w, &h)) {
+    if (!headless_ && handle != 0 && display_.foreign_handle() == handle) {
+        w = screen_.canvas().width, h = screen_.canvas().height;  // drawing there already
+    } else if (!headless_ && !display_.open_foreign(handle, &w, &h)) {
         active_ = false;
         return false;
     }
@@ -103,6 +129,7 @@ void Session::close() {
     if (!created_) return;
     if (!shots_.path.empty()) screenshot(screenshot_name(shots_.path, ++shots_.sequence));
     display_.close();
+    if (!headless_) stop_watching_display_loss();
     if (signal_installed_) {
         std::signal(SIGUSR1, SIG_DFL);
         signal_installed_ = false;

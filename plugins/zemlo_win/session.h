@@ -12,6 +12,8 @@ namespace zwin {
 // Environment settings:
 //   ZEMLO_WIN_HEADLESS=WxH        draw off-screen on a virtual screen of W x H pixels
 //   ZEMLO_WIN_WINDOW=WxH          an ordinary window of W x H pixels, not full screen
+//   ZEMLO_WIN_HOST_WINDOW=ID      draw into that X window (a screensaver host's) at
+//                                 its size instead of opening one
 //   ZEMLO_WIN_SCREENSHOT=FILE     write FILE (PNG) when the window closes; a "%d" in
 //                                 FILE becomes a running number
 //   ZEMLO_WIN_SCREENSHOT_EVERY=MS also write it every MS milliseconds
@@ -37,7 +39,8 @@ class Session {
 public:
     ~Session() { close(); }
     // Opens the full-screen window (an ordinary one of the default size when not
-    // full screen), or the headless screen; false when none can be had.
+    // full screen), the host's window, or the headless screen; false when none
+    // can be had. A display lost from then on ends the program at once.
     bool create(bool fullscreen = true);
     // Draws into another program's window from now on (the screensaver preview).
     bool preview(uintptr_t handle);
@@ -56,6 +59,7 @@ public:
 
 private:
     void load_settings();
+    bool open_display(bool fullscreen, int *width, int *height);
     void take_timed_shots();
 
     Screen screen_;

@@ -6,17 +6,14 @@
 set -u
 cmake=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $1"; [ -f "$work/out" ] && head -20 "$work/out"; failures=$((failures + 1)); }
-ok() { echo "ok   $1"; }
+. "$(dirname "$0")/checks.sh"
 
 prefix=$work/prefix
 if ! "$cmake" --install "$build" --prefix "$prefix" > "$work/out" 2>&1; then
   fail "cmake --install"; exit 1
 fi
-for f in bin/vennacot bin/zemlo bin/zemlo_win.so share/doc/vennacot/README.md share/doc/vennacot/linux.md; do
+for f in bin/vennacot bin/zemlo bin/zemlo_win.so share/doc/vennacot/README.md share/doc/vennacot/linux.md \
+         share/xscreensaver/config/vennacot.xml share/applications/vennacot.desktop; do
   if [ -f "$prefix/$f" ]; then ok "installed $f"; else fail "installed $f"; fi
 done
 for f in "$prefix"/bin/*; do

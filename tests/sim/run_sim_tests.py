@@ -2,7 +2,7 @@
 """Runs the real vennacot as a person would: headless on the plug-in's virtual
 screen, on a pseudo-terminal for the keys, and in real windows under a virtual
 X server. Waits are shortened only with ZEMLO_WIN_FAST (see README).
-usage: run_sim_tests.py VENNACOT PNG_PROBE SHOT_DIR [unittest options]"""
+usage: run_sim_tests.py VENNACOT PNG_PROBE SHOT_DIR HOST_WINDOW [unittest options]"""
 import ctypes
 import ctypes.util
 import os
@@ -19,7 +19,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import pty_support  # noqa: E402
 
-VENNACOT = PROBE = SHOT_DIR = None
+VENNACOT = PROBE = SHOT_DIR = HOST_WINDOW = None
 GRACE = 60.0  # seconds a run may take before a test gives up on it
 
 # Pixels of the quiet picture on a 1280 x 720 screen: the diagram's ground, a
@@ -394,9 +394,16 @@ class Terminal(pty_support.PtyProgram):
 
     name = "vennacot"
 
-    def __init__(self, tmp, args, fast, keys_early=False, env=None):
+    def __init__(self, tmp, args, fast, keys_early=False, env=None, headless=True):
         self.keys_early = keys_early
-        env = base_env(tmp, ZEMLO_WIN_HEADLESS="1280x720", ZEMLO_WIN_FAST=str(fast), **(env or {}))
+        extra = dict(env or {})
+        env = base_env(tmp, ZEMLO_WIN_FAST=str(fast))
+        if headless:
+            env["ZEMLO_WIN_HEADLESS"] = "1280x720"
+        else:  # no display of any kind
+            for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+                env.pop(name, None)
+        env.update(extra)
         super().__init__([VENNACOT] + args, env, cwd=tmp, rows=40, cols=100, patience=GRACE)
 
     def prepare(self, slave):
@@ -446,6 +453,18 @@ class Keys(TempDirCase):
         self.assertEqual(term.finish(), 0)
         self.assertIn("* Exited *", strip_terminal(term.out))
         self.assertNotIn("Cancelled", strip_terminal(term.out))
+
+
+    def test_without_a_display_it_says_how_to_run_off_screen(self):
+        term = Terminal(self.tmp, [], fast=1, headless=False)
+        self.assertIsNotNone(term.wait_for(rb"Press a key"), "no resolution message")
+        term.pump(0.2)
+        self.assertIsNone(term.proc.poll(), "it did not wait for a key")
+        os.write(term.master, b" ")
+        self.assertEqual(term.finish(), 0)
+        text = strip_terminal(term.out).replace("\r\r\n", "\r\n")
+        self.assertIn("No display found: ZEMLO_WIN_HEADLESS=WxH (such as 1280x720) runs the simulation off-screen"
+                      "\r\nMinium required screen resolution is 1280 x 720\r\n(Currently 0 x 0)\r\n", text)
 
 
 # --- real windows under a virtual X server, driven through Xlib -------------
@@ -508,13 +527,30 @@ def top_windows(x, dpy):
     return ids
 
 
-class RealWindow(TempDirCase):
-    """Each case runs under its own virtual X server (see x_case)."""
+def end_if_running(proc):
+    """Kills a program that a failed case left running."""
+    if proc.poll() is None:
+        proc.kill()
+        proc.communicate()
+
+
+class OnVirtualScreen(TempDirCase):
+    """Cases run under the virtual X server that sim.cmake starts for them."""
 
     def setUp(self):
         super().setUp()
         if not os.environ.get("DISPLAY"):
             self.skipTest("needs a virtual X server")
+
+    def start(self, args, **env):
+        env = base_env(self.tmp, DISPLAY=os.environ["DISPLAY"], **env)
+        return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
+
+
+class RealWindow(OnVirtualScreen):
+    def setUp(self):
+        super().setUp()
         self.x = xlib()
         if not self.x:
             self.skipTest("no X library")
@@ -527,9 +563,7 @@ class RealWindow(TempDirCase):
         super().tearDown()
 
     def start(self, args):
-        env = base_env(self.tmp, DISPLAY=os.environ["DISPLAY"], ZEMLO_WIN_FAST="50")
-        return subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, cwd=self.tmp, env=env)
+        return super().start(args, ZEMLO_WIN_FAST="50")
 
     def pixel(self, window, x, y):
         """The colour of one pixel of a window, or None while it cannot be read."""
@@ -571,9 +605,7 @@ class RealWindow(TempDirCase):
             self.x.XFlush(self.dpy)
             out, _ = proc.communicate(timeout=GRACE)
         finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.communicate()
+            end_if_running(proc)
         self.assertEqual(proc.returncode, 0)
         self.assertNotIn(b"* Exited *", out)
 
@@ -592,10 +624,211 @@ class RealWindow(TempDirCase):
             self.x.XSync(self.dpy, 0)
             out, _ = proc.communicate(timeout=GRACE)
         finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.communicate()
+            end_if_running(proc)
         self.assertEqual(proc.returncode, 0, out)
+
+
+# --- a screensaver host's window, and a display that goes away ---------------
+
+# The parts of the first picture that do not change from run to run: the
+# diagram, and the lever frame with its dials (between them stand the greeting
+# and the staff, at a random place).
+STEADY_PARTS = ["0,0,1280,400", "0,0", "0,562,1280,158", "0,0"]
+PREVIEW_LEVER = ["76,30=#BEB0B0"]  # the white shaft of the preview's lever
+# Events that would take keys or the pointer from the host.
+INPUT_EVENTS = 0x1 | 0x2 | 0x4 | 0x8 | 0x40 | 0x2000
+
+
+class HostSide:
+    """The host's part (tests/sim/host_window.cpp): a window of the given size,
+    or the root window, on the display of the environment."""
+
+    def __init__(self, size, env=None):
+        self.proc = subprocess.Popen([HOST_WINDOW, size], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, env=env)
+        self.id = int(self.proc.stdout.readline())
+
+    def ask(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+        return self.proc.stdout.readline().strip()
+
+    def close(self):
+        try:
+            self.proc.stdin.close()
+        except OSError:  # it has gone with its display
+            pass
+        self.proc.wait(timeout=GRACE)
+        self.proc.stdout.close()
+
+
+def reference_picture(tmp, args, checks, size):
+    """The headless screenshot of the picture that a run with args draws first."""
+    run = Run(tmp, args, every=200)
+    run.size = size
+    try:
+        png = run.wait_for_picture(checks)
+    finally:
+        run.stop()
+    return png
+
+
+class HostWindow(OnVirtualScreen):
+    """A screen of 1280 x 720 and a host that hands its window over."""
+
+    def setUp(self):
+        super().setUp()
+        self.host = None
+
+    def tearDown(self):
+        if self.host:
+            self.host.close()
+        super().tearDown()
+
+    def wait_for_window_picture(self, proc, checks, size):
+        """Reads the host's window back until its pixels pass the checks: the
+        file that did, or None when the program ended or time ran out."""
+        png = os.path.join(self.tmp, "window.png")
+        end = time.time() + GRACE
+        while time.time() < end and proc.poll() is None:
+            if self.host.ask("save " + png) == "saved" and probe(png, checks, size):
+                return png
+            time.sleep(0.1)
+        return None
+
+    def saver_case(self, window, size, args, env, reference, checks, parts, stop_signal):
+        """The saver draws the reference picture into the host's window (of
+        that size, or the root window), leaves the host its keys and pointer,
+        and ends with 0 on the host's signal, leaving the window where it was."""
+        self.host = HostSide(window)
+        extra = {k: v.format(id=self.host.id) for k, v in env.items()}
+        proc = self.start([a.format(id=self.host.id) for a in args], **extra)
+        try:
+            png = self.wait_for_window_picture(proc, checks, size)
+            self.assertIsNotNone(png, "the picture never appeared in the host's window")
+            r = subprocess.run([PROBE, png, size, "--like", reference] + parts, capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, r.stdout)
+            self.assertEqual(int(self.host.ask("others"), 16) & INPUT_EVENTS, 0, "the saver took input events")
+            proc.send_signal(stop_signal)
+            out, _ = proc.communicate(timeout=GRACE)
+        finally:
+            end_if_running(proc)
+        self.assertEqual(proc.returncode, 0, out)
+        self.assertEqual(self.host.ask("exists"), "yes", "the host's window went with the saver")
+
+    def test_full_size_window_shows_the_whole_simulation(self):
+        ref = reference_picture(self.tmp, ["/noopen"], QUIET, "1280x720")
+        self.assertIsNotNone(ref, "no headless picture to compare with")
+        self.saver_case("1280x720", "1280x720", ["/noopen"], {"XSCREENSAVER_WINDOW": "0x{id:x}"}, ref, QUIET,
+                        STEADY_PARTS, signal.SIGTERM)
+
+    def test_small_window_shows_the_preview(self):
+        ref = reference_picture(self.tmp, ["/p", "1"], PREVIEW_LEVER, "152x112")
+        self.assertIsNotNone(ref, "no headless preview to compare with")
+        self.saver_case("320x240", "320x240", ["-window-id", "{id}"], {}, ref, PREVIEW_LEVER,
+                        ["0,0,152,112", "0,0"], signal.SIGINT)
+
+    def test_root_window_of_the_screen(self):
+        ref = reference_picture(self.tmp, ["/noopen"], QUIET, "1280x720")
+        self.assertIsNotNone(ref, "no headless picture to compare with")
+        self.saver_case("root", "1280x720", ["/noopen", "-root"], {}, ref, QUIET, STEADY_PARTS, signal.SIGTERM)
+
+    def test_window_that_is_not_there_is_refused(self):
+        cases = [
+            (["-window-id", "0x1fffff0"], {}, "There is no window 0x1fffff0 on the display"),
+            ([], {"XSCREENSAVER_WINDOW": "31457280"}, "There is no window 31457280 on the display"),
+            (["-window-id", "pane"], {}, "'pane' is no window id: give it in decimal or as 0x hexadecimal"),
+            (["-window-id"], {}, "-window-id needs the id of a window"),
+        ]
+        for args, env, message in cases:
+            with self.subTest(args=args, env=env):
+                proc = self.start(args, **env)
+                out, _ = proc.communicate(timeout=GRACE)
+                self.assertEqual(proc.returncode, 1, out)
+                self.assertIn(message.encode(), out)
+
+
+class VirtualScreen:
+    """An X server of its own, to be ended under a running program."""
+
+    def __init__(self, tmp):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24",
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
+                                     stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.wait()
+            raise AssertionError("the virtual X server did not start")
+        self.display = ":" + number
+        self.runtime = os.path.join(tmp, "runtime")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+
+    def env(self, tmp, **extra):
+        return base_env(tmp, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, **extra)
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+        self.proc.wait(timeout=GRACE)
+
+
+class LostDisplay(TempDirCase):
+    """Each case ends the X server under a running vennacot, which must then
+    end by itself, at once, with a one-line message and a failure status."""
+
+    def setUp(self):
+        super().setUp()
+        if not shutil.which("Xvfb"):
+            self.skipTest("needs Xvfb")
+
+    def lose_display(self, tmp, host_size, args, env):
+        screen = VirtualScreen(tmp)
+        host = proc = None
+        try:
+            if host_size:
+                host = HostSide(host_size, env=screen.env(tmp))
+                args = [a.format(id=host.id) for a in args]
+                env = {k: v.format(id=host.id) for k, v in env.items()}
+            shots = os.path.join(tmp, "shot%d.png")
+            proc = subprocess.Popen([VENNACOT] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT, cwd=tmp,
+                                    env=screen.env(tmp, ZEMLO_WIN_SCREENSHOT=shots,
+                                                   ZEMLO_WIN_SCREENSHOT_EVERY="100", **env))
+            # The first timed screenshot: the window is open and the run under way.
+            end = time.time() + GRACE
+            while time.time() < end and proc.poll() is None and not os.path.exists(shots % 1):
+                time.sleep(0.05)
+            self.assertIsNone(proc.poll(), "vennacot ended before the display went")
+            self.assertTrue(os.path.exists(shots % 1), "the run never got under way")
+            screen.end()
+            out, _ = proc.communicate(timeout=GRACE)
+        finally:
+            if proc:
+                end_if_running(proc)
+            screen.end()
+            if host:
+                host.proc.kill()
+                host.close()
+        text = out.decode("latin-1")
+        self.assertGreater(proc.returncode, 0, text)
+        self.assertEqual(len(re.findall(r"^Lost the connection to the display :\d+: the run ends$", text, re.M)),
+                         1, text)
+
+    def test_every_mode_ends_when_the_display_goes(self):
+        cases = [
+            ("full screen", None, ["/noopen"], {}),
+            ("window", None, ["/noopen"], {"ZEMLO_WIN_WINDOW": "1280x720"}),
+            ("preview", "152x112", ["/p", "{id}"], {}),
+            ("host window", "1280x720", ["/noopen"], {"XSCREENSAVER_WINDOW": "{id}"}),
+        ]
+        for name, host_size, args, env in cases:
+            with self.subTest(mode=name):
+                tmp = os.path.join(self.tmp, name.replace(" ", "_"))
+                os.mkdir(tmp)
+                self.lose_display(tmp, host_size, args, env)
 
 
 def small_screen_case():
@@ -614,8 +847,8 @@ def small_screen_case():
 
 
 if __name__ == "__main__":
-    VENNACOT, PROBE, SHOT_DIR = (os.path.abspath(a) for a in sys.argv[1:4])
-    rest = sys.argv[4:]
+    VENNACOT, PROBE, SHOT_DIR, HOST_WINDOW = (os.path.abspath(a) for a in sys.argv[1:5])
+    rest = sys.argv[5:]
     if rest[:1] == ["--small-screen"]:
         sys.exit(small_screen_case())
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
