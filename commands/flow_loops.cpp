@@ -10,10 +10,10 @@
 #include "commands/flow.h"
 #include "commands/flow_util.h"
 #include "engine/expr_infix.h"
-#include "engine/ops_operand.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
+#include "incw/numtext.h"
 #include "incw/strarray.h"
 
 namespace {
@@ -275,7 +275,7 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
     bool up = step > 0;
     for (;;) {
         char buf[400];
-        ops_format_real(buf, sizeof buf, value, 15);
+        format_real(buf, sizeof buf, value, 15);
         int rc = set_var(interp, name, buf);
         if (up ? value >= to : value <= to) return rc;
         rc = zemloEval(interp, body, 0);

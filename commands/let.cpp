@@ -8,10 +8,10 @@
 
 #include "commands/errors.h"
 #include "engine/expr_infix.h"
-#include "engine/ops_operand.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
+#include "incw/numtext.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ int let_add(zemloInterp *interp, const char *target, const char *expr, bool add,
     double v = read_target(interp, target, &current) ? crt_atof(current.c_str()) : 0.0;
     v = add ? v + delta : v - delta;
     char buf[400];
-    ops_format_real(buf, sizeof buf, v, 6);
+    format_real(buf, sizeof buf, v, 6);
     if (write_target(interp, target, buf)) return 1;
     zemloSetResult(interp, buf, 0);
     return 0;
