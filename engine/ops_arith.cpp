@@ -285,6 +285,7 @@ int zemloCommandCombiMath(zemloInterp *interp, int argc, char **argv, void *)
     try {
         bool is_unsigned = has_word_after(argc, argv, 3, "-unsigned");
         zemloVar *var = zemloGetVar(interp, argv[1], -1);
+        if (zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
         const char *left = argv[1];
         if (var) left = (var->val && var->val[0]) ? var->val : "0";
         char text[400];
