@@ -87,10 +87,8 @@ int zemloArrayGetNames(zemloInterp *interp, int argc, char **argv, bool names) {
             continue;
         if (pair) {
             out += '{';
-            if (names) {
-                out += k;
-            } else {
-                varcmd::append_item(out, k);
+            varcmd::append_item(out, k);
+            if (!names) {
                 out += ' ';
                 varcmd::append_item(out, e.values[i]);
             }

@@ -11,6 +11,7 @@
 #include "engine/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
+#include "incw/numtext.h"
 #include "incw/radix.h"
 
 namespace {
@@ -77,7 +78,7 @@ int zemloCommandCast(zemloInterp *interp, int argc, char **argv, void *) {
     else if (zemlo_stricmp(name, "unsigned") == 0 || zemlo_stricmp(name, "uint") == 0)
         snprintf(buf, sizeof buf, "%" PRIu64, static_cast<uint64_t>(v));
     else if (zemlo_stricmp(name, "float") == 0 || zemlo_stricmp(name, "double") == 0)
-        ops_format_real(buf, sizeof buf, integral ? static_cast<double>(v) : crt_atof(argv[1]), 15);
+        format_real(buf, sizeof buf, integral ? static_cast<double>(v) : crt_atof(argv[1]), 15);
     else
         return strcmd::set_result(interp, argv[1]);  // reached through an alias of another name
     set_text(interp, buf);

@@ -8,11 +8,11 @@
 #include "commands/conversions.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
-#include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/date_parse.h"
 #include "incw/day_serial.h"
 #include "incw/ipv4.h"
+#include "incw/numtext.h"
 #include "incw/packnum.h"
 
 int zemloCommandAsc(zemloInterp *interp, int argc, char **argv, void *) {
@@ -58,9 +58,7 @@ int zemloCommandIsoToDouble(zemloInterp *interp, int argc, char **argv, void *) 
     if (serial == DATE_PARSE_FAILED)
         return zemloReportError(interp, "%s: Invalid date '%s' at level %i in %s\r\n", argv[0], argv[1],
                                 strcmd::level(interp), strcmd::proc(interp));
-    char buf[64];
-    snprintf(buf, sizeof buf, "%f", serial);
-    return strcmd::set_result(interp, buf);
+    return strcmd::set_result(interp, real_text(serial, 6));
 }
 
 // The seconds are printed in 64 bits, so times past 2038 come out whole.
@@ -74,7 +72,7 @@ int zemloCommandDoubleToCtime(zemloInterp *interp, int argc, char **argv, void *
 int zemloCommandCtimeToDouble(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 2) return zemloArityError(interp, argc, argv);
     char buf[400];
-    ops_format_real(buf, sizeof buf, time_t_to_date_serial(crt_atof(argv[1])), 15);
+    format_real(buf, sizeof buf, time_t_to_date_serial(crt_atof(argv[1])), 15);
     if (strlen(buf) > 42) buf[42] = '\0';
     return strcmd::set_result(interp, buf);
 }

@@ -8,9 +8,9 @@
 #include "commands/conversions.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
-#include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
+#include "incw/numtext.h"
 #include "incw/texttest.h"
 
 namespace {
@@ -59,10 +59,11 @@ int zemloCommandRound(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     int32_t places = argc > 2 ? crt_atoi(argv[2]) : 0;
     if (places < 0) places = 0;
-    if (places > kMaxPlaces) places = kMaxPlaces;
+    if (places > 32767) places = 32767;
+    // Rounding to more places than a double holds gives a NaN, as round() does.
     double v = round_to_places(crt_atof(argv[1]), static_cast<short>(places));
     char buf[400];
-    ops_format_real(buf, sizeof buf, v, places);
+    format_real(buf, sizeof buf, v, places > kMaxPlaces ? kMaxPlaces : places);
     if (strlen(buf) > kField) buf[kField] = '\0';
     zemloSetResult(interp, buf, 0);
     return 0;

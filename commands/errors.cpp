@@ -51,7 +51,8 @@ int zemloCommandCatch(zemloInterp *interp, int argc, char **argv, void *)
     if (argc < 2) return zemloArityError(interp, argc, argv);
     const char *var = (argc > 2 && strcmp(argv[2], "-quiet")) ? argv[2] : NULL;
     bool quiet = has_word(argc, argv, 2, "-quiet");
-    if (var) set_var(interp, var, "");
+    // A constant target is refused before the script runs.
+    if (var && zemloSetVarAs(interp, argv[0], var, "")) return 1;
     if (interp == _pglobal_interp) {
         set_var(interp, "::errorInfo", "");
         set_var(interp, "::errorCode", "0");

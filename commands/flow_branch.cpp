@@ -104,7 +104,7 @@ int zemloCommandOn(zemloInterp *interp, int argc, char **argv, void *)
     } else {
         body = argv[n + 1];
     }
-    if (set_var(interp, "this", argv[1])) return 1;
+    if (zemloSetVarAs(interp, argv[0], "this", argv[1])) return 1;
     if (!body[0]) return 0;
     return zemloEval(interp, body, 0);
 }
@@ -303,6 +303,6 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
                          argv[0], (int)items.size(), flow::level(interp), zemloProcName(interp));
         return 1;
     }
-    if (set_var(interp, "this", value.c_str())) return 1;
+    if (zemloSetVarAs(interp, argv[0], "this", value.c_str())) return 1;
     return walk_pairs(interp, items, value, o);
 }

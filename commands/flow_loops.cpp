@@ -10,10 +10,10 @@
 #include "commands/flow.h"
 #include "commands/flow_util.h"
 #include "engine/expr_infix.h"
-#include "engine/ops_operand.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
+#include "incw/numtext.h"
 #include "incw/strarray.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct ForeachPair {
 // Assigns one pass's values, pair by pair. A pair whose position has run past
 // the longest list skips its remaining variables and costs an extra pass.
 // Returns 1 when an assignment failed.
-int assign_pass(zemloInterp *interp, std::vector<ForeachPair> &pairs, int lmax, int64_t *pass)
+int assign_pass(zemloInterp *interp, const char *cmd, std::vector<ForeachPair> &pairs, int lmax, int64_t *pass)
 {
     for (ForeachPair &p : pairs) {
         for (int v = 0; v < p.vars->count; v++) {
@@ -45,11 +45,20 @@ int assign_pass(zemloInterp *interp, std::vector<ForeachPair> &pairs, int lmax, 
                 (*pass)++;
                 break;
             }
-            if (set_var(interp, p.vars->at(v), p.values->at(p.pos - 1))) return 1;
+            if (zemloSetVarAs(interp, cmd, p.vars->at(v), p.values->at(p.pos - 1))) return 1;
             p.pos++;
         }
     }
     return 0;
+}
+
+// A constant among the loop variables is refused before any is assigned.
+bool refuses_a_variable(zemloInterp *interp, const char *cmd, const std::vector<ForeachPair> &pairs)
+{
+    for (const ForeachPair &p : pairs)
+        for (int v = 0; v < p.vars->count; v++)
+            if (zemloRefuseConst(interp, cmd, p.vars->at(v), zemloGetVar(interp, p.vars->at(v), -1))) return true;
+    return false;
 }
 
 } // namespace
@@ -77,8 +86,9 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
         if (need > passes) passes = need;
         pairs.push_back(std::move(p));
     }
+    if (refuses_a_variable(interp, argv[0], pairs)) return 1;
     for (int64_t pass = 0; pass < passes; pass++) {
-        if (assign_pass(interp, pairs, lmax, &pass)) return 1;
+        if (assign_pass(interp, argv[0], pairs, lmax, &pass)) return 1;
         int code = zemloEval(interp, argv[body_index], 0);
         if (code == 0 || code == 4) continue;
         return code == 3 ? 0 : code;
@@ -181,11 +191,11 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
 
 namespace {
 
-int set_counter(zemloInterp *interp, const char *name, int64_t v)
+int set_counter(zemloInterp *interp, const char *cmd, const char *name, int64_t v)
 {
     char buf[32];
     snprintf(buf, sizeof buf, "%" PRId64, v);
-    return set_var(interp, name, buf);
+    return zemloSetVarAs(interp, cmd, name, buf);
 }
 
 // Adds step to counter; false when the sum would leave the 64-bit range.
@@ -238,8 +248,8 @@ int loop_variable(zemloInterp *interp, int argc, char **argv)
     bool up = step > 0;
     int64_t counter = from;
     for (;;) {
-        int rc = set_counter(interp, name, counter);
-        if (up ? counter >= to : counter <= to) return rc;
+        int rc = set_counter(interp, argv[0], name, counter);
+        if (rc || (up ? counter >= to : counter <= to)) return rc;
         rc = zemloEval(interp, body, 0);
         zemloVar *v = zemloGetVar(interp, name, -1);
         if (v) counter = crt_atoi64(v->val);
@@ -275,9 +285,9 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
     bool up = step > 0;
     for (;;) {
         char buf[400];
-        ops_format_real(buf, sizeof buf, value, 15);
-        int rc = set_var(interp, name, buf);
-        if (up ? value >= to : value <= to) return rc;
+        format_real(buf, sizeof buf, value, 15);
+        int rc = zemloSetVarAs(interp, argv[0], name, buf);
+        if (rc || (up ? value >= to : value <= to)) return rc;
         rc = zemloEval(interp, body, 0);
         zemloVar *v = zemloGetVar(interp, name, -1);
         if (v) value = crt_atof(v->val);

@@ -13,8 +13,8 @@
 #include "commands/lists_util.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
-#include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
+#include "incw/numtext.h"
 #include "incw/radix.h"
 #include "syscommands/options.h"
 
@@ -166,7 +166,7 @@ void append_real(std::string &out, const Spec &s, double v) {
     // The Windows runtime's texts for infinities and NaNs, as every real result has.
     char text[ZEMLO_FORMAT_PIECE];
     int places = (s.has_prec && s.prec >= 0) ? static_cast<int>(s.prec) : 6;
-    ops_format_real(text, sizeof text, v, places);
+    format_real(text, sizeof text, v, places);
     append_padded(out, s, text, strlen(text));
 }
 

@@ -48,7 +48,10 @@ int copy_vars_into(zemloInterp *interp, zemloInterp *child, int argc, char **arg
         }
         std::string value = v->val;
         _pglobal_interp = child;
-        int failed = set_var(child, name, value.c_str());
+        // The child's own constants (pi, true ...) take the caller's value and stay constant.
+        zemloVar *own = zemloGetVar(child, name, -1);
+        int failed = own && own->is_constant ? zemloSetConst(child, name, value.c_str(), own->is_protected, 1)
+                                             : set_var(child, name, value.c_str());
         _pglobal_interp = interp;
         if (failed) {
             zemloReportError(interp, "%s: Failed to set variable '%s' at level %i in %s\r\n", argv[0], name,

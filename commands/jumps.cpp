@@ -82,7 +82,7 @@ size_t resume_point(std::vector<size_t> &returns, bool &returning, size_t curren
     return current + 1;
 }
 
-int walk_blocks(zemloInterp *interp, const std::vector<Block> &blocks)
+int walk_blocks(zemloInterp *interp, const char *cmd, const std::vector<Block> &blocks)
 {
     std::vector<size_t> returns;
     bool returning = false;
@@ -106,7 +106,7 @@ int walk_blocks(zemloInterp *interp, const std::vector<Block> &blocks)
             zemloSetResult(interp, "", 0);
             rc = 0;
         } else {
-            if (!b.label.empty() && set_var(interp, "this", b.label.c_str())) return 1;
+            if (!b.label.empty() && zemloSetVarAs(interp, cmd, "this", b.label.c_str())) return 1;
             rc = zemloEval(interp, b.code.c_str(), 0);
         }
         if (rc == 1 || rc == 5 || rc == 6) return rc;
@@ -157,6 +157,6 @@ int zemloCommandGotoBlock(zemloInterp *interp, int argc, char **argv, void *)
     }
     argv_free(&items, n);
     if (failed) return 1;
-    return walk_blocks(interp, blocks);
+    return walk_blocks(interp, argv[0], blocks);
 }
 

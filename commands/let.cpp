@@ -8,10 +8,10 @@
 
 #include "commands/errors.h"
 #include "engine/expr_infix.h"
-#include "engine/ops_operand.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
+#include "incw/numtext.h"
 
 namespace {
 
@@ -94,10 +94,22 @@ int let_add(zemloInterp *interp, const char *target, const char *expr, bool add,
     double v = read_target(interp, target, &current) ? crt_atof(current.c_str()) : 0.0;
     v = add ? v + delta : v - delta;
     char buf[400];
-    ops_format_real(buf, sizeof buf, v, 6);
+    format_real(buf, sizeof buf, v, 6);
     if (write_target(interp, target, buf)) return 1;
     zemloSetResult(interp, buf, 0);
     return 0;
+}
+
+// A constant target, a whole array's included, is refused before anything is
+// evaluated or stored.
+bool refuses_a_target(zemloInterp *interp, char **argv, int op)
+{
+    for (int t = 1; t < op; t++) {
+        std::string base = argv[t];
+        if (is_array_reference(argv[t])) base.erase(base.find('('));
+        if (zemloRefuseConst(interp, argv[0], argv[t], zemloGetVar(interp, base.c_str(), -1))) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -109,6 +121,7 @@ int zemloCommandLet(zemloInterp *interp, int argc, char **argv, void *)
         if (is_let_operator(argv[i])) op = i;
     if (argc < 3 || !op) return zemloArityError(interp, argc, argv);
     try {
+        if (refuses_a_target(interp, argv, op)) return 1;
         const char *oper = argv[op];
         std::string value;
         bool needs_value = !strcmp(oper, "=") || !strcmp(oper, ":=");

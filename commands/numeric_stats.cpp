@@ -12,9 +12,9 @@
 #include "commands/lists_util.h"
 #include "commands/numeric.h"
 #include "engine/errors.h"
-#include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
+#include "incw/numtext.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void set_field(zemloInterp *interp, const char *text) {
 // writes them, as every other real result is.
 void set_real(zemloInterp *interp, int places, double v) {
     char field[ZEMLO_NUMERIC_FIELD + 1];
-    ops_format_real(field, sizeof field, v, places);
+    format_real(field, sizeof field, v, places);
     zemloSetResult(interp, field, 0);
 }
 

@@ -8,10 +8,10 @@
 #include "commands/lists_util.h"
 #include "commands/numeric.h"
 #include "engine/errors.h"
-#include "engine/ops_operand.h"
 #include "engine/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
+#include "incw/numtext.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 // writes them, as every other real result is.
 void set_real(zemloInterp *interp, int places, double v) {
     char field[ZEMLO_NUMERIC_FIELD + 1];
-    ops_format_real(field, sizeof field, v, places);
+    format_real(field, sizeof field, v, places);
     zemloSetResult(interp, field, 0);
 }
 
@@ -89,7 +89,7 @@ int zemloCommandFPart(zemloInterp *interp, int argc, char **argv, void *) {
         double whole;
         double frac = modf(crt_atof(argv[1]), &whole);
         char buf[ZEMLO_NUMERIC_FIELD + 1];
-        ops_format_real(buf, sizeof buf, frac, precision);
+        format_real(buf, sizeof buf, frac, precision);
         const char *p = buf;
         while (*p == '-') p++;
         while (*p == '0') p++;

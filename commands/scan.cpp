@@ -12,10 +12,10 @@
 #include "commands/lists_util.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
-#include "engine/ops_operand.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/hexbytes.h"
+#include "incw/numtext.h"
 #include "incw/radix.h"
 
 namespace {
@@ -153,7 +153,7 @@ size_t limit(size_t available, size_t width) { return (width > 0 && width < avai
 std::string print_real(double v, const ScanSpec &s) {
     char buf[kValueMax + 1];
     if (!isfinite(v)) {
-        ops_format_real(buf, sizeof buf, v, 6);
+        format_real(buf, sizeof buf, v, 6);
         return buf;
     }
     if (s.width > 0) {

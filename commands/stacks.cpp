@@ -98,13 +98,14 @@ int foreach(zemloInterp *interp, int argc, char **argv, const std::string &name)
     for (int i = 5; i < argc; i++)
         if (strncmp(word(argc, argv, i), "-r", 2) == 0) reverse = true;
     std::string var = argv[3], body = argv[4];
+    if (zemloRefuseConst(interp, argv[0], var.c_str(), zemloGetVar(interp, var.c_str(), -1))) return 1;
     // The body may push, pop or remove the stack: find it again each pass.
     for (int k = 0;; k++) {
         zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
         if (!v || v->type != ZEMLO_VT_STACK || !v->stack || k >= v->stack->count()) break;
         Stack &s = *v->stack;
         const char *t = s.itemstr(reverse ? s.count() - 1 - k : k);
-        set_var(interp, var.c_str(), t ? t : "");
+        if (zemloSetVarAs(interp, argv[0], var.c_str(), t ? t : "")) return 1;
         int rc = zemloEval(interp, body.c_str(), 0);
         if (rc == 2 || rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;

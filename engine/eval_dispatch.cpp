@@ -48,6 +48,15 @@ bool is_traced(zemloInterp *interp, const char *name) {
     return false;
 }
 
+// The return line is decided after the handler, on the trace list as the
+// handler left it: `trace add *` shows its own return, `trace remove *` none.
+void trace_return(zemloInterp *interp, const char *name, int32_t counter_before) {
+    if (zemlo_trace_to_log || !is_traced(interp, name)) return;
+    zemloSettleResult();
+    const char *r = interp->result && *interp->result ? interp->result : "{}";
+    trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, name, r);
+}
+
 void push_summary(int argc, char **argv) {
     std::string line(argv[0], strnlen(argv[0], 80));
     line += ' ';
@@ -230,6 +239,7 @@ int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMe
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
     char **argv = words.argv();
     const int argc = words.count;
+    const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     interp->callframe->argc = argc;
     interp->callframe->argv = argv;
@@ -238,6 +248,7 @@ int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMe
     g_wait_offer = offer_wait ? argv : nullptr;
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     g_wait_offer = nullptr;
+    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
     return handler_outcome(interp, code, is_proc, final_code);
 }
 
@@ -314,10 +325,7 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *me
     g_wait_offer = nullptr;
     restore();
     entry.pop();
-    if (traced && !zemlo_trace_to_log) {
-        const char *r = interp->result && *interp->result ? interp->result : "{}";
-        trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, argv[0], r);
-    }
+    trace_return(interp, argv[0], counter_before);
     return handler_outcome(interp, code, is_proc, final_code);
 }
 

@@ -1,8 +1,6 @@
 #include "engine/mathfuncs.h"
 
-#include <inttypes.h>
 #include <math.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -15,6 +13,7 @@
 #include "incw/heapstr.h"
 #include "incw/numhelpers.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 #include "incw/random.h"
 #include "incw/texttest.h"
 
@@ -28,21 +27,12 @@ struct Outcome {
     std::string text;
 };
 
-std::string printed(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string printed(const char *format, ...) {
-    va_list ap, again;
-    va_start(ap, format);
-    va_copy(again, ap);
-    int n = vsnprintf(NULL, 0, format, ap);
-    va_end(ap);
-    std::string s(n > 0 ? (size_t)n : 0, '\0');
-    if (n > 0) vsnprintf(&s[0], (size_t)n + 1, format, again);
-    va_end(again);
-    return s;
+// Reals are written as the Windows runtime writes them, infinities and NaNs included.
+Outcome real(double x, int places = 15, int width = 15) { return {true, real_text(x, places, width)}; }
+Outcome integer(int64_t x) {
+    char buf[kIntTextSize];
+    return {true, std::string(buf, format_i64(buf, x))};
 }
-
-Outcome real(double x) { return {true, printed("%15.15f", x)}; }
-Outcome integer(int64_t x) { return {true, printed("%" PRId64, x)}; }
 Outcome none() { return {false, ""}; }
 
 int level_of(zemloInterp *interp) { return interp->callframe ? interp->callframe->level : 0; }
@@ -98,7 +88,7 @@ Outcome one_argument(zemloInterp *interp, const std::string &n, const std::strin
     if (n == "fraction") return real(frac_part(x));
     if (n == "exp") return real(exp(x));
     if (n == "integral") return integer(crt_atoi(v.c_str()));
-    if (n == "round") return {true, printed("%.0f", round_to_places(x, 0))};
+    if (n == "round") return real(round_to_places(x, 0), 0, 0);
     if (n == "log" || n == "log10") {
         if (x < 0) return domain_error(interp, n, v);
         return real(n == "log" ? log(x) : log10(x));
@@ -138,7 +128,7 @@ Outcome two_arguments(zemloInterp *interp, const std::string &n, const std::stri
         int places = crt_atoi(b.c_str());
         if (places < 0) places = 0;
         if (places > 32767) places = 32767;
-        return {true, printed("%.*f", places, round_to_places(x, (short)places))};
+        return real(round_to_places(x, (short)places), places, 0);
     }
     if (n == "rnd") {
         int lo = crt_atoi(a.c_str()), hi = crt_atoi(b.c_str());
@@ -197,8 +187,7 @@ Outcome dispatch(zemloInterp *interp, const std::string &n, int count, const std
                  const std::string &b) {
     const int level = level_of(interp);
     bool found = false;
-    if (count == 0) return n == "rand" ? Outcome{true, printed("%.15f", mt_rand_range(0, 2147483647) *
-                                                                           4.656612875245797e-10)}
+    if (count == 0) return n == "rand" ? real(mt_rand_range(0, 2147483647) * 4.656612875245797e-10, 15, 0)
                                        : real(0);
     if (count == 1) {
         Outcome r = one_argument(interp, n, a, &found);

@@ -190,15 +190,16 @@ bool MppFirstPass::escape() {
         i += 1 + count;
         return true;
     }
-    // An escaped quote, backslash or bracket is text, not structure: the pair
-    // goes through as written and is not counted.
-    if (n == '"' || n == '\\' || strchr("{}[]()", n)) {
+    // An escaped quote or backslash goes through as written. Before any other
+    // character, brackets included, the backslash is ordinary and the
+    // character is read as usual, so a bracket after it is counted.
+    if (n == '"' || n == '\\') {
         emit('\\');
         emit(n);
         i += 2;
         return true;
     }
-    emit('\\');   // any other pair: the backslash is an ordinary character
+    emit('\\');
     i++;
     return true;
 }

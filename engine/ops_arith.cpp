@@ -12,6 +12,7 @@
 #include "incw/heapstr.h"
 #include "incw/numhelpers.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ int combi_compute(zemloInterp *interp, char **argv, const char *left, bool is_un
                              ops_level(interp), zemloProcName(interp));
             return 1;
         }
-        ops_format_real(out, outsz, v, 15);
+        format_real(out, outsz, v, 15);
         return 0;
     }
     int64_t a = crt_atoi64(left), b = crt_atoi64(right);
@@ -284,6 +285,7 @@ int zemloCommandCombiMath(zemloInterp *interp, int argc, char **argv, void *)
     try {
         bool is_unsigned = has_word_after(argc, argv, 3, "-unsigned");
         zemloVar *var = zemloGetVar(interp, argv[1], -1);
+        if (zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
         const char *left = argv[1];
         if (var) left = (var->val && var->val[0]) ? var->val : "0";
         char text[400];
@@ -324,7 +326,10 @@ int zemloCommandFtoa(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     char buf[64];
-    snprintf(buf, sizeof buf, "%.15e", crt_atof(argv[1]));
+    const double v = crt_atof(argv[1]);
+    // Not finite: the same text as every other real result, as format %e gives.
+    if (isfinite(v)) snprintf(buf, sizeof buf, "%.15e", v);
+    else format_real(buf, sizeof buf, v, 15);
     zemloSetResult(interp, buf, 0);
     return 0;
 }

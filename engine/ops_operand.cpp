@@ -90,25 +90,10 @@ void ops_result_u64(zemloInterp *interp, uint64_t v)
     zemloSetResult(interp, buf, 0);
 }
 
-void ops_format_real(char *buf, size_t size, double v, int places)
-{
-    if (isfinite(v)) {
-        if (format_fixed(buf, size, v, places) < 0) snprintf(buf, size, "%.*f", places, v);
-        return;
-    }
-    // Invalid operations give the processor's "indefinite" NaN, which the
-    // Windows runtime names #IND; the name stands in for the first digits.
-    const char *sign = isnan(v) || signbit(v) ? "-" : "";
-    const char *name = isnan(v) ? "#IND" : "#INF";
-    std::string text = std::string(sign) + "1." + name;
-    if (places > 4) text.append((size_t)(places - 4), '0');
-    strcpy_max(buf, text.c_str(), (int)size - 1);
-}
-
 void ops_result_real(zemloInterp *interp, double v)
 {
     char buf[400];
-    ops_format_real(buf, sizeof buf, v, 15);
+    format_real(buf, sizeof buf, v, 15);
     zemloSetResult(interp, buf, 0);
 }
 

@@ -29,13 +29,9 @@ uint64_t ops_shl(uint64_t v, unsigned count);
 uint64_t ops_shr_logical(uint64_t v, unsigned count);
 int64_t ops_shr_arith(int64_t v, unsigned count);
 
-// Writes v with "%.<places>f". Infinities and NaNs come out as the Windows
-// C runtime writes them ("1.#INF", "-1.#IND" padded with zeros to the
-// places), so scripts see the same texts as $NAN and read them back alike.
-void ops_format_real(char *buf, size_t size, double v, int places);
-
 void ops_result_i64(zemloInterp *interp, int64_t v);
 void ops_result_u64(zemloInterp *interp, uint64_t v);
+// Writes v with "%.15f" (format_real, incw/numtext.h).
 void ops_result_real(zemloInterp *interp, double v);
 
 // The current frame's level, for the " at level %i in %s" tail of messages.

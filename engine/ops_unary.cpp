@@ -80,6 +80,7 @@ int zemloCommandTripleIncr(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     zemloVar *var = zemloGetVar(interp, argv[1], -1);
+    if (zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
     const char *operand = var ? (var->val && var->val[0] ? var->val : "0") : argv[1];
     int64_t v;
     if (zemloGetWideInt(interp, operand, &v)) return report_unknown_type(interp, argv[0], operand);
@@ -179,6 +180,7 @@ int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *)
     if (argc < 2) return zemloArityError(interp, argc, argv);
     IncrRequest r = read_incr_words(argc, argv);
     zemloVar *var = zemloGetVar(interp, argv[1], -1);
+    if (zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
     if (var && var->type == ZEMLO_VT_FIELD) return incr_field(interp, argv, var, r);
     const char *operand;
     if (var) {

@@ -479,6 +479,7 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
         }
         return zemloPushVar(f, bare, value) ? 0 : 1;
     }
+    if (v->is_constant) return 1;
     if (v->type != ZEMLO_VT_AUTO) {
         if (v->type == ZEMLO_VT_DICTIONARY)
             zemloReportError(interp, "set_var: Can't assign to '%s' (type %s) at level %i in %s\r\n",
@@ -497,6 +498,21 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
     }
     write_value(v, value);
     return 0;
+}
+
+bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {
+    if (!v || !v->is_constant) return false;
+    zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name,
+                     interp->callframe ? interp->callframe->level : 0, zemloProcName(interp));
+    return true;
+}
+
+int zemloSetVarAs(zemloInterp *interp, const char *cmd, const char *name, const char *value) {
+    if (set_var(interp, name, value) == 0) return 0;
+    // Looked up only after a refusal, so a plain write costs one lookup.
+    if (name && *name && interp && interp->callframe)
+        zemloRefuseConst(interp, cmd, name, zemloGetVar(interp, name, -1));
+    return 1;
 }
 
 int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int static_flag,

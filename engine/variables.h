@@ -50,7 +50,16 @@ struct zemloVar {
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
 zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, int level);
+// Creates or assigns a plain variable, through its aliases. A constant is
+// never written: set_var refuses it (1) without a message, and the writers
+// refuse it first with their message (zemloRefuseConst).
 int set_var(zemloInterp *interp, const char *name, const char *value);
+// True, after "%s: Can't assign to const '%s' at level %i in %s" with cmd and
+// name, when v (the variable found for name, or NULL) is a constant.
+bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v);
+// set_var for the writer cmd: 0 when written; 1 after its report, the
+// constant message for a constant.
+int zemloSetVarAs(zemloInterp *interp, const char *cmd, const char *name, const char *value);
 int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int static_flag,
                   int replace);
 int zemloVarExists(zemloInterp *interp, const char *name);

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "incw/numtext.h"
+
 uint64_t fib_iterative(int n) {
   if (n < 0) return 1;
   if (n == 0 || n > 93) return 0;
@@ -86,15 +88,19 @@ int64_t trunc_to_i64(double x) {
 double round_to_places(double x, short places) {
   if (x == 0) return x;
   long double scale = powl(10.0L, places < 0 ? 0 : places);
+  const long double y = (long double)x * scale;
+  // The runtime's pow and modf hand doubles over: past their range the scale
+  // or the scaled value is an infinity, and the result infinity / scale.
+  if (!isfinite((double)scale) || !isfinite((double)y)) return (x > 0 ? HUGE_VAL : -HUGE_VAL) / (double)scale;
   long double ip;
-  long double f = modfl((long double)x * scale, &ip);
+  long double f = modfl(y, &ip);
   if (x > 0) return (double)((f >= 0.5L ? ip + 1 : ip) / scale);
   return (double)((f <= -0.5L ? ip - 1 : ip) / scale);
 }
 
 int frac_digit_count(double x) {
   char text[400];
-  snprintf(text, sizeof text, "%.15f", x);
+  format_real(text, sizeof text, x, 15);
   const char *p = text;
   while (*p == '0' || *p == '.') p++;
   return (int)strlen(p);

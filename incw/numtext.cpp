@@ -1,6 +1,7 @@
 #include "incw/numtext.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <charconv>
@@ -99,4 +100,53 @@ int format_fixed(char *buf, size_t size, double v, int places) {
     if (r.ec != std::errc()) return -1;
     *r.ptr = '\0';
     return static_cast<int>(r.ptr - buf);
+}
+
+namespace {
+
+// The runtime's name stands in for the first digits; more places are zeros.
+std::string nonfinite_text(double v, int places) {
+    std::string text = isnan(v) || signbit(v) ? "-1." : "1.";
+    text += isnan(v) ? "#IND" : "#INF";
+    if (places > 4) text.append(static_cast<size_t>(places - 4), '0');
+    return text;
+}
+
+}  // namespace
+
+int format_real(char *buf, size_t size, double v, int places) {
+    if (size == 0) return 0;
+    if (places < 0) places = 0;
+    int n = isfinite(v) ? format_fixed(buf, size, v, places) : -1;
+    if (n >= 0) return n;
+    if (isfinite(v)) {
+        n = snprintf(buf, size, "%.*f", places, v);
+        return n < 0 ? 0 : (static_cast<size_t>(n) < size ? n : static_cast<int>(size - 1));
+    }
+    const std::string text = nonfinite_text(v, places);
+    const size_t len = text.size() < size ? text.size() : size - 1;
+    memcpy(buf, text.data(), len);
+    buf[len] = '\0';
+    return static_cast<int>(len);
+}
+
+std::string real_text(double v, int places, int width) {
+    if (places < 0) places = 0;
+    std::string text;
+    if (!isfinite(v)) {
+        text = nonfinite_text(v, places);
+    } else {
+        char small[64];
+        int n = format_fixed(small, sizeof small, v, places);
+        if (n >= 0) {
+            text.assign(small, static_cast<size_t>(n));
+        } else {
+            n = snprintf(nullptr, 0, "%.*f", places, v);
+            text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            if (n > 0) snprintf(&text[0], text.size() + 1, "%.*f", places, v);
+        }
+    }
+    if (width > 0 && text.size() < static_cast<size_t>(width))
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
 }

@@ -152,6 +152,8 @@ InputField parse_input(int argc, char **argv) {
 
 int zemloCommandInput(zemloInterp *interp, int argc, char **argv, void *) {
     InputField f = parse_input(argc, argv);
+    // A constant -var target is refused before the field is shown.
+    if (f.var && zemloRefuseConst(interp, word_at(argv, 0), f.var, zemloGetVar(interp, f.var, -1))) return 1;
     std::string field(static_cast<size_t>(f.width), ' ');
     field.replace(0, f.text.size(), f.text);
     set_text_attr(f.fg | f.bg);

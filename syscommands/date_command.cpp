@@ -17,6 +17,7 @@
 #include "incw/day_serial.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 #include "syscommands/date_text.h"
 #include "syscommands/dates.h"
 
@@ -67,8 +68,8 @@ std::string today(const DateOptions &o) {
 }
 
 int report_outside(zemloInterp *interp, const char *name, double value) {
-    zemloReportError(interp, "%s: Value '%f' is outside range for 0001/01/01 to 9999/12/31\r\n", name,
-                     value);
+    zemloReportError(interp, "%s: Value '%s' is outside range for 0001/01/01 to 9999/12/31\r\n", name,
+                     real_text(value, 6).c_str());
     return 1;
 }
 

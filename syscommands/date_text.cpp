@@ -8,6 +8,7 @@
 #include "engine/errors.h"
 #include "incw/day_serial.h"
 #include "incw/numhelpers.h"
+#include "incw/numtext.h"
 
 namespace dates {
 
@@ -66,8 +67,8 @@ bool serial_time_checked(zemloInterp *interp, const char *name, double serial, i
                          int *seconds) {
     serial_time_of_day(serial, hours, minutes, seconds);
     if (*hours <= 23) return true;
-    zemloReportError(interp, "%s: Time value in '%f' -> %2.2i:%2.2i:%2.2i is out of range at level %i in %s\r\n", name,
-                     serial, *hours, *minutes, *seconds, level(interp), zemloProcName(interp));
+    zemloReportError(interp, "%s: Time value in '%s' -> %2.2i:%2.2i:%2.2i is out of range at level %i in %s\r\n", name,
+                     real_text(serial, 6).c_str(), *hours, *minutes, *seconds, level(interp), zemloProcName(interp));
     set_text(interp, "0.0");
     return false;
 }

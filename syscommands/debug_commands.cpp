@@ -62,7 +62,7 @@ int zemloCommandCmdcount(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc > 3) return zemloArityError(interp, argc, argv);
     std::string script = word_at(argv, 1);
     std::string var = argc > 2 ? word_at(argv, 2) : "";
-    if (!var.empty()) set_var(interp, var.c_str(), "");
+    if (!var.empty() && zemloSetVarAs(interp, argv[0], var.c_str(), "")) return 1;
     set_var(interp, "::errorInfo", "");
     set_var(interp, "::errorCode", "0");
     set_var(interp, "::errorLine", "0");

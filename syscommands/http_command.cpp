@@ -174,5 +174,9 @@ int HttpRun::run() {
 int zemloCommandHttp(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     HttpCall call = read_words(argc, argv);
+    // A constant target is refused before anything is sent.
+    if (call.variable &&
+        zemloRefuseConst(interp, word_at(argv, 0), call.variable, zemloGetVar(interp, call.variable, -1)))
+        return 1;
     return HttpRun(interp, argv, &call).run();
 }

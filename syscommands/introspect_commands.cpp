@@ -1,8 +1,9 @@
 // defined, alias, is_list, is_array, chain, type and varname.
 #include <string.h>
 
-#include <set>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "commands/lists.h"
 #include "engine/errors.h"
@@ -121,17 +122,23 @@ int zemloCommandChain(zemloInterp *interp, int argc, char **argv, void *) {
     for (int i = 2; i + 1 < argc; i++)
         if (strcmp(word_at(argv, i), "-depth") == 0) limit = crt_atol(argv[i + 1]);
     if (limit < 0) limit = 0;
-    // A chain that comes back to a name it has resolved would never end.
-    std::set<std::string> seen;
-    std::string name = start, last;
+    // Without a limit a chain that comes back to a name stops there. With one
+    // it goes round the cycle; the values repeat, so the walk is cut short.
+    std::vector<std::string> names{start};
+    std::map<std::string, long> step{{start, 0}};
     long found = 0;
+    size_t answer = 0;
     while (limit == 0 || found < limit) {
-        if (!seen.insert(name).second) break;
-        const char *value = zemloResolveVarRef(interp, name.c_str());
+        const char *value = zemloResolveVarRef(interp, names.back().c_str());
         if (!value) break;
-        last = value;
-        found++;
-        name = last;
+        names.emplace_back(value);
+        answer = names.size() - 1;
+        auto seen = step.emplace(names.back(), ++found);
+        if (seen.second) continue;
+        if (limit == 0) break;
+        const long first = seen.first->second;
+        answer = static_cast<size_t>(first + (limit - first) % (found - first));
+        break;
     }
     if (found == 0) {
         if (argc > 2) {
@@ -143,6 +150,7 @@ int zemloCommandChain(zemloInterp *interp, int argc, char **argv, void *) {
         zemloSetResult(interp, "", 0);
         return 1;
     }
+    const std::string &last = names[answer];
     zemloSetResult(interp, last.c_str(), static_cast<int>(last.size()));
     return 0;
 }

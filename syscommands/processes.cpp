@@ -137,6 +137,8 @@ int zemloCommandSpawn(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     const char *var = word_at(argv, 1);
     bool to_result = var[0] == '-';
+    // A constant target is refused before the program starts.
+    if (!to_result && zemloRefuseConst(interp, word_at(argv, 0), var, zemloGetVar(interp, var, -1))) return 1;
     bool echo = false, nowait = false;
     int start = 2;
     for (; start < 4 && start < argc; start++) {

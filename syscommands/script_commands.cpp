@@ -168,6 +168,7 @@ int zemloCommandLoad(zemloInterp *interp, int argc, char **argv, void *) {
         if (strcmp(w, "-quiet") == 0) quiet = true;
         else if (w[0] != '-') var = w;
     }
+    if (var && zemloRefuseConst(interp, argv[0], var, zemloGetVar(interp, var, -1))) return 1;
     if (opt_escape) zemloUnescapeCrLfTab(argv[1]);
     const char *file = argv[1];
     std::string path = script_path(file);

@@ -191,6 +191,8 @@ int zemloCommandGets(zemloInterp *interp, int argc, char **argv, void *) {
         return 1;
     }
     if (!f) return invalid_handle(argv);
+    // A constant target: refused before a line is taken from the stream.
+    if (var && zemloRefuseConst(interp, word_at(argv, 0), var, zemloGetVar(interp, var, -1))) return 1;
     bool at_end = false;
     std::string line = read_line(f, max, 0, 0, &at_end);
     if (at_end) {

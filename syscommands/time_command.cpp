@@ -15,6 +15,7 @@
 #include "incw/day_serial.h"
 #include "incw/numhelpers.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 #include "platform/clock.h"
 #include "syscommands/date_text.h"
 #include "syscommands/dates.h"
@@ -84,8 +85,8 @@ int time_serial(zemloInterp *interp, const TimeOptions &o, const char *name, con
     char buf[128];
     if (o.ctime) {
         if (serial < SERIAL_EPOCH) {
-            zemloReportError(interp, "time: Invalid C epoch time: %f < 25569 at level %i in %s\r\n",
-                             serial, dates::level(interp), zemloProcName(interp));
+            zemloReportError(interp, "time: Invalid C epoch time: %s < 25569 at level %i in %s\r\n",
+                             real_text(serial, 6).c_str(), dates::level(interp), zemloProcName(interp));
             return 1;
         }
         snprintf(buf, sizeof buf, "%lld", dates::serial_epoch_seconds(serial));

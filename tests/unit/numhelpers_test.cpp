@@ -33,6 +33,12 @@ TEST(NumHelpers, RoundToPlaces) {
   };
   for (const auto &c : cases)
     EXPECT_DOUBLE_EQ(round_to_places(c.x, c.places), c.out) << c.x << " " << c.places;
+  // Past the double range the scale, or the scaled value, is an infinity.
+  EXPECT_TRUE(std::isnan(round_to_places(2, 400)));
+  EXPECT_TRUE(std::isnan(round_to_places(-2, 32767)));
+  EXPECT_EQ(round_to_places(1e300, 300), HUGE_VAL);
+  EXPECT_EQ(round_to_places(-1e300, 300), -HUGE_VAL);
+  EXPECT_DOUBLE_EQ(round_to_places(2, 300), 2);
 }
 
 TEST(NumHelpers, PartsAndSigns) {

@@ -201,3 +201,34 @@ TEST(NumberTexts, PlainRealsReadInOnePass) {
         }
     }
 }
+
+// Every real a script sees: finite values as "%.*f", the others as the
+// Windows runtime writes them, in a buffer or at any length and width.
+TEST(NumberTexts, RealsAsTheWindowsRuntimeWritesThem) {
+    struct Case {
+        double v;
+        int places, width;
+        const char *text;
+    } cases[] = {{INFINITY, 15, 0, "1.#INF00000000000"},  {-INFINITY, 15, 0, "-1.#INF00000000000"},
+                 {NAN, 15, 0, "-1.#IND00000000000"},      {-NAN, 6, 0, "-1.#IND00"},
+                 {INFINITY, 4, 0, "1.#INF"},              {INFINITY, 0, 0, "1.#INF"},
+                 {INFINITY, 15, 20, "   1.#INF00000000000"}, {-INFINITY, 2, 9, "  -1.#INF"},
+                 {2.5, 15, 15, "2.500000000000000"},      {-0.125, 2, 8, "   -0.12"},
+                 {1e300, 2, 0, nullptr},                  {3.0, -1, 0, "3"}};
+    for (const Case &c : cases) {
+        char want[400];
+        if (c.text) snprintf(want, sizeof want, "%s", c.text);
+        else snprintf(want, sizeof want, "%*.*f", c.width, c.places, c.v);
+        EXPECT_EQ(real_text(c.v, c.places, c.width), want) << c.v << " " << c.places;
+        if (c.width) continue;
+        char buf[400];
+        EXPECT_EQ(format_real(buf, sizeof buf, c.v, c.places), static_cast<int>(strlen(want)));
+        EXPECT_STREQ(buf, want);
+    }
+    EXPECT_EQ(real_text(NAN, 32767).size(), 32770u);
+    char small[8];
+    EXPECT_EQ(format_real(small, sizeof small, INFINITY, 15), 7);  // cut to the buffer
+    EXPECT_STREQ(small, "1.#INF0");
+    EXPECT_EQ(format_real(small, sizeof small, 123456789.0, 2), 7);
+    EXPECT_STREQ(small, "1234567");
+}

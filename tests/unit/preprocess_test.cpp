@@ -9,6 +9,7 @@
 #include "engine/preprocess.h"
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
+#include "syscommands/options.h"
 
 namespace {
 
@@ -70,7 +71,6 @@ TEST_F(Preprocessor, RewritesTheText) {
         {"puts \"\\x00\" \\\\ \\\"", "puts \"\\x00\" \\\\ \\\""},
         {"puts a\\\n  b", "puts a  b"},
         {"puts \\#x", "puts #x"},
-        {"puts x\\} \\[y", "puts x\\} \\[y"},
         {"puts a /* c\nd */ b\nputs #__LINE__", "puts a  b\nputs 3"},
         {"puts a  \nputs b   # comment\nputs c", "puts a\nputs b\r\nputs c"},
         {"puts a\n\n\n\nputs b", "puts a\nputs b"},
@@ -149,6 +149,34 @@ TEST_F(Preprocessor, RejectsBrokenScripts) {
     }
     char *none = NULL;
     EXPECT_EQ(zemloPreprocess(&none, "x", 1, 0), -10);
+}
+
+// With escapes on, a backslash before a bracket is an ordinary character and
+// the bracket counts; an escaped quote or backslash goes through as a pair.
+// With escapes off every pair goes through, and nothing in it counts.
+TEST_F(Preprocessor, BracketsAfterABackslash) {
+    struct Case {
+        int16_t escape;
+        const char *in;
+        int code;   // 0: the text comes back unchanged
+    } cases[] = {{1, "puts a\\[b] x\\{y\\} \\(z)", 0}, {1, "puts \"a\\[b\\\"\"", 0},
+                 {1, "puts a\\\\[b]", 0},                 {1, "puts \\[", -6},
+                 {1, "puts {a\\[b}", -6},                  {1, "puts x\\} \\[y", -5},
+                 {1, "puts \\(", -7},                      {1, "puts \\\" x", 0},
+                 {0, "puts a\\[b", 0},                     {0, "puts a\\[b]", -6},
+                 {0, "puts \\{ \\)", 0}};
+    const int16_t saved = opt_escape;
+    for (const Case &c : cases) {
+        opt_escape = c.escape;
+        PassResult r = preprocess(c.in);
+        if (c.code == 0) {
+            EXPECT_EQ(r.text, c.in) << c.in;
+            EXPECT_EQ(r.code, (int)strlen(c.in)) << c.in << "\n" << r.printed;
+        } else {
+            EXPECT_EQ(r.code, c.code) << c.in << "\n" << r.printed;
+        }
+    }
+    opt_escape = saved;
 }
 
 TEST_F(Preprocessor, BracesDeeperThanTheLineStackKeepTheirBalance) {

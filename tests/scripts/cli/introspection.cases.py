@@ -34,9 +34,15 @@ CASES = [
      "puts [catch {chain nosuch}]",
      out("c b c dflt c")
      + "chain: No intermediate variable 'nosuch' at level 0 in root" + E + out("1"), 0),
-    ("chain ends where its names come round again",
+    ("chain without a limit ends where its names come round again",
      "set a b\nset b a\nputs [chain a]\nset self self\nputs [chain self]",
      out("a", "self"), 0),
+    ("chain with a limit goes round a cycle for as many values as asked",
+     "set p1 p2\nset p2 p1\nset self self\nset q1 q2\nset q2 q3\nset q3 q2\n"
+     "foreach d {1 2 3 4 5 2147483647 -4} { puts -nonewline \"[chain p1 -depth $d] \" }\nputs {}\n"
+     "foreach d {1 3 1000000} { puts -nonewline \"[chain self -depth $d] \" }\nputs {}\n"
+     "foreach d {1 2 3 4 5 6 2000000001} { puts -nonewline \"[chain q1 -depth $d] \" }\nputs {}",
+     out("p2 p1 p2 p1 p2 p2 p1 ", "self self self ", "q2 q3 q2 q3 q2 q3 q2 "), 0),
     ("type names kinds and classifies values",
      "set n 42\narray set arr {1 x}\nconst k 7\nset e {}\n"
      "puts \"[type 42] [type 0x1F] [type 1.5] [type {a b}] [type word] [type n] [type e]\"\n"

@@ -10,7 +10,29 @@ BANNER = (" \xdf\xdf\xdf\xdb           \xdb    ",
           " \xdb\xdc\xdc\xdc \xdf\xdc\xdc \xdf \xdf \xdf \xdf \xdf\xdc\xdf")
 
 
+
+
+def traced(*lines):
+    """Trace lines, each cleared to the end of the 80-column console line."""
+    return "".join(line.ljust(79) + "\r\n" for line in lines)
+
+
 CASES = [
+    ("the return line follows the trace list as the command left it",
+     "trace add *\nset a 1\ntrace remove *\nset b 2\n"
+     "trace add trace\ntrace add puts\ntrace remove puts\ntrace remove trace\nputs x",
+     traced("Retn 0 (0)> 'trace' -> '{}'", "Exec 1 (0)> 'set a 1'", "Retn 1 (0)> 'set' -> '1'",
+            "Exec 2 (0)> 'trace remove *'",
+            "Retn 4 (0)> 'trace' -> '2'", "Exec 5 (0)> 'trace add puts'", "Retn 5 (0)> 'trace' -> '2'",
+            "Exec 6 (0)> 'trace remove puts'", "Retn 6 (0)> 'trace' -> '2'",
+            "Exec 7 (0)> 'trace remove trace'") + out("x"), 0),
+    ("tracing switched on inside a proc shows the proc's return too",
+     "proc p {} { trace add * }\np\ntrace remove *",
+     traced("Retn 2 (0)> 'trace' -> '{}'", "Retn 1 (0)> 'p' -> '{}'", "Exec 3 (0)> 'trace remove *'"), 0),
+    ("the return line is left out while the trace goes to the log",
+     "trace add *\ntrace log enabled\nset a 1\ntrace log disabled\ntrace remove *",
+     traced("Retn 0 (0)> 'trace' -> '{}'", "Exec 1 (0)> 'trace log enabled'",
+            "Retn 3 (0)> 'trace' -> '1'", "Exec 4 (0)> 'trace remove *'"), 0),
     ("trace names: added once, by pattern in table order, removed",
      "trace list\ntrace add zq_b\ntrace add zq_b\ntrace list\n"
      "proc zq_a {} {}\nproc zq_b {} {}\nproc ZQ_c {} {}\ntrace add zq_* -glob\ntrace list\n"

@@ -46,6 +46,17 @@ CASES = [
     ("results that are not finite",
      "puts [mean 1e400]\nputs [median -1e400 0]\nputs [fmod 1e400 2]\nputs [fraction 1e400]",
      out("1.#INF00000000000", "-1.#INF00000000000", "-1.#IND00", "0.000000000000000"), 0),
+    ("every writer of reals gives infinities and NaNs the runtime's texts",
+     "puts \"[expr pow(10, 1000)] [expr exp(1000)] [expr log(0)] [expr fmod(1, 0)] [expr sqr(1e200)]\"\n"
+     "puts \"[funct pow 10 1000] [ftoa 1e400] [ftoa -1e400] [atof 1e400] [expr 10.0 ** 1000]\"\n"
+     "puts \"[expr round(1e400)] [expr round(2, 400)] [round 2 400]\"\n"
+     "set r [expr round(2, 100000)]\nputs \"[string length $r] [string range $r 0 7] [string trimright $r 0]\"\n"
+     "set x 1.0\nputs \"[+= x 1e400] $x [format %f 1e400] [format %.15e -1e400] [format %9.2f 1e400]|\"",
+     out("1.#INF00000000000 1.#INF00000000000 -1.#INF00000000000 -1.#IND00000000000 1.#INF00000000000",
+         "1.#INF00000000000 1.#INF00000000000 -1.#INF00000000000 1.#INF00000000000 1.#INF00000000000",
+         "1.#INF -1.#IND" + "0" * 396 + " -1.#IND" + "0" * 35,
+         "32770 -1.#IND0 -1.#IND",
+         "1.#INF00000000000 1.#INF00000000000 1.#INF00 -1.#INF00000000000    1.#INF|"), 0),
 
     ("inrange",
      "puts [inrange 105 100][inrange 111 100][inrange 95 100 5][inrange 94 100 5][inrange -105 -100]"

@@ -1,6 +1,26 @@
 # (name, script, expected standard output, exit status): failures of the array,
 # variable, stack and store commands, one run each.
 E = " \r\n"
+# Writers of one named variable, as (words with V for the variable, the name
+# the refusal gives).
+WRITERS = [("incr V", "incr"), ("decr V 2", "decr"), ("++ V", "++"), ("-- V", "--"), ("+++ V", "+++"),
+           ("+= V 1", "+="), ("-= V 1", "-="), ("*= V 2", "*="), ("/= V 2", "/="), ("&= V 1", "&="),
+           ("|= V 1", "|="), ("^= V 1", "^="), ("let V = 4", "let"), ("let V ++", "let"),
+           ("let V += 1", "let"), ("gets $h V", "gets"), ("foreach V {1 2} {}", "foreach"),
+           ("loop V 0 3 {}", "loop"), ("floop V 0 1 0.5 {}", "floop"), ("catch {set x 1} V", "catch"),
+           ("cmdcount {set x 1} V", "cmdcount")]
+
+
+def writers_refuse(name, value, setup="", level=0, where="root"):
+    """Every writer on the constant `name`, which keeps `value`."""
+    script = "set h [open in.txt w]\nputs $h line\nclose $h\nset h [open in.txt r]\n" + setup
+    expected = ""
+    for words, cmd in WRITERS:
+        script += "puts [catch {%s}]<$%s>\n" % (words.replace("V", name), name)
+        expected += "%s: Can't assign to const '%s' at level %i in %s%s1<%s>\r\n" % (cmd, name, level, where, E, value)
+    return script + "puts [gets $h]", expected + "line\r\n"
+
+
 CASES = [
     ('pair count odd', 'array_set a {x 1 y}',
      "array set: Bad list pair count (3) for 'a' at level 0 in root" + E, 1),
@@ -134,8 +154,8 @@ CASES = [
      'Wrong number of args (1) for \'store\' in root\r\n\r\nArg\tValue\r\n0:\tstore\r\n\r\nArguments may need enclosing [] {} or "". Try: help store\r\n', 1),
     ('stack overflow ends the script', 'stack create s 2\nstack push s a b c\nputs never',
      '', 1),
-    # set_var writes a constant as readily as any variable: these writers ask
-    # first, and the constant keeps its value.
+    # No writer changes a constant: each refuses it with its own name in the
+    # message, and the constant keeps its value.
     ('setat, append and an element write refuse a plain constant',
      'const K abc\n'
      'puts [catch {setat K hello 1 2}]<$K>\n'
@@ -178,4 +198,19 @@ CASES = [
      + 'store get: Can\'t assign to variable a of type array at level 0 in root' + E + '1kept\r\n', 0),
     ('stack overflow keeps what went in', 'stack create s 2\ncatch {stack push s a b c} -quiet\nputs [stack list s]',
      'a b\r\n', 0),
+    ("every writer refuses the constant pi",) + writers_refuse("pi", "3.14159265358979323") + (0,),
+    ("every writer refuses the constant true",) + writers_refuse("true", "1") + (0,),
+    ("every writer refuses a script's constant", ) + writers_refuse("K", "7", "const K 7\n") + (0,),
+    ("an alias of a constant and a root constant named from a proc are refused too",
+     "const K 7\nproc p {} {\n upvar K a\n puts [catch {incr a}]<$a>\n"
+     " puts [catch {+= ::pi 1}]<$::pi>\n puts [catch {foreach a {1} {}}]<$a>\n}\np",
+     "incr: Can't assign to const 'a' at level 1 in p" + E + "1<7>\r\n"
+     + "+=: Can't assign to const '::pi' at level 1 in p" + E + "1<3.14159265358979323>\r\n"
+     + "foreach: Can't assign to const 'a' at level 1 in p" + E + "1<7>\r\n", 0),
+    ("loop variables of stack foreach and switch refuse a constant; a child takes the caller's value",
+     "const pi 3 -nocomplain\nputs [interp {return $pi} -var pi]\nstack create s 3\nstack push s a\n"
+     "puts [catch {stack foreach s true {puts x}}]<$true>\nconst this 1\n"
+     "puts [catch {switch a {a {puts x}}}]<$this>",
+     "3\r\n" + "stack: Can't assign to const 'true' at level 0 in root" + E + "1<1>\r\n"
+     + "switch: Can't assign to const 'this' at level 0 in root" + E + "1<1>\r\n", 0),
 ]
