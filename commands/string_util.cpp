@@ -87,8 +87,6 @@ int const_refused(zemloInterp *interp, const char *cmd, const char *name) {
                             name ? name : "", level(interp), proc(interp));
 }
 
-int too_long(zemloInterp *interp, const char *cmd) {
-    return zemloReportError(interp, "%s: Result too long at level %i in %s\r\n", cmd, level(interp), proc(interp));
-}
+int too_long(zemloInterp *interp, const char *cmd) { return zemloReportTooLong(interp, cmd); }
 
 }  // namespace strcmd
