@@ -15,6 +15,7 @@
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/setvar.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
 #include "incw/heapstr.h"
@@ -125,6 +126,7 @@ int sub_tohex(const Call &c) {
         bytes = bytecmd::bytes_of(v);
     }
     static const char kDigits[] = "0123456789abcdef";
+    zemloCheckValueLength(2 * bytes.size());
     std::string hex;
     hex.reserve(2 * bytes.size());
     for (unsigned char b : bytes) {
@@ -270,6 +272,7 @@ int zemloCommandBinary(zemloInterp *interp, int argc, char **argv, void *) {
     try {
         return dispatch(Call{interp, argc, argv});
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandBinary", argv[0]);
         return 1;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/value_limits.h"
 #include "incw/heapstr.h"
 
 zemloInterp *_pglobal_interp = nullptr;
@@ -97,11 +98,11 @@ char *zemloResultBuffer(zemloInterp *interp, size_t len) {
     zemlo_result_serial++;
     free(interp->result);
     interp->result_len = 0;
-    interp->result = len < INT32_MAX ? static_cast<char *>(malloc(len + 1)) : nullptr;
+    interp->result = len <= ZEMLO_VALUE_MAX ? static_cast<char *>(malloc(len + 1)) : nullptr;
     note_block(interp, len + 1);
     if (!interp->result) {
         // Lost text must not pass for an empty result.
-        heapstr_alloc_failed = 1;
+        heapstr_alloc_failed = len <= ZEMLO_VALUE_MAX ? HEAPSTR_NO_MEMORY : HEAPSTR_TOO_LONG;
         return nullptr;
     }
     interp->result[len] = '\0';

@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 #include "incw/paths.h"
@@ -354,6 +355,7 @@ int zemloCommandLib(zemloInterp *interp, int argc, char **argv, void *) {
     try {
         return run_lib(interp, argc, argv);
     } catch (...) {
+        zemloPassOnNoMemory();
         char detail[200];
         snprintf(detail, sizeof detail, "%.50s: Unhandled exception", argv[0] ? argv[0] : "lib");
         zemloReportException("zemloCommandLib", detail);

@@ -40,6 +40,7 @@ int zemloCallGuarded(zemloInterp *interp, zemloCmdFunc handler, int argc, char *
     // flag is this command's own while it runs, and the caller's again after.
     const int outer = heapstr_alloc_failed;
     heapstr_alloc_failed = 0;
+    const uint64_t reports = zemlo_report_serial;
     int code;
     try {
         code = handler(interp, argc, argv, privdata);
@@ -50,9 +51,13 @@ int zemloCallGuarded(zemloInterp *interp, zemloCmdFunc handler, int argc, char *
         heapstr_alloc_failed = 0;
         code = zemloReportTooLong(interp, name_of(argv));
     }
-    const bool failed = heapstr_alloc_failed != 0;
+    const int failed = heapstr_alloc_failed;
     heapstr_alloc_failed = outer;
-    if (failed && code != ZEMLO_ERROR && code != 6) code = zemloReportNoMemory(interp, name_of(argv));
+    // A command that failed and said why keeps its own message.
+    const bool explained = (code == ZEMLO_ERROR && reports != zemlo_report_serial) || code == 6;
+    if (failed && !explained)
+        code = failed == HEAPSTR_TOO_LONG ? zemloReportTooLong(interp, name_of(argv))
+                                          : zemloReportNoMemory(interp, name_of(argv));
     return code;
 }
 

@@ -22,8 +22,9 @@ int zemloReportTooLong(zemloInterp *interp, const char *cmd);
 void zemloCheckValueLength(size_t n);
 
 // Calls a command handler. A std::bad_alloc or std::length_error it throws,
-// or a heap string or result it could not allocate, ends it with the report
-// above and code 1 (a handler that already failed keeps its own report).
+// or a heap string, result or value it could not allocate, ends it with the
+// report above and code 1 (a handler that reported a failure of its own
+// keeps that report).
 int zemloCallGuarded(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata);
 
 // Inside a catch-all guard of a handler: passes running out of memory (and

@@ -14,7 +14,7 @@ char *heapstr_append(char **buf, const char *s, int n) {
   if (!grown) {
     free(*buf);
     *buf = NULL;
-    heapstr_alloc_failed = 1;
+    heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
     return NULL;
   }
   memcpy(grown + old, s, (size_t)add);
@@ -30,7 +30,7 @@ char *heapstr_append_char(char **buf, int c) {
   if (!grown) {
     free(*buf);
     *buf = NULL;
-    heapstr_alloc_failed = 1;
+    heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
     return NULL;
   }
   grown[old] = (char)c;
@@ -55,7 +55,7 @@ char *makestr(char **out, unsigned len, int fill) {
     memset(s, fill, len);
     s[len] = '\0';
   } else {
-    heapstr_alloc_failed = 1;
+    heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
   }
   *out = s;
   return s;
