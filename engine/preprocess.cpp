@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,15 @@ int zemloPreprocess(char **script, const char *name, short eval_if, short flag) 
     if (!script || !*script) return -10;
     if (**script == '\0') return 0;
     MppCounters c;
-    char *text = MppPreprocess(*script, &c, eval_if);
+    char *text = NULL;
+    try {
+        text = MppPreprocess(*script, &c, eval_if);
+    } catch (const std::bad_alloc &) {
+        // No text came back: the script is left as it was and not run.
+        reset_text_attr();
+        printf("Error: %s\r\n", "Memory allocation");
+        return -8;
+    }
     if (c.code == kMppTooLong) {
         printf("Error: %s near line %li\r\n", "Macro expansion too long", (long)c.error_line);
         heapstr_free(&text);
