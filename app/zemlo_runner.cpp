@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,8 @@ int interactive(char *program) {
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-    if (argc < 2) return interactive(argv[0]);
+// A script file run from the command line.
+int run_file(int argc, char **argv) {
     std::string text;
     if (const char *why = refusal(read_whole_file(argv[1], text), text)) {
         fputs("zemlo: ", stderr);
@@ -117,7 +116,7 @@ int main(int argc, char **argv) {
     // that leaves nothing to run (empty, or comments alone) has done its work.
     char *script = NULL;
     heapstr_append(&script, text.c_str(), -1);
-    if (!script) heapstr_append(&script, "", -1);
+    if (!script) throw std::bad_alloc();
     int prepared = preprocess_on_large_stack(&script, argv[1]);
     if (prepared < 1) {
         heapstr_free(&script);
@@ -133,4 +132,18 @@ int main(int argc, char **argv) {
     fflush(stdout);
     zemloFreeInterp(&interp);
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) return interactive(argv[0]);
+    // The interpreter reports running out of memory itself; what is left is
+    // reading and copying the script file before it runs.
+    try {
+        return run_file(argc, argv);
+    } catch (const std::bad_alloc &) {
+        fprintf(stderr, "zemlo: Memory allocation for '%s'\n", argv[1]);
+        return 1;
+    }
 }

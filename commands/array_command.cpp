@@ -1,6 +1,7 @@
 // The array command: the dispatcher and the subcommands that query, search
 // and fill single elements.
 #include "commands/array_command.h"
+#include "engine/value_limits.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -348,6 +349,7 @@ int zemloCommandArray(zemloInterp *interp, int argc, char **argv, void *) {
     try {
         return dispatch(interp, argc, argv);
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandArray", nullptr);
         return 1;
     }

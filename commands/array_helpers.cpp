@@ -1,6 +1,7 @@
 // dim, array_set, array_to_string, string_to_array, array_to_list and
 // list_to_array.
 #include "commands/array_helpers.h"
+#include "engine/value_limits.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -92,6 +93,7 @@ int zemloCommandArraySet(zemloInterp *interp, int argc, char **argv, void *) {
         varcmd::set_result(interp, std::to_string(stored));
         return 0;
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandArraySet", nullptr);
         return 1;
     }

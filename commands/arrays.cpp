@@ -13,6 +13,7 @@
 #include "engine/lists.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
+#include "engine/value_limits.h"
 #include "incw/hash_table.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"
@@ -278,6 +279,7 @@ int zemloArraySetInt(zemloInterp *interp, const char *name, const char *list, in
         zemloSetResult(interp, "", 0);
         return 0;
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloArraySetInt", nullptr);
         return 1;
     }

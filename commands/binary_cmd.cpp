@@ -15,6 +15,7 @@
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/setvar.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
 #include "incw/heapstr.h"
@@ -135,6 +136,7 @@ int sub_tohex(const Call &c) {
         if (bytes.size() > static_cast<size_t>(n)) bytes.resize(static_cast<size_t>(n));
     }
     static const char kDigits[] = "0123456789abcdef";
+    zemloCheckValueLength(2 * bytes.size());
     std::string hex;
     hex.reserve(2 * bytes.size());
     for (unsigned char b : bytes) {
@@ -280,6 +282,7 @@ int zemloCommandBinary(zemloInterp *interp, int argc, char **argv, void *) {
     try {
         return dispatch(Call{interp, argc, argv});
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandBinary", argv[0]);
         return 1;
     }

@@ -1,6 +1,7 @@
 // Dictionary helpers for the engine and the dict units, and the dict command's
 // subcommand table.
 #include "commands/dicts.h"
+#include "engine/value_limits.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -202,6 +203,7 @@ int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
         try {
             return s.run(interp, argc, argv);
         } catch (...) {
+            zemloPassOnNoMemory();
             std::string where = std::string(argv[0]) + " " + argv[1];
             zemloReportException(where.c_str(), nullptr);
             return 1;

@@ -9,6 +9,7 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
+#include "engine/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"
@@ -111,6 +112,7 @@ int zemloCommandPipe(zemloInterp *interp, int argc, char **argv, void *)
         }
         return 0;
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportError(interp, "%s: Exception in expression at level %i in %s\r\n", argv[0],
                          flow::level(interp), zemloProcName(interp));
         return 1;

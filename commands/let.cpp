@@ -8,6 +8,7 @@
 
 #include "commands/errors.h"
 #include "engine/expr_infix.h"
+#include "engine/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -139,6 +140,7 @@ int zemloCommandLet(zemloInterp *interp, int argc, char **argv, void *)
         }
         return code;
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandLet", NULL);
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/interp.h"
+#include "engine/value_limits.h"
 
 namespace listcmd {
 
@@ -54,6 +55,7 @@ int guarded(const char *where, Body body) {
     try {
         return body();
     } catch (...) {
+        zemloPassOnNoMemory();
         report_exception(where);
         return 1;
     }

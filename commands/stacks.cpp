@@ -12,6 +12,7 @@
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/textutil.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/stack.h"
@@ -199,6 +200,7 @@ int zemloCommandStack(zemloInterp *interp, int argc, char **argv, void *) {
     try {
         return dispatch(interp, argc, argv);
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandStack", nullptr);
         return 1;
     }

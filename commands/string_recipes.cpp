@@ -9,6 +9,7 @@
 #include "commands/var_util.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/random.h"
@@ -73,18 +74,16 @@ int zemloCommandRandomstr(zemloInterp *interp, int argc, char **argv, void *) {
         if (strcmp(argv[i], "-var") == 0 && i + 1 < argc) name = argv[i + 1];
         if (strcmp(argv[i], "-nocomplain") == 0) nocomplain = true;
     }
-    std::string text;
-    try {
-        text.resize(static_cast<size_t>(len) + 1);
-    } catch (...) {
-        return 1;
-    }
-    random_string(&text[0], len, mode);
-    text.resize(static_cast<size_t>(len));
+    if (static_cast<size_t>(len) > ZEMLO_VALUE_MAX) return zemloReportTooLong(interp, argv[0]);
     if (!name) {
-        zemloSetResult(interp, text.c_str(), 0);
+        char *out = zemloResultBuffer(interp, static_cast<size_t>(len));
+        if (!out) return zemloReportNoMemory(interp, argv[0]);
+        random_string(out, len, mode);
         return 0;
     }
+    std::string text(static_cast<size_t>(len) + 1, '\0');
+    random_string(&text[0], len, mode);
+    text.resize(static_cast<size_t>(len));
     zemloVar *existing = zemloGetVar(interp, name, -1);
     if (existing && !nocomplain)
         return zemloReportError(interp, "%s: Variable '%s' exists at level %i in %s\r\n", argv[0], name, level(interp),
@@ -128,16 +127,16 @@ int zemloCommandMakestr(zemloInterp *interp, int argc, char **argv, void *) {
     char fill = ' ';
     if (argc > 2 && strcmp(argv[2], "--") != 0)
         fill = zemlo_stricmp(argv[2], "NUL") == 0 ? '\0' : argv[2][0];
-    std::string text;
-    try {
-        text.assign(static_cast<size_t>(len), fill);
-    } catch (...) {
-        return 1;
-    }
+    if (static_cast<size_t>(len) > ZEMLO_VALUE_MAX) return zemloReportTooLong(interp, argv[0]);
     if (argc < 4) {
-        zemloSetResult(interp, text.c_str(), 0);
+        // A result is text up to its first NUL, so NUL bytes give the empty text.
+        if (fill == '\0') return zemloSetResult(interp, "", 0);
+        char *out = zemloResultBuffer(interp, static_cast<size_t>(len));
+        if (!out) return zemloReportNoMemory(interp, argv[0]);
+        memset(out, fill, static_cast<size_t>(len));
         return 0;
     }
+    std::string text(static_cast<size_t>(len), fill);
     zemloVar *v = zemloGetVar(interp, argv[3], -1);
     if (!v) return set_var(interp, argv[3], text.c_str());
     if (v->type != ZEMLO_VT_AUTO) return 1;

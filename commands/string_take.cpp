@@ -7,6 +7,7 @@
 #include "commands/string_search.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -28,6 +29,7 @@ int zemloCommandIndex(zemloInterp *interp, int argc, char **argv, void *) {
         if (static_cast<size_t>(pos) >= text.size()) return set_result(interp, "");
         return set_result(interp, text.substr(static_cast<size_t>(pos), 1));
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandIndex", nullptr);
         return 1;
     }

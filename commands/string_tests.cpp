@@ -2,7 +2,6 @@
 // or repeat its first character.
 #include <string.h>
 
-#include <new>
 #include <string>
 
 #include "commands/string_subcommands.h"
@@ -49,23 +48,28 @@ int repeat(zemloInterp *interp, int argc, char **argv) {
     char c = argv[2][0];
     long count = argc > 3 ? crt_atol(argv[3]) : 1;
     if (count < 1 || c == '\0') return strcmd::set_result(interp, "");
-    const char *sep = argc > 4 ? argv[4] : "";
-    size_t seplen = strlen(sep);
+    // The separator is kept apart from the words, which the new result must not overlap.
+    const std::string sep = argc > 4 ? argv[4] : "";
+    const size_t seplen = sep.size();
     // count - 1 separators between count copies.
     unsigned long long total = static_cast<unsigned long long>(count) +
                                static_cast<unsigned long long>(count - 1) * seplen;
     if (total > strcmd::kMaxText) return strcmd::too_long(interp, argv[0]);
-    try {
-        std::string out;
-        out.reserve(static_cast<size_t>(total));
-        for (long i = 0; i < count; i++) {
-            if (i) out.append(sep, seplen);
-            out += c;
-        }
-        return strcmd::set_result(interp, out);
-    } catch (const std::bad_alloc &) {
-        return strcmd::too_long(interp, argv[0]);
+    // Built in the result itself: a second copy would double the peak.
+    char *out = zemloResultBuffer(interp, static_cast<size_t>(total));
+    if (!out) return zemloReportNoMemory(interp, argv[0]);
+    if (seplen == 0) {
+        memset(out, c, static_cast<size_t>(count));
+        return 0;
     }
+    for (long i = 0; i < count; i++) {
+        if (i) {
+            memcpy(out, sep.data(), seplen);
+            out += seplen;
+        }
+        *out++ = c;
+    }
+    return 0;
 }
 
 }  // namespace strsub

@@ -90,9 +90,6 @@ int const_refused(zemloInterp *interp, const char *cmd, const char *name) {
     return 1;
 }
 
-int too_long(zemloInterp *interp, const char *cmd) {
-    zemloReportError(interp, "%s: Result too long at level %i in %s\r\n", cmd, level(interp), proc(interp));
-    return 1;
-}
+int too_long(zemloInterp *interp, const char *cmd) { return zemloReportTooLong(interp, cmd); }
 
 }  // namespace strcmd

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 
 namespace strcmd {
@@ -28,8 +29,8 @@ std::string value_or_word(zemloInterp *interp, const char *word);
 // as it is.
 void store_value(zemloVar *v, const std::string &text);
 
-// Longest text a command builds (the interpreter's result length is 32-bit).
-constexpr size_t kMaxText = 0x7FFFFFF0u;
+// Longest text a command builds: the one limit of every value.
+constexpr size_t kMaxText = ZEMLO_VALUE_MAX;
 // Sets text as the result (up to its first NUL byte); code 0.
 int set_result(zemloInterp *interp, const std::string &text);
 int set_result_long(zemloInterp *interp, long value);

@@ -7,6 +7,7 @@
 #include "commands/text_utilities.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
+#include "engine/value_limits.h"
 #include "incw/hexbytes.h"
 
 static bool kept_as_is(unsigned char c) {
@@ -15,8 +16,14 @@ static bool kept_as_is(unsigned char c) {
 
 char *url_encode(const char *text) {
     if (!text || !*text) return nullptr;
+    // Measured first: the text is refused before it is built when it would
+    // pass a value's limit, and built without spare room.
+    size_t n = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
+        n += (*p == ' ' || kept_as_is(*p)) ? 1 : 3;
+    zemloCheckValueLength(n);
     std::string out;
-    out.reserve(strlen(text) * 3);
+    out.reserve(n);
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++) {
         if (*p == ' ')
             out += '+';

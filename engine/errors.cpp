@@ -29,6 +29,7 @@ const char *const zemloErrorMessages[8] = {"No error",
 int32_t zemlo_on_error_guard = 0;
 int32_t zemlo_report_mute = 0;
 int32_t zemlo_current_line = 0;
+uint64_t zemlo_report_serial = 0;
 
 static int g_last_report_shown = 0;
 
@@ -97,6 +98,7 @@ static void print_report(const char *text) {
 }
 
 int zemloReportError(zemloInterp *interp, const char *format, ...) {
+    zemlo_report_serial++;
     zemloSettleResult();
     g_last_report_shown = 0;
     if (zemlo_on_error_guard) return 0;

@@ -19,6 +19,9 @@ extern int32_t zemlo_on_error_guard;
 extern int32_t zemlo_report_mute;
 // Source-line marker read by exception and fatal reports.
 extern int32_t zemlo_current_line;
+// Counts the calls of zemloReportError, so a caller can tell whether a
+// command it ran reported its failure.
+extern uint64_t zemlo_report_serial;
 
 int zemloReportError(zemloInterp *interp, const char *format, ...)
     __attribute__((format(printf, 2, 3)));

@@ -11,6 +11,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "engine/setvar.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/numsyntax.h"
@@ -205,6 +208,21 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
 
 }  // namespace
 
+// Inside a catch-all of eval: running out of memory, or a value past the
+// limit, fails this evaluation as any error does; other faults go on.
+static int eval_fault(zemloInterp *interp) {
+    try {
+        throw;
+    } catch (const std::bad_alloc &) {
+        return zemloReportNoMemory(interp, "eval");
+    } catch (const std::length_error &) {
+        return zemloReportTooLong(interp, "eval");
+    } catch (...) {
+        zemloReportException("zemloEval", nullptr);
+        throw;
+    }
+}
+
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
     const size_t copied = copy_cost(script, len);
     if (check_depth(interp, copied)) return 1;
@@ -214,8 +232,7 @@ int eval_range(zemloInterp *interp, const char *script, int32_t len, short subst
         if (ps) return prepared::run(interp, ps, substOnly);
         return eval_body(interp, script, len, substOnly);
     } catch (...) {
-        zemloReportException("zemloEval", nullptr);
-        throw;
+        return eval_fault(interp);
     }
 }
 
@@ -226,8 +243,7 @@ int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *tex
     try {
         return prepared::run(interp, script, substOnly);
     } catch (...) {
-        zemloReportException("zemloEval", nullptr);
-        throw;
+        return eval_fault(interp);
     }
 }
 
@@ -304,8 +320,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
         words.clear();
         return r >= 0 ? r : final_code;
     } catch (...) {
-        zemloReportException("zemloEval", nullptr);
-        throw;
+        return eval_fault(interp);
     }
 }
 

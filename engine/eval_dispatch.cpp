@@ -14,6 +14,7 @@
 #include "engine/ops_unary.h"
 #include "engine/setvar.h"
 #include "engine/shown_words.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/numsyntax.h"
@@ -82,7 +83,7 @@ int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **arg
         Depth() { zemlo_handler_depth++; }
         ~Depth() { zemlo_handler_depth--; }
     } depth;
-    return handler(interp, argc, argv, privdata);
+    return zemloCallGuarded(interp, handler, argc, argv, privdata);
 }
 
 bool starts_number_word(const char *w) {
@@ -122,7 +123,7 @@ int run_unknown(zemloInterp *interp, int argc, char **argv) {
     zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
     if (exec) {
         count_command(interp);
-        int code = exec->handler(interp, argc, argv, exec->privdata);
+        int code = zemloCallGuarded(interp, exec->handler, argc, argv, exec->privdata);
         return code == 0 ? -1 : code;
     }
     zemloCmd *unknown = zemloGetCommand(interp, "unknown");

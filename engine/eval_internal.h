@@ -10,11 +10,13 @@
 #include <string.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/interp.h"
 #include "engine/tokeniser.h"
+#include "engine/value_limits.h"
 
 namespace prepared {
 struct Script;
@@ -65,6 +67,9 @@ struct Words {
 
 private:
     void put(const char *text, size_t len) {
+        // A word longer than a value could hold is refused whole.
+        if (size + len - start[static_cast<size_t>(count - 1)] > ZEMLO_VALUE_MAX)
+            throw std::length_error("word too long");
         if (size + len + 1 > room) {
             size_t want = room * 2 > size + len + 1 ? room * 2 : size + len + 64;
             char *grown = static_cast<char *>(realloc(buf, want));

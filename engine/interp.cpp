@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/value_limits.h"
 #include "incw/heapstr.h"
 
 zemloInterp *_pglobal_interp = nullptr;
@@ -86,23 +87,27 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
         note_block(interp, 0);
         return 0;
     }
-    if (len < 1) {
-        size_t n = strlen(data);
-        interp->result = static_cast<char *>(malloc(n + 1));
-        if (interp->result) {
-            memcpy(interp->result, data, n + 1);
-            interp->result_len = static_cast<int32_t>(n);
-        }
-        note_block(interp, n + 1);
-        return 0;
-    }
-    interp->result = static_cast<char *>(malloc(static_cast<size_t>(len) + 1));
-    note_block(interp, static_cast<size_t>(len) + 1);
-    if (!interp->result) return 0;
-    memcpy(interp->result, data, static_cast<size_t>(len));
-    interp->result[len] = '\0';
-    interp->result_len = len;
+    const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
+    char *block = zemloResultBuffer(interp, n);
+    if (block) memcpy(block, data, n);
     return 0;
+}
+
+char *zemloResultBuffer(zemloInterp *interp, size_t len) {
+    if (!interp) return nullptr;
+    zemlo_result_serial++;
+    free(interp->result);
+    interp->result_len = 0;
+    interp->result = len <= ZEMLO_VALUE_MAX ? static_cast<char *>(malloc(len + 1)) : nullptr;
+    note_block(interp, len + 1);
+    if (!interp->result) {
+        // Lost text must not pass for an empty result.
+        heapstr_alloc_failed = len <= ZEMLO_VALUE_MAX ? HEAPSTR_NO_MEMORY : HEAPSTR_TOO_LONG;
+        return nullptr;
+    }
+    interp->result[len] = '\0';
+    interp->result_len = static_cast<int32_t>(len);
+    return interp->result;
 }
 
 const char *zemloProcName(zemloInterp *interp) {

@@ -3,6 +3,7 @@
 // frame walk and the sorted command table.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct zemloInterp;
@@ -92,6 +93,11 @@ void zemloCommandTableChanged(void);
 
 int zemloInitInterp(zemloInterp *interp);
 int zemloSetResult(zemloInterp *interp, const char *data, int len);
+// Makes the result a new block of len bytes and a NUL for the caller to fill
+// (a text built in place needs no second copy). NULL, and an empty result,
+// when memory runs out or len passes a value's limit; the running command
+// then fails.
+char *zemloResultBuffer(zemloInterp *interp, size_t len);
 // Counts the calls of zemloSetResult (so eval can tell whether a result was replaced).
 extern uint64_t zemlo_result_serial;
 const char *zemloProcName(zemloInterp *interp);

@@ -54,16 +54,6 @@ void strip_enclosing_pair(std::string &s) {
         s = s.substr(1, s.size() - 2);
 }
 
-std::string substitute(const std::string &text, AssocList *macros) {
-    char *t = NULL;
-    heapstr_append(&t, text.c_str(), -1);
-    if (!t) return "";
-    MppSubstituteMacros(&t, macros);
-    std::string r = t ? t : "";
-    heapstr_free(&t);
-    return r;
-}
-
 }  // namespace
 
 MppFirstPass::~MppFirstPass() {
@@ -248,7 +238,7 @@ bool MppFirstPass::if_exec(size_t from, bool is_if) {
     strip_enclosing_pair(text);
     trim(text);
     macros->set_str("__LINE__", std::to_string(line()).c_str());
-    text = substitute(text, macros);
+    if (!expand(text)) return false;
     if (is_if) nesting++;
     std::string result;
     if (!evaluate(text, result)) {
@@ -293,7 +283,7 @@ void MppFirstPass::echo(size_t from) {
         if (!decoded.empty() && decoded.back() == '"') decoded.pop_back();
     }
     macros->set_str("__LINE__", std::to_string(line()).c_str());
-    decoded = substitute(decoded, macros);
+    if (!expand(decoded)) return;
     printf("%s\r\n", decoded.c_str());
     i = k;
 }

@@ -103,12 +103,21 @@ bool MppFirstPass::macro_name() {
         value = next;
     }
     if (!*value) return false;
-    char *text = NULL;
-    heapstr_append(&text, value, -1);
-    MppSubstituteMacros(&text, macros);
-    if (text) out += text;
-    heapstr_free(&text);
+    std::string text = value;
     i = k;
+    if (expand(text)) out += text;
+    return true;
+}
+
+// Substitutes the macros in text within what is left of the run's budget;
+// past it the run stops with kMppTooLong.
+bool MppFirstPass::expand(std::string &text) {
+    if (!mpp_substitute_bounded(text, macros, kMppExpansionMax - expanded)) {
+        c.code = kMppTooLong;
+        stop();
+        return false;
+    }
+    expanded += text.size();
     return true;
 }
 

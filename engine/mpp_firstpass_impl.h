@@ -60,6 +60,7 @@ private:
     bool in_quotes = false;
     bool stopped = false;
     bool fatal = false;
+    size_t expanded = 0;    // bytes macros have put in so far
     zemloInterp *if_interp = nullptr;   // made when a directive first needs it
     zemloInterp *saved_global = nullptr;
 
@@ -85,6 +86,7 @@ private:
     bool hash();
     void bracket(char ch);
     void drop_rest_of_line();
+    bool expand(std::string &text);
 
     // Directives (mpp_directives.cpp); each starts with i at the "#".
     bool directive();

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "engine/ops_operand.h"
+#include "engine/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -168,6 +169,7 @@ int zemloCommandMath(zemloInterp *interp, int argc, char **argv, void *)
     try {
         return real ? math_real(interp, argv, real_a, va, real_b, vb) : math_integer(interp, argc, argv);
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException(argv[0], real ? "Float math error" : "Integer math error");
         return 1;
     }
@@ -303,6 +305,7 @@ int zemloCommandCombiMath(zemloInterp *interp, int argc, char **argv, void *)
         zemloSetResult(interp, text, 0);
         return 0;
     } catch (...) {
+        zemloPassOnNoMemory();
         zemloReportException("zemloCommandCombiMath", argv[0]);
         return 1;
     }

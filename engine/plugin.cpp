@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "commands/arrays.h"
 #include "commands/escapes.h"
@@ -13,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 #include "incw/paths.h"
@@ -110,7 +112,7 @@ struct LibCall {
     int argc;
     char **argv;
     Options opt;
-    char file[PATH_MAX_CHARS + 1] = "";
+    std::string file = "";  // at most PATH_MAX_CHARS characters and the extension
     char module[PATH_MAX_CHARS + 1] = "";
 
     int level() const { return interp && interp->callframe ? interp->callframe->level : 0; }
@@ -134,23 +136,28 @@ struct LibCall {
     }
 };
 
+// The file name is cut at the path limit before the extension is added, so
+// a long NAME can neither overrun the path nor leave it unterminated.
 void make_file_name(LibCall &c) {
     const char *name = c.argv[1] ? c.argv[1] : "";
+    std::string file;
     if (!strpbrk(name, "\\/:")) {
-        if (zemlo_plugin_folder[0]) {
-            strcpy_max(c.file, zemlo_plugin_folder, PATH_MAX_CHARS);
-            add_trailing_slash(c.file, '\\');
-            strcat_max(c.file, name, PATH_MAX_CHARS);
-        } else {
-            strcpy_max(c.file, name, PATH_MAX_CHARS);
-        }
+        char folder[PATH_MAX_CHARS + 1] = "";
+        strcpy_max(folder, zemlo_plugin_folder, PATH_MAX_CHARS);
+        add_trailing_slash(folder, '\\');
+        file = folder;
+        file += name;
+        if (file.size() > PATH_MAX_CHARS) file.resize(PATH_MAX_CHARS);
     } else {
-        strcpy_max(c.file, name, PATH_MAX_CHARS);
-        zemloUnescapeCrLfTab(c.file);
+        std::vector<char> copy(name, name + strnlen(name, PATH_MAX_CHARS));
+        copy.push_back('\0');
+        zemloUnescapeCrLfTab(copy.data());
+        file = copy.data();
     }
     char ext[PATH_MAX_CHARS + 1];
-    if (!*get_extension(c.file, ext)) strcat_max(c.file, ".so", PATH_MAX_CHARS);
-    get_file_stem(c.file, c.module);
+    if (!*get_extension(file.c_str(), ext)) file += ".so";
+    c.file = file;
+    get_file_stem(c.file.c_str(), c.module);
 }
 
 int answer_loaded(LibCall &c) {
@@ -215,7 +222,7 @@ int register_commands(LibCall &c, void *lib, const Exports &ex, std::string &lis
         zemloCmdFunc fn = reinterpret_cast<zemloCmdFunc>(dynlib_symbol(lib, fname));
         if (!fn) {
             c.fail("%s: No exported DLL function '%s' in library %s at level %i in %s\r\n", c.argv[0], fname,
-                   c.file);
+                   c.file.c_str());
             continue;
         }
         if (c.opt.unload) {
@@ -273,17 +280,17 @@ int load_or_unload(LibCall &c, int index) {
         return c.fail("%s: Library '%s' already loaded at level %i in %s\r\n", c.argv[0], c.module);
     }
     if (index < 0) {
-        lib = dynlib_open(c.file);
-        if (!lib) return c.fail("%s: Failed to link to library %s at level %i in %s\r\n", c.argv[0], c.file);
+        lib = dynlib_open(c.file.c_str());
+        if (!lib) return c.fail("%s: Failed to link to library %s at level %i in %s\r\n", c.argv[0], c.file.c_str());
         if (!add_module(c.module, lib)) {
             dynlib_close(lib);
-            return c.fail("%s: Failed to link to library %s at level %i in %s\r\n", c.argv[0], c.file);
+            return c.fail("%s: Failed to link to library %s at level %i in %s\r\n", c.argv[0], c.file.c_str());
         }
     }
     if ((uintptr_t)lib <= 32) {
         if (c.opt.unload)
-            return c.fail("%s: Can't find or unload library '%s' at level %i in %s\r\n", c.argv[0], c.file);
-        return c.fail("%s: Can't load library '%s' (Bad handle 0x%llx) at level %i in %s\r\n", c.argv[0], c.file,
+            return c.fail("%s: Can't find or unload library '%s' at level %i in %s\r\n", c.argv[0], c.file.c_str());
+        return c.fail("%s: Can't load library '%s' (Bad handle 0x%llx) at level %i in %s\r\n", c.argv[0], c.file.c_str(),
                       (unsigned long long)(uintptr_t)lib);
     }
     Exports ex;
@@ -299,8 +306,8 @@ int load_or_unload(LibCall &c, int index) {
         remove_module(find_module(c.module));
     }
     if (c.opt.verbose) {
-        if (c.opt.unload) printf("%s: Unloaded '%s'\r\n", c.argv[0], c.file);
-        else printf("%s: Loaded %s - %d command(s)'\r\n", c.argv[0], c.file, counted);
+        if (c.opt.unload) printf("%s: Unloaded '%s'\r\n", c.argv[0], c.file.c_str());
+        else printf("%s: Loaded %s - %d command(s)'\r\n", c.argv[0], c.file.c_str(), counted);
     }
     if (c.opt.list && !c.opt.unload) {
         if (!listed.empty()) listed.pop_back();
@@ -348,6 +355,7 @@ int zemloCommandLib(zemloInterp *interp, int argc, char **argv, void *) {
     try {
         return run_lib(interp, argc, argv);
     } catch (...) {
+        zemloPassOnNoMemory();
         char detail[200];
         snprintf(detail, sizeof detail, "%.50s: Unhandled exception", argv[0] ? argv[0] : "lib");
         zemloReportException("zemloCommandLib", detail);

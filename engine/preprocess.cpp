@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,20 @@ int zemloPreprocess(char **script, const char *name, short eval_if, short flag) 
     if (!script || !*script) return -10;
     if (**script == '\0') return 0;
     MppCounters c;
-    char *text = MppPreprocess(*script, &c, eval_if);
+    char *text = NULL;
+    try {
+        text = MppPreprocess(*script, &c, eval_if);
+    } catch (const std::bad_alloc &) {
+        // No text came back: the script is left as it was and not run.
+        reset_text_attr();
+        printf("Error: %s\r\n", "Memory allocation");
+        return -8;
+    }
+    if (c.code == kMppTooLong) {
+        printf("Error: %s near line %li\r\n", "Macro expansion too long", (long)c.error_line);
+        heapstr_free(&text);
+        return c.code;
+    }
     if (c.code == -12 || c.code == -13) {
         heapstr_free(&text);
         return c.code;
@@ -136,29 +150,41 @@ int zemloPreprocess(char **script, const char *name, short eval_if, short flag) 
     return rc;
 }
 
-char *MppSubstituteMacros(char **text, AssocList *macros) {
-    if (!text || !*text) return text ? *text : NULL;
+bool mpp_substitute_bounded(std::string &text, AssocList *macros, size_t limit) {
     static const char *const delims = " \t{}[]()';";
     std::string out, word;
+    bool fits = true;
     auto flush_word = [&]() {
         const char *v = (!word.empty() && macros) ? macros->get_str(word.c_str()) : NULL;
-        out += v ? v : word;
+        const size_t n = v ? strlen(v) : word.size();
+        if (n > limit - out.size()) fits = false;
+        else out.append(v ? v : word.c_str(), n);
         word.clear();
     };
-    for (const char *p = *text; *p; p++) {
+    for (const char *p = text.c_str(); *p && fits; p++) {
         if (strchr(delims, *p)) {
             flush_word();
-            out += *p;
+            if (fits && out.size() < limit) out += *p;
+            else fits = false;
         } else {
             word += *p;
         }
     }
-    flush_word();
-    if (out.empty()) return *text;
+    if (fits) flush_word();
+    if (!fits) return false;
+    if (out.empty()) return true;
     if (out[0] == '"') out.erase(0, 1);
     if (!out.empty() && out.back() == '"') out.pop_back();
+    text.swap(out);
+    return true;
+}
+
+char *MppSubstituteMacros(char **text, AssocList *macros) {
+    if (!text || !*text) return text ? *text : NULL;
+    std::string t = *text;
+    if (!mpp_substitute_bounded(t, macros, kMppExpansionMax)) return NULL;
     heapstr_free(text);
-    heapstr_append(text, out.c_str(), -1);
+    heapstr_append(text, t.c_str(), -1);
     if (!*text) heapstr_append(text, "", -1);
     return *text;
 }

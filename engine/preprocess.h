@@ -3,7 +3,17 @@
 // rewrite of [calc ...] and [expr ...] into faster forms.
 #pragma once
 
+#include <stddef.h>
+
+#include <string>
+
 class AssocList;
+
+// What macros may put in place of their names over one run, in bytes: a
+// macro whose value repeats another macro's name grows the text with the
+// square of its length, and a run that passes this fails with kMppTooLong.
+const size_t kMppExpansionMax = size_t(64) << 20;
+const int kMppTooLong = -14;
 
 // Rewrites *script in place. Returns the new length (>= 1) on success, or 0
 // or a negative code on failure (the reason has been printed).
@@ -23,7 +33,7 @@ struct MppCounters {
     int escape_error = 0;
     int escape_error_line = 0;
     int last_directive_line = 0;
-    int code = 0;                // -12 (#exit with text after it) or -13 (normaliser)
+    int code = 0;                // -12 (#exit with text after it), -13 (normaliser) or kMppTooLong
 };
 
 // Both passes. Returns the rewritten text (a heap string) or NULL after a
@@ -31,5 +41,8 @@ struct MppCounters {
 char *MppPreprocess(const char *script, MppCounters *counters, short eval_if);
 
 // Replaces each word of *text that names a macro by its value (one lookup,
-// no chain) and drops one leading and one trailing double quote.
+// no chain) and drops one leading and one trailing double quote. A result
+// longer than kMppExpansionMax leaves *text as it was and returns NULL.
 char *MppSubstituteMacros(char **text, AssocList *macros);
+// The same on text; false (text unchanged) when the result would pass limit bytes.
+bool mpp_substitute_bounded(std::string &text, AssocList *macros, size_t limit);

@@ -12,9 +12,11 @@
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
+#include "engine/value_limits.h"
 #include "engine/var_index.h"
 #include "incw/assoclist.h"
 #include "incw/hash_table.h"
+#include "incw/heapstr.h"
 #include "incw/stack.h"
 #include "incw/texttest.h"
 
@@ -114,12 +116,21 @@ bool is_last_grown(const zemloVar *v) {
 }
 }  // namespace
 
+static char *grow_value(zemloVar *v, size_t need);
+
 size_t zemloValueLength(const zemloVar *v) {
     if (is_last_grown(v)) return last_grown.len;
     return v->val ? strlen(v->val) : 0;
 }
 
 char *zemloGrowValue(zemloVar *v, size_t need) {
+    if (need > 0) zemloCheckValueLength(need - 1);
+    char *grown = grow_value(v, need);
+    if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+    return grown;
+}
+
+static char *grow_value(zemloVar *v, size_t need) {
     if (is_last_grown(v)) {
         if (need <= last_grown.room) return v->val;
         // Large blocks grow by a fixed step: the C library moves them without

@@ -96,7 +96,8 @@ int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var);
 void zemloFreeVar(zemloVar *var);
 
 // Values that grow in place (append, lappend): the length of v's value text,
-// the block made ready for need bytes (NULL when memory runs out), and the
+// the block made ready for need bytes (NULL when memory runs out; a text past
+// a value's limit throws std::length_error for the command's dispatch), and the
 // new length once the text is written. The block grown last keeps room to
 // spare and its length is known, so a long run of appends stays linear.
 size_t zemloValueLength(const zemloVar *v);

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+int heapstr_alloc_failed = 0;
+
 char *heapstr_append(char **buf, const char *s, int n) {
   if (!buf || !s) return buf ? *buf : NULL;
   int add = n > 0 ? strlen_max(s, n) : (int)strlen(s);
@@ -12,6 +14,7 @@ char *heapstr_append(char **buf, const char *s, int n) {
   if (!grown) {
     free(*buf);
     *buf = NULL;
+    heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
     return NULL;
   }
   memcpy(grown + old, s, (size_t)add);
@@ -27,6 +30,7 @@ char *heapstr_append_char(char **buf, int c) {
   if (!grown) {
     free(*buf);
     *buf = NULL;
+    heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
     return NULL;
   }
   grown[old] = (char)c;
@@ -50,6 +54,8 @@ char *makestr(char **out, unsigned len, int fill) {
   if (s) {
     memset(s, fill, len);
     s[len] = '\0';
+  } else {
+    heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
   }
   *out = s;
   return s;

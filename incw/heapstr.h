@@ -5,6 +5,12 @@
 #include <stddef.h>
 
 // Heap strings: NULL means empty; the holder frees with heapstr_free.
+// When memory runs out the routines below give NULL as before and also set
+// this flag (nothing here clears it), so that the engine can fail the
+// command that was running instead of letting the lost text pass. The
+// engine also sets it, to HEAPSTR_TOO_LONG for a text past a value's limit.
+enum { HEAPSTR_NO_MEMORY = 1, HEAPSTR_TOO_LONG = 2 };
+extern int heapstr_alloc_failed;
 char *heapstr_append(char **buf, const char *s, int n);
 char *heapstr_append_char(char **buf, int c);
 char *heapstr_free(char **buf);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/interp.h"
+#include "engine/value_limits.h"
 
 namespace dialogcmd {
 
@@ -22,6 +23,7 @@ int guarded(const char *where, Body body) {
     try {
         return body();
     } catch (...) {
+        zemloPassOnNoMemory();
         return report_exception(where);
     }
 }

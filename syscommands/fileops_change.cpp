@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/fileio.h"
 #include "incw/filequery.h"
@@ -67,6 +68,7 @@ int zemloCommandCopyfile(zemloInterp *interp, int argc, char **argv, void *) {
     filecmd::set_result_int(interp, copied);
     return 0;
   } catch (...) {
+    zemloPassOnNoMemory();
     zemloReportException(argv[0], nullptr);
     return 1;
   }
@@ -177,6 +179,7 @@ int zemloCommandUnlink(zemloInterp *interp, int argc, char **argv, void *) {
     filecmd::set_result_int(interp, count);
     return 0;
   } catch (...) {
+    zemloPassOnNoMemory();
     zemloReportException("zemloCommandUnlink", nullptr);
     zemloReportError(interp, "%s: Error unlinking %s at level %i in %s\r\n", argv[0], argv[1], level(interp),
                      zemloProcName(interp));

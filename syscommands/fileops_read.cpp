@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/byte_values.h"
+#include "engine/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/fileio.h"
@@ -146,6 +147,7 @@ int zemloCommandWritefile(zemloInterp *interp, int argc, char **argv, void *) {
     zemloSetResult(interp, ok ? "1" : "0", 0);
     return 0;
   } catch (...) {
+    zemloPassOnNoMemory();
     zemloReportException(argv[0], nullptr);
     return 1;
   }

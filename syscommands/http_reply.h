@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "engine/value_limits.h"
+
 class HttpReplyReader {
 public:
     // raw: nothing is interpreted, the reply is every byte until the end of
@@ -23,7 +25,7 @@ public:
     bool too_large() const { return too_large_; }
 
     // Longest reply kept (the interpreter's text lengths are 32-bit).
-    static const size_t kMaxReply = 0x7FFFFFF0u;
+    static const size_t kMaxReply = ZEMLO_VALUE_MAX;
 
 private:
     enum State { kHeader, kPlainBody, kChunkSize, kChunkData, kChunkEnd, kRawBody, kDone };

@@ -5,12 +5,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "commands/escapes.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "platform/child_process.h"
@@ -104,21 +107,52 @@ int zemloCommandShell(zemloInterp *interp, int argc, char **argv, void *) {
 
 namespace {
 
-// The child's output until its pipe ends. A piece is kept up to its first NUL
-// byte; a piece that begins with one is dropped.
-std::string read_output(ChildProcess *child, bool echo) {
-    std::string out;
-    char piece[4096];
+const size_t kPiece = 4096;
+
+// Grown with realloc, which moves a large block without copying it, so the
+// peak stays near the text's own size.
+struct OutputText {
+    char *p = nullptr;
+    size_t size = 0, room = 0;
+    OutputText() = default;
+    OutputText(const OutputText &) = delete;
+    OutputText &operator=(const OutputText &) = delete;
+    ~OutputText() { free(p); }
+    const char *text() const { return p ? p : ""; }
+    void reserve(size_t want) {
+        if (want <= room) return;
+        size_t grown = std::min(std::max(want, 2 * room), ZEMLO_VALUE_MAX + 2 * kPiece);
+        if (grown < want) grown = want;
+        char *q = static_cast<char *>(realloc(p, grown + 1));
+        if (!q) throw std::bad_alloc();
+        p = q;
+        room = grown;
+    }
+};
+
+// The child's output until its pipe ends, escaped as it arrives (backslashes
+// doubled, each of $ [ ] { } after a backslash). A piece is kept up to its
+// first NUL byte; a piece that begins with one is dropped. Reading stops when
+// the escaped text would pass a value's limit; the closed pipe then ends a
+// child that goes on writing. False when it would pass.
+bool read_output(ChildProcess *child, bool echo, OutputText &out) {
+    char piece[kPiece];
     for (;;) {
         long n = child_read_output(child, piece, sizeof piece);
         if (n <= 0) break;
-        if (piece[0]) out.append(piece, strnlen(piece, static_cast<size_t>(n)));
+        out.reserve(out.size + 2 * sizeof piece);
+        for (size_t i = 0, kept = piece[0] ? strnlen(piece, static_cast<size_t>(n)) : 0; i < kept; i++) {
+            if (piece[i] == '\\' || strchr("$[]{}", piece[i])) out.p[out.size++] = '\\';
+            out.p[out.size++] = piece[i];
+        }
+        out.p[out.size] = '\0';
+        if (out.size > ZEMLO_VALUE_MAX) return false;
         if (echo) {
             bool ok = fwrite(piece, 1, static_cast<size_t>(n), stdout) == static_cast<size_t>(n);
             if (fflush(stdout) != 0 || !ok) break;
         }
     }
-    return out;
+    return true;
 }
 
 // The words as a person would type them, for messages.
@@ -169,24 +203,15 @@ int zemloCommandSpawn(zemloInterp *interp, int argc, char **argv, void *) {
         }
         return 1;
     }
-    std::string output = nowait ? std::string() : read_output(&child, echo);
+    OutputText escaped;
+    const bool fits = nowait || read_output(&child, echo, escaped);
     child_close_output(&child);
-    if (output.empty()) {
-        if (to_result) {
-            zemloSetResult(interp, "", 0);
-            return 0;
-        }
-        return set_var(interp, var, "");
-    }
-    char *escaped = zemloEscape(output.c_str());
-    if (!escaped) return 1;
-    int code = 0;
+    if (!fits) return report_too_long(interp, argv, "Output", escaped.size, ZEMLO_VALUE_MAX, "");
     if (to_result) {
-        zemloSetResult(interp, escaped, -1);
-    } else {
-        code = set_var(interp, var, escaped);
-        set_long(interp, static_cast<long>(strlen(escaped)));
+        zemloSetResult(interp, escaped.text(), 0);
+        return 0;
     }
-    free(escaped);
+    int code = set_var(interp, var, escaped.text());
+    if (escaped.size) set_long(interp, static_cast<long>(escaped.size));
     return code;
 }

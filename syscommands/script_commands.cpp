@@ -60,10 +60,9 @@ void show_loaded() {
 
 // The file's name with ".tcl" when it has none of its own.
 std::string script_path(const char *file) {
-    char path[PATH_MAX_CHARS + 1 + 4];
-    snprintf(path, PATH_MAX_CHARS + 1, "%s", file);
+    std::string path(file, strnlen(file, PATH_MAX_CHARS));
     char ext[PATH_MAX_CHARS + 1];
-    if (!*get_extension(path, ext)) strcat(path, ".tcl");
+    if (!*get_extension(path.c_str(), ext)) path += ".tcl";
     return path;
 }
 

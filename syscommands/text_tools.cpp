@@ -7,6 +7,7 @@
 
 #include "commands/escapes.h"
 #include "engine/errors.h"
+#include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/texttest.h"
@@ -68,14 +69,10 @@ void print_mismatch(const char *cmd, long pos, const char *a, const char *b, boo
 int zemloCommandTab(zemloInterp *interp, int argc, char **argv, void *) {
     int n = argc > 1 ? crt_atoi(argv[1]) : 1;
     if (n < 1) n = 1;
-    std::string blanks;
-    try {
-        blanks.assign(static_cast<size_t>(n), ' ');
-    } catch (...) {
-        return zemloReportError(interp, "%s: %s argument '%s' at level %i in %s\r\n", argv[0], "Invalid", argv[1],
-                                level(interp), zemloProcName(interp));
-    }
-    set_result(interp, blanks);
+    if (static_cast<size_t>(n) > ZEMLO_VALUE_MAX) return zemloReportTooLong(interp, argv[0]);
+    char *blanks = zemloResultBuffer(interp, static_cast<size_t>(n));
+    if (!blanks) return zemloReportNoMemory(interp, argv[0]);
+    memset(blanks, ' ', static_cast<size_t>(n));
     return 0;
 }
 

@@ -202,6 +202,47 @@ TEST_F(Preprocessor, BracesDeeperThanTheLineStackKeepTheirBalance) {
     }
 }
 
+// A macro whose value repeats a macro's name grows the text with the square
+// of its length; past the run's budget it stops with its own code, wherever
+// the names are substituted, and a self-reference or cycle stays finite.
+TEST_F(Preprocessor, MacroExpansionHasALimit) {
+    auto words = [](const char *w, size_t n) {
+        std::string s;
+        for (size_t k = 0; k < n; k++) s += (k ? " " : "") + std::string(w);
+        return s;
+    };
+    const std::string wide = "#define A " + words("A", 50000) + "\n";
+    const std::string narrow = "#define A " + words("A", 1000) + "\n";
+    const struct {
+        std::string in;
+        const char *message;
+    } over[] = {
+        {wide + "puts A\n", "Error: Macro expansion too long near line 2\r\n"},
+        {narrow + "set x 1\n#if {" + words("A", 40000) + "}\n#endif\n",
+         "Error: Macro expansion too long near line 3\r\n"},
+        {narrow + "#echo " + words("A", 40000) + "\n", "Error: Macro expansion too long near line 2\r\n"},
+        // Many expansions that each fit still share one budget.
+        {"#define B " + std::string(1 << 20, 'b') + "\nputs {" + words("B", 70) + "}\n",
+         "Error: Macro expansion too long near line 2\r\n"},
+    };
+    for (const auto &c : over) {
+        PassResult r = preprocess(c.in);
+        EXPECT_EQ(r.code, kMppTooLong) << r.printed.substr(0, 200);
+        EXPECT_EQ(r.printed.substr(0, 200), c.message);
+    }
+    // Under the budget the text comes out whole: 2000 copies of the value
+    // of 3999 characters, with 1999 blanks between them.
+    PassResult fits = preprocess("#define A " + words("A", 2000) + "\nputs {A }\n");
+    EXPECT_EQ(fits.code, (int)fits.text.size());
+    EXPECT_EQ(fits.text.size(), std::string("puts { }").size() + 2000u * 3999u + 1999u);
+    const TextCase finite[] = {
+        {"#define A A\nputs {A }\n", "puts {A }"},
+        {"#define A A x\nputs {A }\n", "puts {A x x }"},
+        {"#define A B\n#define B A\nputs {A }\n", "puts {B }"},
+    };
+    for (const TextCase &c : finite) EXPECT_EQ(preprocess(c.in).text, c.out) << c.in;
+}
+
 TEST_F(Preprocessor, RestoresAutoexecAndTheGlobalInterpreter) {
     zemloInterp *before = _pglobal_interp;
     const int16_t autoexec = opt_autoexec;
