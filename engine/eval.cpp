@@ -85,8 +85,12 @@ int check_depth(zemloInterp *interp, size_t copied) {
     if (g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
         !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes))
         return 0;
-    zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n",
-                     g_eval_depth, cur_level(interp), zemloProcName(interp));
+    // The failure is the nested evaluation's, not the handler's that asked
+    // for it: a `catch` around it catches it.
+    const int32_t levels = g_eval_depth;
+    DepthGuard as_nested(g_eval_text, g_eval_len, 0);
+    zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n", levels,
+                     cur_level(interp), zemloProcName(interp));
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
+#include "engine/handler_run.h"
 #include "engine/ops_unary.h"
 #include "engine/setvar.h"
 #include "engine/shown_words.h"
@@ -73,7 +74,7 @@ int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **arg
         Depth() { zemlo_handler_depth++; }
         ~Depth() { zemlo_handler_depth--; }
     } depth;
-    return handler(interp, argc, argv, privdata);
+    return zemloRunHandler(interp, handler, argc, argv, privdata);
 }
 
 bool starts_number_word(const char *w) {
@@ -113,7 +114,7 @@ int run_unknown(zemloInterp *interp, int argc, char **argv) {
     zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
     if (exec) {
         count_command(interp);
-        int code = exec->handler(interp, argc, argv, exec->privdata);
+        int code = zemloRunHandler(interp, exec->handler, argc, argv, exec->privdata);
         return code == 0 ? -1 : code;
     }
     zemloCmd *unknown = zemloGetCommand(interp, "unknown");
