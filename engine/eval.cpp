@@ -171,9 +171,9 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
         if (type == PT_SEP) continue;
         if (type == PT_EOL) {
             if (substOnly) return subst_only_result(interp, words);
-            int r = dispatch(interp, words, final_code, nullptr);
+            Step r = dispatch(interp, words, final_code, nullptr);
             words.clear();
-            if (r >= 0) return r;
+            if (r.stop) return r.code;
             continue;
         }
         const int32_t token_len = p.end >= p.start ? static_cast<int32_t>(p.end - p.start + 1) : 0;
@@ -304,9 +304,9 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
                 words.add("", 0);
         }
         int final_code = 0;
-        int r = dispatch_plain(interp, words, final_code, memo);
+        Step r = dispatch_plain(interp, words, final_code, memo);
         words.clear();
-        return r >= 0 ? r : final_code;
+        return r.stop ? r.code : final_code;
     } catch (...) {
         zemloReportException("zemloEval", nullptr);
         throw;

@@ -146,16 +146,25 @@ struct CommandMemo {
 // The command a name stands for, found through memo when it still holds.
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo);
 
-// Runs the words of one command. Returns -1 to go on, or the code eval ends
-// with; final_code receives the code a proc's return leaves for the end.
+// What eval does after a command: read on, or end with a code. A flag of
+// its own, since a script can raise any int as a code.
+struct Step {
+    bool stop;
+    int code;
+};
+inline Step go_on() { return Step{false, 0}; }
+inline Step stop_with(int code) { return Step{true, code}; }
+
+// Runs the words of one command and says whether eval goes on or the code
+// it ends with; final_code receives the code a proc's return leaves for the end.
 // memo, when given, remembers the command the first word names.
 // offer_wait: the handler may leave its result waiting (zemloResultFromValue).
-int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
              bool offer_wait = false);
 
 // dispatch, quicker in the common case: nothing traced or stepped, the
 // command remembered in memo.
-int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
                    bool offer_wait = false);
 
 // A result left waiting by the command just dispatched, not yet made.
