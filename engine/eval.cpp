@@ -264,23 +264,24 @@ bool is_plain_word(const char *w, size_t n, bool first) {
     return true;
 }
 
-int eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *lens, int n,
-                      CommandMemo *memo) {
-    if (n <= 0 || !is_plain_word(in[0], lens[0], true)) return -2;
+bool eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *lens, int n,
+                       CommandMemo *memo, int *code) {
+    if (n <= 0 || !is_plain_word(in[0], lens[0], true)) return false;
     // Every reference must resolve to a plain value before anything runs:
     // the rest (reports, struct fields, dictionaries) is eval's own business.
     zemloVar *vars[8];
-    if (n > 8) return -2;
+    if (n > 8) return false;
     for (int i = 1; i < n; i++) {
         vars[i] = nullptr;
         if (is_plain_word(in[i], lens[i], false)) continue;
-        if (!is_plain_reference(in[i], lens[i])) return -2;
+        if (!is_plain_reference(in[i], lens[i])) return false;
         std::string name(in[i] + 1, lens[i] - 1);
         zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
-        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -2;
+        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
         vars[i] = v;
     }
-    return eval_resolved_words(interp, in, lens, vars, n, memo);
+    *code = eval_resolved_words(interp, in, lens, vars, n, memo);
+    return true;
 }
 
 int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t *lens,

@@ -197,11 +197,12 @@ bool is_plain_word(const char *w, size_t n, bool first);
 // with single blanks, without that text: when every word is either plain
 // text that the tokeniser takes as one word as it stands, or "$" and a plain
 // variable name, the command runs exactly as eval of the joined text would
-// run it (same checks, substitutions, counters and codes). Returns -2, having
-// done nothing, when a word has another form or a reference would not give a
-// plain value; the caller then evaluates the joined text.
-int eval_simple_words(zemloInterp *interp, const char *const *words, const size_t *lens, int n,
-                      CommandMemo *memo);
+// run it (same checks, substitutions, counters and codes), and *code is its
+// code. Returns false, having done nothing, when a word has another form or a
+// reference would not give a plain value; the caller then evaluates the
+// joined text.
+bool eval_simple_words(zemloInterp *interp, const char *const *words, const size_t *lens, int n,
+                       CommandMemo *memo, int *code);
 // The second half of eval_simple_words, for a caller that has made its
 // checks already: words[0] is plain text, and each other word is plain text
 // (vars[i] NULL) or a reference to vars[i], a variable with a plain value.
