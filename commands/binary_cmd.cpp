@@ -53,18 +53,20 @@ struct Call {
     int result(const char *text) const { return strcmd::set_result(interp, text); }
 };
 
-// Why a variable cannot take bytes; 0 when it can.
+// 1 after reporting why a variable cannot take bytes; 0 when it can. The
+// reporter's own answer is no guide: it is 0 when on_error took the report.
 int refuse_target(const Call &c, const zemloVar *v, const char *name) {
-    if (v->type != ZEMLO_VT_AUTO) {
-        zemloReportError(c.interp, "%s %s: Requires a simple variable, Found %li (%s) at level %i in %s\r\n", c.argv[0],
-                         c.argv[1], static_cast<long>(v->type), zemloTypeName(v->type), strcmd::level(c.interp),
-                         strcmd::proc(c.interp));
-        return 1;
-    }
-    if (v->is_constant) return strcmd::const_refused(c.interp, (std::string(c.argv[0]) + " " + c.argv[1]).c_str(), name);
-    if (bytecmd::is_element_alias(v))
-        return c.fail_name("%s %s: Can't keep bytes in the array element '%s' at level %i in %s\r\n", name);
-    return 0;
+    if (v->type != ZEMLO_VT_AUTO)
+        zemloReportError(c.interp, "%s %s: Requires a simple variable, Found %li (%s) at level %i in %s\r\n",
+                         c.argv[0], c.argv[1], static_cast<long>(v->type), zemloTypeName(v->type),
+                         strcmd::level(c.interp), strcmd::proc(c.interp));
+    else if (v->is_constant)
+        strcmd::const_refused(c.interp, (std::string(c.argv[0]) + " " + c.argv[1]).c_str(), name);
+    else if (bytecmd::is_element_alias(v))
+        c.fail_name("%s %s: Can't keep bytes in the array element '%s' at level %i in %s\r\n", name);
+    else
+        return 0;
+    return 1;
 }
 
 // name(subscript): an array element, whose value is a table text.

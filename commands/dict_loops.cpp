@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/dict_util.h"
+#include "commands/flow_util.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/variables.h"
@@ -78,7 +79,9 @@ int for_each(zemloInterp *interp, int, char **argv) {
             code = ZEMLO_OK;
             break;
         }
-        if (code == ZEMLO_ERROR || code == ZEMLO_RETURN || code == ZEMLO_EXIT || code == ZEMLO_STOP) break;
+        if (code == ZEMLO_ERROR || code == ZEMLO_RETURN || code == ZEMLO_EXIT || code == ZEMLO_STOP ||
+            flow::is_unnamed_code(code))
+            break;
     }
     set_result(interp, "");
     return code;

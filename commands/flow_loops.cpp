@@ -168,13 +168,13 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
     }
     for (;;) {
         int rc = zemloEval(interp, body, 0);
-        if (rc == 1 || rc == 2 || rc == 5 || rc == 6) return rc;
+        if (rc == 1 || rc == 2 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
         if (rc == 3 || rc == 7) return 0;
         if (rc == 4) continue;
         std::string text;
         bool present = false;
         rc = do_condition(interp, cond, &text, &present);
-        if (rc == 1 || rc == 5 || rc == 6) {
+        if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) {
             zemloSetResult(interp, "0", 0);
             return rc;
         }
@@ -311,7 +311,7 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
     for (;;) {
         if (opt_flow_uses_eval) {
             int rc = zemloEval(interp, argv[1], 0);
-            if (rc == 1 || rc == 5 || rc == 6) return rc;
+            if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
             char *value = NULL;

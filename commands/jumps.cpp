@@ -109,7 +109,7 @@ int walk_blocks(zemloInterp *interp, const char *cmd, const std::vector<Block> &
             if (!b.label.empty() && zemloSetVarAs(interp, cmd, "this", b.label.c_str())) return 1;
             rc = zemloEval(interp, b.code.c_str(), 0);
         }
-        if (rc == 1 || rc == 5 || rc == 6) return rc;
+        if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
         if (rc == 3) return 0;
         if (rc == 2) {
             if (!returning) return 0;

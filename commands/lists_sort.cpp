@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/flow_util.h"
 #include "commands/lists_util.h"
 #include "commands/lists.h"
 #include "commands/subroutines.h"
@@ -115,7 +116,8 @@ int zemloCommandLMap(zemloInterp *interp, int argc, char **argv, void *) {
             std::string element = e.at(i);
             char apply[] = "apply";
             char *words[] = {apply, argv[1], &element[0], nullptr};
-            if (zemloCommandApply(interp, 3, words, nullptr) == 1) return 1;
+            const int rc = zemloCommandApply(interp, 3, words, nullptr);
+            if (rc == 1 || flow::is_unnamed_code(rc)) return rc;
             const char *r = zemloResultText(interp);
             if (!*r)
                 listcmd::add_braced(out, "{}");

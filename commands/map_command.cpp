@@ -56,15 +56,20 @@ int zemloCommandMap(zemloInterp *interp, int argc, char **argv, void *) {
     if (v && v->is_constant) v = nullptr;
     char **pairs = nullptr;
     int count = zemloSplitList(list, &pairs, nullptr, 0, 1);
+    // A report ends the command whatever the reporter answers: an empty key
+    // would match everywhere and never move on.
     int code = 0;
     if (count == 0 || count % 2 != 0) {
-        code = zemloReportError(interp, "%s: %s unpaired arglist:'%.25s...' argcount:%i at level %i in %s\r\n",
-                                argv[0], "Error", list, count, level(interp), zemloProcName(interp));
+        zemloReportError(interp, "%s: %s unpaired arglist:'%.25s...' argcount:%i at level %i in %s\r\n", argv[0],
+                         "Error", list, count, level(interp), zemloProcName(interp));
+        code = 1;
     } else {
         for (int k = 0; k < count && code == 0; k += 2)
-            if (!pairs[k] || !*pairs[k])
-                code = zemloReportError(interp, "%s: %s list lvalue %i is empty: {} at level %i in %s\r\n", argv[0],
-                                        "Error", k, level(interp), zemloProcName(interp));
+            if (!pairs[k] || !*pairs[k]) {
+                zemloReportError(interp, "%s: %s list lvalue %i is empty: {} at level %i in %s\r\n", argv[0],
+                                 "Error", k, level(interp), zemloProcName(interp));
+                code = 1;
+            }
     }
     if (code == 0) {
         std::string out = mapped(source, pairs, count, nocase);

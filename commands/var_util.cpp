@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/errors.h"
+#include "engine/handler_run.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 #include "syscommands/options.h"
@@ -21,7 +22,8 @@ int run_handler(zemloInterp *interp, zemloCmdFunc handler, const std::vector<std
     std::vector<char *> ptrs;
     for (std::string &w : copy) ptrs.push_back(&w[0]);
     ptrs.push_back(nullptr);
-    return handler(interp, static_cast<int>(copy.size()), ptrs.data(), nullptr);
+    // Run as a command, so that a failure it reported is a failure here too.
+    return zemloRunHandler(interp, handler, static_cast<int>(copy.size()), ptrs.data(), nullptr);
 }
 
 void set_result(zemloInterp *interp, const char *text) { zemloSetResult(interp, text ? text : "", 0); }

@@ -2,6 +2,7 @@
 // ::errorCode, handed to a script's on_error, and printed as the options allow.
 #include "engine/errors.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -99,6 +100,7 @@ static void print_report(const char *text) {
 
 int zemloReportError(zemloInterp *interp, const char *format, ...) {
     zemlo_report_serial++;
+    zemloNoteReport();
     zemloSettleResult();
     g_last_report_shown = 0;
     if (zemlo_on_error_guard) return 0;

@@ -88,8 +88,12 @@ int check_depth(zemloInterp *interp, size_t copied) {
     if (g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
         !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes))
         return 0;
-    zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n",
-                     g_eval_depth, cur_level(interp), zemloProcName(interp));
+    // The failure is the nested evaluation's, not the handler's that asked
+    // for it: a `catch` around it catches it.
+    const int32_t levels = g_eval_depth;
+    DepthGuard as_nested(g_eval_text, g_eval_len, 0);
+    zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n", levels,
+                     cur_level(interp), zemloProcName(interp));
     return 1;
 }
 
@@ -170,9 +174,9 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
         if (type == PT_SEP) continue;
         if (type == PT_EOL) {
             if (substOnly) return subst_only_result(interp, words);
-            int r = dispatch(interp, words, final_code, nullptr);
+            Step r = dispatch(interp, words, final_code, nullptr);
             words.clear();
-            if (r >= 0) return r;
+            if (r.stop) return r.code;
             continue;
         }
         const int32_t token_len = p.end >= p.start ? static_cast<int32_t>(p.end - p.start + 1) : 0;
@@ -276,23 +280,24 @@ bool is_plain_word(const char *w, size_t n, bool first) {
     return true;
 }
 
-int eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *lens, int n,
-                      CommandMemo *memo) {
-    if (n <= 0 || !is_plain_word(in[0], lens[0], true)) return -2;
+bool eval_simple_words(zemloInterp *interp, const char *const *in, const size_t *lens, int n,
+                       CommandMemo *memo, int *code) {
+    if (n <= 0 || !is_plain_word(in[0], lens[0], true)) return false;
     // Every reference must resolve to a plain value before anything runs:
     // the rest (reports, struct fields, dictionaries) is eval's own business.
     zemloVar *vars[8];
-    if (n > 8) return -2;
+    if (n > 8) return false;
     for (int i = 1; i < n; i++) {
         vars[i] = nullptr;
         if (is_plain_word(in[i], lens[i], false)) continue;
-        if (!is_plain_reference(in[i], lens[i])) return -2;
+        if (!is_plain_reference(in[i], lens[i])) return false;
         std::string name(in[i] + 1, lens[i] - 1);
         zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
-        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -2;
+        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
         vars[i] = v;
     }
-    return eval_resolved_words(interp, in, lens, vars, n, memo);
+    *code = eval_resolved_words(interp, in, lens, vars, n, memo);
+    return true;
 }
 
 int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t *lens,
@@ -316,9 +321,9 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
                 words.add("", 0);
         }
         int final_code = 0;
-        int r = dispatch_plain(interp, words, final_code, memo);
+        Step r = dispatch_plain(interp, words, final_code, memo);
         words.clear();
-        return r >= 0 ? r : final_code;
+        return r.stop ? r.code : final_code;
     } catch (...) {
         return eval_fault(interp);
     }

@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
+#include "engine/handler_run.h"
 #include "engine/ops_unary.h"
 #include "engine/setvar.h"
 #include "engine/shown_words.h"
@@ -119,12 +120,12 @@ void count_command(zemloInterp *interp) {
 }
 
 // A command not in the table: autoexec, a script's `unknown`, or the report.
-int run_unknown(zemloInterp *interp, int argc, char **argv) {
+Step run_unknown(zemloInterp *interp, int argc, char **argv) {
     zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
     if (exec) {
         count_command(interp);
         int code = zemloCallGuarded(interp, exec->handler, argc, argv, exec->privdata);
-        return code == 0 ? -1 : code;
+        return code == 0 ? go_on() : stop_with(code);
     }
     zemloCmd *unknown = zemloGetCommand(interp, "unknown");
     if (unknown) {
@@ -136,12 +137,12 @@ int run_unknown(zemloInterp *interp, int argc, char **argv) {
         interp->callframe->argc = argc + 1;
         interp->callframe->argv = with.data();
         int code = call_handler(interp, unknown->handler, argc + 1, with.data(), unknown->privdata);
-        return code == 0 ? -1 : code;
+        return code == 0 ? go_on() : stop_with(code);
     }
     zemloReportError(interp,
                      "eval: Command, proc or sub '%.50s' was not found at level %i in %s (autoexec is OFF)\r\n",
                      argv[0], cur_level(interp), zemloProcName(interp));
-    return 1;
+    return stop_with(1);
 }
 
 }  // namespace
@@ -211,23 +212,23 @@ void zemloSettleResult(void) {
 
 namespace evalx {
 
-// What a handler's code means to the script running it: -1 goes on, a
-// return from a proc ends only that proc's body.
-static int handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
-    if (code == 0) return -1;
+// What a handler's code means to the script running it: a return from a
+// proc ends only that proc's body; any code but 0 ends the script.
+static Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
+    if (code == 0) return go_on();
     if (code == 2) {
         if (is_proc) {
             final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
-            return -1;
+            return go_on();
         }
-        return zemlo_handler_depth == 0 ? 0 : 2;
+        return stop_with(zemlo_handler_depth == 0 ? 0 : 2);
     }
-    return code;
+    return stop_with(code);
 }
 
-int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-                   bool offer_wait) {
-    if (words.count == 0) return -1;
+Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+                    bool offer_wait) {
+    if (words.count == 0) return go_on();
     const char *name = words.buf + words.start[0];
     // What dispatch would do besides running the handler is only counting
     // and noting the words when nothing traces, steps or keeps a call trace,
@@ -253,9 +254,9 @@ int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMe
     return handler_outcome(interp, code, is_proc, final_code);
 }
 
-int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-             bool offer_wait) {
-    if (words.count == 0) return -1;
+Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+              bool offer_wait) {
+    if (words.count == 0) return go_on();
     char **argv = words.argv();
     int argc = words.count;
     // A "::" command runs in the root frame; the frame comes back however
@@ -276,11 +277,11 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *me
     if (starts_number_word(argv[0])) {
         zemloSetResult(interp, argv[0], 0);
         restore();
-        return -1;
+        return go_on();
     }
     zemloCmd *cmd = find_command(interp, argv[0], memo);
     if (!cmd) {
-        int r = run_unknown(interp, argc, argv);
+        Step r = run_unknown(interp, argc, argv);
         restore();
         return r;
     }
@@ -316,7 +317,7 @@ int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *me
         push_summary(argc, argv);
         entry.pushed = true;
     }
-    if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return 6;
+    if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return stop_with(6);
     if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
     // The handler may change the table, which moves its entries: what eval
     // needs of the entry afterwards is read now.

@@ -151,16 +151,25 @@ struct CommandMemo {
 // The command a name stands for, found through memo when it still holds.
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo);
 
-// Runs the words of one command. Returns -1 to go on, or the code eval ends
-// with; final_code receives the code a proc's return leaves for the end.
+// What eval does after a command: read on, or end with a code. A flag of
+// its own, since a script can raise any int as a code.
+struct Step {
+    bool stop;
+    int code;
+};
+inline Step go_on() { return Step{false, 0}; }
+inline Step stop_with(int code) { return Step{true, code}; }
+
+// Runs the words of one command and says whether eval goes on or the code
+// it ends with; final_code receives the code a proc's return leaves for the end.
 // memo, when given, remembers the command the first word names.
 // offer_wait: the handler may leave its result waiting (zemloResultFromValue).
-int dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
              bool offer_wait = false);
 
 // dispatch, quicker in the common case: nothing traced or stepped, the
 // command remembered in memo.
-int dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
+Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
                    bool offer_wait = false);
 
 // A result left waiting by the command just dispatched, not yet made.
@@ -193,11 +202,12 @@ bool is_plain_word(const char *w, size_t n, bool first);
 // with single blanks, without that text: when every word is either plain
 // text that the tokeniser takes as one word as it stands, or "$" and a plain
 // variable name, the command runs exactly as eval of the joined text would
-// run it (same checks, substitutions, counters and codes). Returns -2, having
-// done nothing, when a word has another form or a reference would not give a
-// plain value; the caller then evaluates the joined text.
-int eval_simple_words(zemloInterp *interp, const char *const *words, const size_t *lens, int n,
-                      CommandMemo *memo);
+// run it (same checks, substitutions, counters and codes), and *code is its
+// code. Returns false, having done nothing, when a word has another form or a
+// reference would not give a plain value; the caller then evaluates the
+// joined text.
+bool eval_simple_words(zemloInterp *interp, const char *const *words, const size_t *lens, int n,
+                       CommandMemo *memo, int *code);
 // The second half of eval_simple_words, for a caller that has made its
 // checks already: words[0] is plain text, and each other word is plain text
 // (vars[i] NULL) or a reference to vars[i], a variable with a plain value.

@@ -107,37 +107,39 @@ int8_t literal_kind(const std::string &t) {
 
 // The operator run on words that need no script: operands that go as they
 // stand or as plain variables' values, exactly as eval_simple_words would
-// take them. Returns -2, having done nothing, when an operand needs more.
-int run_operator_directly(zemloInterp *interp, const char *op, const OperandView *args, int n,
-                          evalx::CommandMemo *memo) {
+// take them, with its code in *code. Returns false, having done nothing, when
+// an operand needs more.
+bool run_operator_directly(zemloInterp *interp, const char *op, const OperandView *args, int n,
+                           evalx::CommandMemo *memo, int *code) {
     const char *parts[3];
     size_t lens[3];
     zemloVar *vars[3] = {nullptr, nullptr, nullptr};
     parts[0] = op;
     lens[0] = strlen(op);
-    if (n > 2 || !evalx::is_plain_word(op, lens[0], true)) return -2;
+    if (n > 2 || !evalx::is_plain_word(op, lens[0], true)) return false;
     std::string scratch_name;
     for (int k = 0; k < n; k++) {
         const OperandView &a = args[k];
         parts[k + 1] = a.text->data();
         lens[k + 1] = a.text->size();
         if (a.value) {
-            if (!exprv::ScratchWords::is_inert(*a.text)) return -2;
+            if (!exprv::ScratchWords::is_inert(*a.text)) return false;
             continue;
         }
         const int8_t kind = a.kind >= 0 ? a.kind : literal_kind(*a.text);
         if (kind == 0) continue;
-        if (kind != 1) return -2;
+        if (kind != 1) return false;
         const char *name = a.name ? a.name->c_str() : nullptr;
         if (!name) {
             scratch_name.assign(a.text->data() + 1, a.text->size() - 1);
             name = scratch_name.c_str();
         }
         zemloVar *v = zemloGetVar(interp, name, -1);
-        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -2;
+        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
         vars[k + 1] = v;
     }
-    return evalx::eval_resolved_words(interp, parts, lens, vars, n + 1, memo);
+    *code = evalx::eval_resolved_words(interp, parts, lens, vars, n + 1, memo);
+    return true;
 }
 
 // Runs "op a ?b?" through eval. Returns 0 with the result in the interpreter,
@@ -148,8 +150,9 @@ int run_operator(zemloInterp *interp, const char *op, const OperandView *args, i
     if (!memo) memo = &operator_memo(op);
     {
         LiteralOff plain;
-        int rc = run_operator_directly(interp, op, args, n, memo);
-        if (rc != -2) return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
+        int rc = 0;
+        if (run_operator_directly(interp, op, args, n, memo, &rc))
+            return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
     }
     exprv::ScratchWords words(interp);
     LiteralOff plain;
@@ -168,8 +171,8 @@ int run_operator(zemloInterp *interp, const char *op, const OperandView *args, i
         parts[count] = t->data();
         lens[count++] = t->size();
     }
-    int rc = evalx::eval_simple_words(interp, parts, lens, count, memo);
-    if (rc == -2) {
+    int rc = 0;
+    if (!evalx::eval_simple_words(interp, parts, lens, count, memo, &rc)) {
         std::string line(parts[0], lens[0]);
         for (int k = 1; k < count; k++) (line += ' ').append(parts[k], lens[k]);
         rc = zemloEval(interp, line.c_str(), 0);

@@ -348,12 +348,12 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
                 waiting = false;
             }
             if (substOnly) return evalx::subst_only_result(interp, words);
-            int r = evalx::dispatch_plain(interp, words, final_code, &st.memo, st.next_plain);
+            evalx::Step r = evalx::dispatch_plain(interp, words, final_code, &st.memo, st.next_plain);
             words.clear();
             if (waiting) zemloSettleResult();
-            if (r >= 0) {
+            if (r.stop) {
                 zemloSettleResult();
-                return r;
+                return r.code;
             }
             break;
         }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/errors.h"
+#include "engine/handler_run.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 
@@ -43,7 +44,7 @@ int zemloCallGuarded(zemloInterp *interp, zemloCmdFunc handler, int argc, char *
     const uint64_t reports = zemlo_report_serial;
     int code;
     try {
-        code = handler(interp, argc, argv, privdata);
+        code = zemloRunHandler(interp, handler, argc, argv, privdata);
     } catch (const std::bad_alloc &) {
         heapstr_alloc_failed = 0;
         code = zemloReportNoMemory(interp, name_of(argv));

@@ -44,7 +44,7 @@ TEST_F(Expressions, ValuesWithoutOperators) {
         {"expr {}", 0, "{}"},
         {"expr {[set b 2]}", 0, "2"},
         {"expr {sqrt(16)}", 0, "4.000000000000000"},
-        {"expr {max(3)}", 0, "0.000000000000000"},
+        {"expr {max(3)}", 1, "0.000000000000000"},
         {"expr {foo(1)}", 1, "Error found in expr. Check expression arguments"},
         {"expr \"(1\"", 1, "Error found in expr. Check expression arguments"},
         {"expr {[nosuchcommand]}", 1, "Error found in expr. Check expression arguments"},

@@ -114,7 +114,8 @@ TEST_F(MathFunctions, FunctAndArityCommands) {
         {"arity abs", 0, "1"},
         {"arity srand", 0, "0"},
         {"arity round", 0, "2"},
-        {"funct error 1", 0, "0.000000000000000"},
+        // Reported, so failed, with the value the function gives.
+        {"funct error 1", 1, "0.000000000000000"},
         {"funct sqrt 16", 0, "4.000000000000000"},
         {"funct SQRT 16", 1, ""},
         {"funct pow 2 2000", 1, ""},

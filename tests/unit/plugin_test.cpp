@@ -55,7 +55,8 @@ TEST(PluginTable, LaterEntriesMoveUpWhenOneGoes) {
     EXPECT_EQ(zemloGetCommand(&t.in, "tp_busy"), nullptr);
     ASSERT_EQ(t.eval("lib -modules"), 0);
     EXPECT_EQ(t.result(), "zemlo_bare");
-    ASSERT_EQ(t.eval("lib zemlo_bare -unload"), 0);
+    // Its missing function is reported again, so the unload fails, yet it is done.
+    ASSERT_EQ(t.eval("lib zemlo_bare -unload"), 1);
     EXPECT_EQ(zemlo_module_count, 0);
 }
 
@@ -114,10 +115,15 @@ TEST_F(PluginNames, NamesAndPathsAreCutBeforeTheExtension) {
 TEST_F(PluginNames, APathOfExactlyTheLimitLoads) {
     const std::string at = padded_path(260);
     ASSERT_EQ(at.size(), 260u);
-    ASSERT_EQ(run("lib {" + at + "}"), 0) << message();
+    // The bare plug-in lacks one of the exports it names, which fails the
+    // command but leaves the library loaded and its other commands registered.
+    run("lib {" + at + "}");
+    EXPECT_NE(message().find("'tp_missing_cmd' in library " + at + " at level"), std::string::npos) << message();
     ASSERT_EQ(run("lib -loaded zemlo_bare"), 0);
     EXPECT_EQ(result(), "1");
-    ASSERT_EQ(run("lib zemlo_bare -unload"), 0) << message();
+    run("lib zemlo_bare -unload");
+    ASSERT_EQ(run("lib -loaded zemlo_bare"), 0);
+    EXPECT_EQ(result(), "0");
     // One character more cuts into the extension: ".s" is kept as it is.
     const std::string past = padded_path(261);
     ASSERT_EQ(past.size(), 261u);

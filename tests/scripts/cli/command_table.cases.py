@@ -57,7 +57,7 @@ CASES = [
      "puts [clearprocs a*]\nputs [procs]\nputs [clearprocs -nocomplain]\nputs <[procs]>\nputs [clearprocs]",
      out("3", "b1", "1", "<>", "0"), 0),
     ("inspect of a name that no variable has, and checkheap",
-     "puts [inspect nosuch]\ncheckheap 120 -v\ncheckheap -5 -verbose\ncheckheap 9",
+     "puts [catch {inspect nosuch} r]<$r>\ncheckheap 120 -v\ncheckheap -5 -verbose\ncheckheap 9",
      "inspect: Variable 'nosuch' not found at level 0 in root" + E
-     + out("0", "checkheap: Checking heap at line 120", "checkheap: Checking heap at line 0"), 0),
+     + out("1<0>", "checkheap: Checking heap at line 120", "checkheap: Checking heap at line 0"), 0),
 ]

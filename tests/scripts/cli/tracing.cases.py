@@ -37,12 +37,12 @@ CASES = [
      "trace list\ntrace add zq_b\ntrace add zq_b\ntrace list\n"
      "proc zq_a {} {}\nproc zq_b {} {}\nproc ZQ_c {} {}\ntrace add zq_* -glob\ntrace list\n"
      "trace remove zq_b\ntrace remove nosuch\ntrace list\ntrace remove *\ntrace list\n"
-     "trace add {} -glob\ntrace list\ntrace bogus x\ntrace log maybe\ntrace LIST",
+     "trace add {} -glob\ntrace list\nputs [catch {trace bogus x}]\ntrace log maybe\ntrace LIST",
      out("No traces registered", "trace 0: 'zq_b'",
          "trace 0: 'zq_b'", "trace 1: 'ZQ_c'", "trace 2: 'zq_a'", "trace 3: 'zq_b'",
          "trace 0: 'zq_b'", "trace 1: 'ZQ_c'", "trace 2: 'zq_a'", "No traces registered",
          "No traces registered")
-     + "trace: Use trace add or trace remove at level 0 in root" + E + out("No traces registered"), 0),
+     + "trace: Use trace add or trace remove at level 0 in root" + E + out("1", "No traces registered"), 0),
     ("the debug switch and its messages",
      "puts [debug]\nputs [debug ON]\nputs [debug]\nputs [debug -quiet]\nputs [debug OFF -quiet]\n"
      "debug print {two\\twords}\ndebug print\nputs <[debug print x]>",
