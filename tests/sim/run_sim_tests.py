@@ -223,13 +223,10 @@ class NoDebris(TempDirCase):
 
     def test_each_movement_leaves_the_quiet_picture(self):
         shot = self.SHOT
-        clear_all = "snooze 1; " + "; ".join("t%d_clear" % n for n in range(1, 16))
-        clear_back = "snooze 1; " + "; ".join("t%d_clear" % n for n in range(15, 0, -1))
         # The staff lies where the test puts it: by column 3 for the picture
         # the staff-out states are held against, then by 92, above three dials.
         lines = ["set staff_locations {3}", "snooze 1; draw_diagram", shot % "other",
-                 "set staff_locations {92}", "snooze 1; draw_diagram", shot % "quiet",
-                 clear_all, shot % "forward", clear_back, shot % "backward", "snooze 1; draw_diagram"]
+                 "set staff_locations {92}", "snooze 1; draw_diagram", shot % "quiet"]
         # Each movement with the staff state it leaves behind.
         movements = [("up_main", "in"), ("down_main", "in"), ("up_and_down", "in"), ("down_brackmoor", "out"),
                      ("up_to_departure", "out"), ("up_departure_to_lws", "out"),
@@ -238,18 +235,40 @@ class NoDebris(TempDirCase):
         for n, (movement, _) in enumerate(movements):
             lines += ["snooze 1; " + movement, shot % ("after%d" % n)]
         self.run_lines(lines)
-        # A track circuit drawn anew lies over the labels and signal marks
-        # beside it, and over the circuit it meets, which the full drawing
-        # puts on top: those pixels, found by drawing every circuit anew in
-        # both orders, may differ.
-        circuits = ["--except-changed", os.path.join(self.tmp, "quiet.png"), os.path.join(self.tmp, "forward.png"),
-                    "--except-changed", os.path.join(self.tmp, "quiet.png"), os.path.join(self.tmp, "backward.png")]
+        # Only the staff's plate may differ, where it is out on purpose.
         for n, (movement, staff) in enumerate(movements):
             with self.subTest(movement=movement, staff=staff):
                 if staff == "in":
-                    code, report = self.compare("after%d" % n, "quiet", *circuits)
+                    code, report = self.compare("after%d" % n, "quiet")
                 else:
-                    code, report = self.compare("after%d" % n, "other", "--except", self.plate(3), *circuits)
+                    code, report = self.compare("after%d" % n, "other", "--except", self.plate(3))
+                self.assertEqual(code, 0, report)
+
+    def test_circuits_drawn_anew_keep_what_lies_over_them(self):
+        # A circuit drawn anew lies over the signal marks, labels and the
+        # circuits the full drawing puts on top of it; those come back, a
+        # circuit among them lit as it stood. Every circuit occupied, then
+        # cleared in either order, gives the quiet picture; a circuit still
+        # occupied while one beneath it is cleared keeps its lit lamps.
+        shot = self.SHOT
+        occupy_all = "; ".join("t%d_occupied" % n for n in range(1, 16) if n != 14)
+        orders = {"forward": range(1, 16), "backward": range(15, 0, -1)}
+        lines = ["set staff_locations {92}", "snooze 1; draw_diagram", shot % "quiet"]
+        for name, order in orders.items():
+            lines += ["snooze 1; %s; %s" % (occupy_all, "; ".join("t%d_clear" % n for n in order)), shot % name]
+        neighbours = [("t13_occupied", "t9_occupied; t9_clear"), ("t15_occupied", "t8_occupied; t8_clear"),
+                      ("t15_occupied", "t14_clear")]
+        for n, (lit, beneath) in enumerate(neighbours):
+            lines += ["snooze 1; draw_diagram; " + lit, shot % ("lit%d" % n), "snooze 1; " + beneath,
+                      shot % ("beneath%d" % n)]
+        self.run_lines(lines)
+        for name in orders:
+            with self.subTest(order=name):
+                code, report = self.compare(name, "quiet")
+                self.assertEqual(code, 0, report)
+        for n, (lit, beneath) in enumerate(neighbours):
+            with self.subTest(lit=lit, beneath=beneath):
+                code, report = self.compare("beneath%d" % n, "lit%d" % n)
                 self.assertEqual(code, 0, report)
 
     def test_staff_taken_and_moved_leaves_the_shelf_whole(self):

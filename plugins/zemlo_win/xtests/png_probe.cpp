@@ -1,9 +1,9 @@
 // zemlo_win_png_probe FILE WxH [X,Y=#RRGGBB ...] [--like OTHER X,Y,W,H DX,DY ...]
-//                    [--same OTHER] [--except X,Y,W,H ...] [--except-changed BASE PIC ...]:
+//                    [--same OTHER] [--except X,Y,W,H ...]:
 // checks a screenshot's size and the colours of some pixels; --like checks that
 // the rectangle X,Y,W,H of OTHER appears in FILE moved by DX,DY; --same checks
-// that FILE is OTHER pixel for pixel, leaving out the --except rectangles and
-// the pixels where PIC differs from BASE. Prints each mismatch, exits 1 when any.
+// that FILE is OTHER pixel for pixel, leaving out the --except rectangles.
+// Prints each mismatch, exits 1 when any.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,22 +66,6 @@ bool mask_rectangle(Mask &m, const char *rect) {
     return true;
 }
 
-bool mask_changes(Mask &m, const char *base_file, const char *pic_file) {
-    zwin::Canvas base, pic;
-    if (!zwin::read_png(base_file, &base) || !zwin::read_png(pic_file, &pic)) {
-        std::printf("cannot read %s or %s\n", base_file, pic_file);
-        return false;
-    }
-    if (base.width != pic.width || base.height != pic.height) {
-        std::printf("%s and %s differ in size\n", base_file, pic_file);
-        return false;
-    }
-    for (int j = 0; j < base.height; ++j)
-        for (int i = 0; i < base.width; ++i)
-            if (base.get(i, j) != pic.get(i, j)) m.skip(i, j);
-    return true;
-}
-
 // FILE against OTHER outside the mask: the first few differing pixels, their
 // count and the box round them.
 bool same_picture(const zwin::Canvas &cv, const zwin::Canvas &other, const Mask &m) {
@@ -112,9 +96,6 @@ int run_same(const zwin::Canvas &cv, int argc, char **argv) {
             other_file = argv[++i];
         } else if (!std::strcmp(argv[i], "--except") && i + 1 < argc) {
             ok = mask_rectangle(m, argv[++i]) && ok;
-        } else if (!std::strcmp(argv[i], "--except-changed") && i + 2 < argc) {
-            ok = mask_changes(m, argv[i + 1], argv[i + 2]) && ok;
-            i += 2;
         }
     }
     if (!other_file) return 0;
@@ -132,7 +113,7 @@ int main(int argc, char **argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: %s FILE WxH [X,Y=#RRGGBB ...] [--like OTHER X,Y,W,H DX,DY ...] [--same OTHER]"
-                     " [--except X,Y,W,H ...] [--except-changed BASE PIC ...]\n",
+                     " [--except X,Y,W,H ...]\n",
                      argv[0]);
         return 2;
     }
@@ -154,11 +135,6 @@ int main(int argc, char **argv) {
     for (int i = 3; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--same") || !std::strcmp(argv[i], "--except")) {
             ++i;  // read by run_same
-            have_other = false;
-            continue;
-        }
-        if (!std::strcmp(argv[i], "--except-changed")) {
-            i += 2;
             have_other = false;
             continue;
         }
