@@ -12,7 +12,7 @@ prefix=$work/prefix
 if ! "$cmake" --install "$build" --prefix "$prefix" > "$work/out" 2>&1; then
   fail "cmake --install"; exit 1
 fi
-for f in bin/vennacot bin/zemlo bin/zemlo_win.so share/doc/vennacot/README.md share/doc/vennacot/linux.md \
+for f in bin/vennacot bin/zemlo bin/zemlo_win.so share/doc/vennacot/README.md share/doc/vennacot/linux.md share/doc/vennacot/differences.md \
          share/xscreensaver/config/vennacot.xml share/applications/vennacot.desktop; do
   if [ -f "$prefix/$f" ]; then ok "installed $f"; else fail "installed $f"; fi
 done

@@ -18,7 +18,7 @@ ok "cpack made $(basename "$deb")"
 dpkg-deb -c "$deb" | awk '{print $NF}' > "$work/list"
 for f in ./usr/bin/vennacot ./usr/bin/zemlo ./usr/bin/zemlo_win.so \
          ./usr/share/xscreensaver/config/vennacot.xml ./usr/share/applications/vennacot.desktop \
-         ./usr/share/doc/vennacot/README.md ./usr/share/doc/vennacot/linux.md ./usr/share/doc/vennacot/vennacot.png; do
+         ./usr/share/doc/vennacot/README.md ./usr/share/doc/vennacot/linux.md ./usr/share/doc/vennacot/differences.md ./usr/share/doc/vennacot/vennacot.png; do
   if grep -qxF "$f" "$work/list"; then ok "package holds $f"; else fail "package holds $f"; fi
 done
 if grep -v -e '^\./usr/$' -e '^\./usr/bin/' -e '^\./usr/share/' "$work/list" > "$work/out"; then
