@@ -110,6 +110,8 @@ int run_file(int argc, char **argv) {
     list.push_back(placeholder);
     for (int i = 1; i < argc; i++) list.push_back(argv[i]);
     zemloSetStartupVars(&interp, static_cast<int>(list.size()), list.data());
+    // The file is the running script, for `info script` and #__FILE__.
+    zemloSetLoadedScriptPath(argv[1]);
 
     // As the host does: the macro preprocessor, then the number literals. A
     // rejected script ends the run after the preprocessor's own message; one

@@ -70,15 +70,6 @@ bool is_empty_file(const char *file)
     return file_size64(file) == 0;
 }
 
-// The sourced file becomes the loaded script, for `info script`, the console
-// title and #__FILE__, and stays so after it has run.
-void remember_script_path(const char *file)
-{
-    char full[PATH_MAX_CHARS + 1] = "";
-    full_path(file, full);
-    snprintf(zemloLoadedScript.path, sizeof zemloLoadedScript.path, "%s", *full ? full : file);
-}
-
 // A text the preprocessor refuses (it has said why) is run as it was read:
 // its directives are comments to eval.
 void preprocess_or_keep(char **text)
@@ -110,7 +101,8 @@ int zemloCommandSource(zemloInterp *interp, int argc, char **argv, void *)
         return 1;
     }
     opt_escape = 1;
-    remember_script_path(file);
+    // The sourced file becomes the loaded script, and stays so after it has run.
+    zemloSetLoadedScriptPath(file);
     if (!read) {
         zemloSetResult(interp, "", 0);
         return 0;

@@ -19,6 +19,9 @@ extern zemloLoadedScriptState zemloLoadedScript;
 
 // Releases the loaded text and clears the loaded flag (the path stays).
 void zemloForgetLoadedScript();
+// Makes FILE's full path the loaded script's path, for `info script`, the
+// console title and #__FILE__ (the text loaded stays as it is).
+void zemloSetLoadedScriptPath(const char *file);
 
 enum { ZEMLO_PROMPT_MAX = 256 };
 extern const char *const zemlo_default_prompt;  // "$u@$h$s$k$g"

@@ -13,6 +13,7 @@
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
+#include "incw/filequery.h"
 #include "incw/heapstr.h"
 #include "incw/ini_reader.h"
 #include "incw/line_input.h"
@@ -23,6 +24,12 @@ zemloLoadedScriptState zemloLoadedScript = {nullptr, 0, "", 0};
 void zemloForgetLoadedScript() {
     heapstr_free(&zemloLoadedScript.text);
     zemloLoadedScript.loaded = 0;
+}
+
+void zemloSetLoadedScriptPath(const char *file) {
+    char full[sizeof zemloLoadedScript.path] = "";
+    full_path(file, full);
+    snprintf(zemloLoadedScript.path, sizeof zemloLoadedScript.path, "%s", *full ? full : file);
 }
 
 namespace {

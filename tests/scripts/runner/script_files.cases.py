@@ -14,3 +14,11 @@ CASES = [
     ("unbalanced braces", "puts {a\n", "Error: 1 too many { braces\r\n"
      "Error: Open brace started at line 1, last closing brace at 0\r\n", 1),
 ]
+
+# The file the runner was given is the running script, at the top level, inside
+# a proc and for the preprocessor's #__FILE__ (each case runs as case.zem).
+CASES += [
+    ("info script names the file", "puts [string match */case.zem [info script]]\n", "1\r\n", 0),
+    ("the same inside a proc", "proc p {} {info script}\nputs [string equal [p] [info script]]\n", "1\r\n", 0),
+    ("#__FILE__ names the file", "set f #__FILE__\nputs [string match */case.zem $f]\n", "1\r\n", 0),
+]
