@@ -138,6 +138,7 @@ char *zemloGrowValue(zemloVar *v, size_t need) {
 }
 
 void zemloValueGrown(const zemloVar *v, size_t len) {
+    memguard_value_replaced(v);  // grown is a new value, wherever realloc left it
     if (v->type != ZEMLO_VT_AUTO) {
         last_grown = LastGrown();
         return;
@@ -149,6 +150,11 @@ void zemloValueGrown(const zemloVar *v, size_t len) {
 
 void zemloValueEdited(const zemloVar *v) {
     if (last_grown.var == v) last_grown = LastGrown();
+}
+
+void zemloValueReplaced(const zemloVar *v) {
+    zemloValueEdited(v);
+    memguard_value_replaced(v);
 }
 
 // ---- records ---------------------------------------------------------------
@@ -368,6 +374,7 @@ size_t zemloValueBytes(const zemloVar *v) {
 // reused, so an address taken of it stays valid. The byte length then counts
 // exactly what the buffer holds, so no reader of it can run past the buffer.
 static int store_copy(zemloVar *dst, const char *from, size_t n) {
+    zemloValueReplaced(dst);
     if (dst->val && strlen(dst->val) >= n) {
         memmove(dst->val, from, n);
         dst->val[n] = '\0';
@@ -451,6 +458,7 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 // ---- writes ------------------------------------------------------------------
 
 static void write_value(zemloVar *v, const char *value) {
+    zemloValueReplaced(v);
     zemlo_replace(&v->val, value);
     v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
     v->changed = 1;
@@ -509,6 +517,7 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
                              "const", name, interp->callframe->level, zemloProcName(interp));
             return 1;
         }
+        zemloValueReplaced(v);
         zemlo_replace(&v->val, value);
         if (holds_bytes(v)) v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
         v->is_constant = 1;
@@ -549,10 +558,18 @@ int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag) {
 
 void zemloPropagateLinks(zemloVar *var) {
     if (!var || !var->parent) return;
+    if (var->subscript && var->parent->type == ZEMLO_VT_ARRAY) {
+        // An alias of one element: the element changes, never the array's own value.
+        if (var->parent->table) var->parent->table->set(var->subscript, var->val && *var->val ? var->val : "{}", 1);
+        var->parent->changed = 1;
+        var->changed = 1;
+        return;
+    }
     for (zemloVar *t = var->parent; t; t = t->parent) {
         if (var->val) {
             zemloCopyValue(t, var);
         } else {
+            zemloValueReplaced(t);
             free(t->val);
             t->val = nullptr;
             if (holds_bytes(t)) t->length = 0;

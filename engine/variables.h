@@ -57,6 +57,10 @@ int zemloVarExists(zemloInterp *interp, const char *name);
 int zemloSetVarType(zemloInterp *interp, const char *name, int type);
 int zemloSetVarLength(zemloInterp *interp, const char *name, int length);
 int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag);
+// Passes var's value on to what it is linked to: every variable along its link
+// chain, or, for an alias of an array element, that element. Every writer that
+// changes a value other than through set_var calls it, so that an alias made by
+// upvar or global and its target never disagree.
 void zemloPropagateLinks(zemloVar *var);
 // dst's value becomes a copy of src's: every byte of a plain value (one with
 // NULs inside included), else its text. A plain dst's byte length becomes the
@@ -95,6 +99,11 @@ char *zemloGrowValue(zemloVar *v, size_t need);
 void zemloValueGrown(const zemloVar *v, size_t len);
 // v's value text was changed in place by other means: its length is measured again.
 void zemloValueEdited(const zemloVar *v);
+// v holds a new value, whether in new storage or written over the old: its
+// length is measured again, and an address taken of its old value buffer stops
+// reaching anything. Every writer that replaces a value calls it; writes through
+// the value's address and fixed-length edits in place do not.
+void zemloValueReplaced(const zemloVar *v);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.
