@@ -49,6 +49,10 @@ struct zemloVar {
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
+// The newest variable of frame f named name, found as zemloGetVar finds it but
+// in f itself (no "::" rule, no alias refresh); NULL when f holds none. Costs
+// the same however many variables f holds.
+zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name);
 zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, int level);
 int set_var(zemloInterp *interp, const char *name, const char *value);
 int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int static_flag,
@@ -86,6 +90,9 @@ zemloVar *zemloNewVar(const char *name, const char *value);
 // Unlinks var from frame's list and releases it (an alias never releases what
 // belongs to its target). Returns 1 when var was in the list.
 int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var);
+// Unlinks and releases the count records of vars in one pass over frame's list
+// (the pass stops once all are found). Returns how many of them it held.
+size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t count);
 // Releases one record: value, owned table and stack, name, subscript; tells the
 // aliases that named it so none keeps a dangling link.
 void zemloFreeVar(zemloVar *var);
