@@ -85,6 +85,7 @@ Outcome write_through_value(zemloInterp *interp, zemloVar *ptr, const char *srcn
     if (!a || !memguard_write(a, bytes, n)) return kFault;
     char buf[32];
     snprintf(buf, sizeof buf, "%lld", static_cast<long long>(a));
+    zemloValueReplaced(ptr);
     zemlo_replace(&ptr->val, buf);
     ptr->changed = 1;
     return kWritten;

@@ -50,6 +50,7 @@ int create(zemloInterp *interp, int argc, char **argv) {
         return 1;
     }
     v->type = ZEMLO_VT_STACK;
+    zemloValueReplaced(v);
     zemlo_replace(&v->val, "<stack>");
     v->stack = s;
     v->changed = 1;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commands/byte_values.h"
 #include "commands/fixed_strings.h"
 #include "commands/var_util.h"
 #include "engine/errors.h"
@@ -25,6 +26,7 @@ bool store_block(zemloVar *v, const char *bytes, size_t n) {
     if (!block) return false;
     memcpy(block, bytes, n);
     block[n] = '\0';
+    zemloValueReplaced(v);
     free(v->val);
     v->val = block;
     v->length = static_cast<int32_t>(n);
@@ -91,7 +93,9 @@ int zemloCommandRandomstr(zemloInterp *interp, int argc, char **argv, void *) {
     if (varcmd::refuse_const(interp, argv[0], name, existing)) return 1;
     zemloVar *v = nullptr;
     if (set_var(interp, name, "") == 0) v = zemloGetVar(interp, name, -1);
-    if (!v || !store_block(v, text.data(), text.size())) {
+    // Through the shared byte writer, so the text reaches the target of a
+    // global or upvar alias (or the array element it stands for).
+    if (!v || !bytecmd::store_bytes(v, text.data(), text.size())) {
         zemloReportError(interp, "%s: Failed to set '%s' at level %i in %s\r\n", argv[0], name, level(interp),
                          zemloProcName(interp));
         zemloSetResult(interp, "0", 0);
@@ -146,5 +150,6 @@ int zemloCommandMakestr(zemloInterp *interp, int argc, char **argv, void *) {
     int32_t kept = v->length;
     if (!store_block(v, text.data(), text.size())) return 1;
     v->length = kept < len ? kept : len;
+    zemloPropagateLinks(v);
     return 0;
 }

@@ -36,6 +36,7 @@ std::string value_or_word(zemloInterp *interp, const char *word) {
 }
 
 static bool put(zemloVar *v, const std::string &text) {
+    zemloValueReplaced(v);
     size_t n = text.size();
     if (v->val && strlen(v->val) >= n) {
         // A text that does not grow keeps its block, and any address taken of it.

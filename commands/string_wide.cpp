@@ -84,9 +84,11 @@ int zemloStringToWchar(zemloInterp *interp, int argc, char **argv, void *) {
         free(block);
         return 1;
     }
+    zemloValueReplaced(target);
     free(target->val);
     target->val = reinterpret_cast<char *>(block);
     target->length = static_cast<int32_t>(2 * n);
     target->changed = 1;
+    zemloPropagateLinks(target);
     return 0;
 }

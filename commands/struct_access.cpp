@@ -154,8 +154,9 @@ int zemloCommandNew(zemloInterp *interp, int argc, char **argv, void *) {
     char **fields = nullptr;
     int count = 0;
     long total = 0;
+    zemloCallFrame *f = structcmd::frame_holding(interp, structcmd::holder(t));
     for (AssocNode *n = t->members->head; n; n = n->next) {
-        zemloVar *m = structcmd::member_var(interp, t, n);
+        zemloVar *m = structcmd::member_in(f, n);
         if (!m) continue;
         std::string field = m->name;
         size_t scope = field.rfind("::");

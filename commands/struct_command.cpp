@@ -199,8 +199,9 @@ int zemloStructElements(zemloInterp *interp, int argc, char **argv, void *) {
                                 name, level(interp), zemloProcName(interp));
     std::string out;
     int listed = 0;
+    zemloCallFrame *f = structcmd::frame_holding(interp, structcmd::holder(s));
     for (AssocNode *n = s->members ? s->members->head : nullptr; n; n = n->next) {
-        zemloVar *m = structcmd::member_var(interp, s, n);
+        zemloVar *m = structcmd::member_in(f, n);
         if (!m) continue;
         if (strcmp(opt, "-size") == 0) {
             char buf[32];

@@ -120,7 +120,8 @@ bool add_member(zemloInterp *interp, zemloVar *s, const char *name, const std::s
     m->length = static_cast<int32_t>(f.size);
     m->is_pointer = 1;
     m->type = ZEMLO_VT_FIELD;
-    AssocNode *node = s->members->add_ptr_key(m);
+    // A record just made is no member yet: no search of the list.
+    AssocNode *node = s->members->append_ptr_key(m);
     if (node) node->value = AssocCell{ASSOC_TEXT, reinterpret_cast<intptr_t>(zemlo_strdup(m->name))};
     return true;
 }

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "commands/struct_index.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/variables.h"
@@ -21,31 +22,27 @@ zemloVar *holder(zemloVar *var) {
 }
 
 zemloCallFrame *frame_holding(zemloInterp *interp, const zemloVar *var) {
-    for (zemloCallFrame *f = interp ? interp->callframe : nullptr; f; f = f->parent)
-        for (zemloVar *v = f->variables; v; v = v->next)
-            if (v == var) return f;
+    // A frame's variable of that name is found through its lookup aid, so no
+    // frame's whole list is walked.
+    for (zemloCallFrame *f = interp && var && var->name ? interp->callframe : nullptr; f; f = f->parent)
+        if (zemloFindInFrame(f, var->name) == var) return f;
     return nullptr;
 }
 
-zemloVar *member_var(zemloInterp *interp, zemloVar *s, const AssocNode *node) {
-    if (!node || !assoc_is_text(node->value)) return nullptr;
-    const char *name = reinterpret_cast<const char *>(node->value.datum);
-    zemloCallFrame *f = frame_holding(interp, holder(s));
-    // The pointer cell names the record; the name proves it is still that member.
-    for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next)
-        if (reinterpret_cast<intptr_t>(v) == node->key.datum && v->type == ZEMLO_VT_FIELD && v->name &&
-            strcmp(v->name, name) == 0)
-            return v;
+zemloVar *member_in(zemloCallFrame *f, const AssocNode *node) {
+    const char *name = node_name(node);
+    // The pointer cell names the record; finding it under the member's name
+    // proves it is still that member.
+    zemloVar *v = f && name ? zemloFindInFrame(f, name) : nullptr;
+    if (v && reinterpret_cast<intptr_t>(v) == node->key.datum && v->type == ZEMLO_VT_FIELD) return v;
     return nullptr;
 }
 
 zemloVar *find_member(zemloInterp *interp, zemloVar *s, const std::string &field, bool by_last_part) {
     if (!s || !s->members) return nullptr;
-    for (AssocNode *n = s->members->head; n; n = n->next) {
-        zemloVar *m = member_var(interp, s, n);
-        if (!m) continue;
-        if ((by_last_part ? last_part(m->name) : after_first_dot(m->name)) == field) return m;
-    }
+    zemloCallFrame *f = frame_holding(interp, holder(s));
+    for (const AssocNode *n : members_named(*s->members, field, by_last_part))
+        if (zemloVar *m = member_in(f, n)) return m;
     return nullptr;
 }
 

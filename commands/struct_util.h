@@ -18,8 +18,9 @@ namespace structcmd {
 zemloVar *holder(zemloVar *var);
 // The frame whose list holds var (searched from the current frame to the root).
 zemloCallFrame *frame_holding(zemloInterp *interp, const zemloVar *var);
-// The member variable a member-list node refers to, when it still exists.
-zemloVar *member_var(zemloInterp *interp, zemloVar *s, const AssocNode *node);
+// The member variable a member-list node refers to, when it still exists in
+// frame f (the frame holding the struct, found by frame_holding).
+zemloVar *member_in(zemloCallFrame *f, const AssocNode *node);
 
 // A struct with an address, a size and a member list.
 bool is_struct(const zemloVar *v);

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "commands/struct_util.h"
 #include "engine/errors.h"
@@ -29,21 +30,18 @@ char *resolveStructMember(zemloInterp *interp, const char *structname, const cha
     return zemlo_strndup(text.data(), text.size());
 }
 
-// Removes the member variables; a member already gone counts as released.
-static int release_members(zemloInterp *interp, zemloVar *s, int complain) {
-    for (AssocNode *n = s->members->head; n; n = n->next) {
-        zemloVar *m = structcmd::member_var(interp, s, n);
-        if (!m) continue;
-        std::string name = m->name;
-        zemloCallFrame *f = structcmd::frame_holding(interp, m);
-        if (!f || !zemloRemoveVar(f, m)) {
-            if (complain)
-                zemloReportError(interp, "Failed to release struct member '%s' at level %i in %s\r\n",
-                                 name.c_str(), level(interp), zemloProcName(interp));
-            return 1;
-        }
-    }
-    return 0;
+// Removes the member variables, all in one pass over the frame's list; a
+// member already gone counts as released.
+static int release_members(zemloInterp *interp, zemloVar *s, zemloCallFrame *f, int complain) {
+    std::vector<zemloVar *> members;
+    for (AssocNode *n = s->members->head; n; n = n->next)
+        if (zemloVar *m = structcmd::member_in(f, n)) members.push_back(m);
+    std::string first = members.empty() ? std::string() : members.front()->name;
+    if (zemloRemoveVars(f, members.data(), members.size()) == members.size()) return 0;
+    if (complain)
+        zemloReportError(interp, "Failed to release struct member '%s' at level %i in %s\r\n", first.c_str(),
+                         level(interp), zemloProcName(interp));
+    return 1;
 }
 
 int zemloStructUnset(zemloInterp *interp, const char *name, int complain) {
@@ -57,7 +55,7 @@ int zemloStructUnset(zemloInterp *interp, const char *name, int complain) {
     }
     zemloCallFrame *f = structcmd::frame_holding(interp, s);
     if (!s->parent) {  // an alias leaves its target's members and block alone
-        if (release_members(interp, s, complain)) return 1;
+        if (release_members(interp, s, f, complain)) return 1;
         memguard_release_owned(s);
         delete s->members;
         s->members = nullptr;

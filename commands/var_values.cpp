@@ -60,9 +60,11 @@ int zemloCommandSetAt(zemloInterp *interp, int argc, char **argv, void *) {
                                                               static_cast<size_t>(length));
     if (element) return zemloSetArrayElementRef(interp, name.c_str(), piece.c_str(), 0, 0, 0);
     if (!v->val) return set_var(interp, name.c_str(), piece.c_str());
+    zemloValueReplaced(v);
     zemlo_replace(&v->val, piece.c_str());
     v->length = static_cast<int32_t>(piece.size());
     v->changed = 1;
+    zemloPropagateLinks(v);
     return 0;
 }
 

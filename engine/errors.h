@@ -23,9 +23,11 @@ extern int32_t zemlo_current_line;
 // command it ran reported its failure.
 extern uint64_t zemlo_report_serial;
 
-int zemloReportError(zemloInterp *interp, const char *format, ...)
+// Both have C linkage: a plug-in written in C finds them by these names in the
+// running program (docs/linux.md lists what it offers).
+extern "C" int zemloReportError(zemloInterp *interp, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
-void zemloReportException(const char *where, const char *detail);
+extern "C" void zemloReportException(const char *where, const char *detail);
 int zemloArityError(zemloInterp *interp, int argc, char **argv);
 int zemloSetErrorCode(zemloInterp *interp, int code, const char *text);
 const char *zemloReturnCodeName(zemloInterp *interp, int code);

@@ -12,7 +12,8 @@ extern int32_t zemlo_handler_depth;
 // Last line at which the preprocessor met a {*} (0 when none).
 extern int32_t zemlo_expand_line;
 
-int zemloEval(zemloInterp *interp, const char *script, short substOnly);
+// C linkage, so that plug-ins find it by this name in the running program.
+extern "C" int zemloEval(zemloInterp *interp, const char *script, short substOnly);
 char *zemloMergeArgs(char **out, int argc, char **argv);
 int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out);
 

@@ -100,7 +100,9 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len);
 char *zemloResultBuffer(zemloInterp *interp, size_t len);
 // Counts the calls of zemloSetResult (so eval can tell whether a result was replaced).
 extern uint64_t zemlo_result_serial;
-const char *zemloProcName(zemloInterp *interp);
+// The running proc's name, "root" outside one; C linkage for plug-ins, which
+// end their messages with it.
+extern "C" const char *zemloProcName(zemloInterp *interp);
 zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level);
 
 int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc handler,

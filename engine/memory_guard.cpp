@@ -253,6 +253,15 @@ void memguard_forget_var(const zemloVar *var) {
     memguard_release_owned(var);
 }
 
+void memguard_value_replaced(const zemloVar *var) {
+    Registry &r = reg();
+    if (r.values.empty()) return;
+    auto val = r.values.find(var);
+    if (val == r.values.end()) return;
+    drop_block(r, val->second);
+    r.values.erase(val);
+}
+
 int memguard_find(int64_t address, int64_t *start, size_t *size, int *kind) {
     size_t off = 0;
     int64_t at = 0;

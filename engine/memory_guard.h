@@ -11,7 +11,8 @@
 //   holding the address of the variable's value buffer (least significant
 //   byte first) and cannot be written;
 // - a variable's value buffer: its text and terminating NUL, measured at each
-//   access, while the variable exists and holds that same buffer;
+//   access, until the value is replaced or the variable removed (writes through
+//   the buffer's own address, and edits in place of a fixed length, keep it);
 // - a block made here for a struct or by `malloc`, until it is released.
 // A constant's value buffer, and the block of a struct (its owner) that is a
 // constant, read as usual but are never written.
@@ -49,6 +50,10 @@ int64_t memguard_value_address(zemloVar *var);
 // The variable is being freed: its record, its value buffer and the blocks it
 // owns stop being live.
 void memguard_forget_var(const zemloVar *var);
+// The variable's value was replaced: the address of its old value buffer dies,
+// also when the new text was written into the same storage. A later
+// memguard_value_address gives the new value a new address.
+void memguard_value_replaced(const zemloVar *var);
 
 // The live block holding address: its start, live size in bytes and kind.
 // Returns 0 (and fills nothing) when address lies in no live block.

@@ -294,6 +294,7 @@ int zemloCommandCombiMath(zemloInterp *interp, int argc, char **argv, void *)
         int rc = combi_compute(interp, argv, left, is_unsigned, text, sizeof text);
         if (rc) return rc;
         if (var) {
+            zemloValueReplaced(var);
             heapstr_free(&var->val);
             heapstr_append(&var->val, text, -1);
             // The new text is a new buffer: a byte length kept from the old one could run past it.

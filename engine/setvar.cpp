@@ -135,6 +135,7 @@ static int read_plain(zemloInterp *interp, const char *name, short report) {
 
 static void write_chain(zemloVar *v, const char *value) {
     for (zemloVar *t = v; t; t = t->parent) {
+        zemloValueReplaced(t);
         zemlo_replace(&t->val, value);
         t->length = static_cast<int32_t>(strlen(t->val ? t->val : ""));
         t->changed = 1;
@@ -154,6 +155,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             return 1;
         }
         if (v->type == ZEMLO_VT_AUTO && v->parent && v->parent->type == ZEMLO_VT_ARRAY) {
+            zemloValueReplaced(v);
             zemlo_replace(&v->val, value);
             v->length = static_cast<int32_t>(strlen(value));
             v->changed = 1;
@@ -172,6 +174,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             if (!v->parent) delete v->table;
             v->table = nullptr;
             v->type = ZEMLO_VT_AUTO;
+            zemloValueReplaced(v);
             free(v->val);
             v->val = nullptr;
             free(v->subscript);

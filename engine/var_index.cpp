@@ -10,6 +10,8 @@
 #include "engine/interp.h"
 #include "engine/variables.h"
 
+uint64_t zemlo_lookup_steps = 0;
+
 namespace {
 
 // Lists shorter than this are walked: an aid would cost more than it saves.
@@ -46,6 +48,7 @@ void take_in(VarIndex &ix, zemloVar *from, zemloVar *to, bool fresh) {
     }
     std::unordered_map<std::string_view, bool> seen;
     for (zemloVar *v = from; v != to; v = v->next) {
+        zemlo_lookup_steps++;
         if (!v->name) continue;
         std::string_view key(v->name);
         if (!fresh) {
@@ -73,7 +76,10 @@ void rebuild(zemloCallFrame *f, VarIndex &ix) {
 void catch_up(zemloCallFrame *f, VarIndex &ix) {
     if (ix.head == f->variables) return;
     zemloVar *v = f->variables;
-    while (v && v != ix.head) v = v->next;
+    while (v && v != ix.head) {
+        v = v->next;
+        zemlo_lookup_steps++;
+    }
     if (!v && ix.head) {
         rebuild(f, ix);  // the head the aid knew is gone from the list
         return;
@@ -83,8 +89,10 @@ void catch_up(zemloCallFrame *f, VarIndex &ix) {
 }
 
 zemloVar *walk(zemloCallFrame *f, const char *name) {
-    for (zemloVar *v = f->variables; v; v = v->next)
+    for (zemloVar *v = f->variables; v; v = v->next) {
+        zemlo_lookup_steps++;
         if (v->name && strcmp(v->name, name) == 0) return v;
+    }
     return nullptr;
 }
 
@@ -96,8 +104,10 @@ zemloVar *var_index_find(zemloCallFrame *f, const char *name, bool *answered) {
     if (!ix) return nullptr;
     // The newest few records answer most lookups sooner than a hash does.
     int near = 0;
-    for (zemloVar *v = f->variables; v && near < 4; v = v->next, near++)
+    for (zemloVar *v = f->variables; v && near < 4; v = v->next, near++) {
+        zemlo_lookup_steps++;
         if (v->name && strcmp(v->name, name) == 0) return v;
+    }
     catch_up(f, *ix);
     auto it = ix->slots.find(std::string_view(name));
     if (it == ix->slots.end()) return nullptr;
@@ -124,11 +134,13 @@ void var_index_forget(zemloCallFrame *f, const zemloVar *v) {
         if (it != ix->slots.end() && it->second->var == v) {
             // An older record of the same name, if any, takes its place.
             zemloVar *older = nullptr;
-            for (zemloVar *o = v->next; o; o = o->next)
+            for (zemloVar *o = v->next; o; o = o->next) {
+                zemlo_lookup_steps++;
                 if (o->name && strcmp(o->name, v->name) == 0) {
                     older = o;
                     break;
                 }
+            }
             if (older) it->second->var = older;
             else ix->slots.erase(it);
             return;

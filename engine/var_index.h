@@ -6,9 +6,15 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 struct zemloCallFrame;
 struct zemloVar;
+
+// Records passed over by searches of frame lists and struct member lists, and
+// taken in by lookup aids: a count of lookup work that tests can compare at
+// different sizes, where a clock would be noise.
+extern uint64_t zemlo_lookup_steps;
 
 // The newest variable of frame f named name. Sets *answered to false, and
 // returns NULL, when the frame has no aid: the caller walks the list.

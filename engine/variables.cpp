@@ -5,7 +5,9 @@
 #include <string.h>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "commands/structs.h"
@@ -149,6 +151,7 @@ static char *grow_value(zemloVar *v, size_t need) {
 }
 
 void zemloValueGrown(const zemloVar *v, size_t len) {
+    memguard_value_replaced(v);  // grown is a new value, wherever realloc left it
     if (v->type != ZEMLO_VT_AUTO) {
         last_grown = LastGrown();
         return;
@@ -160,6 +163,11 @@ void zemloValueGrown(const zemloVar *v, size_t len) {
 
 void zemloValueEdited(const zemloVar *v) {
     if (last_grown.var == v) last_grown = LastGrown();
+}
+
+void zemloValueReplaced(const zemloVar *v) {
+    zemloValueEdited(v);
+    memguard_value_replaced(v);
 }
 
 // ---- records ---------------------------------------------------------------
@@ -338,12 +346,35 @@ void zemloFreeVar(zemloVar *var) {
 int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
     if (!frame || !var) return 0;
     zemloVar **link = &frame->variables;
-    while (*link && *link != var) link = &(*link)->next;
+    while (*link && *link != var) {
+        link = &(*link)->next;
+        zemlo_lookup_steps++;
+    }
     if (!*link) return 0;
     var_index_forget(frame, var);
     *link = var->next;
     zemloFreeVar(var);
     return 1;
+}
+
+size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t count) {
+    if (!frame || !vars || count == 0) return 0;
+    std::unordered_set<const zemloVar *> wanted(vars, vars + count);
+    std::vector<zemloVar *> found;
+    for (zemloVar **link = &frame->variables; *link && found.size() < wanted.size();) {
+        zemloVar *v = *link;
+        if (wanted.count(v)) {
+            *link = v->next;
+            found.push_back(v);
+        } else {
+            link = &v->next;
+            zemlo_lookup_steps++;
+        }
+    }
+    // The lookup aid starts over rather than forget records one by one.
+    var_index_drop(frame);
+    for (zemloVar *v : found) zemloFreeVar(v);
+    return found.size();
 }
 
 // ---- lookup ----------------------------------------------------------------
@@ -379,6 +410,7 @@ size_t zemloValueBytes(const zemloVar *v) {
 // reused, so an address taken of it stays valid. The byte length then counts
 // exactly what the buffer holds, so no reader of it can run past the buffer.
 static int store_copy(zemloVar *dst, const char *from, size_t n) {
+    zemloValueReplaced(dst);
     if (dst->val && strlen(dst->val) >= n) {
         memmove(dst->val, from, n);
         dst->val[n] = '\0';
@@ -408,6 +440,24 @@ static void refresh_alias(zemloInterp *interp, zemloVar *v) {
         zemloCopyValue(v, v->parent);
 }
 
+zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
+    if (!f || !name) return nullptr;
+    bool answered = false;
+    zemloVar *found = var_index_find(f, name, &answered);
+    if (answered) return found;
+    size_t walked = 0;
+    for (zemloVar *v = f->variables; v; v = v->next, walked++) {
+        if (v->name && strcmp(v->name, name) == 0) {
+            var_index_walked(f, walked);
+            zemlo_lookup_steps += walked;
+            return v;
+        }
+    }
+    var_index_walked(f, walked);
+    zemlo_lookup_steps += walked;
+    return nullptr;
+}
+
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     if (!interp || !interp->callframe) {
         zemloReportError(interp, "getvar: NULL callframe at level %i in %s\r\n", 0,
@@ -416,22 +466,10 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     }
     if (!name || !*name) return nullptr;
     try {
-        zemloCallFrame *f = frame_for(interp, &name, level);
-        bool answered = false;
-        zemloVar *found = var_index_find(f, name, &answered);
-        if (answered) {
-            if (found) refresh_alias(interp, found);
-            return found;
-        }
-        size_t walked = 0;
-        for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next, walked++) {
-            if (v->name && strcmp(v->name, name) == 0) {
-                var_index_walked(f, walked);
-                refresh_alias(interp, v);
-                return v;
-            }
-        }
-        var_index_walked(f, walked);
+        zemloCallFrame *f = frame_for(interp, &name, level);  // drops a leading "::" from name
+        zemloVar *found = zemloFindInFrame(f, name);
+        if (found) refresh_alias(interp, found);
+        return found;
     } catch (...) {
         zemloReportException("zemloGetVar", nullptr);
     }
@@ -462,6 +500,7 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 // ---- writes ------------------------------------------------------------------
 
 static void write_value(zemloVar *v, const char *value) {
+    zemloValueReplaced(v);
     zemlo_replace(&v->val, value);
     v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
     v->changed = 1;
@@ -536,6 +575,7 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
                              "const", name, interp->callframe->level, zemloProcName(interp));
             return 1;
         }
+        zemloValueReplaced(v);
         zemlo_replace(&v->val, value);
         if (holds_bytes(v)) v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
         v->is_constant = 1;
@@ -576,10 +616,18 @@ int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag) {
 
 void zemloPropagateLinks(zemloVar *var) {
     if (!var || !var->parent) return;
+    if (var->subscript && var->parent->type == ZEMLO_VT_ARRAY) {
+        // An alias of one element: the element changes, never the array's own value.
+        if (var->parent->table) var->parent->table->set(var->subscript, var->val && *var->val ? var->val : "{}", 1);
+        var->parent->changed = 1;
+        var->changed = 1;
+        return;
+    }
     for (zemloVar *t = var->parent; t; t = t->parent) {
         if (var->val) {
             zemloCopyValue(t, var);
         } else {
+            zemloValueReplaced(t);
             free(t->val);
             t->val = nullptr;
             if (holds_bytes(t)) t->length = 0;
@@ -606,20 +654,19 @@ static void drop_frame(zemloInterp *interp) {
     std::unique_ptr<char, void (*)(void *)> procname(f->procname, free);
     f->procname = nullptr;
     // Structs first: they remove their own field variables and memory blocks.
-    for (;;) {
-        zemloVar *s = f->variables;
-        while (s && !(s->type == ZEMLO_VT_STRUCT && !s->parent && s->members && s->name))
-            s = s->next;
-        if (!s) break;
-        char *name = zemlo_strdup(s->name);
-        zemloStructUnset(interp, name, 0);
-        free(name);
-        for (zemloVar *v = f->variables; v; v = v->next) {
-            if (v == s) {  // not removed: release its members here so the loop ends
-                delete s->members;
-                s->members = nullptr;
-                s->type = ZEMLO_VT_AUTO;
-            }
+    // Their names are taken in one pass; each is then found by name.
+    std::vector<std::string> structs;
+    for (zemloVar *v = f->variables; v; v = v->next)
+        if (v->type == ZEMLO_VT_STRUCT && !v->parent && v->members && v->name) structs.emplace_back(v->name);
+    for (const std::string &name : structs) {
+        zemloVar *s = zemloFindInFrame(f, name.c_str());
+        if (!s || s->type != ZEMLO_VT_STRUCT || s->parent || !s->members) continue;
+        zemloStructUnset(interp, name.c_str(), 0);
+        if (zemloFindInFrame(f, name.c_str()) == s) {
+            // Not removed: its members go with the rest of the frame.
+            delete s->members;
+            s->members = nullptr;
+            s->type = ZEMLO_VT_AUTO;
         }
     }
     var_index_drop(f);

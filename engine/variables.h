@@ -49,6 +49,10 @@ struct zemloVar {
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
+// The newest variable of frame f named name, found as zemloGetVar finds it but
+// in f itself (no "::" rule, no alias refresh); NULL when f holds none. Costs
+// the same however many variables f holds.
+zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name);
 zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, int level);
 // Creates or assigns a plain variable, through its aliases. A constant is
 // never written: set_var refuses it (1) without a message, and the writers
@@ -66,6 +70,10 @@ int zemloVarExists(zemloInterp *interp, const char *name);
 int zemloSetVarType(zemloInterp *interp, const char *name, int type);
 int zemloSetVarLength(zemloInterp *interp, const char *name, int length);
 int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag);
+// Passes var's value on to what it is linked to: every variable along its link
+// chain, or, for an alias of an array element, that element. Every writer that
+// changes a value other than through set_var calls it, so that an alias made by
+// upvar or global and its target never disagree.
 void zemloPropagateLinks(zemloVar *var);
 // dst's value becomes a copy of src's: every byte of a plain value (one with
 // NULs inside included), else its text. A plain dst's byte length becomes the
@@ -91,6 +99,9 @@ zemloVar *zemloNewVar(const char *name, const char *value);
 // Unlinks var from frame's list and releases it (an alias never releases what
 // belongs to its target). Returns 1 when var was in the list.
 int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var);
+// Unlinks and releases the count records of vars in one pass over frame's list
+// (the pass stops once all are found). Returns how many of them it held.
+size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t count);
 // Releases one record: value, owned table and stack, name, subscript; tells the
 // aliases that named it so none keeps a dangling link.
 void zemloFreeVar(zemloVar *var);
@@ -105,6 +116,11 @@ char *zemloGrowValue(zemloVar *v, size_t need);
 void zemloValueGrown(const zemloVar *v, size_t len);
 // v's value text was changed in place by other means: its length is measured again.
 void zemloValueEdited(const zemloVar *v);
+// v holds a new value, whether in new storage or written over the old: its
+// length is measured again, and an address taken of its old value buffer stops
+// reaching anything. Every writer that replaces a value calls it; writes through
+// the value's address and fixed-length edits in place do not.
+void zemloValueReplaced(const zemloVar *v);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.

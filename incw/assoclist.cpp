@@ -23,7 +23,20 @@ AssocList::AssocList() : count(0), tail(nullptr), head(nullptr) {}
 
 AssocList::~AssocList() { clear(); }
 
+void AssocList::set_aid(void *aid, void (*release)(void *)) {
+  drop_aid();
+  aid_ = aid;
+  release_aid_ = release;
+}
+
+void AssocList::drop_aid() {
+  if (aid_ && release_aid_) release_aid_(aid_);
+  aid_ = nullptr;
+  release_aid_ = nullptr;
+}
+
 void AssocList::clear() {
+  drop_aid();
   for (AssocNode *n = head; n;) {
     AssocNode *next = n->next;
     free_node(n);
@@ -34,6 +47,7 @@ void AssocList::clear() {
 }
 
 AssocNode *AssocList::append(AssocCell key) {
+  drop_aid();
   AssocNode *node = static_cast<AssocNode *>(calloc(1, sizeof(AssocNode)));
   if (!node) return nullptr;
   node->key = key;
@@ -56,6 +70,10 @@ AssocNode *AssocList::add_key(const char *key) {
 
 AssocNode *AssocList::add_ptr_key(const void *ptr) {
   if (find_ptr(ptr)) return nullptr;
+  return append_ptr_key(ptr);
+}
+
+AssocNode *AssocList::append_ptr_key(const void *ptr) {
   return append(AssocCell{ASSOC_INT, reinterpret_cast<intptr_t>(ptr)});
 }
 
@@ -63,6 +81,7 @@ AssocNode *AssocList::set_int(const char *key, intptr_t value) {
   if (!key) return nullptr;
   AssocNode *node = add_key(key);
   if (!node) return nullptr;
+  drop_aid();
   free_cell(node->value);
   node->value = AssocCell{ASSOC_INT, value};
   return node;
@@ -74,6 +93,7 @@ AssocNode *AssocList::set_str(const char *key, const char *text) {
   if (!node || !text || !*text) return nullptr;
   char *copy = strdup(text);
   if (!copy) return nullptr;
+  drop_aid();
   free_cell(node->value);
   node->value = AssocCell{ASSOC_TEXT, reinterpret_cast<intptr_t>(copy)};
   return node;
@@ -115,6 +135,7 @@ int AssocList::remove(const char *key, int n) {
     const char *k = cell_text(node->key);
     if (!k) continue;
     if (n > 0 ? strncmp(k, key, (size_t)n) != 0 : strcmp(k, key) != 0) continue;
+    drop_aid();
     if (prev) prev->next = node->next;
     else head = node->next;
     if (tail == node) tail = prev;

@@ -32,6 +32,9 @@ class AssocList {
   void clear();
   AssocNode *add_key(const char *key);
   AssocNode *add_ptr_key(const void *ptr);
+  // add_ptr_key without the search, for a caller that knows ptr is no key yet
+  // (a long list is then built in linear time).
+  AssocNode *append_ptr_key(const void *ptr);
   AssocNode *set_int(const char *key, intptr_t value);
   AssocNode *set_str(const char *key, const char *text);
   const char *get_str(const char *key) const;
@@ -43,12 +46,22 @@ class AssocList {
   intptr_t key_at(int i) const;
   intptr_t value_at(int i) const;
 
+  // A lookup aid the list's user builds over the nodes (an index of them).
+  // The list owns it: release runs on it whenever a node is added or removed,
+  // a value set, or the list cleared or destroyed, so an aid never outlives
+  // the nodes it describes nor misses one.
+  void set_aid(void *aid, void (*release)(void *));
+  void *aid() const { return aid_; }
+
   int32_t count;
   AssocNode *tail;
   AssocNode *head;
 
  private:
   AssocNode *append(AssocCell key);
+  void drop_aid();
+  void *aid_ = nullptr;
+  void (*release_aid_)(void *) = nullptr;
 };
 
 // A cell holds text when its low six type bits say so.

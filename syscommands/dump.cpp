@@ -114,8 +114,9 @@ void hex_dump(const unsigned char *data, size_t len, unsigned address) {
 // One line per member: its number, name, where its data lies and its size.
 void struct_members(zemloInterp *interp, zemloVar *s) {
     int number = 0;
+    zemloCallFrame *f = structcmd::frame_holding(interp, structcmd::holder(s));
     for (AssocNode *n = s->members->head; n; n = n->next) {
-        zemloVar *m = structcmd::member_var(interp, s, n);
+        zemloVar *m = structcmd::member_in(f, n);
         const char *name = m && m->name ? m->name
                            : assoc_is_text(n->value) ? reinterpret_cast<const char *>(n->value.datum) : "";
         int64_t at = 0;

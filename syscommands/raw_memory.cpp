@@ -55,6 +55,7 @@ int mem_set(zemloInterp *interp, char **argv) {
         memguard_fill(a + count, 0, 1);
         if (v->length > count) v->length = count;
         v->changed = 1;
+        zemloPropagateLinks(v);
     } else {
         int64_t a = crt_atoi(argv[1]);
         if (a <= 0) {
@@ -145,10 +146,12 @@ int zemloCommandSysfree(zemloInterp *interp, int argc, char **argv, void *) {
     if (varcmd::refuse_const(interp, argv[0], argv[1], v)) return 1;
     char *empty = zemlo_strdup("");
     if (!empty) return fault(argv[0], "Invalid address");
+    zemloValueReplaced(v);
     free(v->val);
     v->val = empty;
     v->length = 0;
     v->changed = 1;
+    zemloPropagateLinks(v);
     set_result(interp, "1");
     return 0;
 }

@@ -114,6 +114,7 @@ int zemloCommandContent(zemloInterp *interp, int argc, char **argv, void *) {
             // length bounds what it reaches and stays.
             if (v->type == ZEMLO_VT_AUTO && !v->is_pointer) v->length = static_cast<int32_t>(strlen(v->val));
             zemloValueEdited(v);
+            zemloPropagateLinks(v);
             text = v->val;
         }
     } else {

@@ -10,6 +10,19 @@ foreach(kind_name 0:zemlo_testplug 1:zemlo_badexport 2:zemlo_bare)
   set_target_properties(${lib_name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden)
 endforeach()
 
+# A plug-in written in plain C that reaches the host routines by their plain
+# names, and a check that both programs export every routine docs/linux.md
+# promises to plug-ins.
+add_library(zemlo_cplug MODULE ${CMAKE_CURRENT_SOURCE_DIR}/plugin/c_plugin.c)
+set_target_properties(zemlo_cplug PROPERTIES PREFIX "" C_STANDARD 11 C_VISIBILITY_PRESET hidden)
+target_link_libraries(zemlo_cplug PRIVATE ${CMAKE_DL_LIBS})
+find_package(Python3 COMPONENTS Interpreter)
+if(TARGET zemlo AND TARGET vennacot AND Python3_Interpreter_FOUND AND CMAKE_NM)
+  add_test(NAME plugin/host_exports
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/plugin/host_exports.py ${CMAKE_NM}
+            ${CMAKE_SOURCE_DIR}/docs/linux.md $<TARGET_FILE:zemlo> $<TARGET_FILE:vennacot>)
+endif()
+
 # The drawing plug-in driven by scripts: headless with pixel checks of the
 # canvas and of the screenshot written at `win close`, and once in a real
 # window on a virtual X server.

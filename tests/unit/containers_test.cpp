@@ -3,7 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "incw/assoclist.h"
 #include "incw/buffer.h"
@@ -265,6 +267,32 @@ TEST(AssocList, PointerKeys) {
   EXPECT_EQ(l.find("text", 0)->key.type, ASSOC_TEXT);
   EXPECT_EQ(l.remove("text", 0), 1);
   EXPECT_EQ(l.count, 1);
+}
+
+// An aid built over the nodes goes whenever they change, and with the list.
+TEST(AssocList, AidGoesWithEveryChange) {
+  int released = 0;
+  auto release = [](void *counter) { ++*static_cast<int *>(counter); };
+  int x;
+  {
+    AssocList l;
+    const std::vector<std::function<void()>> changes = {
+        [&] { l.append_ptr_key(&x); }, [&] { l.add_key("k"); },         [&] { l.set_str("k", "v"); },
+        [&] { l.set_int("k", 3); },    [&] { l.remove("k", 0); },       [&] { l.clear(); },
+    };
+    for (size_t i = 0; i < changes.size(); i++) {
+      l.set_aid(&released, release);
+      EXPECT_EQ(l.aid(), &released);
+      changes[i]();
+      EXPECT_EQ(l.aid(), nullptr) << "change " << i;
+      EXPECT_EQ(released, static_cast<int>(i + 1));
+    }
+    l.find("k", 0);  // a lookup leaves it
+    l.set_aid(&released, release);
+    l.find_ptr(&x);
+    EXPECT_EQ(l.aid(), &released);
+  }
+  EXPECT_EQ(released, 7);
 }
 
 }  // namespace

@@ -128,6 +128,14 @@ TEST(MemoryGuard, ValueBufferIsItsTextAndNul) {
     EXPECT_EQ(memguard_value_address(v.v), a);
     EXPECT_TRUE(memguard_fits(a, 2));
     EXPECT_FALSE(memguard_fits(a, 3));
+    // A value replaced in that same storage is another value: the old address dies.
+    char *storage = v.v->val;
+    zemloValueReplaced(v.v);
+    zemlo_replace(&v.v->val, "r");
+    ASSERT_EQ(v.v->val, storage);
+    EXPECT_FALSE(memguard_fits(a, 1));
+    a = memguard_value_address(v.v);
+    EXPECT_TRUE(memguard_fits(a, 2));
     // A new buffer gets a new address; the old one is dead.
     zemlo_replace(&v.v->val, "grown past the old one");
     int64_t b = memguard_value_address(v.v);

@@ -23,6 +23,17 @@ ADDRESSES = [
     ("one past a malloc block", "set m [malloc 4]\nset a [+ $m 5]"),
     ("a freed block", "set a [malloc 4]\nfree $a"),
     ("a stale value buffer", "set v abc\nset a [addressofb v]\nset v abcdefghijk"),
+    # A value buffer dies when its value is replaced, also when the new text
+    # is written into the same storage or lands where the old one was.
+    ("a value replaced in place", "set v hello\nset a [addressofb v]\nset v world"),
+    ("a value replaced by a shorter one", "set v hello\nset a [addressofb v]\nset v hi"),
+    ("a value replaced twice", "set v abc\nset a [addressofb v]\nset v abcdefghij\nset v abcdefghijk"),
+    ("a value replaced through an alias",
+     "set v hello\nset a [addressofb v]\nproc t {} {global v; set v world}\nt"),
+    ("a value replaced by a -var writer", "set v abc\nset a [addressofb v]\nstring toupper v -var"),
+    ("a value replaced by an operator", "set v 5\nset a [addressofb v]\n+= v 1"),
+    ("a value replaced by append", "set v abc\nset a [addressofb v]\nappend v d"),
+    ("the buffer a pointer was made to", "set w 12345678\nsetb q w\nset a $q\nset w zz"),
     ("one past a value buffer", "set v abc\nset a [+ [addressofb v] 4]"),
     ("a removed variable's record", "set v abc\nset a [addressof v]\nunset v"),
 ]
@@ -60,7 +71,18 @@ def forms(name):
     ]
 
 
-CASES = []
+# A pointer variable made by setb reads and writes through its own address.
+STALE_POINTER = "set w 12345678\nsetb q w\nset w zz\n"
+CASES = [
+    ("a pointer to a replaced value: ofaddress", STALE_POINTER + "ofaddress q\nputs reached",
+     exc("ofaddress", "dereferencing"), 1),
+    ("a pointer to a replaced value: ofaddressb", STALE_POINTER + "ofaddressb q 1\nputs reached",
+     exc("ofaddressb", "bad pointer?"), 1),
+    ("a pointer to a replaced value: setb", STALE_POINTER + "setb q 7 1\nputs reached",
+     exc("setb", "Invalid pointer value"), 1),
+    ("a pointer to a replaced value: the variable keeps its new text", STALE_POINTER
+     + "option echo off\ncatch {setb q 7 1}\nputs $w", "zz\r\n", 0),
+]
 for name, setup in ADDRESSES:
     for form, script, expected in forms(name):
         # An address of 0 held in a variable reads as nothing, which is no error.

@@ -65,4 +65,20 @@ CASES = [
     ("a bell file must exist unless told otherwise",
      "lib zemlo_win\nputs [pealtone 1 nosuch.wav -nocomplain]\npealtone 1 nosuch.wav",
      "0\r\npealtone: Can't open 'nosuch.wav'" + L, 1),
+    # zemlo_cplug is written in C and finds the host routines by their plain names.
+    ("a C plug-in finds every host routine", "lib zemlo_cplug\nputs <[cp_missing]>", "<>\r\n", 0),
+    ("a C plug-in evaluates a script",
+     "lib zemlo_cplug\nputs [cp_eval {set x 5; + $x 2}]\nputs [cp_value {string toupper abc}]\n"
+     "puts [catch {cp_eval {error boom}} r]:$r",
+     "7\r\nABC\r\n1:boom\r\n", 0),
+    ("a C plug-in reports an error in a proc", "lib zemlo_cplug\nproc p {} {cp_fail {something broke}}\np\nputs never",
+     "cp_fail: something broke at level 1 in p" + E, 1),
+    ("a C plug-in reports through the plug-in reporter", "lib zemlo_cplug\ncp_report {went wrong}\nputs never",
+     "cp_report: went wrong" + L, 1),
+    ("a C plug-in reports a fault", "lib zemlo_cplug\ncp_fault {bad state}\nputs never",
+     "\r\nException in 'cp_fault' at line 0 (bad state)\r\n", 1),
+    ("a C plug-in's report reaches on_error", "lib zemlo_cplug\nproc on_error {} {puts \"seen: $::errorMsg\"}\n"
+     "catch {cp_fail {quietly}}",
+     "seen: cp_fail: quietly at level 0 in root\r\n\r\n", 0),
+    ("a C plug-in fills the key queue", "lib zemlo_cplug\ncp_key 65\nputs [inkey]", "65\r\n", 0),
 ]
