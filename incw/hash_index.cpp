@@ -9,19 +9,29 @@ static const uint32_t kFirstSlots = 16;
 
 hash_index::~hash_index() { free(slots_); }
 
-uint32_t hash_index::home(uint32_t fold) const {
-  // The fold's low bits come from the digest's last characters only; a
-  // multiplicative mix spreads every bit over the slot number.
-  uint32_t h = fold * 0x9E3779B1u;
-  return (h ^ (h >> 15)) & mask_;
+uint64_t hash_index::key_hash(const char *key) {
+  // FNV-1a over the case-folded bytes; its low bits see only the low bits
+  // of each byte, so a final mix spreads the high ones down to the slot
+  // number.
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p; p++) {
+    unsigned c = *p;
+    if (c - 'A' < 26u) c += 'a' - 'A';
+    h = (h ^ c) * 0x100000001b3ull;
+  }
+  h ^= h >> 32;
+  h *= 0x9e3779b97f4a7c15ull;
+  return h ^ (h >> 29);
 }
 
-hash_node *hash_index::find(const char *key, uint32_t fold) const {
+uint64_t hash_index::hash_of(const hash_node *node) { return node->key_hash; }
+
+hash_node *hash_index::find(const char *key, uint64_t hash) const {
   if (!slots_ || failed_) return nullptr;
-  for (uint32_t i = home(fold);; i = (i + 1) & mask_) {
+  for (uint32_t i = home(hash);; i = (i + 1) & mask_) {
     hash_node *n = slots_[i];
     if (!n) return nullptr;
-    if (n->fold == fold && strcmp(n->key, key) == 0) return n;
+    if (n->key_hash == hash && strcmp(n->key, key) == 0) return n;
   }
 }
 
@@ -36,7 +46,7 @@ bool hash_index::grow() {
   mask_ = count - 1;
   for (uint32_t i = 0; i < old_count; i++) {
     if (!old[i]) continue;
-    uint32_t j = home(old[i]->fold);
+    uint32_t j = home(old[i]->key_hash);
     while (slots_[j]) j = (j + 1) & mask_;
     slots_[j] = old[i];
   }
@@ -51,7 +61,7 @@ void hash_index::insert(hash_node *node) {
     failed_ = true;
     return;
   }
-  uint32_t i = home(node->fold);
+  uint32_t i = home(node->key_hash);
   while (slots_[i]) i = (i + 1) & mask_;
   slots_[i] = node;
   used_++;
@@ -59,13 +69,13 @@ void hash_index::insert(hash_node *node) {
 
 void hash_index::remove(hash_node *node) {
   if (!slots_ || failed_) return;
-  uint32_t i = home(node->fold);
+  uint32_t i = home(node->key_hash);
   while (slots_[i] && slots_[i] != node) i = (i + 1) & mask_;
   if (!slots_[i]) return;
   // Backward shift: later members of the run move up so that no lookup
   // stops early at the hole.
   for (uint32_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
-    uint32_t k = home(slots_[j]->fold);
+    uint32_t k = home(slots_[j]->key_hash);
     bool movable = (i <= j) ? (k <= i || k > j) : (k <= i && k > j);
     if (movable) {
       slots_[i] = slots_[j];

@@ -13,11 +13,12 @@ static const int kShrinkFloor = 100;
 
 // The key lives in the node's own block: one allocation per entry, and a
 // key comparison reads memory the lookup has already touched.
-static hash_node *new_node(const char *key, const char *value, uint32_t fold) {
+static hash_node *new_node(const char *key, const char *value, uint32_t fold, uint64_t key_hash) {
   size_t klen = strlen(key);
   hash_node *n = static_cast<hash_node *>(calloc(1, sizeof(hash_node) + klen + 1));
   if (!n) return nullptr;
   n->fold = fold;
+  n->key_hash = key_hash;
   n->key = reinterpret_cast<char *>(n + 1);
   memcpy(n->key, key, klen + 1);
   n->value = strdup(value ? value : "");
@@ -40,6 +41,7 @@ void hash_table::init_fields(short binary) {
   max_mean_chain = 2.5;
   ignore_case = 1;
   is_binary = binary;
+  change_serial_ = 0;
 }
 
 hash_table::hash_table(int n, short binary) {
@@ -70,11 +72,32 @@ void hash_table::release_nodes() {
   index_.reset();
 }
 
+namespace {
+
+// What one digest byte adds to the fold: its two lower-case hex characters,
+// the first shifted once, as the fold would take them from the hex text.
+struct fold_steps {
+  uint16_t step[256];
+  constexpr fold_steps() : step() {
+    const char hex[] = "0123456789abcdef";
+    for (int b = 0; b < 256; b++)
+      step[b] = (uint16_t)(((unsigned)(unsigned char)hex[b >> 4] << 1) ^ (unsigned char)hex[b & 15]);
+  }
+};
+constexpr fold_steps kFoldSteps;
+
+}  // namespace
+
+// The fold of the digest's hex text, taken from the digest itself without
+// writing that text out.
 uint32_t hash_table::fold(const char *key) {
-  char hex[33];
-  md5_hex(hex, key, key ? (int)strlen(key) : 0);
+  md5_context ctx;
+  md5_init(&ctx);
+  if (key && *key) md5_update(&ctx, key, (unsigned)strlen(key));
+  unsigned char digest[16];
+  md5_final(&ctx, digest);
   uint32_t h = 0;
-  for (int i = 0; i < 32; i++) h = (h << 1) ^ (unsigned char)hex[i];
+  for (unsigned char byte : digest) h = (h << 2) ^ kFoldSteps.step[byte];
   return h;
 }
 
@@ -83,10 +106,10 @@ unsigned hash_table::hash(const char *key, unsigned buckets) {
 }
 
 // Finds key's node: through the index, or by walking its chain when the
-// index could not be kept.
-hash_node *hash_table::locate(const char *key, uint32_t h) const {
-  if (index_.usable()) return index_.find(key, h);
-  for (hash_node *n = table[h % (uint32_t)size]; n; n = n->next)
+// index could not be kept (only then is the digest needed).
+hash_node *hash_table::locate(const char *key, uint64_t key_hash) const {
+  if (index_.usable()) return index_.find(key, key_hash);
+  for (hash_node *n = table[fold(key) % (uint32_t)size]; n; n = n->next)
     if (strcmp(n->key, key) == 0) return n;
   return nullptr;
 }
@@ -102,18 +125,20 @@ void hash_table::link_after_head(hash_node *head, hash_node *n) {
 int hash_table::set(const char *key, const char *value, int check_resize) {
   if (!table || !key) return 0;
   if (check_resize) resize(needs_resize(), 0);
-  uint32_t h = fold(key);
-  hash_node *found = locate(key, h);
+  uint64_t key_hash = hash_index::key_hash(key);
+  hash_node *found = locate(key, key_hash);
   if (found) {
     char *copy = strdup(value ? value : "");
     if (!copy) return 0;
     free(found->value);
     found->value = copy;
+    change_serial_++;
     return 1;
   }
+  uint32_t h = fold(key);
   hash_node **slot = &table[h % (uint32_t)size];
   hash_node *head = *slot;
-  hash_node *n = new_node(key, value, h);
+  hash_node *n = new_node(key, value, h, key_hash);
   if (!n) return 0;
   if (!head) {
     n->chain = 1;
@@ -126,12 +151,13 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
   index_.insert(n);
   nodes++;
   bucket_count++;
+  change_serial_++;
   return 1;
 }
 
 hash_node *hash_table::find_entry(const char *key) const {
   if (!table || !key) return nullptr;
-  return locate(key, fold(key));
+  return locate(key, hash_index::key_hash(key));
 }
 
 int hash_table::get(const char *key, char **value) const {
@@ -142,10 +168,9 @@ int hash_table::get(const char *key, char **value) const {
 
 int hash_table::erase(const char *key) {
   if (!table || !key) return 0;
-  uint32_t h = fold(key);
-  hash_node *n = locate(key, h);
+  hash_node *n = locate(key, hash_index::key_hash(key));
   if (!n) return 0;
-  hash_node **slot = &table[h % (uint32_t)size];
+  hash_node **slot = &table[n->fold % (uint32_t)size];
   if (!n->prev) {
     // The next node becomes the head and takes over the chain count.
     *slot = n->next;
@@ -164,6 +189,7 @@ int hash_table::erase(const char *key) {
   free_node(n);
   nodes--;
   bucket_count--;
+  change_serial_++;
   return 1;
 }
 
@@ -205,6 +231,7 @@ int hash_table::resize(int direction, int n) {
   free(table);
   table = fresh;
   size = new_size;
+  change_serial_++;  // even at the same size: chains are relinked in a new order
   return 1;
 }
 
@@ -221,16 +248,33 @@ static bool same_text(const char *a, const char *b, short nocase, int n) {
   return true;
 }
 
+// The first entry in listing order whose key equals key with ASCII case
+// folded. Its case variants share key's hash, so the index holds every
+// candidate: the first listed lies in the lowest of their buckets (each
+// node's bucket is its fold modulo the size), first of them in its chain.
+hash_node *hash_table::first_nocase(const char *key) const {
+  uint32_t from = 0;  // without the index: every bucket, in order
+  if (index_.usable()) {
+    uint32_t best = UINT32_MAX;
+    index_.each_with_hash(hash_index::key_hash(key), [&](hash_node *n) {
+      uint32_t bucket = n->fold % (uint32_t)size;
+      if (bucket < best && same_text(n->key, key, 1, 0)) best = bucket;
+    });
+    if (best == UINT32_MAX) return nullptr;
+    from = best;
+  }
+  for (uint32_t i = from; i < (uint32_t)size; i++)
+    for (hash_node *n = table[i]; n; n = n->next)
+      if (same_text(n->key, key, 1, 0)) return n;
+  return nullptr;
+}
+
 int hash_table::scan_get(const char *key, char **value, short nocase) const {
   if (value) *value = nullptr;
-  if (!key || !*key) return 0;
-  for (int i = 0; table && i < size; i++)
-    for (hash_node *n = table[i]; n; n = n->next)
-      if (same_text(n->key, key, nocase, 0)) {
-        if (value) *value = n->value;
-        return 1;
-      }
-  return 0;
+  if (!table || !key || !*key) return 0;
+  hash_node *n = nocase ? first_nocase(key) : locate(key, hash_index::key_hash(key));
+  if (n && value) *value = n->value;
+  return n != nullptr;
 }
 
 const char *hash_table::find_key_by_value(const char *text, short nocase, int n,
@@ -248,5 +292,6 @@ const char *hash_table::find_key_by_value(const char *text, short nocase, int n,
 int hash_table::clear() {
   release_nodes();
   used_buckets = nodes = bucket_count = max_depth = 0;
+  change_serial_++;
   return 1;
 }

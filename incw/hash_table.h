@@ -11,11 +11,12 @@
 
 struct hash_node {
   hash_node *next;
-  int32_t chain;  // entries in the bucket; kept in the head node only
-  char *key;      // kept in the node's own block: never freed or replaced alone
-  char *value;    // never NULL
-  uint32_t fold;  // the key's digest fold, so a resize need not rehash
   hash_node *prev;  // the node before it in its chain; NULL for the head
+  char *key;        // kept in the node's own block: never freed or replaced alone
+  char *value;      // never NULL
+  int32_t chain;    // entries in the bucket; kept in the head node only
+  uint32_t fold;    // the key's digest fold, so a resize need not rehash
+  uint64_t key_hash;  // hash_index::key_hash of the key: lookups need no digest
 };
 
 class hash_table {
@@ -35,6 +36,12 @@ class hash_table {
   int needs_resize() const;
   int resize(int direction, int n);
   int count() const { return bucket_count; }
+  // Moves on with every change to what the table holds or lists: a value
+  // set, an entry added or erased, a clear, a resize, a trim. A caller that
+  // keeps something made from the table compares it to know it is current.
+  uint64_t change_serial() const { return change_serial_; }
+  // For callers that edit a value in place through the pointer get hands out.
+  void note_value_edit() { change_serial_++; }
   hash_node **buckets() const { return table; }
 
   // Listings in iteration order; the arrays are argument arrays of copies.
@@ -65,9 +72,11 @@ class hash_table {
  private:
   void init_fields(short binary);
   void release_nodes();
-  hash_node *locate(const char *key, uint32_t fold) const;
+  hash_node *locate(const char *key, uint64_t key_hash) const;
+  hash_node *first_nocase(const char *key) const;
   void link_after_head(hash_node *head, hash_node *n);
 
   // Finds keys without walking their chain; never changes what is listed.
   hash_index index_;
+  uint64_t change_serial_;
 };

@@ -2,10 +2,13 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "incw/hash_table.h"
+#include "incw/heapstr.h"
 #include "incw/md5.h"
 #include "incw/strarray.h"
 
@@ -38,16 +41,18 @@ struct OrderModel {
     auto &chain = to[bucket(k, size)];
     chain.insert(chain.empty() ? chain.end() : chain.begin() + 1, k);
   }
-  void maybe_resize() {
-    if (size < 200 || used <= 0 || size >= 2 * used) return;
-    double mean = (double)nodes / used;
-    int new_size = mean > 2.5 ? size + 100 : mean >= 1.0 ? size : std::max(size / 2, 100);
-    if (new_size == size) return;
+  void rebuild(int new_size) {
     std::vector<std::vector<std::string>> fresh((size_t)new_size);
     for (auto &chain : b)
       for (auto &k : chain) place(fresh, new_size, k);
     b.swap(fresh);
     size = new_size;
+  }
+  void maybe_resize() {
+    if (size < 200 || used <= 0 || size >= 2 * used) return;
+    double mean = (double)nodes / used;
+    int new_size = mean > 2.5 ? size + 100 : mean >= 1.0 ? size : std::max(size / 2, 100);
+    if (new_size != size) rebuild(new_size);
   }
   void set(const std::string &k, bool check) {
     if (check) maybe_resize();
@@ -73,6 +78,12 @@ struct OrderModel {
     std::vector<std::string> out;
     for (auto &chain : b) out.insert(out.end(), chain.begin(), chain.end());
     return out;
+  }
+  // The first key listed that equals k with ASCII case folded; "" if none.
+  std::string first_nocase(const std::string &k) const {
+    for (const std::string &have : list())
+      if (equal_nocase(have.c_str(), k.c_str())) return have;
+    return "";
   }
 };
 
@@ -119,9 +130,11 @@ TEST(HashTable, GrowthAgreesWithModel) {
   EXPECT_EQ(fixed.size, 100);
 }
 
-// Long chains (one bucket, a few buckets, a table that grows) under a mixed
-// run of writes, rewrites and erasures: every lookup, every erasure and the
-// listing order must agree with the model, whatever finds the keys.
+// Long chains (one bucket, a few buckets, a table that grows, shrinks and
+// is rebuilt) under a mixed run of writes, rewrites and erasures of keys that
+// differ only in case as well as in text: every lookup, every erasure, every
+// case-blind search and the listing order must agree with the model,
+// whatever finds the keys.
 TEST(HashTable, MixedWritesAndErasuresAgreeWithModel) {
   for (int size : {1, 7, 200}) {
     hash_table t(size, 0);
@@ -129,7 +142,14 @@ TEST(HashTable, MixedWritesAndErasuresAgreeWithModel) {
     uint32_t state = 12345;
     auto next = [&state]() { return state = state * 214013u + 2531011u; };
     for (int step = 0; step < 6000; step++) {
-      std::string k = "k" + std::to_string((next() >> 16) % 900);
+      static const char *const kStems[] = {"k", "K", "kEy", "KeY"};
+      std::string k = kStems[(next() >> 16) % 4] + std::to_string((next() >> 16) % 400);
+      if (step % 1500 == 1499 && t.size >= 200) {
+        int direction = step % 3000 == 1499 ? -1 : 1;
+        ASSERT_EQ(t.resize(direction, 0), 1);
+        m.rebuild(direction < 0 ? std::max(m.size / 2, 100) : m.size + 100);
+        ASSERT_EQ(walk(t), m.list()) << size << " step " << step;
+      }
       if ((next() >> 16) % 3 == 0) {
         ASSERT_EQ(t.erase(k.c_str()) == 1, m.erase(k)) << size << " " << k;
       } else {
@@ -146,10 +166,77 @@ TEST(HashTable, MixedWritesAndErasuresAgreeWithModel) {
     EXPECT_EQ(t.used_buckets, m.used) << size;
     ASSERT_EQ(walk(t), m.list()) << size;
     for (const std::string &k : m.list()) EXPECT_NE(t.find_entry(k.c_str()), nullptr) << k;
+    for (int i = 0; i < 400; i += 7) {
+      for (const char *stem : {"K", "KEY", "kx"}) {
+        std::string probe = stem + std::to_string(i), want = m.first_nocase(probe);
+        char *got = nullptr;
+        ASSERT_EQ(t.scan_get(probe.c_str(), &got, 1), want.empty() ? 0 : 1) << size << " " << probe;
+        if (!want.empty()) {
+          EXPECT_EQ(got, t.find_entry(want.c_str())->value) << probe << " " << want;
+        }
+      }
+    }
     for (const std::string &k : m.list()) ASSERT_EQ(t.erase(k.c_str()), 1) << k;
     EXPECT_EQ(t.count(), 0);
     EXPECT_EQ(t.find_entry("k1"), nullptr);
   }
+}
+
+// Whatever a caller keeps made from a table (a listing, a text) is current
+// only while the serial stands still: every change must move it, and no
+// reading may.
+TEST(HashTable, ChangeSerialMovesWithEveryChange) {
+  hash_table t(300, 0);
+  for (int i = 0; i < 50; i++) t.set(std::to_string(i).c_str(), " v ");
+  struct { const char *what; std::function<void(hash_table &)> act; bool changes; } cases[] = {
+      {"set of a new key", [](hash_table &h) { h.set("new", "1"); }, true},
+      {"set of a new key, growth checked", [](hash_table &h) { h.set("new2", "1", 1); }, true},
+      {"set of an existing key", [](hash_table &h) { h.set("new", "2"); }, true},
+      {"set of the same value", [](hash_table &h) { h.set("new", "2"); }, true},
+      {"erase", [](hash_table &h) { h.erase("new"); }, true},
+      {"trim", [](hash_table &h) { h.trim_values(nullptr, 0); }, true},
+      {"edit in place", [](hash_table &h) { h.note_value_edit(); }, true},
+      {"shrink", [](hash_table &h) { h.resize(-1, 0); }, true},
+      {"shrink at the floor", [](hash_table &h) { h.resize(-1, 0); h.resize(-1, 0); }, true},
+      {"grow", [](hash_table &h) { h.resize(1, 0); }, true},
+      {"clear", [](hash_table &h) { h.clear(); }, true},
+      {"clear when empty", [](hash_table &h) { h.clear(); }, true},
+      {"erase of a missing key", [](hash_table &h) { h.erase("gone"); }, false},
+      {"resize by nothing", [](hash_table &h) { h.resize(0, 0); }, false},
+      {"readers", [](hash_table &h) {
+         char *v = nullptr;
+         h.get("new2", &v);
+         h.find_entry("new2");
+         h.scan_get("NEW2", &v, 1);
+         h.find_key_by_value("1", 0, 0, 0);
+         h.needs_resize();
+         int n = 0;
+         char **k = h.keys(&n);
+         argv_free(&k, n);
+       }, false},
+  };
+  for (auto &c : cases) {
+    uint64_t before = t.change_serial();
+    c.act(t);
+    if (c.changes) EXPECT_GT(t.change_serial(), before) << c.what;
+    else EXPECT_EQ(t.change_serial(), before) << c.what;
+  }
+}
+
+// The index's hash: case variants share it (so case-blind searches find
+// them all), other keys spread over the low bits that pick an index slot.
+TEST(HashTable, KeyHashFoldsCaseAndSpreads) {
+  EXPECT_EQ(hash_index::key_hash("Word(1)"), hash_index::key_hash("wORD(1)"));
+  EXPECT_EQ(hash_index::key_hash(""), hash_index::key_hash(""));
+  EXPECT_NE(hash_index::key_hash("a"), hash_index::key_hash("q"));  // same low nibble
+  EXPECT_NE(hash_index::key_hash("\xc4"), hash_index::key_hash("\xe4"));  // only ASCII folds
+  std::vector<int> slots(1 << 12);
+  int worst = 0;
+  for (int i = 0; i < 1 << 12; i++) {
+    std::string k = "w" + std::to_string(i);
+    worst = std::max(worst, ++slots[hash_index::key_hash(k.c_str()) & ((1 << 12) - 1)]);
+  }
+  EXPECT_LE(worst, 12);
 }
 
 TEST(HashTable, SetGetEraseExactKeys) {
