@@ -44,25 +44,35 @@ void md5_decode(uint32_t *out, const unsigned char *in, unsigned len) {
              ((uint32_t)in[j + 3] << 24);
 }
 
-void md5_transform(uint32_t state[4], const unsigned char block[64]) {
-  uint32_t x[16];
-  md5_decode(x, block, 64);
-  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (unsigned i = 0; i < 64; i++) {
-    uint32_t f;
-    unsigned g;
-    switch (i / 16) {
-      case 0: f = (b & c) | (~b & d); g = i; break;
-      case 1: f = (b & d) | (c & ~d); g = (5 * i + 1) % 16; break;
-      case 2: f = b ^ c ^ d; g = (3 * i + 5) % 16; break;
-      default: f = c ^ (b | ~d); g = (7 * i) % 16; break;
-    }
-    uint32_t next = b + rotate_left(a + f + kSine[i] + x[g], kShift[i]);
+// The message word each of the 64 steps reads.
+static const unsigned char kWord[64] = {
+    0, 1, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+    1, 6, 11, 0,  5,  10, 15, 4,  9,  14, 3,  8,  13, 2,  7,  12,
+    5, 8, 11, 14, 1,  4,  7,  10, 13, 0,  3,  6,  9,  12, 15, 2,
+    0, 7, 14, 5,  12, 3,  10, 1,  8,  15, 6,  13, 4,  11, 2,  9};
+
+// One round of 16 steps with its mixing function; each round's function is
+// fixed, so the steps run without a choice per step.
+template <typename Mix>
+static inline void md5_round(uint32_t &a, uint32_t &b, uint32_t &c, uint32_t &d, const uint32_t x[16],
+                             unsigned first, Mix mix) {
+  for (unsigned i = first; i < first + 16; i++) {
+    uint32_t next = b + rotate_left(a + mix(b, c, d) + kSine[i] + x[kWord[i]], kShift[i]);
     a = d;
     d = c;
     c = b;
     b = next;
   }
+}
+
+void md5_transform(uint32_t state[4], const unsigned char block[64]) {
+  uint32_t x[16];
+  md5_decode(x, block, 64);
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  md5_round(a, b, c, d, x, 0, [](uint32_t b, uint32_t c, uint32_t d) { return (b & c) | (~b & d); });
+  md5_round(a, b, c, d, x, 16, [](uint32_t b, uint32_t c, uint32_t d) { return (b & d) | (c & ~d); });
+  md5_round(a, b, c, d, x, 32, [](uint32_t b, uint32_t c, uint32_t d) { return b ^ c ^ d; });
+  md5_round(a, b, c, d, x, 48, [](uint32_t b, uint32_t c, uint32_t d) { return c ^ (b | ~d); });
   state[0] += a;
   state[1] += b;
   state[2] += c;
