@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/arrays.h"
 #include "commands/escapes.h"
 #include "commands/lists_util.h"
 #include "commands/lists.h"
@@ -60,8 +61,28 @@ int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
     return 0;
 }
 
+// name(subscript): the element grows, as any value does. Left to the plain
+// path, the words made a hidden variable literally named "a(1)" and the
+// element stayed as it was.
+bool names_element(const char *name) {
+    const char *open = strchr(name, '(');
+    size_t n = strlen(name);
+    return open && open != name && n > 0 && name[n - 1] == ')' && open + 1 < name + n - 1;
+}
+
+int lappend_element(zemloInterp *interp, int argc, char **argv) {
+    char *old = nullptr;
+    zemloGetArrayElementRef(interp, argv[1], &old, 0);
+    std::string text = old ? old : "";
+    for (int i = 2; i < argc; i++) append_value(text, argv[i]);
+    int rc = zemloSetArrayElementRef(interp, argv[1], text.c_str(), 0, 0, 0);
+    if (rc == 0) listcmd::set_result(interp, text);
+    return rc;
+}
+
 int lappend(zemloInterp *interp, int argc, char **argv) {
     const char *name = argv[1];
+    if (names_element(name) && !zemloGetVar(interp, name, -1)) return lappend_element(interp, argc, argv);
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (v && v->type != ZEMLO_VT_AUTO) {
         zemloReportError(interp, "lappend: Can't lappend to existing var type in %s at level %i in %s\r\n", name,

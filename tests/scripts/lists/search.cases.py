@@ -54,6 +54,11 @@ CASES = [
      out("{a b}", "{a b} x", "3", "1", "start 1 2"), 0),
     ("lappend to a constant", "puts [catch {lappend pi 1}]$pi",
      "lappend: Can't assign to const 'pi' at level 0 in root" + E + "13.14159265358979323\r\n", 0),
+    ("lappend to an array element grows the element, in a proc too",
+     "set a(1) p\nputs [lappend a(1) x {y z}]\nputs $a(1)\nputs [info vars a*]\n"
+     "lappend b(k) first\nputs [array names b]:$b(k)\n"
+     "proc q {} {set c(1) p; lappend c(1) x; return $c(1)}\nputs [q]",
+     out("p x {y z}", "p x {y z}", "a argc argv argv0 autoexec_ran", "k:first", "p x"), 0),
     ("lappend to an array", "set a(1) x\nlappend a y",
      "lappend: Can't lappend to existing var type in a at level 0 in root" + E, 1),
 
