@@ -126,8 +126,12 @@ int zemloCommandProc(zemloInterp *interp, int argc, char **argv, void *) {
 
 static bool has_blank_or_tab(const char *s) { return s && (strchr(s, ' ') || strchr(s, '\t')); }
 
+// One gathered word as a list element: an empty word is "{}", so that it
+// stays an argument of its own when the list is split again.
 static void append_word(std::string &out, const char *w) {
-    if (has_blank_or_tab(w)) {
+    if (!w || !*w) {
+        out += "{}";
+    } else if (has_blank_or_tab(w)) {
         out += '{';
         out += w;
         out += '}';
