@@ -14,15 +14,15 @@
 #include "commands/string_util.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
+#include "engine/options.h"
 #include "engine/setvar.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
-#include "incw/heapstr.h"
 #include "incw/crt_numbers.h"
 #include "incw/fileio.h"
+#include "incw/heapstr.h"
 #include "incw/hexbytes.h"
-#include "syscommands/options.h"
 
 namespace {
 

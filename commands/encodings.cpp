@@ -12,13 +12,13 @@
 #include "commands/lists_util.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
+#include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
-#include "incw/heapstr.h"
 #include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
 #include "incw/hexbytes.h"
 #include "incw/md5.h"
-#include "syscommands/options.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "commands/escapes.h"
-#include "commands/lists_util.h"
 #include "commands/lists.h"
+#include "commands/lists_util.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
+#include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 using listcmd::Elements;
 

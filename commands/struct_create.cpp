@@ -13,11 +13,11 @@
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/memory_guard.h"
+#include "engine/options.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"
-#include "syscommands/options.h"
 
 using structcmd::level;
 

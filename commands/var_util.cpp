@@ -4,12 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/handler_run.h"
+#include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace varcmd {
 

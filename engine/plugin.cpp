@@ -11,6 +11,7 @@
 #include "commands/arrays.h"
 #include "commands/escapes.h"
 #include "commands/variables.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
@@ -20,7 +21,6 @@
 #include "incw/paths.h"
 #include "incw/strarray.h"
 #include "platform/dynlib.h"
-#include "syscommands/tracing.h"
 
 zemloModuleEntry *zemlo_modules = nullptr;
 int zemlo_module_count = 0;

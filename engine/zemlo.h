@@ -25,6 +25,6 @@
 #include "commands/dicts.h"
 #include "commands/structs.h"
 #include "commands/variables.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
+#include "engine/options.h"
+#include "engine/debug_state.h"
 #include "syscommands/streams.h"

@@ -10,6 +10,7 @@
 
 #include "commands/struct_util.h"
 #include "engine/cli.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/variables.h"
@@ -19,7 +20,6 @@
 #include "incw/stack.h"
 #include "incw/strarray.h"
 #include "platform/keys.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/debug_commands.h"
 
 namespace {

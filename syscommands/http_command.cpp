@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "commands/byte_values.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "platform/net_socket.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/http_reply.h"
 #include "syscommands/http_request.h"
 

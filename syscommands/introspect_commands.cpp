@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "commands/lists.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/mathfunc_table.h"
 #include "engine/ops_arith.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/introspection.h"
 
 namespace {

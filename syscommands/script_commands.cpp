@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/arrays.h"
 #include "commands/array_command.h"
+#include "commands/arrays.h"
 #include "commands/escapes.h"
 #include "commands/stores.h"
 #include "commands/variable_commands.h"
 #include "engine/cli.h"
+#include "engine/cmd_words.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/number_literals.h"
@@ -23,9 +25,7 @@
 #include "incw/paths.h"
 #include "incw/texttest.h"
 #include "syscommands/cli_commands.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace {
 

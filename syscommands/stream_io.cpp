@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/escapes.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
@@ -17,7 +18,6 @@
 #include "incw/line_input.h"
 #include "incw/numsyntax.h"
 #include "platform/fs.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/options.h"
 #include "syscommands/streams.h"
 

@@ -1,4 +1,4 @@
-#include "syscommands/cmd_words.h"
+#include "engine/cmd_words.h"
 
 #include "engine/errors.h"
 

@@ -1,4 +1,4 @@
-// Small helpers the system command handlers share: a word that is never
+// Small helpers the command handlers share: a word that is never
 // NULL, the level of the running frame for messages, and the report of a
 // text too long for the system.
 #pragma once
