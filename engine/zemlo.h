@@ -10,7 +10,6 @@
 #include "engine/subst.h"
 #include "engine/eval.h"
 #include "engine/procs.h"
-#include "engine/registry.h"
 #include "engine/startup.h"
 #include "engine/expr_infix.h"
 #include "engine/expr_normalise.h"

@@ -1,8 +1,11 @@
 // The one table of built-in commands. Each command family has its own block
 // of rows below; a family's rows are added to its block when its handlers
 // exist, so that `is_command` answers truthfully about what is built.
-#include "engine/registry.h"
+#include "registry/registry.h"
 
+#include <string.h>
+
+#include "engine/builtin_table.h"
 #include "engine/procs.h"
 #include "engine/setvar.h"
 
@@ -576,3 +579,31 @@ int zemloRegisterCommands(zemloInterp *interp, short flag) {
     if (flag == 0) zemloRegisterCommand(interp, "exit", kExitHandler, nullptr, 0);
     return 0;
 }
+
+namespace {
+
+bool in_family(const char *const *names, const char *name) {
+    for (; *names; names++)
+        if (strcmp(*names, name) == 0) return true;
+    return false;
+}
+
+// The first handler registration would give the name.
+zemloCmdFunc builtin_handler(const char *name) {
+    if (in_family(kMathNames, name)) return kMathHandler;
+    if (in_family(kRelationalNames, name)) return kRelationalHandler;
+    if (in_family(kCombiMathNames, name)) return kCombiMathHandler;
+    if (in_family(kStrCompareNames, name)) return kStrCompareHandler;
+    for (const Builtin *b = kBuiltins; b->name; b++)
+        if (strcmp(b->name, name) == 0) return b->handler;
+    return strcmp(name, "exit") == 0 ? kExitHandler : nullptr;
+}
+
+const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler};
+
+// A program that holds this table hands it to the engine before main runs.
+struct LinkTable {
+    LinkTable() { zemloLinkBuiltinTable(&kTable); }
+} link_table;
+
+}  // namespace

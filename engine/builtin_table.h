@@ -1,0 +1,26 @@
+// The engine's way to the table of built-in commands. The table lists the
+// handlers of every command family, so it stands above them all; it links
+// itself here when a program holds it, and the engine and the families reach
+// one another's commands through it, never by a handler's name in the code.
+#pragma once
+
+#include "engine/interp.h"
+
+struct zemloBuiltinTable {
+    // Registers every built-in command; flag 0 also registers `exit`.
+    int (*register_all)(zemloInterp *interp, short flag);
+    // The handler the table lists for a command name, or NULL.
+    zemloCmdFunc (*handler)(const char *name);
+};
+
+// Called once by the table of the program, before main runs.
+void zemloLinkBuiltinTable(const zemloBuiltinTable *table);
+
+// Registers every built-in command into interp through the linked table, as
+// `interp` and the preprocessor's own interpreter do; 1 when no table is linked.
+int zemloRegisterBuiltins(zemloInterp *interp, short flag);
+
+// The built-in handler of a name, as the table lists it: the same whatever a
+// script has since renamed or defined under that name. NULL when no table is
+// linked or the name is not a built-in command.
+zemloCmdFunc zemloBuiltinHandler(const char *name);
