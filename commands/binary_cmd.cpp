@@ -10,9 +10,9 @@
 
 #include "commands/byte_values.h"
 #include "commands/encodings.h"
-#include "commands/escapes.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/memory_guard.h"
 #include "engine/options.h"
 #include "engine/setvar.h"

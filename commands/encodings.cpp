@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "commands/byte_values.h"
-#include "commands/escapes.h"
 #include "commands/lists_util.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/base64.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "commands/escapes.h"
 #include "commands/lists.h"
 #include "commands/lists_util.h"
 #include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/options.h"
 #include "engine/variables.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/escapes.h"
 #include "commands/struct_internal.h"
 #include "commands/struct_util.h"
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"

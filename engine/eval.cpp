@@ -18,10 +18,10 @@
 
 #include "commands/arrays.h"
 #include "commands/dicts.h"
-#include "commands/escapes.h"
 #include "commands/structs.h"
 #include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/lists.h"
 #include "engine/options.h"
 #include "engine/setvar.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "commands/arrays.h"
-#include "commands/escapes.h"
 #include "commands/variables.h"
 #include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
 #include "engine/value_limits.h"

@@ -12,9 +12,9 @@
 
 #include "commands/arrays.h"
 #include "commands/dicts.h"
-#include "commands/escapes.h"
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/textutil.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "commands/arrays.h"
-#include "commands/escapes.h"
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/setvar.h"
 #include "engine/textutil.h"

@@ -19,7 +19,7 @@
 #include "engine/mathfuncs.h"
 #include "engine/preprocess.h"
 #include "engine/number_literals.h"
-#include "commands/escapes.h"
+#include "engine/escapes.h"
 #include "commands/arrays.h"
 #include "commands/dicts.h"
 #include "commands/structs.h"

@@ -10,7 +10,7 @@
 #include "engine/setvar.h"
 
 // Command families: each family's headers go under its own label.
-#include "commands/escapes.h"
+#include "commands/escape_commands.h"
 #include "syscommands/streams.h"
 
 // operators and string comparisons:

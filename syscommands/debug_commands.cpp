@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "commands/escapes.h"
 #include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "commands/arrays.h"
-#include "commands/escapes.h"
 #include "commands/lists.h"
 #include "commands/predicates.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"

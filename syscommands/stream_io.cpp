@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "commands/escapes.h"
 #include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "commands/escapes.h"
 #include "engine/cmd_words.h"
 #include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/console.h"
