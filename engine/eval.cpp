@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/arrays.h"
 #include "commands/dicts.h"
 #include "commands/structs.h"
+#include "engine/array_vars.h"
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "commands/arrays.h"
 #include "commands/dicts.h"
 #include "commands/structs.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"

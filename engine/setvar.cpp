@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "commands/arrays.h"
 #include "commands/dicts.h"
 #include "commands/structs.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "commands/arrays.h"
+#include "engine/array_vars.h"
 #include "engine/escapes.h"
 #include "engine/variables.h"
 #include "incw/date_format.h"

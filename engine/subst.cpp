@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "commands/arrays.h"
 #include "commands/structs.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"

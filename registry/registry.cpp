@@ -5,6 +5,10 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/builtin_table.h"
 #include "engine/procs.h"
 #include "engine/setvar.h"
@@ -582,28 +586,45 @@ int zemloRegisterCommands(zemloInterp *interp, short flag) {
 
 namespace {
 
-bool in_family(const char *const *names, const char *name) {
-    for (; *names; names++)
-        if (strcmp(*names, name) == 0) return true;
-    return false;
+// Every name with the handler its first registration gives it, in name order.
+// Made before main runs, so that a lookup never allocates.
+std::vector<Builtin> &handlers_by_name() {
+    static std::vector<Builtin> by_name;
+    return by_name;
 }
 
-// The first handler registration would give the name.
+bool name_before(const Builtin &a, const Builtin &b) { return strcmp(a.name, b.name) < 0; }
+
+void index_handlers() {
+    std::vector<Builtin> &v = handlers_by_name();
+    for (const auto &family : {std::make_pair(kMathNames, kMathHandler),
+                               std::make_pair(kRelationalNames, kRelationalHandler),
+                               std::make_pair(kCombiMathNames, kCombiMathHandler),
+                               std::make_pair(kStrCompareNames, kStrCompareHandler)})
+        for (const char *const *n = family.first; *n; n++) v.push_back({*n, family.second});
+    for (const Builtin *b = kBuiltins; b->name; b++) v.push_back(*b);
+    v.push_back({"exit", kExitHandler});
+    // Stable, so of a name given twice the first registration stays first.
+    std::stable_sort(v.begin(), v.end(), name_before);
+    v.erase(std::unique(v.begin(), v.end(), [](const Builtin &a, const Builtin &b) {
+                return strcmp(a.name, b.name) == 0;
+            }), v.end());
+}
+
 zemloCmdFunc builtin_handler(const char *name) {
-    if (in_family(kMathNames, name)) return kMathHandler;
-    if (in_family(kRelationalNames, name)) return kRelationalHandler;
-    if (in_family(kCombiMathNames, name)) return kCombiMathHandler;
-    if (in_family(kStrCompareNames, name)) return kStrCompareHandler;
-    for (const Builtin *b = kBuiltins; b->name; b++)
-        if (strcmp(b->name, name) == 0) return b->handler;
-    return strcmp(name, "exit") == 0 ? kExitHandler : nullptr;
+    const std::vector<Builtin> &v = handlers_by_name();
+    auto it = std::lower_bound(v.begin(), v.end(), Builtin{name, nullptr}, name_before);
+    return it != v.end() && strcmp(it->name, name) == 0 ? it->handler : nullptr;
 }
 
 const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler};
 
 // A program that holds this table hands it to the engine before main runs.
 struct LinkTable {
-    LinkTable() { zemloLinkBuiltinTable(&kTable); }
+    LinkTable() {
+        index_handlers();
+        zemloLinkBuiltinTable(&kTable);
+    }
 } link_table;
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/arrays.h"
 #include "commands/lists.h"
 #include "commands/predicates.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/setvar.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "commands/array_command.h"
-#include "commands/arrays.h"
 #include "commands/stores.h"
 #include "commands/variable_commands.h"
+#include "engine/array_vars.h"
 #include "engine/cli.h"
 #include "engine/cmd_words.h"
 #include "engine/debug_state.h"
