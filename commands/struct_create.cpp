@@ -163,7 +163,7 @@ int64_t zemloStructCreateVars(zemloInterp *interp, const char *name, long total,
     if (!block) {
         zemloReportError(interp, "struct: Failed to create root struct var '%s' at level %i in %s\r\n", name,
                          level(interp), zemloProcName(interp));
-        zemloRemoveVar(structcmd::frame_holding(interp, s), s);
+        zemloRemoveVar(structfields::frame_holding(interp, s), s);
         return 0;
     }
     zemlo_replace(&s->val, address_text(block).c_str());

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "commands/dicts.h"
-#include "commands/structs.h"
 #include "engine/array_vars.h"
 #include "engine/debug_state.h"
+#include "engine/dictionaries.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/lists.h"
 #include "engine/options.h"
 #include "engine/setvar.h"
+#include "engine/struct_vars.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
