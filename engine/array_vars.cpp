@@ -295,10 +295,8 @@ int zemloUnsetArrayVar(zemloInterp *interp, const char *name) {
         zemloAliasTargetChanged(v);
     }
     // What is left goes as `unset` takes a variable, quietly and constants too.
-    zemloCmdFunc unset = zemloBuiltinHandler("unset");
-    if (!unset) return 1;
     std::string n = name;
     char w0[] = "unset", w2[] = "-nocomplain", w3[] = "-const";
     char *words[5] = {w0, &n[0], w2, w3, nullptr};
-    return unset(interp, 4, words, nullptr);
+    return zemloCallBuiltin(interp, "unset", 4, words);
 }

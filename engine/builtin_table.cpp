@@ -15,3 +15,8 @@ zemloCmdFunc zemloBuiltinHandler(const char *name) {
     if (!linked_table || !linked_table->handler || !name) return nullptr;
     return linked_table->handler(name);
 }
+
+int zemloCallBuiltin(zemloInterp *interp, const char *name, int argc, char **argv) {
+    zemloCmdFunc handler = zemloBuiltinHandler(name);
+    return handler ? handler(interp, argc, argv, nullptr) : 1;
+}

@@ -24,3 +24,7 @@ int zemloRegisterBuiltins(zemloInterp *interp, short flag);
 // script has since renamed or defined under that name. NULL when no table is
 // linked or the name is not a built-in command.
 zemloCmdFunc zemloBuiltinHandler(const char *name);
+
+// Calls the built-in handler of name with the words and no privdata, as a
+// call of the handler itself would; 1 when there is no such handler.
+int zemloCallBuiltin(zemloInterp *interp, const char *name, int argc, char **argv);
