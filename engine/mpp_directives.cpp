@@ -6,9 +6,12 @@
 #include <string>
 
 #include "engine/builtin_table.h"
+#include "engine/debug_state.h"
+#include "engine/eval.h"
 #include "engine/mpp_firstpass_impl.h"
+#include "engine/options.h"
 #include "engine/preprocess_builtins.h"
-#include "engine/zemlo.h"
+#include "engine/startup.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

@@ -8,14 +8,18 @@
 
 #include <string>
 
+#include "engine/array_vars.h"
+#include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/expr_infix.h"
 #include "engine/ops_arith.h"
 #include "engine/ops_operand.h"
-#include "engine/zemlo.h"
+#include "engine/options.h"
+#include "engine/struct_vars.h"
 #include "incw/crt_numbers.h"
-#include "incw/numtext.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 
 // The struct member store comes with the struct commands; until those are
 // linked in, a field cannot be written and `incr` refuses it.
