@@ -1,4 +1,6 @@
-// Everything a command handler, plug-in or host needs from the interpreter.
+// Everything a command handler, plug-in or host needs from the interpreter
+// engine. A host fills a new interpreter with the built-in commands through
+// registry/registry.h.
 #pragma once
 
 #include "engine/array_vars.h"
