@@ -1,7 +1,7 @@
 // The engine's way to the table of built-in commands. The table lists the
 // handlers of every command family, so it stands above them all; it links
-// itself here when a program holds it, and the engine and the families reach
-// one another's commands through it, never by a handler's name in the code.
+// itself here when a program holds it. The engine reaches commands through
+// it, and each family the other's, never by a handler's symbol.
 #pragma once
 
 #include "engine/interp.h"
@@ -21,8 +21,10 @@ void zemloLinkBuiltinTable(const zemloBuiltinTable *table);
 int zemloRegisterBuiltins(zemloInterp *interp, short flag);
 
 // The built-in handler of a name, as the table lists it: the same whatever a
-// script has since renamed or defined under that name. NULL when no table is
-// linked or the name is not a built-in command.
+// script has since renamed or defined under that name, and whatever a host
+// has kept out of an interpreter's own table: only commands that stay inside
+// the process are to be called this way. NULL when no table is linked or the
+// name is not a built-in command.
 zemloCmdFunc zemloBuiltinHandler(const char *name);
 
 // Calls the built-in handler of name with the words and no privdata, as a
