@@ -106,10 +106,13 @@ int fuzz_watch_handler(zemloInterp *interp, int argc, char **argv, zemloCmdFunc 
         FuzzExempt exempt;
         mark_top(top.frame.mark + "; " + who(top.frame) + " returned 0");
     }
-    // Any other code ends the script that ran the command (a handler that
-    // called it directly decides for itself).
+    // Any code but 0, return and break ends the script that ran the command
+    // (a handler that called it directly decides for itself). Return and
+    // break are taken by a bracketed command, which eval may run in the
+    // script's own frame.
     Frame *parent = frames().empty() ? nullptr : &frames().back();
-    if (code != 0 && parent && !parent->name && parent->stopped.empty()) {
+    const bool ends_script = code != ZEMLO_OK && code != ZEMLO_RETURN && code != ZEMLO_BREAK;
+    if (ends_script && parent && !parent->name && parent->stopped.empty()) {
         FuzzExempt exempt;
         parent->stopped = who(top.frame) + " returned " + std::to_string(code);
     }

@@ -14,6 +14,7 @@
 #include "incw/heapstr.h"
 #include "incw/random.h"
 #include "incw/strarray.h"
+#include "registry/registry.h"
 
 static char *join_script_pieces() {
   char *script = NULL;

@@ -20,6 +20,7 @@
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
 #include "platform/stack_guard.h"
+#include "registry/registry.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "commands/array_helpers.h"
-#include "commands/arrays.h"
 #include "commands/var_util.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "commands/arrays.h"
 #include "commands/var_util.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/textutil.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "commands/array_command.h"
-#include "commands/arrays.h"
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
-#include "commands/variables.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/textutil.h"
+#include "engine/var_unset.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"

@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "commands/byte_values.h"
 #include "commands/encodings.h"
-#include "commands/escapes.h"
 #include "commands/string_util.h"
+#include "engine/byte_values.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/memory_guard.h"
+#include "engine/options.h"
 #include "engine/setvar.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
-#include "incw/heapstr.h"
 #include "incw/crt_numbers.h"
 #include "incw/fileio.h"
+#include "incw/heapstr.h"
 #include "incw/hexbytes.h"
-#include "syscommands/options.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int refuse_target(const Call &c, const zemloVar *v, const char *name) {
                          strcmd::level(c.interp), strcmd::proc(c.interp));
     else if (v->is_constant)
         strcmd::const_refused(c.interp, (std::string(c.argv[0]) + " " + c.argv[1]).c_str(), name);
-    else if (bytecmd::is_element_alias(v))
+    else if (bytevals::is_element_alias(v))
         c.fail_name("%s %s: Can't keep bytes in the array element '%s' at level %i in %s\r\n", name);
     else
         return 0;
@@ -95,7 +95,7 @@ zemloVar *target(const Call &c, const char *name) {
 zemloVar *quiet_target(const Call &c, const char *name) {
     if (names_element(name)) return nullptr;
     zemloVar *v = zemloGetVar(c.interp, name, -1);
-    if (v && (v->type != ZEMLO_VT_AUTO || v->is_constant || bytecmd::is_element_alias(v))) return nullptr;
+    if (v && (v->type != ZEMLO_VT_AUTO || v->is_constant || bytevals::is_element_alias(v))) return nullptr;
     if (!v && set_var(c.interp, name, "") != 0) return nullptr;
     return v ? v : zemloGetVar(c.interp, name, -1);
 }
@@ -132,9 +132,9 @@ int sub_tohex(const Call &c) {
         if (!v) return c.not_found(c.argv[2]);
         // Only a byte string (byte length set) is converted, and only that many
         // bytes of it; a plain text waits for `binary update`.
-        const int32_t n = bytecmd::owner(v)->length;
+        const int32_t n = bytevals::owner(v)->length;
         if (v->type != ZEMLO_VT_AUTO || n < 1) return c.fail("Failed to encode");
-        bytes = bytecmd::bytes_of(v);
+        bytes = bytevals::bytes_of(v);
         if (bytes.size() > static_cast<size_t>(n)) bytes.resize(static_cast<size_t>(n));
     }
     static const char kDigits[] = "0123456789abcdef";
@@ -157,7 +157,7 @@ int sub_fromhex(const Call &c) {
         int digits;
         bytes += static_cast<char>(parse_hex_byte(hex + i, &digits));
     }
-    if (!v || !bytecmd::store_bytes(v, bytes.data(), bytes.size())) {
+    if (!v || !bytevals::store_bytes(v, bytes.data(), bytes.size())) {
         c.result("0");
         return c.fail("Failed to encode");
     }
@@ -184,7 +184,7 @@ int sub_base64(const Call &c) {
         if (!v) return c.not_found(c.argv[2]);
         if (v->type != ZEMLO_VT_AUTO || !v->val)
             return c.fail_name("%s %s: Invalid variable '%s' at level %i in %s\r\n", c.argv[2]);
-        bytes = bytecmd::owner(v)->length > 0 ? bytecmd::bytes_of(v) : std::string();
+        bytes = bytevals::owner(v)->length > 0 ? bytevals::bytes_of(v) : std::string();
     }
     bool decode = false;
     const char *to = nullptr;
@@ -199,7 +199,7 @@ int sub_base64(const Call &c) {
     if (decode) {
         zemloVar *v = to ? quiet_target(c, to) : nullptr;
         int n = v ? DecodeString64(bytes.c_str(), &out.p) : 0;
-        if (n <= 0 || !bytecmd::store_bytes(v, out.p, static_cast<size_t>(n))) {
+        if (n <= 0 || !bytevals::store_bytes(v, out.p, static_cast<size_t>(n))) {
             c.result("0");
             return c.fail("Failed to decode");
         }
@@ -216,7 +216,7 @@ int sub_length(const Call &c) {
     zemloVar *v = zemloGetVar(c.interp, c.argv[2], -1);
     if (!v) return strcmd::set_result_long(c.interp, static_cast<long>(strlen(c.argv[2])));
     if (v->type != ZEMLO_VT_AUTO) return refuse_target(c, v, c.argv[2]);
-    return strcmd::set_result_long(c.interp, static_cast<long>(bytecmd::length_of(v)));
+    return strcmd::set_result_long(c.interp, static_cast<long>(bytevals::length_of(v)));
 }
 
 int sub_set(const Call &c) {
@@ -230,7 +230,7 @@ int sub_set(const Call &c) {
     zemloVar *v = target(c, c.argv[2]);
     if (!v) return 1;
     std::string bytes = decode_value(c.argv[3], keep);
-    if (!bytecmd::store_bytes(v, bytes.data(), bytes.size())) return c.fail("Unexpected error");
+    if (!bytevals::store_bytes(v, bytes.data(), bytes.size())) return c.fail("Unexpected error");
     return c.result("1");
 }
 
@@ -247,7 +247,7 @@ int sub_memcpy(const Call &c) {
     if (!memguard_read(address, &bytes[0], n)) return c.exception();
     zemloVar *v = target(c, c.argv[2]);
     if (!v) return 1;
-    if (!bytecmd::store_bytes(v, bytes.data(), n)) return c.fail("Unexpected error");
+    if (!bytevals::store_bytes(v, bytes.data(), n)) return c.fail("Unexpected error");
     return c.result("1");
 }
 
@@ -257,10 +257,10 @@ int sub_readfile(const Call &c) {
     if (opt_escape) zemloUnescapeCrLfTab(path.data());
     zemloVar *v = target(c, c.argv[3]);
     if (!v) return 1;
-    bytecmd::store_bytes(v, "", 0);
+    bytevals::store_bytes(v, "", 0);
     HeapText data;
     int n = read_file(path.data(), &data.p, 0, "rb", 0);
-    if (n <= 0 || !bytecmd::store_bytes(v, data.p, static_cast<size_t>(n))) return c.fail("Unexpected error");
+    if (n <= 0 || !bytevals::store_bytes(v, data.p, static_cast<size_t>(n))) return c.fail("Unexpected error");
     return c.result("1");
 }
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "engine/cmd_words.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/options.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"
-#include "syscommands/cmd_words.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace {
 

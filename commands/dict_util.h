@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dictionaries.h"
 #include "engine/interp.h"
 
 class hash_table;
@@ -12,15 +13,12 @@ struct zemloVar;
 
 namespace dictcmd {
 
-// One element as dictionary text writes it: "{}" when empty, braced when it
-// holds a blank or tab, else unchanged.
-std::string elem(const std::string &e);
-// Appends an element with one blank before it unless out is empty.
-void append(std::string &out, const std::string &e);
+// The engine's dictionary text writers.
+using dicttext::append;
+using dicttext::elem;
+using dicttext::table_text;
 // The elements of a list text, empty ones kept.
 std::vector<std::string> split(const char *text);
-// The table's pairs in its own order as dictionary text.
-std::string table_text(const hash_table &t);
 // Fills t from elements taken as pairs; a last key without a value gets "{}".
 void fill_table(hash_table &t, const std::vector<std::string> &elems);
 

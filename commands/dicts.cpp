@@ -1,5 +1,5 @@
-// Dictionary helpers for the engine and the dict units, and the dict command's
-// subcommand table.
+// Dictionary helpers for the dict units, and the dict command's subcommand
+// table.
 #include "commands/dicts.h"
 #include "engine/value_limits.h"
 
@@ -20,36 +20,12 @@
 
 namespace dictcmd {
 
-std::string elem(const std::string &e) {
-    if (e.empty()) return "{}";
-    if (e.find_first_of(" \t") != std::string::npos) return "{" + e + "}";
-    return e;
-}
-
-void append(std::string &out, const std::string &e) {
-    if (!out.empty()) out += ' ';
-    out += elem(e);
-}
-
 std::vector<std::string> split(const char *text) {
     char **items = nullptr;
     int n = TclTokenised3(text ? text : "", &items, 0);
     std::vector<std::string> out;
     for (int i = 0; i < n; i++) out.push_back(items[i] ? items[i] : "");
     argv_free(&items, n);
-    return out;
-}
-
-std::string table_text(const hash_table &t) {
-    char **keys = nullptr, **values = nullptr;
-    int n = t.keys_and_values(&keys, &values);
-    std::string out;
-    for (int i = 0; i < n; i++) {
-        append(out, keys[i] ? keys[i] : "");
-        append(out, values[i] ? values[i] : "");
-    }
-    argv_free(&keys, n);
-    argv_free(&values, n);
     return out;
 }
 
@@ -98,30 +74,6 @@ zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool crea
 }
 
 }  // namespace dictcmd
-
-char *zemloDictToList(zemloInterp *, zemloVar *var) {
-    if (!var || var->type != ZEMLO_VT_DICTIONARY || !var->table || var->table->count() == 0) return nullptr;
-    std::string out = dictcmd::table_text(*var->table);
-    return zemlo_strndup(out.data(), out.size());
-}
-
-int zemloDictClear(zemloInterp *interp, const char *name) {
-    if (!name || !*name) return 0;
-    zemloVar *v = zemloGetVar(interp, name, -1);
-    if (!v || v->type != ZEMLO_VT_DICTIONARY) return 0;
-    if (v->table) v->table->clear();
-    return 1;
-}
-
-int zemloMakeDictionary(zemloVar *var, int buckets) {
-    if (!var) return 1;
-    if (!var->parent) delete var->table;
-    zemloLinkAlias(var, nullptr);
-    var->table = new hash_table(buckets, 0);
-    var->type = ZEMLO_VT_DICTIONARY;
-    var->changed = 1;
-    return 0;
-}
 
 // The nested text for keys k[0..n-1] and value: "k0 {k1 {... value}}". The
 // value is an element like the keys, so a value with blanks stays one value.

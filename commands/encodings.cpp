@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "commands/byte_values.h"
-#include "commands/escapes.h"
 #include "commands/lists_util.h"
 #include "commands/string_util.h"
+#include "engine/byte_values.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
+#include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
-#include "incw/heapstr.h"
 #include "incw/crt_numbers.h"
+#include "incw/heapstr.h"
 #include "incw/hexbytes.h"
 #include "incw/md5.h"
-#include "syscommands/options.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int zemloCommandMd5(zemloInterp *interp, int argc, char **argv, void *) {
         if (!v) return strcmd::var_not_found(interp, argv[0], argv[1]);
         // Only a plain variable holds bytes; the length field of a struct is
         // its block's size, not that of the address text in its value.
-        data = v->type == ZEMLO_VT_AUTO ? bytecmd::bytes_of(v) : strcmd::value_of(v);
+        data = v->type == ZEMLO_VT_AUTO ? bytevals::bytes_of(v) : strcmd::value_of(v);
     }
     char hex[33];
     md5_hex(hex, data.data(), static_cast<int>(data.size()));

@@ -9,14 +9,14 @@
 
 #include <vector>
 
-#include "commands/escapes.h"
 #include "commands/lists_util.h"
 #include "commands/string_util.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
+#include "engine/options.h"
 #include "incw/crt_numbers.h"
 #include "incw/numtext.h"
 #include "incw/radix.h"
-#include "syscommands/options.h"
 
 namespace {
 

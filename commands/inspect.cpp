@@ -7,13 +7,13 @@
 #include <string>
 
 #include "commands/command_table.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/texttest.h"
-#include "syscommands/cmd_words.h"
 
 namespace {
 

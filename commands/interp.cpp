@@ -5,6 +5,7 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
+#include "engine/builtin_table.h"
 #include "engine/cli.h"
 #include "engine/zemlo.h"
 #include "platform/terminal.h"
@@ -23,7 +24,7 @@ struct ChildInterp {
     ChildInterp()
     {
         zemloInitInterp(child);
-        zemloRegisterCommands(child, 0);
+        zemloRegisterBuiltins(child, 0);
         zemloSetStartupVars(child, 0, NULL);
     }
     ~ChildInterp()

@@ -39,9 +39,6 @@ char *zemloListReplaceIndexed(const char *list, const int *indices, int count, i
 int zemloListUnbrace(char *text, short in_place);
 // An index word against the last index: a number, "end" or "end-N".
 int zemloParseEndIndex(const char *text, int last);
-// order 1 ascending, 2 descending; integer before real before nocase before
-// byte order. New heap string, NULL when there is nothing to sort.
-char *zemloSortList(const char *list, int order, short nocase, short integer, short real);
 
 // The index that `lrand -norepeat` returned last (-1 before any), shared by
 // every list.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/escapes.h"
-#include "commands/lists_util.h"
 #include "commands/lists.h"
+#include "commands/lists_util.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/lists.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "commands/arrays.h"
-#include "commands/escapes.h"
-#include "commands/lists_util.h"
 #include "commands/lists.h"
+#include "commands/lists_util.h"
+#include "engine/array_vars.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 using listcmd::Elements;
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "commands/arrays.h"
-#include "commands/lists_util.h"
 #include "commands/lists.h"
+#include "commands/lists_util.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"

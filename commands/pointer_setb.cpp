@@ -60,7 +60,7 @@ Outcome write_literal(zemloVar *ptr, const Request &r, bool numeric, int64_t num
     bool field = ptr->type == ZEMLO_VT_FIELD;
     int64_t fa = 0;
     size_t fsize = 0;
-    if (field && !structcmd::field_block(ptr, &fa, &fsize)) return kFault;
+    if (field && !structfields::field_block(ptr, &fa, &fsize)) return kFault;
     if (!numeric) {
         if (!field) return kWritten;
         size_t n = r.value.size() < fsize ? r.value.size() : fsize;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "commands/arrays.h"
 #include "commands/string_util.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/variables.h"

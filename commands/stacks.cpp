@@ -8,11 +8,11 @@
 
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
-#include "commands/variables.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
+#include "engine/var_unset.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/stack.h"

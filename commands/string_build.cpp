@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "commands/arrays.h"
-#include "commands/escapes.h"
 #include "commands/string_subcommands.h"
 #include "commands/string_util.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"

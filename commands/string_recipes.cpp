@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "commands/byte_values.h"
 #include "commands/fixed_strings.h"
 #include "commands/var_util.h"
+#include "engine/byte_values.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
@@ -95,7 +95,7 @@ int zemloCommandRandomstr(zemloInterp *interp, int argc, char **argv, void *) {
     if (set_var(interp, name, "") == 0) v = zemloGetVar(interp, name, -1);
     // Through the shared byte writer, so the text reaches the target of a
     // global or upvar alias (or the array element it stands for).
-    if (!v || !bytecmd::store_bytes(v, text.data(), text.size())) {
+    if (!v || !bytevals::store_bytes(v, text.data(), text.size())) {
         zemloReportError(interp, "%s: Failed to set '%s' at level %i in %s\r\n", argv[0], name, level(interp),
                          zemloProcName(interp));
         zemloSetResult(interp, "0", 0);

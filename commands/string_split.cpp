@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "commands/arrays.h"
 #include "commands/string_search.h"
 #include "commands/string_util.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/escapes.h"
 #include "commands/struct_internal.h"
 #include "commands/struct_util.h"
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
@@ -24,21 +24,9 @@ using structcmd::level;
 
 namespace {
 
-int requires_dot(zemloInterp *interp, char **argv) {
-    return zemloReportError(interp, "struct %s: Member field '%s' is invalid (Requires .) at level %i in %s\r\n",
-                            argv[0], argv[1], level(interp), zemloProcName(interp));
-}
-
 int invalid_address(zemloInterp *interp) {
     return zemloReportError(interp, "struct put: Invalid address at level %i in %s\r\n", level(interp),
                             zemloProcName(interp));
-}
-
-// The struct variable named before the first "." of a member text.
-zemloVar *struct_of(zemloInterp *interp, const char *member) {
-    const char *dot = strchr(member, '.');
-    std::string name(member, dot ? static_cast<size_t>(dot - member) : strlen(member));
-    return zemloGetVar(interp, name.c_str(), -1);
 }
 
 }  // namespace
@@ -47,7 +35,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     const char *member = argv[1] ? argv[1] : "";
     const char *value = argv[2] ? argv[2] : "";
-    if (!strchr(member, '.')) return requires_dot(interp, argv);
+    if (!strchr(member, '.')) return structfields::requires_dot(interp, argv[0], member);
     long length = -1;
     if (argc > 3) {
         length = crt_atol(argv[3]);
@@ -55,16 +43,16 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
             return zemloReportError(interp, "struct %s: Invalid struct member length '%s' at level %i in %s\r\n",
                                     argv[0], argv[3], level(interp), zemloProcName(interp));
     }
-    zemloVar *s = struct_of(interp, member);
+    zemloVar *s = structfields::struct_of(interp, member);
     if (!s) {
         std::string name(member, static_cast<size_t>(strchr(member, '.') - member));
         return zemloReportError(interp, "struct put: Struct variable '%s' not found at level %i in %s\r\n",
                                 name.c_str(), level(interp), zemloProcName(interp));
     }
-    if (!structcmd::is_struct(s))
+    if (!structfields::is_struct(s))
         return zemloReportError(interp, "%s %s: Unexpected error at level %i in %s\r\n", argv[0], member,
                                 level(interp), zemloProcName(interp));
-    zemloVar *m = structcmd::find_member(interp, s, structcmd::after_first_dot(member), false);
+    zemloVar *m = structfields::find_member(interp, s, structfields::after_first_dot(member), false);
     if (!m)
         return zemloReportError(interp, "struct put: Struct member '%s' not found at level %i in %s\r\n", member,
                                 level(interp), zemloProcName(interp));
@@ -75,7 +63,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
     if (m->length <= 0)
         return zemloReportError(interp, "struct put: Field size %li <= 0 at level %i in %s\r\n",
                                 static_cast<long>(m->length), level(interp), zemloProcName(interp));
-    if (!structcmd::field_block(m, &a, &field)) return invalid_address(interp);
+    if (!structfields::field_block(m, &a, &field)) return invalid_address(interp);
     size_t n = strlen(value);
     if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
     if (n > field) n = field;
@@ -87,25 +75,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
 
 int zemloCommandStructItem(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
-    const char *member = argv[1] ? argv[1] : "";
-    if (!strchr(member, '.')) return requires_dot(interp, argv);
-    zemloVar *s = struct_of(interp, member);
-    if (!structcmd::is_struct(s))
-        return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
-                                level(interp), zemloProcName(interp));
-    std::string field = structcmd::field_of(member);
-    zemloVar *m = structcmd::find_member(interp, s, field, true);
-    if (!m)
-        return zemloReportError(interp, "struct item: struct member '%s' not found at level %i in %s\r\n",
-                                field.c_str(), level(interp), zemloProcName(interp));
-    std::string text;
-    // A field whose address no longer lies in its struct's block is no struct
-    // field at all as far as a read goes.
-    if (!structcmd::field_text(m, &text))
-        return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
-                                level(interp), zemloProcName(interp));
-    structcmd::set_result(interp, text);
-    return 0;
+    return zemloStructItem(interp, argv[0], argv[1] ? argv[1] : "");
 }
 
 // The field's text is a script: running it is what this command is for.
@@ -150,13 +120,13 @@ int zemloCommandNew(zemloInterp *interp, int argc, char **argv, void *) {
     if (!t->members)
         return zemloReportError(interp, "%s: %s source struct at level %i in %s\r\n", argv[0], "Invalid",
                                 level(interp), zemloProcName(interp));
-    std::string prefix = structcmd::last_part(tname) + ".";
+    std::string prefix = structfields::last_part(tname) + ".";
     char **fields = nullptr;
     int count = 0;
     long total = 0;
-    zemloCallFrame *f = structcmd::frame_holding(interp, structcmd::holder(t));
+    zemloCallFrame *f = structfields::frame_holding(interp, structfields::holder(t));
     for (AssocNode *n = t->members->head; n; n = n->next) {
-        zemloVar *m = structcmd::member_in(f, n);
+        zemloVar *m = structfields::member_in(f, n);
         if (!m) continue;
         std::string field = m->name;
         size_t scope = field.rfind("::");

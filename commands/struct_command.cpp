@@ -117,8 +117,8 @@ int clear(zemloInterp *interp, char **argv) {
     if (structcmd::refuse_const(interp, "struct clear", argv[2], v)) return 1;
     int64_t a = 0;
     size_t n = 0;
-    bool live = v && (v->type == ZEMLO_VT_STRUCT ? structcmd::struct_block(v, &a, &n)
-                                                 : v->type == ZEMLO_VT_FIELD && structcmd::field_block(v, &a, &n));
+    bool live = v && (v->type == ZEMLO_VT_STRUCT ? structfields::struct_block(v, &a, &n)
+                                                 : v->type == ZEMLO_VT_FIELD && structfields::field_block(v, &a, &n));
     if (!live || !memguard_fill(a, 0, n))
         return zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", "struct clear",
                                 argv[2], level(interp), zemloProcName(interp));
@@ -134,13 +134,13 @@ int copy(zemloInterp *interp, char **argv) {
     if (structcmd::refuse_const(interp, "struct copy", tname, t)) return 1;
     int64_t ta = 0, sa = 0;
     size_t tn = 0, sn = 0;
-    if (!structcmd::struct_block(t, &ta, &tn))
+    if (!structfields::struct_block(t, &ta, &tn))
         return zemloReportError(interp, "struct copy: Invalid target struct '%s' at level %i in %s\r\n", tname,
                                 level(interp), zemloProcName(interp));
     zemloVar *s = zemloGetVar(interp, sname, -1);
     bool valid;
     if (s) {
-        valid = structcmd::struct_block(s, &sa, &sn);
+        valid = structfields::struct_block(s, &sa, &sn);
         if (valid && sn != tn)
             return zemloReportError(interp, "struct copy: Source struct (%li) differs from target (%li) at level %i in %s\r\n",
                                     static_cast<long>(sn), static_cast<long>(tn), level(interp), zemloProcName(interp));
@@ -199,9 +199,9 @@ int zemloStructElements(zemloInterp *interp, int argc, char **argv, void *) {
                                 name, level(interp), zemloProcName(interp));
     std::string out;
     int listed = 0;
-    zemloCallFrame *f = structcmd::frame_holding(interp, structcmd::holder(s));
+    zemloCallFrame *f = structfields::frame_holding(interp, structfields::holder(s));
     for (AssocNode *n = s->members ? s->members->head : nullptr; n; n = n->next) {
-        zemloVar *m = structcmd::member_in(f, n);
+        zemloVar *m = structfields::member_in(f, n);
         if (!m) continue;
         if (strcmp(opt, "-size") == 0) {
             char buf[32];

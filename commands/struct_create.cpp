@@ -13,11 +13,11 @@
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/memory_guard.h"
+#include "engine/options.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"
-#include "syscommands/options.h"
 
 using structcmd::level;
 
@@ -163,7 +163,7 @@ int64_t zemloStructCreateVars(zemloInterp *interp, const char *name, long total,
     if (!block) {
         zemloReportError(interp, "struct: Failed to create root struct var '%s' at level %i in %s\r\n", name,
                          level(interp), zemloProcName(interp));
-        zemloRemoveVar(structcmd::frame_holding(interp, s), s);
+        zemloRemoveVar(structfields::frame_holding(interp, s), s);
         return 0;
     }
     zemlo_replace(&s->val, address_text(block).c_str());

@@ -3,90 +3,14 @@
 
 #include <inttypes.h>
 #include <stdio.h>
-#include <string.h>
 
-#include "commands/struct_index.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/variables.h"
-#include "incw/assoclist.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"
 
 namespace structcmd {
-
-zemloVar *holder(zemloVar *var) {
-    // Alias chains are short and acyclic; the bound only guards a broken one.
-    for (int i = 0; var && var->parent && i < 64; i++) var = var->parent;
-    return var;
-}
-
-zemloCallFrame *frame_holding(zemloInterp *interp, const zemloVar *var) {
-    // A frame's variable of that name is found through its lookup aid, so no
-    // frame's whole list is walked.
-    for (zemloCallFrame *f = interp && var && var->name ? interp->callframe : nullptr; f; f = f->parent)
-        if (zemloFindInFrame(f, var->name) == var) return f;
-    return nullptr;
-}
-
-zemloVar *member_in(zemloCallFrame *f, const AssocNode *node) {
-    const char *name = node_name(node);
-    // The pointer cell names the record; finding it under the member's name
-    // proves it is still that member.
-    zemloVar *v = f && name ? zemloFindInFrame(f, name) : nullptr;
-    if (v && reinterpret_cast<intptr_t>(v) == node->key.datum && v->type == ZEMLO_VT_FIELD) return v;
-    return nullptr;
-}
-
-zemloVar *find_member(zemloInterp *interp, zemloVar *s, const std::string &field, bool by_last_part) {
-    if (!s || !s->members) return nullptr;
-    zemloCallFrame *f = frame_holding(interp, holder(s));
-    for (const AssocNode *n : members_named(*s->members, field, by_last_part))
-        if (zemloVar *m = member_in(f, n)) return m;
-    return nullptr;
-}
-
-std::string field_of(const char *member) {
-    std::string s = member ? member : "";
-    size_t dot = s.find('.');
-    size_t scope = s.rfind("::", dot);
-    if (scope != std::string::npos) s.erase(0, scope + 2);
-    dot = s.find('.');
-    if (dot != std::string::npos) s.erase(0, dot + 1);
-    return s;
-}
-
-bool is_struct(const zemloVar *v) {
-    return v && v->type == ZEMLO_VT_STRUCT && v->members && v->length > 0 && v->val &&
-           crt_atoi64(v->val) > 0;
-}
-
-bool struct_block(const zemloVar *s, int64_t *address, size_t *size) {
-    if (!is_struct(s)) return false;
-    int64_t a = crt_atoi64(s->val);
-    int64_t start = 0;
-    size_t n = 0;
-    int kind = 0;
-    if (!memguard_find(a, &start, &n, &kind) || start != a || kind != ZEMLO_BLOCK_STRUCT ||
-        n != static_cast<size_t>(s->length) || memguard_owner(a) != holder(const_cast<zemloVar *>(s)))
-        return false;
-    *address = a;
-    *size = n;
-    return true;
-}
-
-bool field_block(const zemloVar *f, int64_t *address, size_t *size) {
-    if (!f || f->length <= 0 || !f->val) return false;
-    int64_t a = crt_atoi64(f->val);
-    int64_t start = 0;
-    size_t n = 0;
-    int kind = 0;
-    if (a <= 0 || !memguard_find(a, &start, &n, &kind) || kind != ZEMLO_BLOCK_STRUCT) return false;
-    if (static_cast<size_t>(a - start) + static_cast<size_t>(f->length) > n) return false;
-    *address = a;
-    *size = static_cast<size_t>(f->length);
-    return true;
-}
 
 bool is_const_target(const zemloVar *v) {
     if (!v) return false;
@@ -106,26 +30,6 @@ bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const 
     return true;
 }
 
-bool field_text(const zemloVar *f, std::string *out) {
-    int64_t a = 0;
-    size_t n = 0;
-    return field_block(f, &a, &n) && memguard_read_text(a, n, out);
-}
-
-std::string last_part(const char *name) {
-    std::string s = name ? name : "";
-    size_t c = s.rfind(':');
-    if (c != std::string::npos) s.erase(0, c + 1);
-    size_t d = s.rfind('.');
-    if (d != std::string::npos) s.erase(0, d + 1);
-    return s;
-}
-
-std::string after_first_dot(const char *name) {
-    const char *d = name ? strchr(name, '.') : nullptr;
-    return d ? std::string(d + 1) : std::string();
-}
-
 int push_text(char ***list, int count, const std::string &text) {
     const char *item = text.c_str();
     return argv_append(list, count, &item, 1, 0);
@@ -142,5 +46,6 @@ void set_result_i64(zemloInterp *interp, int64_t n) {
 }
 
 int level(zemloInterp *interp) { return interp && interp->callframe ? interp->callframe->level : 0; }
+
 
 }  // namespace structcmd

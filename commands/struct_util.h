@@ -1,54 +1,24 @@
-// Helpers shared by the struct units: finding a struct's member variables and
-// checking that a struct or field still names memory that struct creation made.
+// Helpers shared by the struct units: constness of a write target, the
+// result and the level for messages. Finding members and blocks is the
+// engine's (engine/struct_fields.h).
 #pragma once
 
-#include <stddef.h>
 #include <stdint.h>
 
 #include <string>
 
 #include "engine/interp.h"
+#include "engine/struct_fields.h"
 
 struct zemloVar;
-struct AssocNode;
 
 namespace structcmd {
 
-// The record that holds the data: an alias's link target, else var itself.
-zemloVar *holder(zemloVar *var);
-// The frame whose list holds var (searched from the current frame to the root).
-zemloCallFrame *frame_holding(zemloInterp *interp, const zemloVar *var);
-// The member variable a member-list node refers to, when it still exists in
-// frame f (the frame holding the struct, found by frame_holding).
-zemloVar *member_in(zemloCallFrame *f, const AssocNode *node);
-
-// A struct with an address, a size and a member list.
-bool is_struct(const zemloVar *v);
-// A struct whose address text is the start of its own live block of its size.
-bool struct_block(const zemloVar *s, int64_t *address, size_t *size);
-// A field whose address and size lie inside one live struct block.
-bool field_block(const zemloVar *f, int64_t *address, size_t *size);
 // A struct or field that must not be written: it is a constant, or the struct
 // whose block holds it is.
 bool is_const_target(const zemloVar *v);
 // Reports the refusal when v is such a target.
 bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v);
-// The field's text: its bytes up to the first NUL or its size. False when its
-// memory is not live.
-bool field_text(const zemloVar *f, std::string *out);
-
-// The member of s whose name matches field: by its last part (as `->` and
-// the engine compare) or by the part after its first "." (as `=>` does).
-zemloVar *find_member(zemloInterp *interp, zemloVar *s, const std::string &field, bool by_last_part);
-// The field name in a member text as `->` reads it: after a leading "::"
-// part, then after the first "." (the whole rest when there is none).
-std::string field_of(const char *member);
-
-// The last part of a member variable's name: after its last ":" and then
-// after its last "." (the field name as `->` compares it).
-std::string last_part(const char *name);
-// The part after the first "." (the field name as `=>` compares it).
-std::string after_first_dot(const char *name);
 
 // Appends a copy of text to an argument array; returns the new count.
 int push_text(char ***list, int count, const std::string &text);

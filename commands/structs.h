@@ -1,17 +1,10 @@
-// Structs: a named block of memory in fixed-size fields, each field a variable
-// of its own (kind field) holding its address. The struct and operator-like
-// commands, and what the engine uses to read fields and remove structs.
+// The struct and operator-like commands, and the making of structs. What the
+// engine reads and removes of them is in engine/struct_vars.h.
 #pragma once
 
 #include "engine/interp.h"
+#include "engine/struct_vars.h"
 #include "engine/variables.h"
-
-int zemloStructUnset(zemloInterp *interp, const char *name, int complain);
-// A new heap copy of a member's field text, or NULL where `->` would report.
-char *resolveStructMember(zemloInterp *interp, const char *structname, const char *member);
-// Text of a field variable (kind field): its bytes up to the first NUL, never
-// past its size; a new heap string ("" when the address is refused).
-char *zemloFieldText(zemloVar *field);
 
 // Cuts a field list into field texts ("name size"); returns the count.
 int zemloParseStructFields(const char *text, char ***fields);

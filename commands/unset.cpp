@@ -5,11 +5,11 @@
 #include <string>
 
 #include "commands/array_command.h"
-#include "commands/escapes.h"
 #include "commands/structs.h"
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"

@@ -4,12 +4,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "engine/debug_state.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/handler_run.h"
+#include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace varcmd {
 
@@ -48,10 +49,7 @@ void append_item(std::string &out, const char *text) {
 }
 
 bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {
-    if (!v || !v->is_constant) return false;
-    zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name ? name : "",
-                     level(interp), zemloProcName(interp));
-    return true;
+    return refuse_const_write(interp, cmd, name, v);
 }
 
 long element_count(const zemloVar *v) { return v && v->table ? v->table->count() : 0; }

@@ -22,9 +22,8 @@ void set_result(zemloInterp *interp, const std::string &text);
 void set_result_long(zemloInterp *interp, long n);
 // Appends one list element: braced when it holds a blank or tab, "{}" when empty.
 void append_item(std::string &out, const char *text);
-// Whether v (named name) is a constant that cmd must not write; reports the refusal when
-// it is. The variable store's own writer takes a constant as readily as any
-// variable, so every command that writes asks first.
+// Whether v (named name) is a constant that cmd must not write; reports the
+// refusal when it is (refuse_const_write).
 bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v);
 // Number of elements of an array variable (0 without a table).
 long element_count(const zemloVar *v);

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "commands/arrays.h"
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/lists.h"

@@ -9,6 +9,7 @@
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/number_literals.h"
+#include "engine/options.h"
 #include "engine/preprocess.h"
 #include "engine/variables.h"
 #include "incw/console.h"
@@ -17,7 +18,6 @@
 #include "incw/heapstr.h"
 #include "incw/ini_reader.h"
 #include "incw/line_input.h"
-#include "syscommands/options.h"
 
 zemloLoadedScriptState zemloLoadedScript = {nullptr, 0, "", 0};
 

@@ -10,13 +10,13 @@
 
 #include <string>
 
+#include "engine/debug_state.h"
+#include "engine/options.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/heapstr.h"
 #include "incw/stack.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 const char *const zemloErrorMessages[8] = {"No error",
                                            "Syntax error",

@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "commands/arrays.h"
-#include "commands/dicts.h"
-#include "commands/escapes.h"
-#include "commands/structs.h"
+#include "engine/array_vars.h"
+#include "engine/debug_state.h"
+#include "engine/dictionaries.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/lists.h"
+#include "engine/options.h"
 #include "engine/setvar.h"
+#include "engine/struct_vars.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
@@ -32,8 +34,6 @@
 #include "incw/stack.h"
 #include "incw/strarray.h"
 #include "platform/stack_guard.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 int32_t zemlo_handler_depth = 0;
 int32_t zemlo_expand_line = 0;

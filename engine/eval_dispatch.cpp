@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
 #include "engine/handler_run.h"
 #include "engine/ops_unary.h"
+#include "engine/options.h"
 #include "engine/setvar.h"
 #include "engine/shown_words.h"
 #include "engine/value_limits.h"
@@ -20,8 +22,6 @@
 #include "incw/console.h"
 #include "incw/numsyntax.h"
 #include "incw/stack.h"
-#include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace evalx {
 

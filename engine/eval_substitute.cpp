@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "commands/arrays.h"
-#include "commands/dicts.h"
-#include "commands/structs.h"
+#include "engine/array_vars.h"
+#include "engine/dictionaries.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
 #include "engine/setvar.h"
+#include "engine/struct_vars.h"
 #include "engine/subst.h"
 #include "engine/variables.h"
 #include "incw/console.h"
@@ -156,10 +156,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     if (!v->val || !*v->val) {
         out.clear();
     } else if (v->type == ZEMLO_VT_FIELD) {
-        char w0[] = "item";
-        std::string name = t;
-        char *words[3] = {w0, &name[0], nullptr};
-        if (zemloCommandStructItem(interp, 2, words, nullptr) != 0) return 1;
+        if (zemloStructItem(interp, "item", t.c_str()) != 0) return 1;
         out = zemloResultText(interp);
     } else if (v->type == ZEMLO_VT_DICTIONARY) {
         char *list = zemloDictToList(interp, v);

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug_state.h"
+#include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/expr_normalise.h"
 #include "engine/expr_operators.h"
 #include "engine/mathfunc_table.h"
-#include "engine/zemlo.h"
+#include "engine/options.h"
 #include "incw/heapstr.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"

@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug_state.h"
+#include "engine/errors.h"
+#include "engine/eval.h"
+#include "engine/eval_internal.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
 #include "engine/expr_operators.h"
 #include "engine/expr_plan.h"
-#include "engine/eval_internal.h"
 #include "engine/expr_values.h"
 #include "engine/mathfunc_table.h"
 #include "engine/mathfuncs.h"
+#include "engine/options.h"
 #include "engine/text_memo.h"
-#include "engine/zemlo.h"
+#include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"

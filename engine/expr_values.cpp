@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "engine/eval_internal.h"
-#include "engine/zemlo.h"
+#include "engine/variables.h"
 #include "incw/numtext.h"
 
 namespace exprv {

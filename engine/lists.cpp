@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug_state.h"
 #include "incw/heapstr.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"
-#include "syscommands/tracing.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "engine/debug_state.h"
+#include "engine/errors.h"
 #include "engine/expr_infix.h"
 #include "engine/mathfunc_table.h"
-#include "engine/zemlo.h"
+#include "engine/options.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numhelpers.h"

@@ -5,11 +5,15 @@
 
 #include <string>
 
+#include "engine/builtin_table.h"
+#include "engine/debug_state.h"
+#include "engine/eval.h"
 #include "engine/mpp_firstpass_impl.h"
+#include "engine/options.h"
 #include "engine/preprocess_builtins.h"
-#include "engine/zemlo.h"
-#include "incw/console.h"
+#include "engine/startup.h"
 #include "incw/assoclist.h"
+#include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 
@@ -307,7 +311,7 @@ bool MppFirstPass::evaluate(const std::string &script, std::string &result) {
         if_interp = (zemloInterp *)calloc(1, sizeof(zemloInterp));
         if (!if_interp) return false;
         zemloInitInterp(if_interp);
-        zemloRegisterCommands(if_interp, 0);
+        zemloRegisterBuiltins(if_interp, 0);
         zemloSetStartupVars(if_interp, 0, NULL);
     }
     zemloSetResult(if_interp, "", 0);

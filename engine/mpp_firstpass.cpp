@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/eval.h"
 #include "engine/mpp_firstpass_impl.h"
+#include "engine/options.h"
 #include "engine/preprocess_builtins.h"
-#include "engine/zemlo.h"
 #include "incw/assoclist.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

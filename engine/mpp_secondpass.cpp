@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
-#include "engine/zemlo.h"
 #include "incw/heapstr.h"
 
 namespace {

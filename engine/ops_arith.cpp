@@ -6,9 +6,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "engine/errors.h"
 #include "engine/ops_operand.h"
 #include "engine/value_limits.h"
-#include "engine/zemlo.h"
+#include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numhelpers.h"

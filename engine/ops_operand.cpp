@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "engine/zemlo.h"
+#include "engine/interp.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
-#include "incw/numtext.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 #include "incw/radix.h"
 
 bool ops_real_looking(const char *text)

@@ -8,18 +8,19 @@
 
 #include <string>
 
+#include "engine/array_vars.h"
+#include "engine/builtin_table.h"
+#include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/expr_infix.h"
 #include "engine/ops_arith.h"
 #include "engine/ops_operand.h"
-#include "engine/zemlo.h"
+#include "engine/options.h"
+#include "engine/struct_vars.h"
 #include "incw/crt_numbers.h"
-#include "incw/numtext.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
-
-// The struct member store comes with the struct commands; until those are
-// linked in, a field cannot be written and `incr` refuses it.
-int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *privdata) __attribute__((weak));
+#include "incw/numtext.h"
 
 namespace {
 
@@ -152,13 +153,15 @@ int incr_array_element(zemloInterp *interp, char **argv, const char *value, cons
 }
 
 // A struct field holds its member's address, not its value: the member text
-// is read and written through the struct commands.
+// is read and written through the struct command `=>`, found in the command
+// table; without the table a field cannot be written and `incr` refuses it.
 int incr_field(zemloInterp *interp, char **argv, zemloVar *var, const IncrRequest &r)
 {
     char *text = zemloFieldText(var);
     std::string member = text ? text : "";
     heapstr_free(&text);
-    if (member.empty() || !zemloCommandStructPut) {
+    zemloCmdFunc put = zemloBuiltinHandler("=>");
+    if (member.empty() || !put) {
         zemloReportError(interp, "%s: Bad rvalue\r\n", argv[0]);
         return 1;
     }
@@ -168,7 +171,7 @@ int incr_field(zemloInterp *interp, char **argv, zemloVar *var, const IncrReques
     format_i64(buf, sizeof buf, apply_step(v, r), r.is_unsigned);
     char set_word[] = "set";
     char *words[] = {set_word, argv[1], buf, NULL};
-    int rc = zemloCommandStructPut(interp, 3, words, NULL);
+    int rc = put(interp, 3, words, NULL);
     if (rc == 0) zemloSetResult(interp, buf, 0);
     return rc;
 }

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "commands/arrays.h"
-#include "commands/escapes.h"
-#include "commands/variables.h"
+#include "engine/array_vars.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
 #include "engine/value_limits.h"
+#include "engine/var_unset.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 #include "incw/paths.h"
 #include "incw/strarray.h"
 #include "platform/dynlib.h"
-#include "syscommands/tracing.h"
 
 zemloModuleEntry *zemlo_modules = nullptr;
 int zemlo_module_count = 0;

@@ -10,9 +10,9 @@
 
 #include "engine/mpp_firstpass.h"
 #include "engine/mpp_secondpass.h"
-#include "engine/zemlo.h"
-#include "incw/console.h"
+#include "engine/options.h"
 #include "incw/assoclist.h"
+#include "incw/console.h"
 #include "incw/heapstr.h"
 
 namespace {

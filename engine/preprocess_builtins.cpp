@@ -5,7 +5,7 @@
 #include <time.h>
 
 #include "engine/cli.h"
-#include "engine/zemlo.h"
+#include "engine/escapes.h"
 #include "incw/date_format.h"
 #include "incw/filequery.h"
 #include "incw/heapstr.h"

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "commands/escapes.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/textutil.h"

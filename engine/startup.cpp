@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "commands/arrays.h"
-#include "commands/escapes.h"
+#include "engine/array_vars.h"
+#include "engine/escapes.h"
 #include "engine/variables.h"
 #include "incw/date_format.h"
 #include "incw/strarray.h"

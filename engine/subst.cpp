@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "commands/arrays.h"
-#include "commands/escapes.h"
-#include "commands/structs.h"
+#include "engine/array_vars.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/setvar.h"
+#include "engine/struct_vars.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/texttest.h"

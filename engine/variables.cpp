@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "commands/structs.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
+#include "engine/struct_vars.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
 #include "engine/var_index.h"

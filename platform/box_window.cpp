@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "incw/heapstr.h"
 #include "platform/dialog_window.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
@@ -40,13 +39,15 @@ BoxLayout lay_out(const dialogwin::Font &f, const std::string &text, int count) 
     return l;
 }
 
+char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
+
 // The button a key chooses: Enter the focused one, Esc the escape answer, a
 // letter the button whose label begins with it; -1 for none.
 int chosen_by_key(const SDL_Keysym &k, const BoxButton *buttons, int count, int focus, int escape_index) {
     if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER || k.sym == SDLK_SPACE) return focus;
     if (k.sym == SDLK_ESCAPE) return escape_index;
     for (int i = 0; i < count; i++)
-        if (k.sym < 128 && ascii_tolower(buttons[i].label[0]) == char(k.sym)) return i;
+        if (k.sym < 128 && lower_ascii(buttons[i].label[0]) == char(k.sym)) return i;
     return -1;
 }
 

@@ -7,7 +7,6 @@
 
 #include <initializer_list>
 
-#include "incw/crt_numbers.h"
 
 namespace {
 
@@ -42,6 +41,14 @@ thread_local KeptSession t_kept;
 
 }  // namespace
 
+// A run of digits as a size; 0 past the largest size taken, so a long run is refused.
+static int size_digits(const char *p) {
+    long n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if ((n = n * 10 + (*p - '0')) > 16384) return 0;
+    return static_cast<int>(n);
+}
+
 bool display_headless_size(int *width, int *height) {
     const char *text = getenv("ZEMLO_WIN_HEADLESS");
     if (!text || !*text) return false;
@@ -51,7 +58,7 @@ bool display_headless_size(int *width, int *height) {
     if (!x || x == text || !x[1]) return true;
     for (const char *p = text; *p; ++p)
         if (p != x && (*p < '0' || *p > '9')) return true;
-    int w = crt_atoi(text), h = crt_atoi(x + 1);
+    int w = size_digits(text), h = size_digits(x + 1);
     if (w >= 1 && h >= 1 && w <= 16384 && h <= 16384) *width = w, *height = h;
     return true;
 }

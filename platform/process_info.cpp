@@ -1,8 +1,8 @@
 #include "platform/process_info.h"
 
+#include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
-
-#include "incw/strarray.h"
 
 extern char **environ;
 
@@ -18,7 +18,19 @@ int process_exe_path(char *out, int n) {
 }
 
 int process_environment(char ***list) {
+    int total = 0;
+    while (environ && environ[total]) total++;
+    if (!list || total == 0) return 0;
+    char **entries = static_cast<char **>(calloc(static_cast<size_t>(total), sizeof(char *)));
+    if (!entries) return 0;
+    // An entry that finds no memory is left out, as the rest still serve.
     int count = 0;
-    for (char **e = environ; e && *e; e++) count = argv_append(list, count, e, 1, 0);
+    for (int i = 0; i < total; i++)
+        if (char *copy = strdup(environ[i])) entries[count++] = copy;
+    if (count == 0) {
+        free(entries);
+        return 0;
+    }
+    *list = entries;
     return count;
 }

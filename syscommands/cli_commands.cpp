@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "commands/escapes.h"
 #include "engine/cli.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "syscommands/cli_commands.h"
-#include "syscommands/cmd_words.h"
 
 namespace {
 

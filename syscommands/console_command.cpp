@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
 #include "incw/base64.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/console_commands.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/console.h"
@@ -12,7 +13,6 @@
 #include "incw/numsyntax.h"
 #include "platform/fs.h"
 #include "platform/keys.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/console_commands.h"
 
 namespace {

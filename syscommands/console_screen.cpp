@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/numsyntax.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/console_commands.h"
 
 int zemloCommandClreol(zemloInterp *, int, char **, void *) {

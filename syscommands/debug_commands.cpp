@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "commands/escapes.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 #include "incw/heapstr.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/debug_commands.h"
 
 namespace {

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/struct_util.h"
 #include "engine/cli.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
+#include "engine/struct_fields.h"
 #include "engine/variables.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
@@ -19,7 +20,6 @@
 #include "incw/stack.h"
 #include "incw/strarray.h"
 #include "platform/keys.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/debug_commands.h"
 
 namespace {
@@ -114,14 +114,14 @@ void hex_dump(const unsigned char *data, size_t len, unsigned address) {
 // One line per member: its number, name, where its data lies and its size.
 void struct_members(zemloInterp *interp, zemloVar *s) {
     int number = 0;
-    zemloCallFrame *f = structcmd::frame_holding(interp, structcmd::holder(s));
+    zemloCallFrame *f = structfields::frame_holding(interp, structfields::holder(s));
     for (AssocNode *n = s->members->head; n; n = n->next) {
-        zemloVar *m = structcmd::member_in(f, n);
+        zemloVar *m = structfields::member_in(f, n);
         const char *name = m && m->name ? m->name
                            : assoc_is_text(n->value) ? reinterpret_cast<const char *>(n->value.datum) : "";
         int64_t at = 0;
         size_t size = 0;
-        if (m && !structcmd::field_block(m, &at, &size)) {
+        if (m && !structfields::field_block(m, &at, &size)) {
             at = m->val ? crt_atoi64(m->val) : 0;
             size = m->length > 0 ? static_cast<size_t>(m->length) : 0;
         }

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "incw/crt_numbers.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/debug_commands.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "commands/escapes.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "incw/crt_numbers.h"
 #include "incw/filedlg.h"
 #include "incw/heapstr.h"

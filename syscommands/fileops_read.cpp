@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/byte_values.h"
+#include "engine/byte_values.h"
 #include "engine/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
@@ -39,7 +39,7 @@ int set_bytes(zemloInterp *interp, const char *name, const char *data, int len) 
   if (zemloSetOrGetVar(interp, name, "", 1) != 0) return 1;
   zemloVar *v = zemloGetVar(interp, name, -1);
   if (!v || v->type != ZEMLO_VT_AUTO) return zemloSetOrGetVar(interp, name, data, 1);
-  return bytecmd::store_bytes(v, data, static_cast<size_t>(len)) ? 0 : 1;
+  return bytevals::store_bytes(v, data, static_cast<size_t>(len)) ? 0 : 1;
 }
 
 int read_into_array(zemloInterp *interp, const char *path, const char *array, bool noblank, int32_t max) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "commands/byte_values.h"
+#include "engine/byte_values.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "platform/net_socket.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/http_reply.h"
 #include "syscommands/http_request.h"
 
@@ -66,7 +66,7 @@ int set_var_bytes(zemloInterp *interp, const char *name, const std::string &byte
     if (set_var(interp, name, bytes.c_str()) != 0) return 1;
     if (bytes.find('\0') == std::string::npos) return 0;
     zemloVar *v = zemloGetVar(interp, name, -1);
-    return (!v || bytecmd::store_bytes(v, bytes.data(), bytes.size())) ? 0 : 1;
+    return (!v || bytevals::store_bytes(v, bytes.data(), bytes.size())) ? 0 : 1;
 }
 
 class HttpRun {

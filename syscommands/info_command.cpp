@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "commands/escapes.h"
 #include "engine/cli.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/plugin.h"
 #include "engine/variables.h"
 #include "incw/filequery.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/arrays.h"
-#include "commands/escapes.h"
-#include "commands/lists.h"
-#include "commands/predicates.h"
+#include "engine/array_vars.h"
+#include "engine/builtin_table.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
+#include "engine/list_sort.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -167,7 +167,7 @@ int argument_count(zemloInterp *interp, int, char **argv) {
 
 int exists(zemloInterp *interp, int argc, char **argv) {
     // is_set answers it, with "exists" standing as the command name.
-    return zemloCommandIsSet(interp, argc - 1, argv + 1, nullptr);
+    return zemloCallBuiltin(interp, "is_set", argc - 1, argv + 1);
 }
 
 int command_list(zemloInterp *interp, const char *pattern, bool procs_only) {

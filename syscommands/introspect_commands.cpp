@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/lists.h"
+#include "engine/builtin_table.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/mathfunc_table.h"
 #include "engine/ops_arith.h"
 #include "engine/setvar.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/introspection.h"
 
 namespace {
@@ -103,7 +103,7 @@ int zemloCommandIsList(zemloInterp *interp, int argc, char **argv, void *) {
     char w0[] = "lcount";
     std::string text = word_at(argv, 1);
     char *words[3] = {w0, &text[0], nullptr};
-    bool yes = zemloCommandLCount(interp, 2, words, nullptr) == 0 && crt_atol(zemloResultText(interp)) > 0;
+    bool yes = zemloCallBuiltin(interp, "lcount", 2, words) == 0 && crt_atol(zemloResultText(interp)) > 0;
     zemloSetResult(interp, yes ? "1" : "0", 0);
     return 0;
 }

@@ -11,8 +11,6 @@
 #include "incw/ini_reader.h"
 #include "syscommands/options.h"
 
-char interp_settings_path[261] = "";
-
 namespace {
 
 // One saved value per option; filled from the live values on the first

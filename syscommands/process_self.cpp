@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/escapes.h"
 #include "engine/cli.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "incw/accounts.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
@@ -17,7 +18,6 @@
 #include "platform/fs.h"
 #include "platform/privileges.h"
 #include "platform/process_path.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/processes.h"
 
 namespace {

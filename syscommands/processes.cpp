@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/escapes.h"
+#include "engine/cmd_words.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "platform/child_process.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace {
 

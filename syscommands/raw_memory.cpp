@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "commands/var_util.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
@@ -46,7 +46,7 @@ int mem_set(zemloInterp *interp, char **argv) {
     zemloVar *v = zemloGetVar(interp, argv[1], -1);
     if (v) {
         if (v->type != ZEMLO_VT_AUTO || !v->val) return invalid_arguments(interp, argv);
-        if (varcmd::refuse_const(interp, argv[0], argv[1], v)) return 1;
+        if (refuse_const_write(interp, argv[0], argv[1], v)) return 1;
         // The bytes and the NUL after them stay inside the value.
         int64_t a = memguard_value_address(v);
         size_t n = static_cast<size_t>(count);
@@ -98,7 +98,7 @@ int mem_free(zemloInterp *interp, int argc, char **argv) {
         if (!v) return zemloReportError(interp, "%s: Variable '%s' not found\r\n", argv[0], text.c_str());
         if (v->type == ZEMLO_VT_AUTO) text = v->val ? v->val : "";
         // The variable is set to 0 afterwards: a constant keeps its block and value.
-        if (varcmd::refuse_const(interp, argv[0], argv[1], v)) return 1;
+        if (refuse_const_write(interp, argv[0], argv[1], v)) return 1;
     }
     int64_t a = crt_atoi(text.c_str());
     if (a <= 0) {
@@ -143,7 +143,7 @@ int zemloCommandSysfree(zemloInterp *interp, int argc, char **argv, void *) {
         set_result(interp, "0");
         return 1;
     }
-    if (varcmd::refuse_const(interp, argv[0], argv[1], v)) return 1;
+    if (refuse_const_write(interp, argv[0], argv[1], v)) return 1;
     char *empty = zemlo_strdup("");
     if (!empty) return fault(argv[0], "Invalid address");
     zemloValueReplaced(v);

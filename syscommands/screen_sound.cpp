@@ -2,8 +2,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "commands/escapes.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/variables.h"
 #include "incw/base64.h"
 #include "incw/crt_numbers.h"

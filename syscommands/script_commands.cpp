@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "commands/arrays.h"
-#include "commands/array_command.h"
-#include "commands/escapes.h"
-#include "commands/stores.h"
-#include "commands/variable_commands.h"
+#include "engine/array_vars.h"
+#include "engine/builtin_table.h"
 #include "engine/cli.h"
+#include "engine/cmd_words.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/number_literals.h"
 #include "engine/preprocess.h"
@@ -23,9 +23,7 @@
 #include "incw/paths.h"
 #include "incw/texttest.h"
 #include "syscommands/cli_commands.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace {
 
@@ -96,12 +94,18 @@ int run_words(zemloInterp *interp, zemloCmdFunc handler, std::vector<std::string
     return handler(interp, static_cast<int>(words.size()), argv.data(), nullptr);
 }
 
+// The built-in command named by the first word, as the command table lists it.
+int run_builtin(zemloInterp *interp, std::vector<std::string> words) {
+    zemloCmdFunc handler = zemloBuiltinHandler(words[0].c_str());
+    return handler ? run_words(interp, handler, std::move(words)) : 1;
+}
+
 // argv, argv0 and argc for the run: argv(0) is the file as given, the
 // further words are escaped; all stay through `clear`.
 void set_script_args(zemloInterp *interp, const std::vector<std::string> &args) {
-    run_words(interp, zemloCommandStore, {"store", "clear"});
+    run_builtin(interp, {"store", "clear"});
     zemloUnlockVar(interp, "argv");
-    run_words(interp, zemloCommandArray, {"array", "unset", "argv", "-nocomplain"});
+    run_builtin(interp, {"array", "unset", "argv", "-nocomplain"});
     zemloSetConst(interp, "argv0", "", 1, 1);
     zemloSetConst(interp, "argc", "0", 1, 1);
     if (args.empty()) return;
@@ -219,7 +223,7 @@ int zemloCommandRun(zemloInterp *interp, int argc, char **argv, void *) {
         return 1;
     }
     set_script_args(interp, args);
-    if (run_words(interp, ruvekCommandClear, {"clear"}) != 0) {
+    if (run_builtin(interp, {"clear"}) != 0) {
         zemloReportError(interp, "%s: Failed to clear variable(s)\r\n", argv[0]);
         return 1;
     }

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "commands/escapes.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -17,7 +18,6 @@
 #include "incw/line_input.h"
 #include "incw/numsyntax.h"
 #include "platform/fs.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/options.h"
 #include "syscommands/streams.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "commands/escapes.h"
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/options.h"
 
 namespace {

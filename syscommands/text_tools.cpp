@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "commands/escapes.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"

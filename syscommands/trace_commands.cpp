@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "commands/escapes.h"
+#include "engine/cmd_words.h"
+#include "engine/debug_state.h"
 #include "engine/errors.h"
+#include "engine/escapes.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/debug_commands.h"
 #include "syscommands/options.h"
-#include "syscommands/tracing.h"
 
 namespace {
 

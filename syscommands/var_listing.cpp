@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "engine/cmd_words.h"
 #include "engine/errors.h"
 #include "engine/ops_arith.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/texttest.h"
-#include "syscommands/cmd_words.h"
 #include "syscommands/introspection.h"
 
 namespace {

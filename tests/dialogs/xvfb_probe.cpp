@@ -27,6 +27,7 @@
 
 #include "engine/zemlo.h"
 #include "platform/message_box.h"
+#include "registry/registry.h"
 
 namespace {
 

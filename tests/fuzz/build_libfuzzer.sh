@@ -10,13 +10,17 @@ out=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DZEMLO_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link > /dev/null
-cmake --build "$out" -j4 --target zemlo_core zemlo_fuzz
+cmake --build "$out" -j4 --target zemlo_registry zemlo_fuzz
+# The interpreter's layer libraries, each before the layers it stands on, and
+# what platform/ links.
+layers=""
+for layer in registry commands syscommands engine incw platform; do layers="$layers $out/libzemlo_$layer.a"; done
 # The symbol whose calls go through the command filter, as tests/fuzz.cmake names it.
 symbol=$(sed -n 's/^set(ZEMLO_REGISTER_SYMBOL \(.*\))$/\1/p' "$root/tests/fuzz.cmake")
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root" -DZEMLO_REGISTER_SYMBOL="\"$symbol\"" -Wl,--wrap="$symbol" \
-  "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" "$out/libzemlo_core.a" \
-  -lpthread -ldl -lm -o "$out/zemlo_fuzz_libfuzzer"
+  "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" $layers \
+  $(pkg-config --libs sdl2 SDL2_ttf) -lX11 -lpthread -ldl -lm -o "$out/zemlo_fuzz_libfuzzer"
 # The dictionary: the fixed words, then the command names the target's
 # interpreter holds (the withheld ones are not among them).
 {

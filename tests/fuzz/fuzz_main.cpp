@@ -34,6 +34,7 @@
 
 #include "engine/zemlo.h"
 #include "platform/stack_guard.h"
+#include "registry/registry.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 #include "tests/fuzz/zemlo_fuzz.h"
 

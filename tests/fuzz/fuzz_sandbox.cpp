@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/zemlo.h"
+#include "registry/registry.h"
 
 #ifndef ZEMLO_REGISTER_SYMBOL
 #error "the build names the symbol of zemloRegisterCommand in ZEMLO_REGISTER_SYMBOL"

@@ -11,6 +11,7 @@
 
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
+#include "registry/registry.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 
 namespace {

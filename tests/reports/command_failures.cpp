@@ -17,6 +17,7 @@
 
 #include "engine/eval_internal.h"
 #include "engine/zemlo.h"
+#include "registry/registry.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/builtin_table.h"
 #include "engine/zemlo.h"
 #include "tests/unit/test_interp.h"
 
@@ -41,6 +42,35 @@ TEST_F(CommandListing, ListingHoldsEveryNameInByteOrder) {
         ASSERT_EQ(is_command->handler(&interp, 2, argv, nullptr), 0) << name;
         EXPECT_EQ(result(), "1") << name;
     }
+}
+
+// The table the program links answers for every name that registration put
+// in an interpreter, with the same handler, and fills a new one the same way.
+TEST_F(CommandListing, LinkedTableMatchesRegistration) {
+    for (int i = 0; i < interp.count; i++)
+        EXPECT_EQ(zemloBuiltinHandler(interp.commands[i].name), interp.commands[i].handler)
+            << interp.commands[i].name;
+    EXPECT_EQ(zemloBuiltinHandler("no_such_command"), nullptr);
+    EXPECT_EQ(zemloBuiltinHandler(nullptr), nullptr);
+    zemloInterp other{};
+    zemloInitInterp(&other);
+    ASSERT_EQ(zemloRegisterBuiltins(&other, 0), 0);
+    ASSERT_EQ(other.count, interp.count);
+    for (int i = 0; i < other.count; i++) {
+        EXPECT_STREQ(other.commands[i].name, interp.commands[i].name);
+        EXPECT_EQ(other.commands[i].handler, interp.commands[i].handler);
+    }
+    zemloFreeInterp(&other);
+}
+
+// Commands built on other commands reach them through the linked table, so a
+// script that renames the command they use changes nothing for them.
+TEST_F(CommandListing, CommandsBuiltOnOthersOutliveTheirRenaming) {
+    expect_all({
+        {"struct create pt {x 4 y 4}\n=> pt.y 41\nrename => gone1\nincr pt.y\nset pt.y", "42"},
+        {"set x 1\nrename is_set gone2\ninfo exists x", "1"},
+        {"rename lcount gone3\nis_list {a b}", "1"},
+    });
 }
 
 TEST_F(CommandListing, ProcListingFollowsRenames) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commands/escapes.h"
+#include "engine/escapes.h"
 
 namespace {
 

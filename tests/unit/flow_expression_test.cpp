@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/zemlo.h"
+#include "registry/registry.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/zemlo.h"
 #include "incw/console.h"
 #include "incw/highlight.h"
+#include "registry/registry.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/zemlo.h"
+#include "syscommands/streams.h"
 #include "tests/unit/test_interp.h"
 
 namespace {

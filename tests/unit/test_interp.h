@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/zemlo.h"
+#include "registry/registry.h"
 
 struct TestInterp {
     zemloInterp in{};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/zemlo.h"
+#include "registry/registry.h"
 #include "tests/unit/temp_dir.h"
 #include "tests/unit/test_interp.h"
 

@@ -1,13 +1,20 @@
 // The one table of built-in commands. Each command family has its own block
 // of rows below; a family's rows are added to its block when its handlers
 // exist, so that `is_command` answers truthfully about what is built.
-#include "engine/registry.h"
+#include "registry/registry.h"
 
+#include <string.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/builtin_table.h"
 #include "engine/procs.h"
 #include "engine/setvar.h"
 
 // Command families: each family's headers go under its own label.
-#include "commands/escapes.h"
+#include "commands/escape_commands.h"
 #include "syscommands/streams.h"
 
 // operators and string comparisons:
@@ -576,3 +583,48 @@ int zemloRegisterCommands(zemloInterp *interp, short flag) {
     if (flag == 0) zemloRegisterCommand(interp, "exit", kExitHandler, nullptr, 0);
     return 0;
 }
+
+namespace {
+
+// Every name with the handler its first registration gives it, in name order.
+// Made before main runs, so that a lookup never allocates.
+std::vector<Builtin> &handlers_by_name() {
+    static std::vector<Builtin> by_name;
+    return by_name;
+}
+
+bool name_before(const Builtin &a, const Builtin &b) { return strcmp(a.name, b.name) < 0; }
+
+void index_handlers() {
+    std::vector<Builtin> &v = handlers_by_name();
+    for (const auto &family : {std::make_pair(kMathNames, kMathHandler),
+                               std::make_pair(kRelationalNames, kRelationalHandler),
+                               std::make_pair(kCombiMathNames, kCombiMathHandler),
+                               std::make_pair(kStrCompareNames, kStrCompareHandler)})
+        for (const char *const *n = family.first; *n; n++) v.push_back({*n, family.second});
+    for (const Builtin *b = kBuiltins; b->name; b++) v.push_back(*b);
+    v.push_back({"exit", kExitHandler});
+    // Stable, so of a name given twice the first registration stays first.
+    std::stable_sort(v.begin(), v.end(), name_before);
+    v.erase(std::unique(v.begin(), v.end(), [](const Builtin &a, const Builtin &b) {
+                return strcmp(a.name, b.name) == 0;
+            }), v.end());
+}
+
+zemloCmdFunc builtin_handler(const char *name) {
+    const std::vector<Builtin> &v = handlers_by_name();
+    auto it = std::lower_bound(v.begin(), v.end(), Builtin{name, nullptr}, name_before);
+    return it != v.end() && strcmp(it->name, name) == 0 ? it->handler : nullptr;
+}
+
+const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler};
+
+// A program that holds this table hands it to the engine before main runs.
+struct LinkTable {
+    LinkTable() {
+        index_handlers();
+        zemloLinkBuiltinTable(&kTable);
+    }
+} link_table;
+
+}  // namespace

@@ -1,4 +1,5 @@
-// The one table of built-in command names and their handlers.
+// The one table of built-in command names and their handlers. A program that
+// holds it has it linked into the engine (engine/builtin_table.h).
 #pragma once
 
 #include "engine/interp.h"

@@ -1,11 +1,11 @@
-#include "commands/byte_values.h"
+#include "engine/byte_values.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 #include "incw/hash_table.h"
 
-namespace bytecmd {
+namespace bytevals {
 
 bool is_element_alias(const zemloVar *v) { return v->subscript || (v->parent && v->parent->type == ZEMLO_VT_ARRAY); }
 
@@ -46,4 +46,4 @@ bool store_bytes(zemloVar *v, const char *data, size_t n) {
     return true;
 }
 
-}  // namespace bytecmd
+}  // namespace bytevals

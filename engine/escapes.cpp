@@ -1,13 +1,11 @@
-// List text writing, escaping against substitution, backslash decoding, and
-// the commands escape, unescape and subst.
-#include "commands/escapes.h"
+// List text writing, escaping against substitution and backslash decoding.
+#include "engine/escapes.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
-#include "engine/errors.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
 
@@ -61,45 +59,4 @@ char *zemloUnescapeCrLfTab(char *text) {
 char *zemloSubstAdapter(zemloInterp *interp, const char *text, short do_vars, short do_commands,
                         short do_backslashes) {
     return zemloSubst(interp, text, do_vars, do_commands, do_backslashes);
-}
-
-int zemloCommandEscape(zemloInterp *interp, int argc, char **argv, void *) {
-    if (argc != 2) return zemloArityError(interp, argc, argv);
-    char *e = zemloEscape(argv[1]);
-    zemloSetResult(interp, e ? e : "", 0);
-    free(e);
-    return 0;
-}
-
-int zemloCommandUnescape(zemloInterp *interp, int argc, char **argv, void *) {
-    if (argc != 2) return zemloArityError(interp, argc, argv);
-    char *copy = zemlo_strdup(argv[1]);
-    zemloSetResult(interp, copy ? zemloUnescapeCrLfTab(copy) : "", 0);
-    free(copy);
-    return 0;
-}
-
-int zemloCommandSubst(zemloInterp *interp, int argc, char **argv, void *) {
-    if (argc < 2) return zemloArityError(interp, argc, argv);
-    int vars = 1, cmds = 1, backslashes = 1;
-    const char *text = nullptr;
-    for (int i = 1; i < argc; i++) {
-        const char *w = argv[i] ? argv[i] : "";
-        if (strcmp(w, "-nobackslashes") == 0)
-            backslashes = 0;
-        else if (strcmp(w, "-nocommands") == 0)
-            cmds = 0;
-        else if (strcmp(w, "-novariables") == 0)
-            vars = 0;
-        else if (!text)
-            text = w;
-    }
-    if (!text) {
-        zemloSetResult(interp, "", 0);
-        return 0;
-    }
-    char *r = zemloSubst(interp, text, vars, cmds, backslashes);
-    zemloSetResult(interp, r ? r : "", 0);
-    free(r);
-    return 0;
 }

@@ -1,5 +1,5 @@
 // Removal of single variables.
-#include "commands/variables.h"
+#include "engine/var_unset.h"
 
 #include <string.h>
 

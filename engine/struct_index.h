@@ -10,7 +10,7 @@
 class AssocList;
 struct AssocNode;
 
-namespace structcmd {
+namespace structfields {
 
 // The member variable name a member-list node holds, or NULL.
 const char *node_name(const AssocNode *node);
@@ -19,4 +19,4 @@ const char *node_name(const AssocNode *node);
 const std::vector<const AssocNode *> &members_named(AssocList &members, const std::string &field,
                                                     bool by_last_part);
 
-}  // namespace structcmd
+}  // namespace structfields

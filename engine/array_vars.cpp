@@ -1,5 +1,5 @@
 // Array variables: element reads and writes by name and by reference text.
-#include "commands/arrays.h"
+#include "engine/array_vars.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "commands/variable_commands.h"
-#include "commands/variables.h"
+#include "engine/builtin_table.h"
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/subst.h"
@@ -295,8 +294,9 @@ int zemloUnsetArrayVar(zemloInterp *interp, const char *name) {
         v->type = ZEMLO_VT_AUTO;
         zemloAliasTargetChanged(v);
     }
+    // What is left goes as `unset` takes a variable, quietly and constants too.
     std::string n = name;
     char w0[] = "unset", w2[] = "-nocomplain", w3[] = "-const";
     char *words[5] = {w0, &n[0], w2, w3, nullptr};
-    return zemloCommandUnset(interp, 4, words, nullptr);
+    return zemloCallBuiltin(interp, "unset", 4, words);
 }

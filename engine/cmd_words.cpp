@@ -1,6 +1,7 @@
-#include "syscommands/cmd_words.h"
+#include "engine/cmd_words.h"
 
 #include "engine/errors.h"
+#include "engine/variables.h"
 
 int report_too_long(zemloInterp *interp, char **argv, const char *what, size_t length, size_t max,
                     const char *result) {
@@ -9,4 +10,11 @@ int report_too_long(zemloInterp *interp, char **argv, const char *what, size_t l
                      zemloProcName(interp));
     zemloSetResult(interp, result, 0);
     return 1;
+}
+
+bool refuse_const_write(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {
+    if (!v || !v->is_constant) return false;
+    zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name ? name : "",
+                     frame_level(interp), zemloProcName(interp));
+    return true;
 }

@@ -1,5 +1,5 @@
 // Debugging state read by eval, and the single-step prompt.
-#include "syscommands/tracing.h"
+#include "engine/debug_state.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -8,7 +8,7 @@
 
 #include "engine/variables.h"
 
-namespace bytecmd {
+namespace bytevals {
 
 // An alias made by upvar or global holds a text copy of its target, so the
 // bytes are read from the record at the end of the link chain.
@@ -28,4 +28,4 @@ std::string bytes_of(const zemloVar *v);
 // False when memory runs out.
 bool store_bytes(zemloVar *v, const char *data, size_t n);
 
-}  // namespace bytecmd
+}  // namespace bytevals

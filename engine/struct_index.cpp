@@ -1,15 +1,15 @@
 // The field-name index of a struct's member list.
-#include "commands/struct_index.h"
+#include "engine/struct_index.h"
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "commands/struct_util.h"
+#include "engine/struct_fields.h"
 #include "engine/var_index.h"
 #include "incw/assoclist.h"
 
-namespace structcmd {
+namespace structfields {
 
 namespace {
 
@@ -52,4 +52,4 @@ const std::vector<const AssocNode *> &members_named(AssocList &members, const st
     return it == names.end() ? none : it->second;
 }
 
-}  // namespace structcmd
+}  // namespace structfields

@@ -1,0 +1,17 @@
+// Structs as the engine reads and removes them: a struct is a named block of
+// memory in fixed-size fields, each field a variable of its own (kind field)
+// holding its address.
+#pragma once
+
+#include "engine/interp.h"
+#include "engine/variables.h"
+
+int zemloStructUnset(zemloInterp *interp, const char *name, int complain);
+// A new heap copy of a member's field text, or NULL where `->` would report.
+char *resolveStructMember(zemloInterp *interp, const char *structname, const char *member);
+// Text of a field variable (kind field): its bytes up to the first NUL, never
+// past its size; a new heap string ("" when the address is refused).
+char *zemloFieldText(zemloVar *field);
+// Reads a member ("struct.field") as `->` does: its field text becomes the
+// result, or the failure is reported under cmd; the completion code.
+int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member);
