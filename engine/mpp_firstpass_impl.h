@@ -58,6 +58,7 @@ private:
     int nesting = 0;        // #if depth
     bool skip = false;
     bool in_quotes = false;
+    size_t kept_blanks_end = 0;  // end of the blank run last found to stay
     bool stopped = false;
     bool fatal = false;
     zemloInterp *if_interp = nullptr;   // made when a directive first needs it
