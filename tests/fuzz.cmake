@@ -2,13 +2,23 @@
 # inputs in the sanitizer build (scripts/test-all.sh), and the kept corpus of
 # inputs that once found faults replays here as a test in both builds.
 # Every call of zemloRegisterCommand goes through the target's filter, which
-# withholds the commands that reach outside the process (fuzz_sandbox.cpp).
+# withholds the commands that reach outside the process (fuzz_sandbox.cpp);
+# every call of zemloEval and zemloReportError through the watch on failures
+# (fuzz_failures.cpp); every malloc, calloc and realloc of the program
+# through the input's memory limit (fuzz_memory.cpp). The symbols are the
+# routines' (C++) link names; each wrap proves itself when the target starts.
 set(ZEMLO_REGISTER_SYMBOL _Z20zemloRegisterCommandP11zemloInterpPKcPFiS0_iPPcPvES5_s)
+set(ZEMLO_EVAL_SYMBOL _Z9zemloEvalP11zemloInterpPKcs)
+set(ZEMLO_REPORT_SYMBOL _Z16zemloReportErrorP11zemloInterpPKcz)
 add_executable(zemlo_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/zemlo_fuzz.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_sandbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_main.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_sandbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_failures.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_memory.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_main.cpp)
 target_link_libraries(zemlo_fuzz PRIVATE zemlo_core)
-target_compile_definitions(zemlo_fuzz PRIVATE "ZEMLO_REGISTER_SYMBOL=\"${ZEMLO_REGISTER_SYMBOL}\"")
-target_link_options(zemlo_fuzz PRIVATE "LINKER:--wrap=${ZEMLO_REGISTER_SYMBOL}")
+target_compile_definitions(zemlo_fuzz PRIVATE "ZEMLO_REGISTER_SYMBOL=\"${ZEMLO_REGISTER_SYMBOL}\""
+  "ZEMLO_EVAL_SYMBOL=\"${ZEMLO_EVAL_SYMBOL}\"" "ZEMLO_REPORT_SYMBOL=\"${ZEMLO_REPORT_SYMBOL}\"")
+target_link_options(zemlo_fuzz PRIVATE "LINKER:--wrap=${ZEMLO_REGISTER_SYMBOL}"
+  "LINKER:--wrap=${ZEMLO_EVAL_SYMBOL}" "LINKER:--wrap=${ZEMLO_REPORT_SYMBOL}"
+  "LINKER:--wrap=malloc" "LINKER:--wrap=calloc" "LINKER:--wrap=realloc")
 
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)

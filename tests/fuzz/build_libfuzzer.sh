@@ -11,12 +11,21 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DZEMLO_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link > /dev/null
 cmake --build "$out" -j4 --target zemlo_core zemlo_fuzz
-# The symbol whose calls go through the command filter, as tests/fuzz.cmake names it.
-symbol=$(sed -n 's/^set(ZEMLO_REGISTER_SYMBOL \(.*\))$/\1/p' "$root/tests/fuzz.cmake")
+# The symbols whose calls go through the command filter and the watch on
+# failures, as tests/fuzz.cmake names them.
+symbol_of() { sed -n "s/^set($1 \\(.*\\))\$/\\1/p" "$root/tests/fuzz.cmake"; }
+register=$(symbol_of ZEMLO_REGISTER_SYMBOL)
+eval_symbol=$(symbol_of ZEMLO_EVAL_SYMBOL)
+report=$(symbol_of ZEMLO_REPORT_SYMBOL)
+# libFuzzer's runtime keeps its own operator new (FUZZ_KEEP_OPERATOR_NEW) and
+# its own -rss_limit_mb; the input's limit still holds malloc and realloc.
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" -DZEMLO_REGISTER_SYMBOL="\"$symbol\"" -Wl,--wrap="$symbol" \
-  "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" "$out/libzemlo_core.a" \
-  -lpthread -ldl -lm -o "$out/zemlo_fuzz_libfuzzer"
+  -I"$root" -DFUZZ_KEEP_OPERATOR_NEW -DZEMLO_REGISTER_SYMBOL="\"$register\"" \
+  -DZEMLO_EVAL_SYMBOL="\"$eval_symbol\"" -DZEMLO_REPORT_SYMBOL="\"$report\"" \
+  -Wl,--wrap="$register" -Wl,--wrap="$eval_symbol" -Wl,--wrap="$report" \
+  -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc \
+  "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" "$root/tests/fuzz/fuzz_failures.cpp" \
+  "$root/tests/fuzz/fuzz_memory.cpp" "$out/libzemlo_core.a" -lpthread -ldl -lm -o "$out/zemlo_fuzz_libfuzzer"
 # The dictionary: the fixed words, then the command names the target's
 # interpreter holds (the withheld ones are not among them).
 {

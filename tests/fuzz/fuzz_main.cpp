@@ -34,6 +34,7 @@
 
 #include "engine/zemlo.h"
 #include "platform/stack_guard.h"
+#include "tests/fuzz/fuzz_failures.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 #include "tests/fuzz/zemlo_fuzz.h"
 
@@ -161,7 +162,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: zemlo_fuzz --commands | --batch LIST STATUS [SCRIPT_S OTHER_S] | FILE...\n");
         return 2;
     }
-    if (!fuzz_sandbox_active()) return 2;
+    if (!fuzz_sandbox_active() || !fuzz_watch_active()) return 2;
     if (strcmp(argv[1], "--commands") == 0) return list_commands();
     Batch b;
     if (strcmp(argv[1], "--batch") == 0) {
