@@ -178,10 +178,14 @@ def usages(scripts, commands):
 
 # Preprocessor pieces.
 def pp_chain(rng, _):
+    # Each chain has names of its own: a chain defined again over a cycle
+    # follows each value a thousand steps through the whole table, which
+    # measures the table, not a fault of expansion.
     k = rng.choice([2, 3, 10, 99, 100, 101, 999, 1000, 1001])
-    lines = ["#define A%d A%d" % (i, i + 1) for i in range(k)]
-    lines.append(rng.choice(["#define A%d A0" % k, "#define A%d end" % k, ""]))
-    return "\n".join(lines) + "\nputs A0\nputs {A0 [A1]}\n"
+    a = "C%d_" % rng.randrange(10 ** 6)
+    lines = ["#define %s%d %s%d" % (a, i, a, i + 1) for i in range(k)]
+    lines.append(rng.choice(["#define %s%d %s0" % (a, k, a), "#define %s%d end" % (a, k), ""]))
+    return "\n".join(lines) + "\nputs %s0\nputs {%s0 [%s1]}\n" % (a, a, a)
 
 
 def pp_self(rng, _):

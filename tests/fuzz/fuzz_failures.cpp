@@ -26,7 +26,7 @@ namespace {
 struct Frame {
     const char *name;     // a handler's command word, valid while it runs; NULL for a script
     std::string mark;     // what failed in it, when something did
-    std::string stopped;  // a script's: the handler that gave it a code other than 0
+    std::string stopped;  // a script's: the handler that gave it a code that ends it
 };
 
 std::vector<Frame> &frames() {
@@ -62,7 +62,7 @@ void mark_top(const std::string &what) {
     if (!f.empty() && f.back().mark.empty()) f.back().mark = what;
 }
 
-// A script that holds a failure, or was given a code other than 0, runs
+// A script that holds a failure, or was given a code that ends it, runs
 // something further: the handler named, or a script when name is NULL.
 void check_went_on(const char *name) {
     const std::vector<Frame> &f = frames();
@@ -106,10 +106,13 @@ int fuzz_watch_handler(zemloInterp *interp, int argc, char **argv, zemloCmdFunc 
         FuzzExempt exempt;
         mark_top(top.frame.mark + "; " + who(top.frame) + " returned 0");
     }
-    // Any other code ends the script that ran the command (a handler that
-    // called it directly decides for itself).
+    // Any code but 0, return and break ends the script that ran the command
+    // (a handler that called it directly decides for itself). Return and
+    // break are taken by a bracketed command, which eval may run in the
+    // script's own frame.
     Frame *parent = frames().empty() ? nullptr : &frames().back();
-    if (code != 0 && parent && !parent->name && parent->stopped.empty()) {
+    const bool ends_script = code != ZEMLO_OK && code != ZEMLO_RETURN && code != ZEMLO_BREAK;
+    if (ends_script && parent && !parent->name && parent->stopped.empty()) {
         FuzzExempt exempt;
         parent->stopped = who(top.frame) + " returned " + std::to_string(code);
     }
@@ -138,7 +141,8 @@ int fuzz_wrapped_eval(zemloInterp *interp, const char *script, short substOnly) 
     Popped top;
     int code = fuzz_real_eval(interp, script, substOnly);
     top.end();
-    if (code == 0 && !top.frame.mark.empty()) passed("failure passed as success", top.frame.mark + "; the script ended with 0");
+    if (code == 0 && !top.frame.mark.empty())
+        passed("failure passed as success", top.frame.mark + "; the script ended with 0");
     return code;
 }
 

@@ -10,8 +10,9 @@
 // directly, or to the script that ran it. A script holding such a mark that
 // runs anything further, or ends with 0, has taken the failure for a
 // success; so has one that runs anything further after a handler gave it a
-// code other than 0 (an error, a return, a break, or a code of a script's
-// own such as -1). The watch names the command and what it did on standard
+// code that ends a script (any but 0, return and break, which a bracketed
+// command takes: an error, continue, exit, or a code of a script's own such
+// as -1). The watch names the command and what it did on standard
 // error and ends the program with kFailurePassed.
 #pragma once
 

@@ -1,7 +1,7 @@
 // What keeps fuzz inputs harmless to the machine and finite. Commands that
 // reach outside the process (programs, files and folders, the network, the
-// keyboard, dialogs and sound, waits on the clock, process-wide settings,
-// plug-in code) are never registered in any interpreter of the fuzz process,
+// keyboard, dialogs and sound, waits on the clock, plug-in code; and output
+// as long as asked) are never registered in any interpreter of the fuzz process,
 // whoever makes it: the fuzz target, the preprocessor's #if interpreter or
 // `interp`. Every other built-in command, and every script run (a loop's
 // empty body too), counts against a budget of steps and of processor time
