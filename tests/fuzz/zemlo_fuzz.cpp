@@ -27,41 +27,32 @@ const double kCpuSeconds = 3;
 const size_t kMemoryLimit = size_t(640) << 20;
 
 // The process-wide switches an input may change (option, debug, trace,
-// `#define ndebug`, halt), as every input starts with them.
-struct Switches {
-    int16_t autoexec = 0, verbose, escape, flow_uses_eval, preprocessor;
-    int32_t console_echo, stacktrace, breakpoint;
-    int16_t debug, ndebug, trace_to_log, single_step;
-    Switches()
-        : verbose(opt_verbose), escape(opt_escape), flow_uses_eval(opt_flow_uses_eval),
-          preprocessor(opt_preprocessor), console_echo(opt_console_echo), stacktrace(opt_stacktrace),
-          breakpoint(opt_breakpoint), debug(zemlo_debug), ndebug(zemlo_ndebug),
-          trace_to_log(zemlo_trace_to_log), single_step(zemlo_single_step) {}
-    void restore() const {
-        // An unknown command stays an error: it never starts a program. The
-        // commands that would are not registered at all (fuzz_sandbox.cpp).
-        opt_autoexec = autoexec;
-        opt_verbose = verbose;
-        opt_escape = escape;
-        opt_flow_uses_eval = flow_uses_eval;
-        opt_preprocessor = preprocessor;
-        opt_console_echo = console_echo;
-        opt_stacktrace = stacktrace;
-        opt_breakpoint = breakpoint;
-        zemlo_debug = debug;
-        zemlo_ndebug = ndebug;
-        zemlo_trace_to_log = trace_to_log;
-        zemlo_single_step = single_step;
-        zemlo_report_mute = 0;
-        zemlo_on_error_guard = 0;
+// `#define ndebug`, halt); each input starts with them as the first did.
+int16_t *const kShortSwitches[] = {&opt_verbose,  &opt_escape,  &opt_flow_uses_eval, &opt_preprocessor,
+                                   &zemlo_debug, &zemlo_ndebug, &zemlo_trace_to_log, &zemlo_single_step};
+int32_t *const kLongSwitches[] = {&opt_console_echo, &opt_stacktrace, &opt_breakpoint};
+
+template <typename T, size_t N>
+void restore(T *const (&switches)[N]) {
+    static T first[N];
+    static bool kept = false;
+    for (size_t k = 0; k < N; k++) {
+        if (!kept) first[k] = *switches[k];
+        *switches[k] = first[k];
     }
-};
+    kept = true;
+}
 
 // Before each input: the switches as at the start, an empty call trace and
 // no trace log left by the last input.
 void start_afresh() {
-    static const Switches initial;
-    initial.restore();
+    restore(kShortSwitches);
+    restore(kLongSwitches);
+    // An unknown command stays an error: it never starts a program. The
+    // commands that would are not registered at all (fuzz_sandbox.cpp).
+    opt_autoexec = 0;
+    zemlo_report_mute = 0;
+    zemlo_on_error_guard = 0;
     Stack &trace = zemloCallTrace();
     while (trace.count() > 0) free(trace.popstr());
     remove("trace.log");
