@@ -29,4 +29,8 @@ if(Python3_Interpreter_FOUND)
   # The harness itself, against a stand-in driver whose inputs say how they end.
   add_test(NAME fuzz/harness COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/harness_test.py)
   set_tests_properties(fuzz/harness PROPERTIES TIMEOUT 120)
+  # The target's watch on failures, with the driver's own failing command.
+  add_test(NAME fuzz/watch
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/watch_test.py $<TARGET_FILE:zemlo_fuzz>)
+  set_tests_properties(fuzz/watch PROPERTIES TIMEOUT 120)
 endif()

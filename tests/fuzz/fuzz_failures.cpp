@@ -176,6 +176,28 @@ int fuzz_wrapped_report(zemloInterp *interp, const char *format, ...) {
     return answer;
 }
 
+bool fuzz_watch_probe = false;
+
+namespace {
+
+int probe_command(zemloInterp *interp, int argc, char **argv, void *) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    const long long n = argc > 2 ? atoll(argv[2]) : 0;
+    if (what == "report") zemloReportError(interp, "fuzz-probe: reported\r\n");
+    if (what == "code") return static_cast<int>(n);
+    if (what == "allocate") {
+        void *volatile block = malloc(static_cast<size_t>(n));  // kept, so that it is asked for
+        free(block);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void fuzz_watch_add_probe(zemloInterp *interp) {
+    if (fuzz_watch_probe) zemloRegisterCommand(interp, "fuzz-probe", probe_command, nullptr, 0);
+}
+
 bool fuzz_watch_active() {
     long reports = g_reports_seen, scripts = g_scripts_seen;
     zemlo_report_mute = 1;

@@ -36,3 +36,11 @@ bool fuzz_watch_refused(size_t n);
 // True when both wraps are in effect; false (with a message on standard
 // error) when the program was linked without them.
 bool fuzz_watch_active();
+
+// For the watch's own test (zemlo_fuzz --with-probe FILE...): while set, each
+// interpreter of the fuzz target gets the command `fuzz-probe`, which fails
+// in the ways the watch must see: `fuzz-probe report` reports an error and
+// returns 0, `fuzz-probe code N` returns the code N, `fuzz-probe allocate N`
+// asks for N bytes and returns 0 whatever it got.
+extern bool fuzz_watch_probe;
+void fuzz_watch_add_probe(zemloInterp *interp);

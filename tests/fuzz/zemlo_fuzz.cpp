@@ -70,6 +70,7 @@ struct Interp {
     Interp() {
         zemloInitInterp(&in);
         zemloRegisterCommands(&in, 0);
+        fuzz_watch_add_probe(&in);
         char empty[] = "", name[] = "fuzz.zem";
         char *argv[] = {empty, name};
         zemloSetStartupVars(&in, 2, argv);
