@@ -25,7 +25,8 @@ clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -Wl,--wrap="$register" -Wl,--wrap="$eval_symbol" -Wl,--wrap="$report" \
   -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc \
   "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" "$root/tests/fuzz/fuzz_failures.cpp" \
-  "$root/tests/fuzz/fuzz_memory.cpp" "$out/libzemlo_core.a" -lpthread -ldl -lm -o "$out/zemlo_fuzz_libfuzzer"
+  "$root/tests/fuzz/fuzz_memory.cpp" "$out/libzemlo_core.a" $(pkg-config --libs sdl2 SDL2_ttf) -lpthread -ldl -lm \
+  -o "$out/zemlo_fuzz_libfuzzer"
 # The dictionary: the fixed words, then the command names the target's
 # interpreter holds (the withheld ones are not among them).
 {
