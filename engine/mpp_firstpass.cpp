@@ -76,8 +76,10 @@ bool MppFirstPass::block_comment() {
 }
 
 // Blanks before a line end, or before a # that starts no built-in name, go.
+// A run that stays is copied a blank at a time; its end is remembered so
+// that the rest of it is not read again at every blank.
 bool MppFirstPass::blank_run() {
-    if (in_quotes || !is_blank(at(i))) return false;
+    if (in_quotes || !is_blank(at(i)) || i < kept_blanks_end) return false;
     size_t k = i;
     while (is_blank(at(k))) k++;
     const char next = at(k);
@@ -85,6 +87,7 @@ bool MppFirstPass::blank_run() {
         i = k;
         return true;
     }
+    kept_blanks_end = k;
     return false;
 }
 

@@ -58,6 +58,7 @@ private:
     int nesting = 0;        // #if depth
     bool skip = false;
     bool in_quotes = false;
+    size_t kept_blanks_end = 0;  // end of the blank run last found to stay
     bool stopped = false;
     bool fatal = false;
     size_t expanded = 0;    // bytes macros have put in so far

@@ -15,12 +15,22 @@ cmake --build "$out" -j4 --target zemlo_registry zemlo_fuzz
 # what platform/ links.
 layers=""
 for layer in registry commands syscommands engine incw platform; do layers="$layers $out/libzemlo_$layer.a"; done
-# The symbol whose calls go through the command filter, as tests/fuzz.cmake names it.
-symbol=$(sed -n 's/^set(ZEMLO_REGISTER_SYMBOL \(.*\))$/\1/p' "$root/tests/fuzz.cmake")
+# The symbols whose calls go through the command filter and the watch on
+# failures, as tests/fuzz.cmake names them.
+symbol_of() { sed -n "s/^set($1 \\(.*\\))\$/\\1/p" "$root/tests/fuzz.cmake"; }
+register=$(symbol_of ZEMLO_REGISTER_SYMBOL)
+eval_symbol=$(symbol_of ZEMLO_EVAL_SYMBOL)
+report=$(symbol_of ZEMLO_REPORT_SYMBOL)
+# libFuzzer's runtime keeps its own operator new (FUZZ_KEEP_OPERATOR_NEW) and
+# its own -rss_limit_mb; the input's limit still holds malloc and realloc.
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" -DZEMLO_REGISTER_SYMBOL="\"$symbol\"" -Wl,--wrap="$symbol" \
-  "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" $layers \
-  $(pkg-config --libs sdl2 SDL2_ttf) -lX11 -lpthread -ldl -lm -o "$out/zemlo_fuzz_libfuzzer"
+  -I"$root" -DFUZZ_KEEP_OPERATOR_NEW -DZEMLO_REGISTER_SYMBOL="\"$register\"" \
+  -DZEMLO_EVAL_SYMBOL="\"$eval_symbol\"" -DZEMLO_REPORT_SYMBOL="\"$report\"" \
+  -Wl,--wrap="$register" -Wl,--wrap="$eval_symbol" -Wl,--wrap="$report" \
+  -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc \
+  "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" "$root/tests/fuzz/fuzz_failures.cpp" \
+  "$root/tests/fuzz/fuzz_memory.cpp" $layers $(pkg-config --libs sdl2 SDL2_ttf) -lX11 -lpthread -ldl -lm \
+  -o "$out/zemlo_fuzz_libfuzzer"
 # The dictionary: the fixed words, then the command names the target's
 # interpreter holds (the withheld ones are not among them).
 {

@@ -3,16 +3,22 @@
 preprocessor, the expression engine and the tokeniser (see zemlo_fuzz.cpp).
 
 First the kept corpus (tests/fuzz/corpus: inputs that once found faults) is
-replayed, then RUNS inputs made from SEED: mutations of the script tests and
-random token soup, drawn from the command names the driver's interpreter
-holds, so the words grow as command families land. Every input runs with a
-step budget and a patience (zemlo_fuzz.cpp, fuzz_main.cpp), in a private
-temporary folder that is also its home, with the commands that reach outside
-the process withheld (fuzz_sandbox.cpp).
+replayed, then RUNS inputs made from SEED: mutations of the script tests,
+random token soup drawn from the command names the driver's interpreter
+holds (so the words grow as command families land), and whole scripts aimed
+at hooks, limits, completion codes, the preprocessor and structures of many
+members (fuzz_aimed.py). Every input runs with budgets of steps and of
+processor time, a memory limit and a patience (zemlo_fuzz.cpp,
+fuzz_memory.cpp, fuzz_main.cpp), in a private temporary folder that is also
+its home, with the commands that reach outside the process withheld
+(fuzz_sandbox.cpp).
 
-A finding (a sanitizer report, a crash, a leak, an internal fatal exit, or a
-routine that must end and did not) is printed with its input and saved under
-OUTDIR; the run then fails. The same SEED and RUNS make the same inputs.
+A finding (a sanitizer report, a crash, a leak, an internal fatal exit, an
+input that outlives its patience or its memory, or a failure that passed as
+a success: a command that reported an error, or met a refused allocation,
+and its script went on as if it had not, fuzz_failures.cpp) is printed with
+its input and saved under OUTDIR; the run then fails. The same SEED and RUNS
+make the same inputs.
 
 A saved finding, once mended, joins the corpus: copy it into tests/fuzz/corpus
 under a name that says what it found.
@@ -20,6 +26,7 @@ under a name that says what it found.
 usage: fuzz.py --driver ZEMLO_FUZZ [-n RUNS] [-s SEED] [-j JOBS] [-o OUTDIR]
                [--corpus DIR] [--patience SCRIPT_SECONDS OTHER_SECONDS]
        fuzz.py --driver ZEMLO_FUZZ --replay FILE...
+       fuzz.py --driver ZEMLO_FUZZ --shrink FILE...   (each into FILE.min)
 """
 import argparse
 import glob
@@ -37,19 +44,26 @@ from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import script_cases  # noqa: E402  (the case tables' loader)
+from fuzz_aimed import Aimed  # noqa: E402
+from fuzz_shrink import shrink_all  # noqa: E402
 CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
 ROUTINES = ["eval", "preprocess and eval", "expression", "normalise", "decompose",
             "number literals", "tokens"]
-# Routines that run scripts may loop, or grow their data, for as long as a
-# script says; one that outlives its patience or its memory is left, not
-# counted. The others must always end within both.
-RUNS_SCRIPTS = {0, 1, 2, 4}
+# Routines that run scripts end within their budgets of steps and time
+# unless one step runs on; the others have nothing to stop them but must end.
+# Either way an input that outlives its patience is a finding.
 SCRIPT_PATIENCE = 10
 OTHER_PATIENCE = 60
+# The driver's exit statuses (fuzz_main.cpp, fuzz_failures.h, fuzz_memory.h).
 TIMED_OUT = 3
 LEAKED = 4
+FAILURE_PASSED = 5
+MEMORY_OVERRUN = 6
 LEAK_CHECK_EVERY = 100   # as in fuzz_main.cpp
+# Of the generated inputs, the share of whole aimed scripts.
+AIMED_SHARE = 0.35
 
 # Pieces of the language that steer the tokeniser, the preprocessor and eval
 # into their less travelled paths.
@@ -149,8 +163,11 @@ def load_seeds():
     return scripts, expressions or ["1+2*3"]
 
 
-def make_input(words, seeds, seed, i):
+def make_input(words, aimed, seeds, seed, i):
     rng = random.Random(seed * 1000003 + i)
+    if rng.random() < AIMED_SHARE:
+        routine, text = aimed.make(rng)
+        return bytes([routine]) + text.encode("latin-1")
     routine = rng.choice([0, 0, 1, 1, 2, 3, 4, 5, 6])
     scripts, expressions = seeds
     pool = expressions if routine in (2, 3, 4) else scripts
@@ -158,9 +175,9 @@ def make_input(words, seeds, seed, i):
     return bytes([routine]) + text.encode("latin-1")
 
 
-# What the sanitizer says when a script asked for more memory than the run
-# allows (it then ends the process, where the normal build would report the
-# exhausted memory as an error).
+# What the sanitizer says when the process took more memory than the run
+# allows, past the input's own limit (fuzz_memory.cpp), which refuses the
+# allocations a script asks for before it comes to this.
 OUT_OF_MEMORY = re.compile(r"SUMMARY: AddressSanitizer: (out-of-memory|allocation-size-too-big|rss-limit-exceeded)|"
                            r"rss limit exhausted")
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)[^\n]*|runtime error:[^\n]*|"
@@ -171,11 +188,12 @@ def sandbox_env(home):
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                TMPDIR=home, TMP=home, TEMP=home)
     # A huge request gets no memory instead of ending the run, as it would on
-    # a machine without that much; a process past 1.5 GB is a finding (no
-    # input needs that much, and the machine is shared).
+    # a machine without that much (the input's own limit, 640 MB of live
+    # blocks, refuses it first); a process past 1.5 GB is a finding (no input
+    # gets that far within its limit, and the machine is shared).
     env["ASAN_OPTIONS"] = ":".join(filter(None, [
         os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=1", "abort_on_error=1",
-        "allocator_may_return_null=1", "max_allocation_size_mb=512", "hard_rss_limit_mb=1536",
+        "allocator_may_return_null=1", "max_allocation_size_mb=1024", "hard_rss_limit_mb=1536",
         "symbolize=1"]))
     env["UBSAN_OPTIONS"] = ":".join(filter(None, [
         os.environ.get("UBSAN_OPTIONS", ""), "print_stacktrace=1", "halt_on_error=1"]))
@@ -188,7 +206,6 @@ class Runner:
         self.work = work
         self.patience = patience
         self.findings = []   # (input path, verdict, detail)
-        self.left = 0        # scripts that ran past their patience or their memory
 
     def sandbox(self, name):
         home = os.path.join(self.work, "sandbox-" + name)
@@ -230,18 +247,7 @@ class Runner:
                 self.find_leaks(files[at - (at - start) % LEAK_CHECK_EVERY:at + 1], detail)
                 start = at + 1
                 continue
-            path = files[at]
-            with open(path, "rb") as f:
-                routine = f.read(1)[:1]
-            routine = routine[0] % len(ROUTINES) if routine else 0
-            # A script may loop or grow its data for as long as it is written
-            # to; only inputs that must end are held to it.
-            exhausted = run.returncode == TIMED_OUT or OUT_OF_MEMORY.search(detail)
-            if exhausted and routine in RUNS_SCRIPTS and not must_end:
-                self.left += 1
-            else:
-                verdict = "ran out of memory" if OUT_OF_MEMORY.search(detail) else describe(run.returncode)
-                self.findings.append((path, verdict, detail))
+            self.findings.append((files[at], verdict_of(run.returncode, detail), detail))
             start = at + 1
 
     def find_leaks(self, stretch, detail):
@@ -273,12 +279,32 @@ class Runner:
         return run.returncode, (fatal.group(0) + "\n" if fatal else "") + err
 
 
+def verdict_of(code, detail):
+    return "ran out of memory" if OUT_OF_MEMORY.search(detail) else describe(code)
+
+
 def describe(code):
     if code == TIMED_OUT:
         return "did not end"
+    if code == FAILURE_PASSED:
+        return "a failure passed as success"
+    if code == MEMORY_OVERRUN:
+        return "ran past its memory limit outside any script"
     if code < 0:
         return "ended by signal %d" % -code
     return "ended with status %d" % code
+
+
+PASSED = re.compile(r"zemlo_fuzz: ((?:failure passed as success|completion code passed over): [^\n]*)")
+
+
+def failure_kind(how):
+    """A failure that passed, by the commands it passed through and the
+    start of its report (to its first colon, three words at most), not by where the script
+    went next nor by the words and numbers in the report."""
+    how = re.sub(r"; the script (went on to .*|ended with 0)$", "", how)
+    how = re.sub(r'"([^"]*)"', lambda m: '"%s"' % " ".join(m.group(1).split(":")[0].split()[:3]), how)
+    return re.sub(r"\d+", "N", how)
 
 
 def signature(verdict, detail):
@@ -286,8 +312,10 @@ def signature(verdict, detail):
     frames = re.findall(r"#\d+ 0x[0-9a-f]+ in (\S+) (\S+)", detail)
     ours = ["%s@%s" % (fn, os.path.basename(loc).split(":")[0]) for fn, loc in frames
             if ROOT in loc][:3]
+    passed = PASSED.search(detail)
     kind = SANITIZER.search(detail)
-    return "%s|%s|%s" % (verdict, kind.group(0)[:80] if kind else "", "<".join(ours))
+    kind = failure_kind(passed.group(1)) if passed else kind.group(0)[:80] if kind else ""
+    return "%s|%s|%s" % (verdict, kind, "<".join(ours))
 
 
 def excerpt(report, lines=80):
@@ -316,6 +344,7 @@ def main():
     ap.add_argument("--patience", type=int, nargs=2, default=[SCRIPT_PATIENCE, OTHER_PATIENCE],
                     metavar=("SCRIPT_SECONDS", "OTHER_SECONDS"))
     ap.add_argument("--replay", nargs="*", help="input files to run on their own")
+    ap.add_argument("--shrink", nargs="*", help="saved findings to shrink to fewer lines")
     args = ap.parse_args()
 
     commands = subprocess.run([args.driver, "--commands"], capture_output=True, check=True,
@@ -332,17 +361,22 @@ def main():
                     failed += 1
                     print(excerpt(detail))
             return 1 if failed else 0
+        if args.shrink:
+            shrink_all(args.shrink, runner, lambda code, detail: signature(verdict_of(code, detail), detail),
+                       args.jobs)
+            return 0
 
         corpus = sorted(glob.glob(os.path.join(os.path.abspath(args.corpus), "*")))
         files = []
         if args.runs > 0:
             words, seeds = Words(commands), load_seeds()
+            aimed = Aimed(commands, seeds[0])
             made = os.path.join(work, "inputs")
             os.makedirs(made)
             for i in range(args.runs):
                 path = os.path.join(made, "%06d" % i)
                 with open(path, "wb") as f:
-                    f.write(make_input(words, seeds, args.seed, i))
+                    f.write(make_input(words, aimed, seeds, args.seed, i))
                 files.append(path)
         print("fuzz: %d corpus inputs, %d made from seed %d, %d commands in the word list, %d jobs"
               % (len(corpus), max(args.runs, 0), args.seed, len(commands), args.jobs), flush=True)
@@ -370,8 +404,8 @@ def main():
                 with open(os.path.join(args.out, name), "wb") as f:
                     f.write(data)
                 print("  saved as " + os.path.join(args.out, name))
-        print("fuzz: %d inputs in %.0f s, %d findings, %d scripts left that ran past their time or memory"
-              % (len(corpus) + len(files), time.monotonic() - began, len(seen), runner.left))
+        print("fuzz: %d inputs in %.0f s, %d findings" % (len(corpus) + len(files), time.monotonic() - began,
+                                                        len(seen)))
         return 1 if seen else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -8,8 +8,9 @@
 //        zemlo_fuzz --batch LIST STATUS [SCRIPT_SECONDS OTHER_SECONDS]
 //            runs each input file named in LIST (one path a line); before
 //            each, STATUS is rewritten to hold its line number (from 0)
-//        zemlo_fuzz FILE...
-//            runs each input file once
+//        zemlo_fuzz [--with-probe] FILE...
+//            runs each input file once; with --with-probe the target's
+//            interpreters have the command fuzz-probe (fuzz_failures.h)
 //
 // In the sanitizer build leaks are looked for after every hundredth input
 // and after the last; one found stops the program with exit status 4 after
@@ -35,6 +36,7 @@
 #include "engine/zemlo.h"
 #include "platform/stack_guard.h"
 #include "registry/registry.h"
+#include "tests/fuzz/fuzz_failures.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 #include "tests/fuzz/zemlo_fuzz.h"
 
@@ -159,10 +161,10 @@ int list_commands() {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: zemlo_fuzz --commands | --batch LIST STATUS [SCRIPT_S OTHER_S] | FILE...\n");
+        fprintf(stderr, "usage: zemlo_fuzz --commands | --batch LIST STATUS [SCRIPT_S OTHER_S] | [--with-probe] FILE...\n");
         return 2;
     }
-    if (!fuzz_sandbox_active()) return 2;
+    if (!fuzz_sandbox_active() || !fuzz_watch_active()) return 2;
     if (strcmp(argv[1], "--commands") == 0) return list_commands();
     Batch b;
     if (strcmp(argv[1], "--batch") == 0) {
@@ -182,7 +184,8 @@ int main(int argc, char **argv) {
             b.other_seconds = atoi(argv[5]);
         }
     } else {
-        b.files.assign(argv + 1, argv + argc);
+        fuzz_watch_probe = strcmp(argv[1], "--with-probe") == 0;
+        b.files.assign(argv + (fuzz_watch_probe ? 2 : 1), argv + argc);
     }
     // Deep nesting ends in the engine's own errors, not in the stack's end.
     run_on_large_stack(size_t(1) << 30, run_batch, &b);

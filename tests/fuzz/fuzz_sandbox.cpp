@@ -2,18 +2,21 @@
 // sends every call of zemloRegisterCommand in the program through the wrapper
 // below (--wrap with the routine's symbol, given by the build as
 // ZEMLO_REGISTER_SYMBOL), so no interpreter of the process gets a withheld
-// command, and each built-in handler is registered behind a counting one.
+// command, and each built-in handler is registered behind a counting one,
+// which also runs it as a frame of the watch on failures.
 #include "tests/fuzz/fuzz_sandbox.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/zemlo.h"
 #include "registry/registry.h"
+#include "tests/fuzz/fuzz_failures.h"
 
 #ifndef ZEMLO_REGISTER_SYMBOL
 #error "the build names the symbol of zemloRegisterCommand in ZEMLO_REGISTER_SYMBOL"
@@ -40,11 +43,11 @@ const char *const kDenied[] = {
     "http",
     // waits on the clock
     "after", "vwait",
-    // process-wide settings, single steps and trace logs, which would also
-    // carry over from one input to the next
-    "autoexec", "option", "trace", "watch", "debug",
     // plug-in libraries: code from outside
     "lib",
+    // output as long as asked (2^31 line ends take minutes): a wait that
+    // would hide the inputs that do not end
+    "newline",
 };
 
 const std::set<std::string> &denied() {
@@ -53,17 +56,17 @@ const std::set<std::string> &denied() {
 }
 
 long g_steps_left = 0;
+std::clock_t g_deadline = 0;
+// Steps between two looks at the clock.
+const long kClockEvery = 64;
 
 struct Original {
     zemloCmdFunc handler;
 };
 
 int counted_command(zemloInterp *interp, int argc, char **argv, void *privdata) {
-    if (--g_steps_left < 0) {
-        zemloSetResult(interp, "fuzz: the input's step budget is spent", 0);
-        return ZEMLO_ERROR;
-    }
-    return static_cast<Original *>(privdata)->handler(interp, argc, argv, nullptr);
+    if (fuzz_budget_spent(interp)) return ZEMLO_ERROR;
+    return fuzz_watch_handler(interp, argc, argv, static_cast<Original *>(privdata)->handler);
 }
 
 Original *original_of(zemloCmdFunc handler) {
@@ -90,9 +93,21 @@ int fuzz_wrapped_register(zemloInterp *interp, const char *name, zemloCmdFunc ha
     return fuzz_real_register(interp, name, handler, privdata, is_proc);
 }
 
+bool fuzz_budget_spent(zemloInterp *interp) {
+    if (--g_steps_left >= 0) {
+        if (g_steps_left % kClockEvery != 0 || std::clock() <= g_deadline) return false;
+        g_steps_left = 0;
+    }
+    if (interp) zemloSetResult(interp, "fuzz: the input's budget of steps or time is spent", 0);
+    return true;
+}
+
 bool fuzz_command_denied(const char *name) { return denied().count(name) != 0; }
 
-void fuzz_begin_input(long step_budget) { g_steps_left = step_budget; }
+void fuzz_begin_input(long step_budget, double cpu_seconds) {
+    g_steps_left = step_budget;
+    g_deadline = std::clock() + static_cast<std::clock_t>(cpu_seconds * CLOCKS_PER_SEC);
+}
 
 bool fuzz_sandbox_active() {
     // The probe name from here, then the whole built-in table: nothing denied

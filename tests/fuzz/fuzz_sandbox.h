@@ -1,17 +1,25 @@
 // What keeps fuzz inputs harmless to the machine and finite. Commands that
 // reach outside the process (programs, files and folders, the network, the
-// keyboard, dialogs and sound, waits on the clock, process-wide settings,
-// plug-in code) are never registered in any interpreter of the fuzz process,
+// keyboard, dialogs and sound, waits on the clock, plug-in code; and output
+// as long as asked) are never registered in any interpreter of the fuzz process,
 // whoever makes it: the fuzz target, the preprocessor's #if interpreter or
-// `interp`. Every other built-in command counts against a budget of steps per
-// input; once it is spent, each command fails at once.
+// `interp`. Every other built-in command, and every script run (a loop's
+// empty body too), counts against a budget of steps and of processor time
+// per input; once either is spent, each fails at once, so that only a single
+// step that runs on and on outlives the input's patience.
 #pragma once
+
+struct zemloInterp;
 
 // True for a name withheld from every interpreter.
 bool fuzz_command_denied(const char *name);
 
-// Starts the step budget of the next input.
-void fuzz_begin_input(long step_budget);
+// Takes one step; true (with the reason as interp's result) when the budgets
+// are spent and the step must fail.
+bool fuzz_budget_spent(zemloInterp *interp);
+
+// Starts the budgets of the next input.
+void fuzz_begin_input(long step_budget, double cpu_seconds);
 
 // True when the registration filter is in effect; false (with a message on
 // standard error) when the program was linked without it, so that no input

@@ -35,21 +35,31 @@ class Harness(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def test_each_ending_is_found_or_left_as_it_should(self):
-        texts = [(0, "clean"), (0, "CRASH"), (0, "clean"), (0, "LOOP"), (3, "LOOP"), (1, "FATAL")]
+    def test_each_ending_is_found(self):
+        texts = [(0, "clean"), (0, "CRASH"), (0, "clean"), (0, "LOOP"), (3, "LOOP"), (1, "FATAL"),
+                 (0, "PASSED"), (1, "OVERRUN")]
         texts += [(0, "clean")] * 30 + [(0, "LEAK")] + [(0, "clean")] * 100
         paths = inputs(self.tmp.name, texts)
         self.runner.run_batch("t", paths)
         found = {os.path.basename(p): verdict for p, verdict, _ in self.runner.findings}
-        self.assertEqual(found, {"001": "ended by signal 11", "004": "did not end",
-                                 "005": "ended with status 1", "036": "leaked memory"})
-        self.assertEqual(self.runner.left, 1, "a script that loops is left, not counted")
+        self.assertEqual(found, {"001": "ended by signal 11", "003": "did not end", "004": "did not end",
+                                 "005": "ended with status 1", "006": "a failure passed as success",
+                                 "007": "ran past its memory limit outside any script",
+                                 "038": "leaked memory"})
+
+    def test_failures_that_passed_group_by_command_and_report(self):
+        def sig(how):
+            return fuzz.signature("a failure passed as success", "zemlo_fuzz: failure passed as success: " + how)
+        a = sig("'map' reported \"map: bad 'a' at level 0\"; 'map' returned 0; the script went on to 'puts'")
+        b = sig("'map' reported \"map: bad 'b' at level 3\"; 'map' returned 0; the script ended with 0")
+        c = sig("'mid' reported \"mid: bad 'a' at level 0\"; 'mid' returned 0; the script ended with 0")
+        self.assertEqual(a, b)
+        self.assertNotEqual(a, c)
 
     def test_corpus_inputs_must_end(self):
         paths = inputs(self.tmp.name, [(0, "LOOP"), (0, "clean")])
         self.runner.run_batch("c", paths, must_end=True)
         self.assertEqual([os.path.basename(p) for p, _, _ in self.runner.findings], ["000"])
-        self.assertEqual(self.runner.left, 0)
 
     def test_a_finding_fails_the_run_and_shows_its_input(self):
         corpus = os.path.join(self.tmp.name, "corpus")

@@ -2,7 +2,9 @@
 """Stands in for zemlo_fuzz in harness_test.py: inputs say how they end.
 CRASH ends the program by a signal, LOOP as the patience does (status 3),
 LEAK at the next look for leaks (status 4; 23, as the leak checker, when run
-on its own), FATAL as an internal fatal exit. Anything else is clean."""
+on its own), FATAL as an internal fatal exit, PASSED as the watch on
+failures does (status 5), OVERRUN as the memory limit outside scripts
+(status 6). Anything else is clean."""
 import os
 import signal
 import sys
@@ -29,6 +31,11 @@ def main():
         if b"FATAL" in data:
             print("FATAL: stand-in fault")
             return 1
+        if b"PASSED" in data:
+            sys.stderr.write("zemlo_fuzz: failure passed as success: 'x' reported \"x\"\n")
+            return 5
+        if b"OVERRUN" in data:
+            return 6
         leaked = leaked or b"LEAK" in data
         if leaked and ((i + 1) % LEAK_CHECK_EVERY == 0 or i + 1 == len(files)):
             return 23 if len(files) == 1 else 4

@@ -12,12 +12,52 @@
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 #include "registry/registry.h"
+#include "incw/stack.h"
+#include "tests/fuzz/fuzz_failures.h"
+#include "tests/fuzz/fuzz_memory.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 
 namespace {
 
-// Commands one input may run; a loop that runs on past it fails at once.
+// Commands one input may run, and the processor time they may take; a loop
+// that runs on past either fails at once.
 const long kStepBudget = 20000;
+const double kCpuSeconds = 3;
+// Live memory one input may add. Far more than any text routine needs; a
+// script that asks for more must fail cleanly.
+const size_t kMemoryLimit = size_t(640) << 20;
+
+// The process-wide switches an input may change (option, debug, trace,
+// `#define ndebug`, halt); each input starts with them as the first did.
+int16_t *const kShortSwitches[] = {&opt_verbose,  &opt_escape,  &opt_flow_uses_eval, &opt_preprocessor,
+                                   &zemlo_debug, &zemlo_ndebug, &zemlo_trace_to_log, &zemlo_single_step};
+int32_t *const kLongSwitches[] = {&opt_console_echo, &opt_stacktrace, &opt_breakpoint};
+
+template <typename T, size_t N>
+void restore(T *const (&switches)[N]) {
+    static T first[N];
+    static bool kept = false;
+    for (size_t k = 0; k < N; k++) {
+        if (!kept) first[k] = *switches[k];
+        *switches[k] = first[k];
+    }
+    kept = true;
+}
+
+// Before each input: the switches as at the start, an empty call trace and
+// no trace log left by the last input.
+void start_afresh() {
+    restore(kShortSwitches);
+    restore(kLongSwitches);
+    // An unknown command stays an error: it never starts a program. The
+    // commands that would are not registered at all (fuzz_sandbox.cpp).
+    opt_autoexec = 0;
+    zemlo_report_mute = 0;
+    zemlo_on_error_guard = 0;
+    Stack &trace = zemloCallTrace();
+    while (trace.count() > 0) free(trace.popstr());
+    remove("trace.log");
+}
 
 char *heap_copy(const std::string &s) {
     char *t = NULL;
@@ -31,9 +71,7 @@ struct Interp {
     Interp() {
         zemloInitInterp(&in);
         zemloRegisterCommands(&in, 0);
-        // An unknown command stays an error: it never starts a program. The
-        // commands that would are not registered at all (fuzz_sandbox.cpp).
-        opt_autoexec = 0;
+        fuzz_watch_add_probe(&in);
         char empty[] = "", name[] = "fuzz.zem";
         char *argv[] = {empty, name};
         zemloSetStartupVars(&in, 2, argv);
@@ -125,12 +163,15 @@ bool fuzz_routine_runs_scripts(uint8_t first) { return kRoutines[first % kFuzzRo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
-    static const bool sandboxed = fuzz_sandbox_active();
+    static const bool sandboxed = fuzz_sandbox_active() && fuzz_watch_active();
     if (!sandboxed) abort();
-    fuzz_begin_input(kStepBudget);
+    start_afresh();
+    fuzz_watch_begin_input();
     // Texts are C strings: the runner hands a file's bytes up to its first NUL.
     std::string s(reinterpret_cast<const char *>(data + 1), size - 1);
     s = s.c_str();
+    fuzz_begin_input(kStepBudget, kCpuSeconds);
+    fuzz_memory_begin_input(kMemoryLimit);
     switch (data[0] % kFuzzRoutines) {
     case 0: run_eval(s, false); break;
     case 1: run_eval(s, true); break;
@@ -140,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 5: run_literals(s); break;
     case 6: run_tokens(s); break;
     }
+    fuzz_memory_end_input();
     fflush(stdout);
     return 0;
 }

@@ -161,7 +161,7 @@ Outcome run_case(const std::string &line) {
     char *argv[] = {empty, name};
     zemloSetStartupVars(&in, 2, argv);
     zemloRegisterCommand(&in, "on_error", note_report, nullptr, 0);
-    fuzz_begin_input(kStepBudget);
+    fuzz_begin_input(kStepBudget, 10.0);
     zemloEval(&in, kFixture, 0);
     g_reports = g_direct = 0;
     alarm(kPatience);

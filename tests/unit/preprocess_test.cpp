@@ -243,6 +243,27 @@ TEST_F(Preprocessor, MacroExpansionHasALimit) {
     for (const TextCase &c : finite) EXPECT_EQ(preprocess(c.in).text, c.out) << c.in;
 }
 
+TEST_F(Preprocessor, BlankRunsOfAnyLengthKeepTheirRule) {
+    // Each run is read once: a million blanks stay inside a line, and go
+    // before a line end or a comment, as a single one does.
+    std::string blanks;
+    for (int k = 0; k < 1000000; k++) blanks += (k % 7 == 3) ? '\t' : ' ';
+    const TextCase cases[] = {
+        {"puts {@x}\nputs b", "puts {@x}\nputs b"},
+        {"set a 1@\nputs b", "set a 1\nputs b"},
+        {"set a 1@# note\nputs b", "set a 1\r\nputs b"},
+        {"puts x@#__LINE__ y", "puts x@1 y"},
+    };
+    for (const TextCase &c : cases) {
+        std::string in = c.in, out = c.out;
+        in.replace(in.find('@'), 1, blanks);
+        if (out.find('@') != std::string::npos) out.replace(out.find('@'), 1, blanks);
+        PassResult r = preprocess(in);
+        EXPECT_EQ(r.code, (int)out.size()) << c.in << "\n" << r.printed;
+        EXPECT_TRUE(r.text == out) << c.in << " gave " << r.text.size() << " characters";
+    }
+}
+
 TEST_F(Preprocessor, RestoresAutoexecAndTheGlobalInterpreter) {
     zemloInterp *before = _pglobal_interp;
     const int16_t autoexec = opt_autoexec;
