@@ -121,8 +121,7 @@ int zemloCommandNew(zemloInterp *interp, int argc, char **argv, void *) {
         return zemloReportError(interp, "%s: %s source struct at level %i in %s\r\n", argv[0], "Invalid",
                                 level(interp), zemloProcName(interp));
     std::string prefix = structfields::last_part(tname) + ".";
-    char **fields = nullptr;
-    int count = 0;
+    std::vector<std::string> found;
     long total = 0;
     zemloCallFrame *f = structfields::frame_holding(interp, structfields::holder(t));
     for (AssocNode *n = t->members->head; n; n = n->next) {
@@ -132,9 +131,11 @@ int zemloCommandNew(zemloInterp *interp, int argc, char **argv, void *) {
         size_t scope = field.rfind("::");
         if (scope != std::string::npos) field.erase(0, scope + 2);
         if (field.compare(0, prefix.size(), prefix) == 0) field.erase(0, prefix.size());
-        count = structcmd::push_text(&fields, count, field + " " + std::to_string(m->length));
+        found.push_back(field + " " + std::to_string(m->length));
         total += m->length;
     }
+    char **fields = nullptr;
+    int count = structcmd::make_argv(&fields, found);
     int64_t block = count ? zemloStructCreateVars(interp, name, total, count, fields, nullptr) : 0;
     argv_free(&fields, count);
     if (!block)

@@ -133,20 +133,20 @@ int zemloParseStructFields(const char *text, char ***fields) {
     *fields = nullptr;
     char **blocks = nullptr;
     int nblocks = zemloSplitBlocks(text ? text : "", &blocks);
-    int count = 0;
+    // Gathered first and made into the array once: growing it by one field
+    // at a time copied it again for every field.
+    std::vector<std::string> found;
     for (int b = 0; b < nblocks; b++) {
         std::string block = trim_blanks(blocks[b] ? blocks[b] : "");
         std::vector<std::string> words = blank_words(block);
         if (words.size() >= 4 && words.size() % 2 == 0) {
-            for (size_t i = 0; i < words.size(); i += 2) {
-                count = structcmd::push_text(fields, count, words[i] + " " + words[i + 1]);
-            }
+            for (size_t i = 0; i < words.size(); i += 2) found.push_back(words[i] + " " + words[i + 1]);
         } else if (!block.empty()) {
-            count = structcmd::push_text(fields, count, block);
+            found.push_back(block);
         }
     }
     argv_free(&blocks, nblocks);
-    return count;
+    return structcmd::make_argv(fields, found);
 }
 
 int64_t zemloStructCreateVars(zemloInterp *interp, const char *name, long total, int count, char **fields,

@@ -30,9 +30,11 @@ bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const 
     return true;
 }
 
-int push_text(char ***list, int count, const std::string &text) {
-    const char *item = text.c_str();
-    return argv_append(list, count, &item, 1, 0);
+int make_argv(char ***list, const std::vector<std::string> &items) {
+    std::vector<const char *> texts;
+    texts.reserve(items.size());
+    for (const std::string &t : items) texts.push_back(t.c_str());
+    return argv_append(list, 0, texts.data(), static_cast<int>(texts.size()), 0);
 }
 
 void set_result(zemloInterp *interp, const std::string &text) {

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/interp.h"
 #include "engine/struct_fields.h"
@@ -21,7 +22,9 @@ bool is_const_target(const zemloVar *v);
 bool refuse_const(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v);
 
 // Appends a copy of text to an argument array; returns the new count.
-int push_text(char ***list, int count, const std::string &text);
+// A new argument array holding the texts, made in one step (growing one by
+// one copies the array for every item).
+int make_argv(char ***list, const std::vector<std::string> &items);
 
 void set_result(zemloInterp *interp, const std::string &text);
 void set_result_i64(zemloInterp *interp, int64_t n);

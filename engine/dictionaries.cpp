@@ -58,5 +58,6 @@ int zemloMakeDictionary(zemloVar *var, int buckets) {
     var->table = new hash_table(buckets, 0);
     var->type = ZEMLO_VT_DICTIONARY;
     var->changed = 1;
+    zemloAliasTargetChanged(var);  // its aliases shared the table just freed
     return 0;
 }

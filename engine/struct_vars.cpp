@@ -79,6 +79,9 @@ int zemloStructUnset(zemloInterp *interp, const char *name, int complain) {
         memguard_release_owned(s);
         delete s->members;
         s->members = nullptr;
+        // Its aliases shared the members just freed: they hold none now.
+        s->type = ZEMLO_VT_AUTO;
+        zemloAliasTargetChanged(s);
     }
     if (!f || !zemloRemoveVar(f, s)) {
         if (complain)

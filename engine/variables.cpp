@@ -667,6 +667,7 @@ static void drop_frame(zemloInterp *interp) {
             delete s->members;
             s->members = nullptr;
             s->type = ZEMLO_VT_AUTO;
+            zemloAliasTargetChanged(s);
         }
     }
     var_index_drop(f);
