@@ -12,7 +12,7 @@ class AssocList;
 // What macros may put in place of their names over one run, in bytes: a
 // macro whose value repeats another macro's name grows the text with the
 // square of its length, and a run that passes this fails with kMppTooLong.
-const size_t kMppExpansionMax = size_t(64) << 20;
+const size_t kMppExpansionMax = size_t(16) << 20;
 const int kMppTooLong = -14;
 
 // Rewrites *script in place. Returns the new length (>= 1) on success, or 0
