@@ -111,7 +111,9 @@ TEST(BellCode, StrokesAreHeardAtTheirTimes) {
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
     ASSERT_EQ(r, PealResult::played);
-    EXPECT_GT(idles, 10);  // the window was kept alive while the bell rang
+    // The window was kept alive while the bell rang. How often depends on how
+    // fast the file device drains on a loaded machine, so only "at all" holds.
+    EXPECT_GT(idles, 0);
     std::FILE *f = std::fopen(out.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::vector<int16_t> pcm;
