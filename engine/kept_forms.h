@@ -33,7 +33,7 @@ struct zemloKept {
     uint64_t hash;     // verifying builds: hash of the value's bytes then
     union {
         size_t bytes;  // ZEMLO_KEPT_PROBE
-    } u;               // a kind that owns memory frees it in zemloKeptDropAll
+    } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };
 
 // True in the builds that verify every use of a kept form against its text.

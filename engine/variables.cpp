@@ -355,7 +355,7 @@ void zemloFreeVar(zemloVar *var) {
         delete var->members;
     }
     if (var->subscript) free(var->subscript);
-    zemloKeptDropAll(var);  // a spare record brings no form along
+    if (var->kept) zemloKeptDropAll(var);  // a spare record brings no form along
     free_record(var, var->name, var->val);
 }
 
