@@ -104,6 +104,7 @@ int sub_trim(zemloInterp *interp, int argc, char **argv) {
     }
     v->table->trim_values(set, mode);
     v->changed = 1;
+    zemloValueChanged(v);
     varcmd::set_result(interp, "");
     return 0;
 }
@@ -145,6 +146,7 @@ int sub_swap(zemloInterp *interp, int argc, char **argv) {
         return 1;
     }
     v->changed = 1;
+    zemloValueChanged(v);
     varcmd::set_result(interp, "1");
     return 0;
 }

@@ -52,6 +52,7 @@ int zemloCommandDim(zemloInterp *interp, int argc, char **argv, void *) {
     if (!v) return 1;
     v->table = new hash_table(static_cast<int>(size), 0);
     v->type = ZEMLO_VT_ARRAY;
+    zemloValueChanged(v);
     return 0;
 }
 

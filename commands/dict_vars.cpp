@@ -11,6 +11,7 @@
 #include "commands/dicts.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 
@@ -53,6 +54,7 @@ int set(zemloInterp *interp, int argc, char **argv) {
     }
     v->table->set(key, text.c_str(), 1);
     v->changed = 1;
+    zemloValueChanged(v);
     std::string out = key;
     out += ' ';
     out += elem(text);
@@ -65,6 +67,7 @@ int unset(zemloInterp *interp, int argc, char **argv) {
     if (!v) return 1;
     for (int i = 3; i < argc && v->table; i++) v->table->erase(argv[i]);
     v->changed = 1;
+    zemloValueChanged(v);
     set_dict_result(interp, v->table ? table_text(*v->table) : "");
     return 0;
 }
@@ -76,6 +79,7 @@ int lappend(zemloInterp *interp, int argc, char **argv) {
     for (int i = 4; i < argc; i++) append(text, argv[i]);
     v->table->set(argv[3], text.c_str(), 1);
     v->changed = 1;
+    zemloValueChanged(v);
     set_dict_result(interp, table_text(*v->table));
     return 0;
 }
@@ -89,6 +93,7 @@ int append_cmd(zemloInterp *interp, int argc, char **argv) {
         return zemloReportError(interp, "%s %s: Failed to set key '%s' in dictionary '%s' at level %i in %s\r\n",
                                 argv[0], argv[1], argv[3], argv[2], level(interp), zemloProcName(interp));
     v->changed = 1;
+    zemloValueChanged(v);
     set_dict_result(interp, std::string(argv[3]) + " " + text);
     return 0;
 }
@@ -178,7 +183,7 @@ int with(zemloInterp *interp, int argc, char **argv) {
         std::string name = elems[i];
         char w0[] = "unset", w2[] = "-nocomplain";
         char *words[] = {w0, &name[0], w2, nullptr};
-        if (!unset_cmd || unset_cmd->handler(interp, 3, words, unset_cmd->privdata) != 0)
+        if (!unset_cmd || zemloCallHandler(interp, unset_cmd->handler, 3, words, unset_cmd->privdata) != 0)
             return zemloReportError(interp, "%s %s: Failed to unset '%s' at level %i in %s\r\n", argv[0], argv[1],
                                     elems[i].c_str(), level(interp), zemloProcName(interp));
     }

@@ -70,6 +70,7 @@ zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool crea
     }
     zemloMakeDictionary(v, 100);
     v->changed = 1;
+    zemloValueChanged(v);
     return v;
 }
 

@@ -9,6 +9,7 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
+#include "engine/handler_run.h"
 #include "engine/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
@@ -168,7 +169,7 @@ int zemloCommandApply(zemloInterp *interp, int argc, char **argv, void *)
         for (int i = 2; i < argc; i++) words.push_back(argv[i]);
         zemloCmdFunc handler = cmd->handler;
         void *data = cmd->privdata;
-        rc = handler(interp, (int)words.size(), words.data(), data);
+        rc = zemloCallHandler(interp, handler, (int)words.size(), words.data(), data);
     }
     if (!zemloDeleteCommand(interp, name.c_str())) {
         zemloReportError(interp, "apply: Failed to undefine temporary proc %s at level %i in %s\r\n", name.c_str(),

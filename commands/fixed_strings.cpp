@@ -41,6 +41,7 @@ void overwrite(zemloVar *v, size_t at, const char *text, size_t n) {
     if (n == 0) return;
     memcpy(v->val + at, text, n);
     v->changed = 1;
+    zemloValueChanged(v);
     zemloPropagateLinks(v);
 }
 

@@ -164,6 +164,7 @@ int dispatch(zemloInterp *interp, int argc, char **argv) {
         return 1;
     if (is(sub, "push")) {
         v->changed = 1;
+        zemloValueChanged(v);
         return push(interp, argc, argv, s);
     }
     if (is(sub, "pop")) {
@@ -171,6 +172,7 @@ int dispatch(zemloInterp *interp, int argc, char **argv) {
         varcmd::set_result(interp, t ? t : "");
         free(t);
         v->changed = 1;
+        zemloValueChanged(v);
         return 0;
     }
     if (is(sub, "peek")) {
@@ -184,6 +186,7 @@ int dispatch(zemloInterp *interp, int argc, char **argv) {
     else if (is(sub, "clear")) {
         s.clear();
         v->changed = 1;
+        zemloValueChanged(v);
         varcmd::set_result(interp, "1");
     } else if (is(sub, "list")) varcmd::set_result(interp, listing(s, false));
     else if (is(sub, "listr")) varcmd::set_result(interp, listing(s, true));

@@ -61,6 +61,7 @@ void store_value(zemloVar *v, const std::string &text) {
     if (t && t->type == ZEMLO_VT_ARRAY) {
         // An alias of one array element writes that element.
         if (t->table && v->subscript) t->table->set(v->subscript, text.empty() ? "{}" : text.c_str(), 1);
+        zemloValueChanged(t);
         return;
     }
     for (; t; t = t->parent) put(t, text);

@@ -11,6 +11,7 @@
 #include "commands/struct_util.h"
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/handler_run.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
@@ -163,7 +164,7 @@ int forward(zemloInterp *interp, int argc, char **argv, const char *name) {
     if (!cmd || cmd->is_proc || !cmd->handler)
         return zemloReportError(interp, "%s %s: Unhandled command at level %i in %s\r\n", argv[0], argv[1],
                                 level(interp), zemloProcName(interp));
-    return cmd->handler(interp, argc - 1, argv + 1, cmd->privdata);
+    return zemloCallHandler(interp, cmd->handler, argc - 1, argv + 1, cmd->privdata);
 }
 
 }  // namespace

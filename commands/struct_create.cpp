@@ -11,6 +11,7 @@
 #include "commands/struct_util.h"
 #include "commands/structs.h"
 #include "engine/errors.h"
+#include "engine/handler_run.h"
 #include "engine/lists.h"
 #include "engine/memory_guard.h"
 #include "engine/options.h"
@@ -114,7 +115,7 @@ bool add_member(zemloInterp *interp, zemloVar *s, const char *name, const std::s
         std::string n = name;
         char w0[] = "unset", w2[] = "-nocomplain";
         char *words[] = {w0, &n[0], w2, nullptr};
-        if (zemloCmd *unset = zemloGetCommand(interp, "unset")) unset->handler(interp, 3, words, unset->privdata);
+        if (zemloCmd *unset = zemloGetCommand(interp, "unset")) zemloCallHandler(interp, unset->handler, 3, words, unset->privdata);
         return false;
     }
     m->length = static_cast<int32_t>(f.size);
@@ -171,6 +172,7 @@ int64_t zemloStructCreateVars(zemloInterp *interp, const char *name, long total,
     s->length = static_cast<int32_t>(total);
     s->members = new AssocList();
     s->changed = 1;
+    zemloValueChanged(s);
     size_t init_len = init ? strlen(init) : 0;
     int64_t at = block;
     for (int i = 0; i < count; i++) {

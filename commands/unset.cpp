@@ -68,6 +68,7 @@ int unset_element(zemloInterp *interp, const char *cmd, const std::string &word,
     if (v && v->table && refuse_const(interp, cmd, word.c_str(), v, o) == kKept) return o.quiet ? 0 : 1;
     if (v && v->table && !sub.empty() && v->table->erase(sub.c_str())) {
         v->changed = 1;
+        zemloValueChanged(v);
         varcmd::set_result(interp, "1");
         return 0;
     }

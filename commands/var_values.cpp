@@ -111,6 +111,7 @@ int append_element(zemloInterp *interp, int count, char **argv) {
     if (v) {
         zemloPropagateLinks(v);
         v->changed = 1;
+        zemloValueChanged(v);
     }
     return code;
 }
@@ -151,10 +152,12 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     v->val = grown;
     if (v->type == ZEMLO_VT_AUTO) v->length = static_cast<int32_t>(len);
     zemloValueGrown(v, len);
-    if (v->parent && v->subscript && v->parent->table)
+    if (v->parent && v->subscript && v->parent->table) {
         v->parent->table->set(v->subscript, v->val, 1);
-    else
+        zemloValueChanged(v->parent);
+    } else {
         zemloPropagateLinks(v);
+    }
     v->changed = 1;
     varcmd::set_result(interp, give ? std::string(v->val) : std::string());
     return 0;

@@ -122,6 +122,7 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
         v->table = new hash_table(250, 0);
         store(v, subscript, value);
         v->changed = 1;
+        zemloValueChanged(v);
         return 0;
     }
     if (v->type != ZEMLO_VT_AUTO) {
@@ -138,6 +139,7 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
             return 1;
         }
         v->changed = 1;
+        zemloValueChanged(v);
         return 0;
     }
     // A plain variable becomes an array; its old value is gone. A constant's
@@ -178,6 +180,7 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
         store(v, subscript, value);
     }
     v->changed = 1;
+    zemloValueChanged(v);
     return 0;
 }
 
@@ -253,6 +256,7 @@ int zemloArraySetInt(zemloInterp *interp, const char *name, const char *list, in
             }
             v->type = ZEMLO_VT_ARRAY;
             v->table = new hash_table(100, 0);
+            zemloValueChanged(v);
         }
         char **items = nullptr;
         int n = TclTokenised3(list, &items, 0);

@@ -42,7 +42,10 @@ bool store_bytes(zemloVar *v, const char *data, size_t n) {
         t->changed = 1;
     }
     // The array's table keeps the element as text, up to its first NUL.
-    if (element && v->parent->table && v->subscript) v->parent->table->set(v->subscript, *data ? data : "{}", 1);
+    if (element && v->parent->table && v->subscript) {
+        v->parent->table->set(v->subscript, *data ? data : "{}", 1);
+        zemloValueChanged(v->parent);
+    }
     return true;
 }
 

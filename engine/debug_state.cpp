@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/errors.h"
+#include "engine/handler_run.h"
 #include "engine/interp.h"
 #include "engine/trace_log.h"
 #include "engine/variables.h"
@@ -92,7 +93,7 @@ int zemloSingleStepPrompt(zemloInterp *interp, const char *first_word) {
                 if (vars) {
                     char w0[] = "vars";
                     char *words[2] = {w0, nullptr};
-                    vars->handler(interp, 1, words, vars->privdata);
+                    zemloCallHandler(interp, vars->handler, 1, words, vars->privdata);
                 }
                 continue;
             }

@@ -48,6 +48,7 @@ int zemloDictClear(zemloInterp *interp, const char *name) {
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v || v->type != ZEMLO_VT_DICTIONARY) return 0;
     if (v->table) v->table->clear();
+    zemloValueChanged(v);
     return 1;
 }
 
@@ -58,6 +59,7 @@ int zemloMakeDictionary(zemloVar *var, int buckets) {
     var->table = new hash_table(buckets, 0);
     var->type = ZEMLO_VT_DICTIONARY;
     var->changed = 1;
+    zemloValueChanged(var);
     zemloAliasTargetChanged(var);  // its aliases shared the table just freed
     return 0;
 }

@@ -149,7 +149,7 @@ int zemloArityError(zemloInterp *interp, int argc, char **argv) {
         if (help) {
             char w0[] = "help";
             char *words[3] = {w0, argv[0], nullptr};
-            return help->handler(interp, 2, words, help->privdata);
+            return zemloCallHandler(interp, help->handler, 2, words, help->privdata);
         }
     }
     if (argc < 1 || !argv) return 1;
@@ -207,7 +207,7 @@ int zemloCallOnError(zemloInterp *interp) {
     char *words[2] = {word, nullptr};
     int called = 1;
     try {
-        cmd->handler(interp, 1, words, cmd->privdata);
+        zemloCallHandler(interp, cmd->handler, 1, words, cmd->privdata);
     } catch (...) {
         zemloReportException("on_error", nullptr);
         called = 0;

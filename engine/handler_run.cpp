@@ -6,6 +6,8 @@
 #include <stdint.h>
 
 #include "engine/eval_internal.h"
+#include "engine/kept_forms.h"
+#include "engine/plugin.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ int zemloRunHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **
         explicit Scope(Run &r) : run(r) { g_innermost = &run; }
         ~Scope() { g_innermost = run.outer; }
     } scope(run);
-    int code = handler(interp, argc, argv, privdata);
+    int code = zemloCallHandler(interp, handler, argc, argv, privdata);
     return code == 0 && run.reported ? 1 : code;
 }
 
@@ -35,4 +37,10 @@ void zemloNoteReport(void) {
     // A handler that calls another directly runs at the same nesting: the
     // report is the failure of both.
     for (Run *r = g_innermost; r && r->eval_depth == evalx::g_eval_depth; r = r->outer) r->reported = true;
+}
+
+int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
+    if (!zemloFindPluginHandler(handler)) return handler(interp, argc, argv, privdata);
+    ZemloRawWrites raw;
+    return handler(interp, argc, argv, privdata);
 }

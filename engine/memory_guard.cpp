@@ -140,7 +140,7 @@ unsigned char *writable(int64_t address, size_t n, unsigned char last) {
     if (b->kind == ZEMLO_BLOCK_VALUE) {
         if (b->var->is_constant) return nullptr;
         if (off + n == live_size(*b) && last != 0) return nullptr;
-        zemloValueEdited(b->var);
+        zemloValueChanged(b->var);
         return reinterpret_cast<unsigned char *>(b->pinned) + off;
     }
     return b->data + off;

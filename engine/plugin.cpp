@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/handler_run.h"
+#include "engine/kept_forms.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
 #include "engine/value_limits.h"
@@ -25,8 +28,33 @@
 zemloModuleEntry *zemlo_modules = nullptr;
 int zemlo_module_count = 0;
 char zemlo_plugin_folder[261] = "";
+bool zemlo_plugin_handlers_known = false;
 
 namespace {
+
+// Every handler a library registered, sorted; one goes when its library does.
+std::vector<zemloCmdFunc> &plugin_handlers() {
+    static auto *v = new std::vector<zemloCmdFunc>();
+    return *v;
+}
+
+bool handler_less(zemloCmdFunc a, zemloCmdFunc b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+}
+
+void note_plugin_handler(zemloCmdFunc fn) {
+    auto &v = plugin_handlers();
+    auto at = std::lower_bound(v.begin(), v.end(), fn, handler_less);
+    if (at == v.end() || *at != fn) v.insert(at, fn);
+    zemlo_plugin_handlers_known = true;
+}
+
+void forget_plugin_handler(zemloCmdFunc fn) {
+    auto &v = plugin_handlers();
+    auto at = std::lower_bound(v.begin(), v.end(), fn, handler_less);
+    if (at != v.end() && *at == fn) v.erase(at);
+    zemlo_plugin_handlers_known = !v.empty();
+}
 
 // The exports a library offers; any of them may be missing.
 typedef char **(*ListFn)();
@@ -227,8 +255,10 @@ int register_commands(LibCall &c, void *lib, const Exports &ex, std::string &lis
         }
         if (c.opt.unload) {
             if (zemloUnregisterHandler(c.interp, fn)) ++counted;
+            forget_plugin_handler(fn);
             continue;
         }
+        note_plugin_handler(fn);
         if (c.opt.replace) zemloDeleteCommand(c.interp, cname);
         int rc = zemloRegisterCommand(c.interp, cname, fn, nullptr, 0);
         if (rc == ZEMLO_DEFINED) {
@@ -345,6 +375,11 @@ int run_lib(zemloInterp *interp, int argc, char **argv) {
 
 }  // namespace
 
+bool zemloFindPluginHandler(zemloCmdFunc handler) {
+    const auto &v = plugin_handlers();
+    return std::binary_search(v.begin(), v.end(), handler, handler_less);
+}
+
 extern "C" int zemlo_plugin_report(zemloInterp *interp, const char *text) {
     int level = interp && interp->callframe ? interp->callframe->level : 0;
     return zemloReportError(interp, "%s at level %i in %s\r\n", text ? text : "", level, zemloProcName(interp));
@@ -353,6 +388,8 @@ extern "C" int zemlo_plugin_report(zemloInterp *interp, const char *text) {
 int zemloCommandLib(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     try {
+        // A library's own code runs in here (its start, end and exports).
+        ZemloRawWrites raw;
         return run_lib(interp, argc, argv);
     } catch (...) {
         zemloPassOnNoMemory();

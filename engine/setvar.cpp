@@ -15,6 +15,7 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/lists.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
@@ -161,6 +162,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             v->changed = 1;
             if (v->parent->table && v->subscript)
                 v->parent->table->set(v->subscript, *value ? value : "{}", 1);
+            zemloValueChanged(v->parent);
             set_result(interp, value);
             return 0;
         }
@@ -261,7 +263,7 @@ static int dict_pairs(zemloInterp *interp, const char *cmdname, const char *name
             std::string nm = name;
             std::string k = items[i] ? items[i] : "", val = items[i + 1] ? items[i + 1] : "";
             char *words[6] = {w0, w1, &nm[0], &k[0], &val[0], nullptr};
-            code = dict->handler(interp, 5, words, dict->privdata);
+            code = zemloCallHandler(interp, dict->handler, 5, words, dict->privdata);
         }
     }
     argv_free(&items, n);
@@ -287,6 +289,7 @@ static int dict_empty(zemloInterp *interp, const char *cmdname, const char *name
     }
     if (v->type != ZEMLO_VT_DICTIONARY || !v->table) zemloMakeDictionary(v, 50);
     v->changed = 1;
+    zemloValueChanged(v);
     return 0;
 }
 
@@ -553,7 +556,7 @@ int zemloCommandUtil(zemloInterp *interp, int argc, char **argv, void *) {
             if (!run) return 0;
             char w0[] = "run", w1[] = "tests.tcl";
             char *words[3] = {w0, w1, nullptr};
-            return run->handler(interp, 2, words, run->privdata);
+            return zemloCallHandler(interp, run->handler, 2, words, run->privdata);
         }
     }
     printf("%s: Unknown test command '%s'\r\n", argv[0], argv[1] ? argv[1] : "");

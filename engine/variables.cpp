@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/kept_forms.h"
 #include "engine/memory_guard.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
@@ -86,6 +87,7 @@ void zemloLinkAlias(zemloVar *alias, zemloVar *target) {
 }
 
 void zemloAliasTargetChanged(zemloVar *target) {
+    zemloValueChanged(target);  // another kind of variable, or other contents
     auto &m = alias_map();
     auto it = m.find(target);
     if (it == m.end()) return;
@@ -97,6 +99,16 @@ void zemloAliasTargetChanged(zemloVar *target) {
         a->type = target->type;
         zemloAliasTargetChanged(a);
     }
+}
+
+// ---- the write barrier ---------------------------------------------------------
+
+uint64_t zemlo_text_serials = 0;
+
+// v's value is another text from now on: what was kept for the old one goes.
+static void new_text(zemloVar *v) {
+    v->text_serial = ++zemlo_text_serials;
+    if (v->kept) zemloKeptDropAll(v);
 }
 
 // ---- values grown in place ----------------------------------------------------
@@ -150,7 +162,8 @@ static char *grow_value(zemloVar *v, size_t need) {
     return grown;
 }
 
-void zemloValueGrown(const zemloVar *v, size_t len) {
+void zemloValueGrown(zemloVar *v, size_t len) {
+    new_text(v);
     memguard_value_replaced(v);  // grown is a new value, wherever realloc left it
     if (v->type != ZEMLO_VT_AUTO) {
         last_grown = LastGrown();
@@ -161,12 +174,13 @@ void zemloValueGrown(const zemloVar *v, size_t len) {
     last_grown.len = len;
 }
 
-void zemloValueEdited(const zemloVar *v) {
+void zemloValueChanged(zemloVar *v) {
+    new_text(v);
     if (last_grown.var == v) last_grown = LastGrown();
 }
 
-void zemloValueReplaced(const zemloVar *v) {
-    zemloValueEdited(v);
+void zemloValueReplaced(zemloVar *v) {
+    zemloValueChanged(v);
     memguard_value_replaced(v);
 }
 
@@ -317,6 +331,7 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
         name_room = s.name_room;
         val_room = s.val_room;
     }
+    v->text_serial = ++zemlo_text_serials;
     v->name = copy_text(kept_name, name_room, name, strlen(name));
     v->val = copy_text(kept_val, val_room, value, strlen(value));
     if (!v->name || !v->val) {
@@ -340,6 +355,7 @@ void zemloFreeVar(zemloVar *var) {
         delete var->members;
     }
     if (var->subscript) free(var->subscript);
+    if (var->kept) zemloKeptDropAll(var);  // a spare record brings no form along
     free_record(var, var->name, var->val);
 }
 
@@ -468,7 +484,10 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     try {
         zemloCallFrame *f = frame_for(interp, &name, level);  // drops a leading "::" from name
         zemloVar *found = zemloFindInFrame(f, name);
-        if (found) refresh_alias(interp, found);
+        if (found) {
+            refresh_alias(interp, found);
+            zemloKeptProbe(found);
+        }
         return found;
     } catch (...) {
         zemloReportException("zemloGetVar", nullptr);
@@ -487,6 +506,7 @@ zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, 
     for (zemloVar *v = f ? f->variables : nullptr; v; v = v->next) {
         if (v->name && wildcard_match(v->name, pattern, static_cast<short>(nocase))) {
             refresh_alias(interp, v);
+            zemloKeptProbe(v);
             return v;
         }
     }
@@ -543,6 +563,7 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
     }
     if (v->parent && v->parent->type == ZEMLO_VT_ARRAY) {
         if (v->parent->table && v->subscript) v->parent->table->set(v->subscript, *value ? value : "{}", 1);
+        zemloValueChanged(v->parent);
     } else {
         for (zemloVar *t = v->parent; t; t = t->parent) write_value(t, value);
     }
@@ -597,6 +618,7 @@ int zemloSetVarType(zemloInterp *interp, const char *name, int type) {
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v) return 0;
     v->type = type;
+    zemloValueChanged(v);
     return 1;
 }
 
@@ -604,6 +626,7 @@ int zemloSetVarLength(zemloInterp *interp, const char *name, int length) {
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v) return 0;
     v->length = length;
+    zemloValueChanged(v);
     return 1;
 }
 
@@ -611,6 +634,7 @@ int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag) {
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v) return 0;
     v->is_pointer = flag ? 1 : 0;
+    zemloValueChanged(v);
     return 1;
 }
 
@@ -620,7 +644,9 @@ void zemloPropagateLinks(zemloVar *var) {
         // An alias of one element: the element changes, never the array's own value.
         if (var->parent->table) var->parent->table->set(var->subscript, var->val && *var->val ? var->val : "{}", 1);
         var->parent->changed = 1;
+        zemloValueChanged(var->parent);
         var->changed = 1;
+        new_text(var);  // not forgetting a grown block: appends to an alias stay linear
         return;
     }
     for (zemloVar *t = var->parent; t; t = t->parent) {
@@ -635,6 +661,7 @@ void zemloPropagateLinks(zemloVar *var) {
         t->changed = 1;
     }
     var->changed = 1;
+    new_text(var);
 }
 
 static void drop_frame(zemloInterp *interp);

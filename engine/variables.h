@@ -10,6 +10,7 @@
 class AssocList;
 class Stack;
 class hash_table;
+struct zemloKept;
 
 enum zemloVarType {
     ZEMLO_VT_AUTO = 0,
@@ -46,6 +47,10 @@ struct zemloVar {
     zemloVar *next;            // next (older) variable of the frame
     unsigned char changed;     // set on every write
     char *subscript;           // alias of an array element: its subscript
+    // Only the engine makes records (plug-ins get them made), so fields may
+    // follow here without changing what plug-ins see.
+    uint64_t text_serial;      // new with every change of the value (zemloValueChanged)
+    zemloKept *kept;           // forms kept beside the text (engine/kept_forms.h); NULL when none
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -106,6 +111,17 @@ size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t coun
 // aliases that named it so none keeps a dangling link.
 void zemloFreeVar(zemloVar *var);
 
+// The write barrier: v's value (its text, bytes, byte length or kind) changes
+// or has just changed. It gets a new text serial, the forms kept for the old
+// text are freed and its length is measured again. Every writer of a value
+// calls it (or zemloValueReplaced, or zemloValueGrown, which call it), the
+// ones that edit bytes in place included; no kept form may be made between the
+// change and the call.
+void zemloValueChanged(zemloVar *v);
+// The newest text serial given out; serials are never given twice, so a record
+// freed and made again does not repeat one.
+extern uint64_t zemlo_text_serials;
+
 // Values that grow in place (append, lappend): the length of v's value text,
 // the block made ready for need bytes (NULL when memory runs out; a text past
 // a value's limit throws std::length_error for the command's dispatch), and the
@@ -113,14 +129,12 @@ void zemloFreeVar(zemloVar *var);
 // spare and its length is known, so a long run of appends stays linear.
 size_t zemloValueLength(const zemloVar *v);
 char *zemloGrowValue(zemloVar *v, size_t need);
-void zemloValueGrown(const zemloVar *v, size_t len);
-// v's value text was changed in place by other means: its length is measured again.
-void zemloValueEdited(const zemloVar *v);
-// v holds a new value, whether in new storage or written over the old: its
-// length is measured again, and an address taken of its old value buffer stops
-// reaching anything. Every writer that replaces a value calls it; writes through
-// the value's address and fixed-length edits in place do not.
-void zemloValueReplaced(const zemloVar *v);
+void zemloValueGrown(zemloVar *v, size_t len);
+// v holds a new value, whether in new storage or written over the old: the
+// barrier, and an address taken of its old value buffer stops reaching
+// anything. Every writer that replaces a value calls it; writes through the
+// value's address and fixed-length edits in place call zemloValueChanged.
+void zemloValueReplaced(zemloVar *v);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.

@@ -2,6 +2,7 @@
 // subcommand.
 #include <string.h>
 
+#include "engine/handler_run.h"
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 #include "syscommands/directories.h"
@@ -85,5 +86,5 @@ int zemloCommandFile(zemloInterp *interp, int argc, char **argv, void *) {
   // A stream command is reached through the table, as its own family registers it.
   zemloCmd *cmd = zemloGetCommand(interp, sub->command);
   if (!cmd || cmd->is_proc) return invalid(interp, argv[1]);
-  return cmd->handler(interp, argc - 1, argv + 1, cmd->privdata);
+  return zemloCallHandler(interp, cmd->handler, argc - 1, argv + 1, cmd->privdata);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/handler_run.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"
@@ -168,7 +169,7 @@ int crc(zemloInterp *interp, int, char **argv) {
   }
   char name[] = "file_crc";
   char *words[3] = {name, argv[2], nullptr};
-  return cmd->handler(interp, 2, words, nullptr);
+  return zemloCallHandler(interp, cmd->handler, 2, words, nullptr);
 }
 
 int seek(zemloInterp *interp, int argc, char **argv) { return zemloFileSeek(interp, argc - 1, argv + 1); }

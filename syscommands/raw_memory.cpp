@@ -55,6 +55,7 @@ int mem_set(zemloInterp *interp, char **argv) {
         memguard_fill(a + count, 0, 1);
         if (v->length > count) v->length = count;
         v->changed = 1;
+        zemloValueChanged(v);
         zemloPropagateLinks(v);
     } else {
         int64_t a = crt_atoi(argv[1]);

@@ -113,7 +113,7 @@ int zemloCommandContent(zemloInterp *interp, int argc, char **argv, void *) {
             // Only a plain value's length counts its bytes; a pointer's or field's
             // length bounds what it reaches and stays.
             if (v->type == ZEMLO_VT_AUTO && !v->is_pointer) v->length = static_cast<int32_t>(strlen(v->val));
-            zemloValueEdited(v);
+            zemloValueChanged(v);
             zemloPropagateLinks(v);
             text = v->val;
         }

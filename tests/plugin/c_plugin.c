@@ -9,6 +9,10 @@
  *   cp_report TEXT      reports TEXT through zemlo_plugin_report, code 1
  *   cp_fault DETAIL     reports a fault through zemloReportException, code 1
  *   cp_key CODE         pushes a key code onto the console key queue
+ *   cp_replace VAR TEXT gives the variable a new value block holding TEXT,
+ *                       written into the record directly
+ *   cp_poke VAR AT TEXT writes TEXT over the value's bytes from offset AT, in
+ *                       place (no further than the value's end)
  *   cp_missing          the host routines it could not find (empty when all)
  */
 #define _GNU_SOURCE
@@ -26,6 +30,8 @@ typedef struct zemloInterp zemloInterp;
 typedef void *(*GetVarFn)(zemloInterp *, const char *, int);
 typedef int (*SetResultFn)(zemloInterp *, const char *, int);
 typedef void *(*GetCallFrameFn)(zemloInterp *, int);
+typedef void *(*AllocFn)(size_t);
+typedef void (*ReleaseFn)(void *);
 
 /* Found by name. */
 typedef int (*EvalFn)(zemloInterp *, const char *, short);
@@ -38,6 +44,8 @@ typedef void (*KeyPushFn)(int);
 static GetVarFn get_var;
 static SetResultFn set_result;
 static GetCallFrameFn get_call_frame;
+static AllocFn alloc_fn;
+static ReleaseFn release_fn;
 
 static EvalFn eval;
 static ReportErrorFn report_error;
@@ -115,6 +123,34 @@ EXPORT int cp_key_cmd(zemloInterp *interp, int argc, char **argv, void *pd) {
     return 0;
 }
 
+/* A variable record starts with its value text; NULL when there is none. */
+static char **value_slot(zemloInterp *interp, const char *name) {
+    char **var = get_var ? (char **)get_var(interp, name, -1) : NULL;
+    return var && *var ? var : NULL;
+}
+
+EXPORT int cp_replace_cmd(zemloInterp *interp, int argc, char **argv, void *pd) {
+    (void)pd;
+    char **val = argc < 3 ? NULL : value_slot(interp, argv[1]);
+    if (!val || !alloc_fn || !release_fn) return 1;
+    size_t n = strlen(argv[2]);
+    char *block = alloc_fn(n + 1);
+    if (!block) return 1;
+    memcpy(block, argv[2], n + 1);
+    release_fn(*val);
+    *val = block;
+    return 0;
+}
+
+EXPORT int cp_poke_cmd(zemloInterp *interp, int argc, char **argv, void *pd) {
+    (void)pd;
+    char **val = argc < 4 ? NULL : value_slot(interp, argv[1]);
+    if (!val) return 1;
+    size_t len = strlen(*val), at = (size_t)atol(argv[2]);
+    for (const char *t = argv[3]; *t && at < len; t++) (*val)[at++] = *t;
+    return 0;
+}
+
 EXPORT int cp_missing_cmd(zemloInterp *interp, int argc, char **argv, void *pd) {
     (void)argc;
     (void)argv;
@@ -130,7 +166,8 @@ EXPORT int cp_missing_cmd(zemloInterp *interp, int argc, char **argv, void *pd) 
     return 0;
 }
 
-#define COMMANDS(X) X(cp_eval) X(cp_value) X(cp_fail) X(cp_report) X(cp_fault) X(cp_key) X(cp_missing)
+#define COMMANDS(X) \
+    X(cp_eval) X(cp_value) X(cp_fail) X(cp_report) X(cp_fault) X(cp_key) X(cp_replace) X(cp_poke) X(cp_missing)
 #define FUNCTION_NAME(name) #name "_cmd",
 #define COMMAND_NAME(name) #name,
 
@@ -144,7 +181,7 @@ EXPORT const char **_get_command_list(void) {
     return names;
 }
 
-EXPORT int32_t _get_export_count(void) { return 7; }
+EXPORT int32_t _get_export_count(void) { return 9; }
 EXPORT int32_t _get_dll_version(void) { return 100; }
 EXPORT const char *_get_dll_date(void) { return "1 June 2024"; }
 EXPORT void _lib_init(void) { find_host_routines(); }
@@ -155,10 +192,12 @@ EXPORT int32_t _export_common_routines(void *get_var_fn, void *set_var_fn, void 
                                        void *get_element, void *set_element, void *argv_append, void *unset_var,
                                        void *set_or_get) {
     (void)set_var_fn, (void)append, (void)heap_free, (void)find_index, (void)get_command, (void)tokenise;
-    (void)argv_free, (void)alloc, (void)release, (void)get_element, (void)set_element, (void)argv_append;
+    (void)argv_free, (void)get_element, (void)set_element, (void)argv_append;
     (void)unset_var, (void)set_or_get;
     *(void **)&get_var = get_var_fn;
     *(void **)&set_result = set_result_fn;
     *(void **)&get_call_frame = call_frame;
+    *(void **)&alloc_fn = alloc;
+    *(void **)&release_fn = release;
     return 17;
 }

@@ -81,4 +81,9 @@ CASES = [
      "catch {cp_fail {quietly}}",
      "seen: cp_fail: quietly at level 0 in root\r\n\r\n", 0),
     ("a C plug-in fills the key queue", "lib zemlo_cplug\ncp_key 65\nputs [inkey]", "65\r\n", 0),
+    # What a script reads after a plug-in wrote a record itself is what it wrote.
+    ("a C plug-in writes a value directly",
+     "lib zemlo_cplug\nset x abc\nputs $x\ncp_replace x defg\nputs $x[string length $x]\n"
+     "cp_poke x 1 ZZ\nputs $x\nproc p {} {upvar x y; cp_poke y 3 long; puts $y}\np\ncp_poke x 0 Q\nputs [lindex $x 0]",
+     "abc\r\ndefg4\r\ndZZg\r\ndZZl\r\nQZZg\r\n", 0),
 ]

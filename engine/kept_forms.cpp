@@ -1,0 +1,123 @@
+// Kept forms: their validity, their release and, in verifying builds, the
+// check of each use against the text.
+#include "engine/kept_forms.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/variables.h"
+
+uint64_t zemlo_raw_epoch = 1;
+
+namespace {
+
+// Raw writers running now (plug-in calls nest through eval).
+int g_raw_depth = 0;
+
+// The longest value the probe looks after: a lookup rehashes it each time.
+const size_t kProbeLimit = 4096;
+
+uint64_t hash_bytes(const char *p, size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; i++) {
+        h ^= static_cast<unsigned char>(p[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint64_t value_hash(const zemloVar *v) { return v->val ? hash_bytes(v->val, zemloValueBytes(v)) : 0; }
+
+bool current(const zemloVar *v, const zemloKept *k) {
+    return k->val == v->val && k->serial == v->text_serial && k->epoch == zemlo_raw_epoch;
+}
+
+void free_form(zemloKept *k) {
+    switch (k->kind) {
+    case ZEMLO_KEPT_PROBE:
+    default:
+        break;
+    }
+    free(k);
+}
+
+// A form still current but no longer describing the text: some writer changed
+// the value and did not say so.
+void verify(const zemloVar *v, const zemloKept *k) {
+    if (value_hash(v) == k->hash) return;
+    fprintf(stderr, "kept form %d of variable '%s' is stale: its value changed without zemloValueChanged\n",
+            static_cast<int>(k->kind), v->name ? v->name : "");
+    fflush(stderr);
+    abort();
+}
+
+// v's forms, when they are stale, freed. All of them were made for the same
+// text: Make drops stale ones first.
+void drop_if_stale(zemloVar *v) {
+    if (v->kept && !current(v, v->kept)) zemloKeptDropAll(v);
+}
+
+}  // namespace
+
+zemloKept *zemloKeptFind(zemloVar *v, int kind) {
+    if (!v || !v->kept) return nullptr;
+    drop_if_stale(v);
+    for (zemloKept *k = v->kept; k; k = k->next) {
+        if (k->kind != kind) continue;
+        if (zemlo_kept_verifying) verify(v, k);
+        return k;
+    }
+    return nullptr;
+}
+
+zemloKept *zemloKeptMake(zemloVar *v, int kind) {
+    if (!v || g_raw_depth > 0) return nullptr;
+    drop_if_stale(v);
+    for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
+        if ((*link)->kind != kind) continue;
+        zemloKept *old = *link;
+        *link = old->next;
+        free_form(old);
+        break;
+    }
+    zemloKept *k = static_cast<zemloKept *>(calloc(1, sizeof(zemloKept)));
+    if (!k) return nullptr;
+    k->kind = kind;
+    k->val = v->val;
+    k->serial = v->text_serial;
+    k->epoch = zemlo_raw_epoch;
+    if (zemlo_kept_verifying) k->hash = value_hash(v);
+    k->next = v->kept;
+    v->kept = k;
+    return k;
+}
+
+void zemloKeptDropAll(zemloVar *v) {
+    zemloKept *k = v->kept;
+    v->kept = nullptr;
+    while (k) {
+        zemloKept *next = k->next;
+        free_form(k);
+        k = next;
+    }
+}
+
+void zemloKeptProbeCheck(zemloVar *v) {
+    if (!v || v->type != ZEMLO_VT_AUTO || !v->val) return;
+    if (zemloKeptFind(v, ZEMLO_KEPT_PROBE)) return;
+    // Measured only so far: a long value is left alone without reading it all.
+    if (v->length > static_cast<int32_t>(kProbeLimit) || strnlen(v->val, kProbeLimit + 1) > kProbeLimit) return;
+    zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_PROBE);
+    if (k) k->u.bytes = zemloValueBytes(v);
+}
+
+void zemloRawWritesBegin(void) {
+    g_raw_depth++;
+    zemlo_raw_epoch++;
+}
+
+void zemloRawWritesEnd(void) {
+    g_raw_depth--;
+    zemlo_raw_epoch++;
+}

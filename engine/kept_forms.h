@@ -1,0 +1,74 @@
+// Forms kept beside a variable's text: what a command made of the text once
+// (its elements, its number, ...) to use again while the text is unchanged.
+// The text stays the truth; a kept form is only a cache of it.
+//
+// A form is valid while three things are as they were when it was made: the
+// variable's value block (`val`), its text serial (a new one with every change
+// of the value, given by zemloValueChanged, engine/variables.h) and the raw
+// write epoch (a new one whenever code ran that may write records directly: a
+// plug-in's). zemloValueChanged also frees the variable's forms.
+//
+// Verifying builds (Debug, sanitizers) also record a hash of the bytes a form
+// was made from and check it at every use, so a writer that changed a value
+// without zemloValueChanged stops the program with the variable's name. There
+// every lookup by name also keeps and checks a probe form on plain variables
+// (zemloKeptProbe), so each test that reaches a writer checks its barrier.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+struct zemloVar;
+
+enum zemloKeptKind {
+    ZEMLO_KEPT_PROBE = 1,  // the value's byte count: the verifier's and the tests' form
+};
+
+struct zemloKept {
+    zemloKept *next;   // the variable's other forms, at most one of each kind
+    int32_t kind;      // a zemloKeptKind
+    const char *val;   // the variable's value block when made
+    uint64_t serial;   // its text serial then
+    uint64_t epoch;    // zemlo_raw_epoch then
+    uint64_t hash;     // verifying builds: hash of the value's bytes then
+    union {
+        size_t bytes;  // ZEMLO_KEPT_PROBE
+    } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
+};
+
+// True in the builds that verify every use of a kept form against its text.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+const bool zemlo_kept_verifying = true;
+#else
+const bool zemlo_kept_verifying = false;
+#endif
+
+// v's form of kind while it is valid; NULL when none is kept or the value
+// changed since (stale forms are freed).
+zemloKept *zemloKeptFind(zemloVar *v, int kind);
+// A new form of kind for v's value as it is now, zero-filled for the caller to
+// fill, in place of any form of that kind v had. NULL when none may be made
+// now: no memory, or code that may write records directly is running.
+zemloKept *zemloKeptMake(zemloVar *v, int kind);
+// Frees every form v keeps.
+void zemloKeptDropAll(zemloVar *v);
+
+// Verifying builds: checks v's probe form against its value, making one when
+// v has none. Elsewhere nothing.
+void zemloKeptProbeCheck(zemloVar *v);
+inline void zemloKeptProbe(zemloVar *v) {
+    if (zemlo_kept_verifying) zemloKeptProbeCheck(v);
+}
+
+// Raw writes: code that may write variable records directly, which no barrier
+// sees, runs between Begin and End (nested). Begin and End each give a new
+// epoch, so every form made before is stale; no form is made in between.
+extern uint64_t zemlo_raw_epoch;
+void zemloRawWritesBegin(void);
+void zemloRawWritesEnd(void);
+struct ZemloRawWrites {
+    ZemloRawWrites() { zemloRawWritesBegin(); }
+    ~ZemloRawWrites() { zemloRawWritesEnd(); }
+    ZemloRawWrites(const ZemloRawWrites &) = delete;
+    ZemloRawWrites &operator=(const ZemloRawWrites &) = delete;
+};
