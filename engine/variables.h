@@ -105,6 +105,10 @@ size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t coun
 // Releases one record: value, owned table and stack, name, subscript; tells the
 // aliases that named it so none keeps a dangling link.
 void zemloFreeVar(zemloVar *var);
+// Moves on at every release of a record (zemloFreeVar) and every exchange of
+// names (swap): while it and a frame's head record are unchanged, each name
+// finds in that frame the record it found before.
+extern uint64_t zemlo_var_list_serial;
 
 // Values that grow in place (append, lappend): the length of v's value text,
 // the block made ready for need bytes (NULL when memory runs out; a text past
