@@ -36,14 +36,6 @@ zemloVar *member_in(zemloCallFrame *f, const AssocNode *node) {
     return nullptr;
 }
 
-zemloVar *find_member(zemloInterp *interp, zemloVar *s, const std::string &field, bool by_last_part) {
-    if (!s || !s->members) return nullptr;
-    zemloCallFrame *f = frame_holding(interp, holder(s));
-    for (const AssocNode *n : members_named(*s->members, field, by_last_part))
-        if (zemloVar *m = member_in(f, n)) return m;
-    return nullptr;
-}
-
 namespace {
 
 // A memo's member is what the search would give now: the same struct record,

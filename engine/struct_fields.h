@@ -40,13 +40,11 @@ bool field_block_at(const zemloVar *f, int64_t a, int64_t *address, size_t *size
 // memory is not live.
 bool field_text(const zemloVar *f, std::string *out);
 
-// The member of s whose name matches field: by its last part (as `->` and
-// the engine compare) or by the part after its first "." (as `=>` does).
-zemloVar *find_member(zemloInterp *interp, zemloVar *s, const std::string &field, bool by_last_part);
-// The member a member text names, as find_member gives it for the field name
-// `->` reads from the text (field_of) or the one `=>` reads (after_first_dot).
-// The answer is remembered on the member list and trusted while nothing it
-// rests on has changed.
+// The member of s a member text names: the first whose name matches the
+// field name read from the text, by its last part against field_of of the
+// text (as `->` and the engine compare) or by the part after its first "."
+// on both sides (as `=>` does). The answer is remembered on the member list
+// and trusted while nothing it rests on has changed.
 zemloVar *member_named(zemloInterp *interp, zemloVar *s, const char *member, bool by_last_part);
 // The field name in a member text as `->` reads it: after a leading "::"
 // part, then after the first "." (the whole rest when there is none).
