@@ -17,12 +17,13 @@ namespace {
 
 typedef std::unordered_map<std::string, std::vector<const AssocNode *>> ByName;
 
-// Member texts a loop reads are few: a handful of memos, the oldest replaced.
+// Member texts a loop reads are few: a handful of memos at most, made as
+// they are needed (a program may hold many structs), the oldest replaced.
 const size_t kMemos = 8;
 
 struct FieldIndex {
     ByName by_last, by_first;
-    MemberMemo memos[kMemos];
+    std::vector<MemberMemo> memos;
     size_t next_memo = 0;
 };
 
@@ -60,7 +61,7 @@ uint64_t key_of(const char *text, bool by_last_part) {
 
 MemberMemo *slot_for(FieldIndex &ix, const char *text, uint64_t key) {
     for (MemberMemo &m : ix.memos)
-        if (m.member && m.key == key && strcmp(m.text.c_str(), text) == 0) return &m;
+        if (m.key == key && strcmp(m.text.c_str(), text) == 0) return &m;
     return nullptr;
 }
 
@@ -88,7 +89,10 @@ void keep_memo(AssocList &members, const MemberMemo &memo) {
     FieldIndex &ix = index_of(members);
     uint64_t key = key_of(memo.text.c_str(), memo.by_last_part);
     MemberMemo *slot = slot_for(ix, memo.text.c_str(), key);
-    if (!slot) {
+    if (!slot && ix.memos.size() < kMemos) {
+        ix.memos.emplace_back();
+        slot = &ix.memos.back();
+    } else if (!slot) {
         slot = &ix.memos[ix.next_memo];
         ix.next_memo = (ix.next_memo + 1) % kMemos;
     }
