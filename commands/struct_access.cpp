@@ -52,7 +52,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
     if (!structfields::is_struct(s))
         return zemloReportError(interp, "%s %s: Unexpected error at level %i in %s\r\n", argv[0], member,
                                 level(interp), zemloProcName(interp));
-    zemloVar *m = structfields::find_member(interp, s, structfields::after_first_dot(member), false);
+    zemloVar *m = structfields::member_named(interp, s, member, false);
     if (!m)
         return zemloReportError(interp, "struct put: Struct member '%s' not found at level %i in %s\r\n", member,
                                 level(interp), zemloProcName(interp));
@@ -63,7 +63,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
     if (m->length <= 0)
         return zemloReportError(interp, "struct put: Field size %li <= 0 at level %i in %s\r\n",
                                 static_cast<long>(m->length), level(interp), zemloProcName(interp));
-    if (!structfields::field_block(m, &a, &field)) return invalid_address(interp);
+    if (!structfields::field_block_at(m, a, &a, &field)) return invalid_address(interp);
     size_t n = strlen(value);
     if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
     if (n > field) n = field;

@@ -1,13 +1,11 @@
 // Helpers shared by the struct units.
 #include "commands/struct_util.h"
 
-#include <inttypes.h>
-#include <stdio.h>
-
 #include "engine/errors.h"
 #include "engine/memory_guard.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
+#include "incw/numtext.h"
 #include "incw/strarray.h"
 
 namespace structcmd {
@@ -42,8 +40,8 @@ void set_result(zemloInterp *interp, const std::string &text) {
 }
 
 void set_result_i64(zemloInterp *interp, int64_t n) {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%" PRId64, n);
+    char buf[kIntTextSize];
+    format_i64(buf, n);
     zemloSetResult(interp, buf, 0);
 }
 

@@ -156,8 +156,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     if (!v->val || !*v->val) {
         out.clear();
     } else if (v->type == ZEMLO_VT_FIELD) {
-        if (zemloStructItem(interp, "item", t.c_str()) != 0) return 1;
-        out = zemloResultText(interp);
+        if (structfields::read_item(interp, "item", t.c_str(), &out) != 0) return 1;
     } else if (v->type == ZEMLO_VT_DICTIONARY) {
         char *list = zemloDictToList(interp, v);
         out = list ? list : "";

@@ -35,6 +35,10 @@ struct Registry {
     std::unordered_map<const zemloVar *, int64_t> values;
     std::unordered_map<const void *, std::vector<int64_t>> owned;
     int64_t cursor = kBase;
+    // The block found last: a script mostly reaches one block many times in a
+    // row. Cleared when that block is dropped; a map node never moves.
+    int64_t last_start = 0;
+    Block *last = nullptr;
 };
 
 // Never destroyed: blocks stay reachable until the process ends.
@@ -86,6 +90,7 @@ int64_t add_block(Registry &r, const Block &b) {
 void drop_block(Registry &r, int64_t at) {
     auto it = r.blocks.find(at);
     if (it == r.blocks.end()) return;
+    if (r.last == &it->second) r.last = nullptr;
     free(it->second.data);
     r.blocks.erase(it);
 }
@@ -106,19 +111,35 @@ size_t live_size(const Block &b) {
     }
 }
 
-// The block holding address with n bytes from it live, and the offset.
-Block *locate(int64_t address, size_t n, size_t *offset, int64_t *start = nullptr) {
-    if (address <= 0 || n == 0) return nullptr;
-    Registry &r = reg();
+// The block whose range starts last at or before address, or NULL. Ranges
+// never overlap, so an address inside the last block's range is in no other.
+Block *nearest_below(Registry &r, int64_t address, int64_t *start) {
+    if (r.last && address >= r.last_start &&
+        static_cast<uint64_t>(address - r.last_start) < static_cast<uint64_t>(span_of(r.last->reserved))) {
+        *start = r.last_start;
+        return r.last;
+    }
     auto it = r.blocks.upper_bound(address);
     if (it == r.blocks.begin()) return nullptr;
     --it;
-    size_t off = static_cast<size_t>(address - it->first);
-    size_t live = live_size(it->second);
+    r.last_start = it->first;
+    r.last = &it->second;
+    *start = it->first;
+    return &it->second;
+}
+
+// The block holding address with n bytes from it live, and the offset.
+Block *locate(int64_t address, size_t n, size_t *offset, int64_t *start = nullptr) {
+    if (address <= 0 || n == 0) return nullptr;
+    int64_t at = 0;
+    Block *b = nearest_below(reg(), address, &at);
+    if (!b) return nullptr;
+    size_t off = static_cast<size_t>(address - at);
+    size_t live = live_size(*b);
     if (off >= live || n > live - off) return nullptr;
     *offset = off;
-    if (start) *start = it->first;
-    return &it->second;
+    if (start) *start = at;
+    return b;
 }
 
 // The eight bytes a record reads as.
@@ -126,6 +147,17 @@ void record_bytes(Block &b, unsigned char out[kRecordSize]) {
     uint64_t a = static_cast<uint64_t>(memguard_value_address(b.var));
     for (size_t i = 0; i < kRecordSize; i++) out[i] = static_cast<unsigned char>(a >> (8 * i));
 }
+
+// The bytes of b from off on; a record's eight are made in rec.
+const unsigned char *bytes_from(Block &b, size_t off, unsigned char rec[kRecordSize]) {
+    if (b.kind == ZEMLO_BLOCK_RECORD) {
+        record_bytes(b, rec);
+        return rec + off;
+    }
+    if (b.kind == ZEMLO_BLOCK_VALUE) return reinterpret_cast<const unsigned char *>(b.pinned) + off;
+    return b.data + off;
+}
+
 
 // Writable storage for n bytes at address, or NULL. A value buffer keeps its
 // terminating NUL: a write that reaches it must put a 0 there (last is the
@@ -275,6 +307,7 @@ int memguard_find(int64_t address, int64_t *start, size_t *size, int *kind) {
 
 const void *memguard_owner(int64_t address) {
     Registry &r = reg();
+    if (r.last && r.last_start == address) return r.last->owner;
     auto it = r.blocks.find(address);
     return it == r.blocks.end() ? nullptr : it->second.owner;
 }
@@ -288,15 +321,8 @@ int memguard_read(int64_t address, void *out, size_t n) {
     size_t off = 0;
     Block *b = locate(address, n, &off);
     if (!b || !out) return 0;
-    if (b->kind == ZEMLO_BLOCK_RECORD) {
-        unsigned char bytes[kRecordSize];
-        record_bytes(*b, bytes);
-        memcpy(out, bytes + off, n);
-    } else if (b->kind == ZEMLO_BLOCK_VALUE) {
-        memcpy(out, b->pinned + off, n);
-    } else {
-        memcpy(out, b->data + off, n);
-    }
+    unsigned char rec[kRecordSize];
+    memcpy(out, bytes_from(*b, off, rec), n);
     return 1;
 }
 
@@ -342,12 +368,12 @@ int memguard_read_text(int64_t address, size_t limit, std::string *out) {
     Block *b = locate(address, 1, &off);
     if (!b || !out) return 0;
     size_t avail = live_size(*b) - off;
-    std::vector<unsigned char> bytes(avail);
-    if (!memguard_read(address, bytes.data(), avail)) return 0;
+    unsigned char rec[kRecordSize];
+    const unsigned char *bytes = bytes_from(*b, off, rec);
     size_t want = limit > 0 && limit < avail ? limit : avail;
-    size_t n = 0;
-    while (n < want && bytes[n]) n++;
+    const void *nul = memchr(bytes, 0, want);
+    size_t n = nul ? static_cast<size_t>(static_cast<const unsigned char *>(nul) - bytes) : want;
     if (n == avail && !(limit > 0 && limit <= avail)) return 0;  // no NUL or bound inside the block
-    out->assign(reinterpret_cast<const char *>(bytes.data()), n);
+    out->assign(reinterpret_cast<const char *>(bytes), n);
     return 1;
 }

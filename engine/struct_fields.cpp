@@ -36,12 +36,53 @@ zemloVar *member_in(zemloCallFrame *f, const AssocNode *node) {
     return nullptr;
 }
 
-zemloVar *find_member(zemloInterp *interp, zemloVar *s, const std::string &field, bool by_last_part) {
-    if (!s || !s->members) return nullptr;
-    zemloCallFrame *f = frame_holding(interp, holder(s));
-    for (const AssocNode *n : members_named(*s->members, field, by_last_part))
-        if (zemloVar *m = member_in(f, n)) return m;
+namespace {
+
+// A memo's member is what the search would give now: the same struct record,
+// running frame and member record under the same names, and no record pushed
+// into, taken from or renamed in the holding frame since. The search took the
+// first node of that field name, so no earlier one can have come to life.
+bool still_holds(const MemberMemo &memo, zemloInterp *interp, const zemloVar *h) {
+    return memo.holder == h && memo.holder_name == h->name && memo.current == interp->callframe &&
+           memo.list_serial == zemlo_var_list_serial && memo.frame->variables == memo.frame_head &&
+           memo.member->name == memo.member_name && memo.member->type == ZEMLO_VT_FIELD;
+}
+
+// The search, remembered when its answer is the field name's first node.
+zemloVar *search_member(zemloInterp *interp, zemloVar *s, const char *member, bool by_last_part) {
+    std::string field = by_last_part ? field_of(member) : after_first_dot(member);
+    zemloVar *h = holder(s);
+    zemloCallFrame *f = frame_holding(interp, h);
+    const std::vector<const AssocNode *> &nodes = members_named(*s->members, field, by_last_part);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        zemloVar *m = member_in(f, nodes[i]);
+        if (!m) continue;
+        if (i == 0) {
+            MemberMemo memo;
+            memo.text = member;
+            memo.by_last_part = by_last_part;
+            memo.holder = h;
+            memo.holder_name = h->name;
+            memo.current = interp->callframe;
+            memo.frame = f;
+            memo.frame_head = f->variables;
+            memo.list_serial = zemlo_var_list_serial;
+            memo.member = m;
+            memo.member_name = m->name;
+            keep_memo(*s->members, memo);
+        }
+        return m;
+    }
     return nullptr;
+}
+
+}  // namespace
+
+zemloVar *member_named(zemloInterp *interp, zemloVar *s, const char *member, bool by_last_part) {
+    if (!s || !s->members || !member) return nullptr;
+    const MemberMemo *memo = memo_for(*s->members, member, by_last_part);
+    if (memo && still_holds(*memo, interp, holder(s))) return memo->member;
+    return search_member(interp, s, member, by_last_part);
 }
 
 std::string field_of(const char *member) {
@@ -56,8 +97,12 @@ std::string field_of(const char *member) {
 
 zemloVar *struct_of(zemloInterp *interp, const char *member) {
     const char *dot = strchr(member, '.');
-    std::string name(member, dot ? static_cast<size_t>(dot - member) : strlen(member));
-    return zemloGetVar(interp, name.c_str(), -1);
+    size_t n = dot ? static_cast<size_t>(dot - member) : strlen(member);
+    char shortname[64];  // most names: no heap copy on every field access
+    if (n >= sizeof shortname) return zemloGetVar(interp, std::string(member, n).c_str(), -1);
+    memcpy(shortname, member, n);
+    shortname[n] = '\0';
+    return zemloGetVar(interp, shortname, -1);
 }
 
 int requires_dot(zemloInterp *interp, const char *cmd, const char *member) {
@@ -85,8 +130,11 @@ bool struct_block(const zemloVar *s, int64_t *address, size_t *size) {
 }
 
 bool field_block(const zemloVar *f, int64_t *address, size_t *size) {
-    if (!f || f->length <= 0 || !f->val) return false;
-    int64_t a = crt_atoi64(f->val);
+    return f && f->val && field_block_at(f, crt_atoi64(f->val), address, size);
+}
+
+bool field_block_at(const zemloVar *f, int64_t a, int64_t *address, size_t *size) {
+    if (f->length <= 0) return false;
     int64_t start = 0;
     size_t n = 0;
     int kind = 0;

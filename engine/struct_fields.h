@@ -34,13 +34,18 @@ bool is_struct(const zemloVar *v);
 bool struct_block(const zemloVar *s, int64_t *address, size_t *size);
 // A field whose address and size lie inside one live struct block.
 bool field_block(const zemloVar *f, int64_t *address, size_t *size);
+// The same for the address a, already read from f's text.
+bool field_block_at(const zemloVar *f, int64_t a, int64_t *address, size_t *size);
 // The field's text: its bytes up to the first NUL or its size. False when its
 // memory is not live.
 bool field_text(const zemloVar *f, std::string *out);
 
-// The member of s whose name matches field: by its last part (as `->` and
-// the engine compare) or by the part after its first "." (as `=>` does).
-zemloVar *find_member(zemloInterp *interp, zemloVar *s, const std::string &field, bool by_last_part);
+// The member of s a member text names: the first whose name matches the
+// field name read from the text, by its last part against field_of of the
+// text (as `->` and the engine compare) or by the part after its first "."
+// on both sides (as `=>` does). The answer is remembered on the member list
+// and trusted while nothing it rests on has changed.
+zemloVar *member_named(zemloInterp *interp, zemloVar *s, const char *member, bool by_last_part);
 // The field name in a member text as `->` reads it: after a leading "::"
 // part, then after the first "." (the whole rest when there is none).
 std::string field_of(const char *member);

@@ -23,31 +23,36 @@ char *zemloFieldText(zemloVar *field) {
 char *resolveStructMember(zemloInterp *interp, const char *structname, const char *member) {
     zemloVar *s = zemloGetVar(interp, structname, -1);
     if (!structfields::is_struct(s)) return nullptr;
-    zemloVar *m = structfields::find_member(interp, s, structfields::field_of(member), true);
+    zemloVar *m = structfields::member_named(interp, s, member, true);
     std::string text;
     if (!m || !structfields::field_text(m, &text)) return nullptr;
     return zemlo_strndup(text.data(), text.size());
 }
 
-int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member) {
-    if (!strchr(member, '.')) return structfields::requires_dot(interp, cmd, member);
-    zemloVar *s = structfields::struct_of(interp, member);
-    if (!structfields::is_struct(s))
+int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
+    if (!strchr(member, '.')) return requires_dot(interp, cmd, member);
+    zemloVar *s = struct_of(interp, member);
+    if (!is_struct(s))
         return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
                                 frame_level(interp), zemloProcName(interp));
-    std::string field = structfields::field_of(member);
-    zemloVar *m = structfields::find_member(interp, s, field, true);
+    zemloVar *m = member_named(interp, s, member, true);
     if (!m)
         return zemloReportError(interp, "struct item: struct member '%s' not found at level %i in %s\r\n",
-                                field.c_str(), frame_level(interp), zemloProcName(interp));
-    std::string text;
+                                field_of(member).c_str(), frame_level(interp), zemloProcName(interp));
     // A field whose address no longer lies in its struct's block is no struct
     // field at all as far as a read goes.
-    if (!structfields::field_text(m, &text))
+    if (!field_text(m, text))
         return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
                                 frame_level(interp), zemloProcName(interp));
-    zemloSetResult(interp, text.c_str(), static_cast<int>(text.size()));
+    // The text stops before any NUL, so its length is measured as the
+    // result's own block is reused.
+    zemloSetResult(interp, text->c_str(), 0);
     return 0;
+}
+
+int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member) {
+    std::string text;
+    return structfields::read_item(interp, cmd, member, &text);
 }
 
 // Removes the member variables, all in one pass over the frame's list; a
@@ -77,13 +82,15 @@ int zemloStructUnset(zemloInterp *interp, const char *name, int complain) {
     if (!s->parent) {  // an alias leaves its target's members and block alone
         if (release_members(interp, s, f, complain)) return 1;
         memguard_release_owned(s);
-        delete s->members;
-        s->members = nullptr;
-        // Its aliases shared the members just freed: they hold none now.
-        s->type = ZEMLO_VT_AUTO;
-        zemloAliasTargetChanged(s);
     }
+    // The member list goes with the record, after every alias has let go of
+    // it: an alias in a proc's frame must not keep it past the struct.
     if (!f || !zemloRemoveVar(f, s)) {
+        if (!s->parent) {
+            delete s->members;
+            s->members = nullptr;
+            zemloAliasTargetChanged(s);
+        }
         if (complain)
             zemloReportError(interp, "%s: Failed to delete '%s' at level %i in %s\r\n", "struct unset",
                              name, frame_level(interp), zemloProcName(interp));

@@ -3,6 +3,8 @@
 // holding its address.
 #pragma once
 
+#include <string>
+
 #include "engine/interp.h"
 #include "engine/variables.h"
 
@@ -15,3 +17,8 @@ char *zemloFieldText(zemloVar *field);
 // Reads a member ("struct.field") as `->` does: its field text becomes the
 // result, or the failure is reported under cmd; the completion code.
 int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member);
+
+namespace structfields {
+// zemloStructItem, handing the field text to the caller as well.
+int read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text);
+}  // namespace structfields

@@ -341,8 +341,11 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
     return v;
 }
 
+uint64_t zemlo_var_list_serial = 0;
+
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
+    zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
     memguard_forget_var(var);  // its record, value and struct block stop being addressable
     if (!alias_map().empty()) {

@@ -110,6 +110,10 @@ size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t coun
 // Releases one record: value, owned table and stack, name, subscript; tells the
 // aliases that named it so none keeps a dangling link.
 void zemloFreeVar(zemloVar *var);
+// Moves on at every release of a record (zemloFreeVar) and every exchange of
+// names (swap): while it and a frame's head record are unchanged, each name
+// finds in that frame the record it found before.
+extern uint64_t zemlo_var_list_serial;
 
 // The write barrier: v's value (its text, bytes, byte length or kind) changes
 // or has just changed. It gets a new text serial, the forms kept for the old

@@ -195,6 +195,37 @@ TEST(MemoryGuard, TextWithoutNulInsideItsBlockIsRefused) {
     memguard_release(a, ZEMLO_BLOCK_HEAP);
 }
 
+// Each access below first finds its block, so the guard's memory of the
+// block it found last must never answer for a block that has gone.
+TEST(MemoryGuard, TheBlockFoundLastGoesWhenItGoes) {
+    int64_t a = memguard_alloc(8, ZEMLO_BLOCK_HEAP, nullptr);
+    int64_t b = memguard_alloc(8, ZEMLO_BLOCK_HEAP, nullptr);
+    Var v("abc");
+    int64_t rec = memguard_record_address(v.v);
+    int64_t val = memguard_value_address(v.v);
+    ASSERT_TRUE(memguard_write(a, "A", 1));
+    ASSERT_TRUE(memguard_write(b, "B", 1));
+    std::string text;
+    ASSERT_TRUE(memguard_read_text(a, 0, &text));
+    EXPECT_FALSE(memguard_fits(a + 8, 1));  // the gap after the block just found
+    EXPECT_FALSE(memguard_fits(a + 7, 2));
+    ASSERT_TRUE(memguard_release(a, ZEMLO_BLOCK_HEAP));
+    EXPECT_FALSE(memguard_fits(a, 1));
+    EXPECT_FALSE(memguard_read_text(a, 0, &text));
+    EXPECT_EQ(memguard_owner(a), nullptr);
+    ASSERT_TRUE(memguard_read_text(b, 0, &text));
+    EXPECT_EQ(text, "B");
+    ASSERT_TRUE(memguard_fits(val, 4));
+    zemlo_replace(&v.v->val, "a value too long for the old buffer");
+    EXPECT_FALSE(memguard_fits(val, 1));
+    ASSERT_TRUE(memguard_fits(rec, 8));
+    v.free_now();
+    EXPECT_FALSE(memguard_fits(rec, 1));
+    EXPECT_TRUE(memguard_fits(b, 8));
+    memguard_release(b, ZEMLO_BLOCK_HEAP);
+    EXPECT_FALSE(memguard_fits(b, 1));
+}
+
 TEST(MemoryGuard, AddressesAreNotReusedAtOnce) {
     int64_t a = memguard_alloc(32, ZEMLO_BLOCK_HEAP, nullptr);
     ASSERT_TRUE(memguard_release(a, ZEMLO_BLOCK_HEAP));
