@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/dict_util.h"
+#include "engine/dict_kept_text.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
@@ -35,7 +36,21 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
         return 0;
     }
     std::string current = argv[2];
-    for (int k = 3; k < argc; k++) {
+    int k = 3;
+    // The text of a dictionary variable, read back exactly: its table holds
+    // what splitting it would find. A missing key takes the text's way, for
+    // its message.
+    const zemloVar *dict = zemloDictOfText(argv[2]);
+    const hash_node *found = dict ? dict->table->find_entry(argv[3]) : nullptr;
+    if (found && argc == 4) {
+        zemloSetResult(interp, found->value, 0);
+        return 0;
+    }
+    if (found) {
+        current = found->value;
+        k = 4;
+    }
+    for (; k < argc; k++) {
         std::vector<std::string> elems = split(current.c_str());
         bool found = false;
         if (elems.size() != 1) {

@@ -26,6 +26,8 @@ int level(zemloInterp *interp);
 void set_result(zemloInterp *interp, const std::string &text);
 // Sets the result as dictionary text (kind tag 7).
 void set_dict_result(zemloInterp *interp, const std::string &text);
+// Sets the result to dictionary variable v's text, tagged as dictionary text.
+void set_dict_var_result(zemloInterp *interp, zemloVar *v);
 // Whether v is a constant that this subcommand must not write; reports it.
 bool refuse_const(zemloInterp *interp, char **argv, const char *name, const zemloVar *v);
 // The dictionary variable name, or NULL after reporting that it is another kind

@@ -9,6 +9,7 @@
 
 #include "commands/dict_util.h"
 #include "commands/dicts.h"
+#include "engine/dict_kept_text.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/handler_run.h"
@@ -52,9 +53,7 @@ int set(zemloInterp *interp, int argc, char **argv) {
         text = t;
         free(t);
     }
-    v->table->set(key, text.c_str(), 1);
-    v->changed = 1;
-    zemloValueChanged(v);
+    zemloDictSetValue(v, key, text.c_str());
     std::string out = key;
     out += ' ';
     out += elem(text);
@@ -68,7 +67,7 @@ int unset(zemloInterp *interp, int argc, char **argv) {
     for (int i = 3; i < argc && v->table; i++) v->table->erase(argv[i]);
     v->changed = 1;
     zemloValueChanged(v);
-    set_dict_result(interp, v->table ? table_text(*v->table) : "");
+    set_dict_var_result(interp, v);
     return 0;
 }
 
@@ -77,10 +76,8 @@ int lappend(zemloInterp *interp, int argc, char **argv) {
     if (!v || !v->table) return 1;
     std::string text = stored(*v->table, argv[3]);
     for (int i = 4; i < argc; i++) append(text, argv[i]);
-    v->table->set(argv[3], text.c_str(), 1);
-    v->changed = 1;
-    zemloValueChanged(v);
-    set_dict_result(interp, table_text(*v->table));
+    zemloDictSetValue(v, argv[3], text.c_str());
+    set_dict_var_result(interp, v);
     return 0;
 }
 
@@ -89,11 +86,9 @@ int append_cmd(zemloInterp *interp, int argc, char **argv) {
     if (!v || !v->table) return 1;
     std::string text = stored(*v->table, argv[3]);
     for (int i = 4; i < argc; i++) text += argv[i];
-    if (!v->table->set(argv[3], text.c_str(), 1))
+    if (!zemloDictSetValue(v, argv[3], text.c_str()))
         return zemloReportError(interp, "%s %s: Failed to set key '%s' in dictionary '%s' at level %i in %s\r\n",
                                 argv[0], argv[1], argv[3], argv[2], level(interp), zemloProcName(interp));
-    v->changed = 1;
-    zemloValueChanged(v);
     set_dict_result(interp, std::string(argv[3]) + " " + text);
     return 0;
 }
@@ -116,6 +111,10 @@ int size(zemloInterp *interp, int, char **argv) {
             return zemloReportError(interp, "%s %s: Not a dictionary at level %i in %s\r\n", argv[0], argv[1],
                                     level(interp), zemloProcName(interp));
         set_result(interp, long_text(v->table->count()));
+        return 0;
+    }
+    if (const zemloVar *dict = zemloDictOfText(argv[2])) {
+        set_result(interp, long_text(dict->table->count()));  // its pairs are the table's
         return 0;
     }
     size_t n = split(argv[2]).size();

@@ -11,6 +11,7 @@
 
 #include "commands/dict_util.h"
 #include "commands/var_util.h"
+#include "engine/dict_kept_text.h"
 #include "engine/errors.h"
 #include "engine/lists.h"
 #include "engine/textutil.h"
@@ -43,6 +44,17 @@ void set_result(zemloInterp *interp, const std::string &text) {
 void set_dict_result(zemloInterp *interp, const std::string &text) {
     set_result(interp, text);
     interp->last_result_type = ZEMLO_RESULT_DICT;
+}
+
+void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
+    size_t len = 0;
+    const char *kept = zemloDictKeptText(v, &len);
+    if (kept) {
+        zemloSetResult(interp, kept, static_cast<int>(len));
+        interp->last_result_type = ZEMLO_RESULT_DICT;
+    } else {
+        set_dict_result(interp, v->table ? table_text(*v->table) : "");
+    }
 }
 
 bool refuse_const(zemloInterp *interp, char **argv, const char *name, const zemloVar *v) {

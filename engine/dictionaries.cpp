@@ -2,12 +2,14 @@
 // read as.
 #include "engine/dictionaries.h"
 
+#include <string.h>
+
 #include <string>
 
+#include "engine/dict_kept_text.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
-#include "incw/strarray.h"
 
 namespace dicttext {
 
@@ -22,16 +24,72 @@ void append(std::string &out, const std::string &e) {
     out += elem(e);
 }
 
-std::string table_text(const hash_table &t) {
-    char **keys = nullptr, **values = nullptr;
-    int n = t.keys_and_values(&keys, &values);
-    std::string out;
-    for (int i = 0; i < n; i++) {
-        append(out, keys[i] ? keys[i] : "");
-        append(out, values[i] ? values[i] : "");
+namespace {
+
+// What a character makes of the element holding it, in dictionary text and
+// when the list splitter of the text commands reads it back.
+enum : unsigned char {
+    kBlank = 1,   // blank or tab: the element is written braced
+    kBrace = 2,   // the splitter counts braces inside a braced element
+    kBreaks = 4,  // quote, backslash, line end: the splitter reads a plain word otherwise
+};
+
+struct CharClasses {
+    unsigned char of[256];
+    constexpr CharClasses() : of() {
+        of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlank;
+        of[static_cast<unsigned char>('{')] = of[static_cast<unsigned char>('}')] = kBrace;
+        for (char c : {'"', '\\', '\r', '\n'}) of[static_cast<unsigned char>(c)] = kBreaks;
     }
-    argv_free(&keys, n);
-    argv_free(&values, n);
+};
+constexpr CharClasses kClasses;
+
+}  // namespace
+
+// A braced element comes back whole unless it holds braces; a plain one
+// unless it holds any of those characters or starts with a bracket (a
+// bracketed section comes back braced).
+ElemForm elem_form(const char *e) {
+    unsigned f = 0;
+    size_t n = 0;
+    for (; e[n]; n++) f |= kClasses.of[static_cast<unsigned char>(e[n])];
+    ElemForm form{n, (f & kBlank) != 0, true};
+    if (form.braced) form.exact = !(f & kBrace);
+    else if (n) form.exact = !(f & (kBrace | kBreaks)) && e[0] != '[';
+    return form;
+}
+
+void write_elem(char *out, const char *e, const ElemForm &f) {
+    if (f.len == 0) {
+        memcpy(out, "{}", 2);
+    } else if (f.braced) {
+        out[0] = '{';
+        memcpy(out + 1, e, f.len);
+        out[f.len + 1] = '}';
+    } else {
+        memcpy(out, e, f.len);
+    }
+}
+
+bool write_table(const hash_table &t, std::string &out) {
+    bool exact = true;
+    bool first = out.empty();
+    for (int i = 0; t.table && i < t.size; i++)
+        for (const hash_node *n = t.table[i]; n; n = n->next) {
+            ElemForm k = elem_form(n->key), v = elem_form(n->value);
+            size_t at = out.size() + (first ? 0 : 1);
+            out.resize(at + written_len(k) + 1 + written_len(v), ' ');
+            write_elem(&out[at], n->key, k);
+            write_elem(&out[at + written_len(k) + 1], n->value, v);
+            first = false;
+            exact = exact && k.exact && v.exact;
+        }
+    return exact;
+}
+
+std::string table_text(const hash_table &t) {
+    std::string out;
+    write_table(t, out);
     return out;
 }
 
@@ -39,6 +97,9 @@ std::string table_text(const hash_table &t) {
 
 char *zemloDictToList(zemloInterp *, zemloVar *var) {
     if (!var || var->type != ZEMLO_VT_DICTIONARY || !var->table || var->table->count() == 0) return nullptr;
+    size_t len = 0;
+    const char *kept = zemloDictKeptText(var, &len);
+    if (kept) return zemlo_strndup(kept, len);
     std::string out = dicttext::table_text(*var->table);
     return zemlo_strndup(out.data(), out.size());
 }

@@ -3,6 +3,8 @@
 // keys and values.
 #pragma once
 
+#include <stddef.h>
+
 #include <string>
 
 #include "engine/interp.h"
@@ -25,9 +27,26 @@ namespace dicttext {
 // One element as dictionary text writes it: "{}" when empty, braced when it
 // holds a blank or tab, else unchanged.
 std::string elem(const std::string &e);
+
+// How elem writes an element, and whether the list splitter of the dict
+// commands (TclTokenised3) reads it back from that text unchanged.
+struct ElemForm {
+    size_t len;  // the element's own length
+    bool braced;
+    bool exact;
+};
+ElemForm elem_form(const char *e);
+// The bytes elem writes for an element of form f.
+inline size_t written_len(const ElemForm &f) { return f.len == 0 ? 2 : f.braced ? f.len + 2 : f.len; }
+// Writes element e of form f at out: written_len(f) bytes, no NUL.
+void write_elem(char *out, const char *e, const ElemForm &f);
 // Appends an element with one blank before it unless out is empty.
 void append(std::string &out, const std::string &e);
 // The table's pairs in its own order as dictionary text.
 std::string table_text(const hash_table &t);
+// Appends the table's pairs as table_text writes them; true when every
+// element reads back from that text exactly as the table holds it (splitting
+// the text gives the table's keys and values in its order).
+bool write_table(const hash_table &t, std::string &out);
 
 }  // namespace dicttext

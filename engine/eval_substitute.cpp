@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/array_vars.h"
+#include "engine/dict_kept_text.h"
 #include "engine/dictionaries.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
@@ -158,9 +159,13 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     } else if (v->type == ZEMLO_VT_FIELD) {
         if (structfields::read_item(interp, "item", t.c_str(), &out) != 0) return 1;
     } else if (v->type == ZEMLO_VT_DICTIONARY) {
-        char *list = zemloDictToList(interp, v);
-        out = list ? list : "";
-        free(list);
+        // The text kept beside the table: no new text while the table is unchanged.
+        *direct = zemloDictKeptText(v, direct_len);
+        if (!*direct) {
+            char *list = zemloDictToList(interp, v);
+            out = list ? list : "";
+            free(list);
+        }
     } else {
         *direct = v->val;
         *direct_len = strlen(v->val);

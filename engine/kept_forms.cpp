@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "engine/dict_kept_text.h"
 #include "engine/variables.h"
 
 uint64_t zemlo_raw_epoch = 1;
@@ -35,6 +36,9 @@ bool current(const zemloVar *v, const zemloKept *k) {
 
 void free_form(zemloKept *k) {
     switch (k->kind) {
+    case ZEMLO_KEPT_DICT_TEXT:
+        zemloDictKeptTextFreed(k);
+        break;
     case ZEMLO_KEPT_PROBE:
     default:
         break;

@@ -19,9 +19,33 @@
 #include <stdint.h>
 
 struct zemloVar;
+struct hash_node;
+class hash_table;
 
 enum zemloKeptKind {
-    ZEMLO_KEPT_PROBE = 1,  // the value's byte count: the verifier's and the tests' form
+    ZEMLO_KEPT_PROBE = 1,      // the value's byte count: the verifier's and the tests' form
+    ZEMLO_KEPT_DICT_TEXT = 2,  // a dictionary's text (engine/dict_kept_text.h)
+};
+
+// One pair of a kept dictionary text: its entry and where its value is written.
+struct zemloDictPlace {
+    const hash_node *node;
+    size_t value_at;   // offset of the written value in the text
+    size_t value_len;  // bytes it is written in
+};
+
+// A dictionary variable's text, made from its table, current while the table
+// is the one it was made from and that table's change serial is unchanged.
+struct zemloKeptDictText {
+    char *text;               // owned, NUL-terminated
+    size_t len;
+    size_t room;              // bytes allocated for text
+    zemloDictPlace *places;   // owned, one per pair in text order
+    size_t count;
+    size_t inexact;           // elements the list splitter does not read back from text as the table holds them
+    const hash_table *table;
+    uint64_t table_serial;
+    zemloVar *var;            // the variable keeping it
 };
 
 struct zemloKept {
@@ -32,7 +56,8 @@ struct zemloKept {
     uint64_t epoch;    // zemlo_raw_epoch then
     uint64_t hash;     // verifying builds: hash of the value's bytes then
     union {
-        size_t bytes;  // ZEMLO_KEPT_PROBE
+        size_t bytes;            // ZEMLO_KEPT_PROBE
+        zemloKeptDictText dict;  // ZEMLO_KEPT_DICT_TEXT
     } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };
 

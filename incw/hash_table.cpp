@@ -29,6 +29,11 @@ static hash_node *new_node(const char *key, const char *value, uint32_t fold, ui
   return n;
 }
 
+// The serials all tables draw from.
+static uint64_t g_change_serials = 0;
+
+void hash_table::changed() { change_serial_ = ++g_change_serials; }
+
 static void free_node(hash_node *n) {
   free(n->value);
   free(n);
@@ -41,7 +46,7 @@ void hash_table::init_fields(short binary) {
   max_mean_chain = 2.5;
   ignore_case = 1;
   is_binary = binary;
-  change_serial_ = 0;
+  changed();
 }
 
 hash_table::hash_table(int n, short binary) {
@@ -132,7 +137,7 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
     if (!copy) return 0;
     free(found->value);
     found->value = copy;
-    change_serial_++;
+    changed();
     return 1;
   }
   uint32_t h = fold(key);
@@ -151,7 +156,7 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
   index_.insert(n);
   nodes++;
   bucket_count++;
-  change_serial_++;
+  changed();
   return 1;
 }
 
@@ -189,7 +194,7 @@ int hash_table::erase(const char *key) {
   free_node(n);
   nodes--;
   bucket_count--;
-  change_serial_++;
+  changed();
   return 1;
 }
 
@@ -231,7 +236,7 @@ int hash_table::resize(int direction, int n) {
   free(table);
   table = fresh;
   size = new_size;
-  change_serial_++;  // even at the same size: chains are relinked in a new order
+  changed();  // even at the same size: chains are relinked in a new order
   return 1;
 }
 
@@ -292,6 +297,6 @@ const char *hash_table::find_key_by_value(const char *text, short nocase, int n,
 int hash_table::clear() {
   release_nodes();
   used_buckets = nodes = bucket_count = max_depth = 0;
-  change_serial_++;
+  changed();
   return 1;
 }

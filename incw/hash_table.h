@@ -39,9 +39,11 @@ class hash_table {
   // Moves on with every change to what the table holds or lists: a value
   // set, an entry added or erased, a clear, a resize, a trim. A caller that
   // keeps something made from the table compares it to know it is current.
+  // No two changes of any tables get the same serial, so a table made where
+  // a freed one was never repeats the serial of what that one held.
   uint64_t change_serial() const { return change_serial_; }
   // For callers that edit a value in place through the pointer get hands out.
-  void note_value_edit() { change_serial_++; }
+  void note_value_edit() { changed(); }
   hash_node **buckets() const { return table; }
 
   // Listings in iteration order; the arrays are argument arrays of copies.
@@ -75,6 +77,7 @@ class hash_table {
   hash_node *locate(const char *key, uint64_t key_hash) const;
   hash_node *first_nocase(const char *key) const;
   void link_after_head(hash_node *head, hash_node *n);
+  void changed();
 
   // Finds keys without walking their chain; never changes what is listed.
   hash_index index_;

@@ -55,6 +55,6 @@ int hash_table::trim_values(const char *set, int mode) {
     else if (mode == 2) rtrim_set(n->value, set);
     else trim_set(n->value, set);
   });
-  change_serial_++;
+  changed();
   return 0;
 }

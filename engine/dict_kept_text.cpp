@@ -1,0 +1,263 @@
+// Dictionary texts kept beside their tables, edited in place when a value
+// changes, and the few handed out last, so that a command given one of them
+// as a word can find the table it came from.
+#include "engine/dict_kept_text.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "engine/dictionaries.h"
+#include "engine/kept_forms.h"
+#include "engine/lists.h"
+#include "engine/variables.h"
+#include "incw/hash_table.h"
+#include "incw/strarray.h"
+
+using dicttext::ElemForm;
+
+namespace {
+
+// Texts handed out lately, the newest first: a word is read just before the
+// command given it runs, so a few are enough.
+const int kHanded = 4;
+zemloKept *g_handed[kHanded];
+// Counts the dictionary text forms freed.
+uint64_t g_freed = 0;
+
+// The longest text a verifying build makes again at each use.
+const size_t kVerifyLimit = 16384;
+
+void forget(const zemloKept *k) {
+    for (int i = 0; i < kHanded; i++) {
+        if (g_handed[i] != k) continue;
+        for (int j = i; j + 1 < kHanded; j++) g_handed[j] = g_handed[j + 1];
+        g_handed[kHanded - 1] = nullptr;
+        return;
+    }
+}
+
+void note_handed(zemloKept *k) {
+    if (g_handed[0] == k) return;
+    forget(k);
+    for (int j = kHanded - 1; j > 0; j--) g_handed[j] = g_handed[j - 1];
+    g_handed[0] = k;
+}
+
+void release(zemloKeptDictText &d) {
+    free(d.text);
+    free(d.places);
+    d.text = nullptr;
+    d.places = nullptr;
+}
+
+// Room for need more bytes and the NUL after the text.
+bool make_room(zemloKeptDictText &d, size_t need) {
+    if (d.len + need < d.room) return true;
+    size_t room = d.room * 2 > d.len + need + 1 ? d.room * 2 : d.len + need + 1;
+    char *grown = static_cast<char *>(realloc(d.text, room));
+    if (!grown) return false;
+    d.text = grown;
+    d.room = room;
+    return true;
+}
+
+// d's text and places for table t, in its order, as dicttext::write_table
+// writes it. False when memory runs out (d then holds what was made so far).
+bool build(const hash_table &t, zemloKeptDictText &d) {
+    const size_t count = static_cast<size_t>(t.count());
+    d.places = static_cast<zemloDictPlace *>(malloc((count ? count : 1) * sizeof(zemloDictPlace)));
+    d.room = 16 * count + 16;
+    d.text = static_cast<char *>(malloc(d.room));
+    if (!d.places || !d.text) return false;
+    for (int b = 0; t.table && b < t.size; b++)
+        for (const hash_node *n = t.table[b]; n; n = n->next) {
+            if (d.count == count) return false;  // the count is wrong: never trust the places
+            ElemForm k = dicttext::elem_form(n->key), v = dicttext::elem_form(n->value);
+            const size_t kl = dicttext::written_len(k), vl = dicttext::written_len(v);
+            const size_t sep = d.count ? 1 : 0;
+            if (!make_room(d, sep + kl + 1 + vl)) return false;
+            char *at = d.text + d.len;
+            if (sep) *at++ = ' ';
+            dicttext::write_elem(at, n->key, k);
+            at[kl] = ' ';
+            dicttext::write_elem(at + kl + 1, n->value, v);
+            d.places[d.count++] = {n, d.len + sep + kl + 1, vl};
+            d.len += sep + kl + 1 + vl;
+            d.inexact += (k.exact ? 0 : 1) + (v.exact ? 0 : 1);
+        }
+    d.text[d.len] = '\0';
+    return d.count == count;
+}
+
+// The pair at place i gets value, which the table now holds for it; the old
+// value's element read back exactly or not as old_exact says.
+bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value) {
+    ElemForm f = dicttext::elem_form(value);
+    const size_t now = dicttext::written_len(f);
+    zemloDictPlace &p = d.places[i];
+    if (now > p.value_len && !make_room(d, now - p.value_len)) return false;
+    if (now != p.value_len) {
+        char *tail = d.text + p.value_at + p.value_len;
+        memmove(d.text + p.value_at + now, tail, d.len - (p.value_at + p.value_len) + 1);
+        d.len = d.len - p.value_len + now;
+        for (size_t j = i + 1; j < d.count; j++) d.places[j].value_at = d.places[j].value_at - p.value_len + now;
+        p.value_len = now;
+    }
+    dicttext::write_elem(d.text + p.value_at, value, f);
+    d.inexact = d.inexact - (old_exact ? 0 : 1) + (f.exact ? 0 : 1);
+    return true;
+}
+
+size_t place_of(const zemloKeptDictText &d, const hash_node *n) {
+    for (size_t i = 0; i < d.count; i++)
+        if (d.places[i].node == n) return i;
+    return d.count;
+}
+
+bool describes(const zemloVar *v, const zemloKept *k) {
+    const zemloKeptDictText &d = k->u.dict;
+    return d.text && v->type == ZEMLO_VT_DICTIONARY && v->table && d.table == v->table &&
+           d.table_serial == v->table->change_serial();
+}
+
+[[noreturn]] void stale(const zemloVar *v, const char *what) {
+    fprintf(stderr, "kept dictionary text of variable '%s' %s\n", v->name ? v->name : "", what);
+    fflush(stderr);
+    abort();
+}
+
+// Whether splitting text gives the table's keys and values in its order.
+bool splits_to_table(const char *text, const hash_table &t) {
+    char **items = nullptr;
+    int n = TclTokenised3(text, &items, 0);
+    int i = 0;
+    bool same = true;
+    for (int b = 0; same && t.table && b < t.size; b++)
+        for (const hash_node *node = t.table[b]; same && node; node = node->next) {
+            same = i + 1 < n && strcmp(items[i] ? items[i] : "", node->key) == 0 &&
+                   strcmp(items[i + 1] ? items[i + 1] : "", node->value) == 0;
+            i += 2;
+        }
+    argv_free(&items, n);
+    return same && i == n;
+}
+
+// Verifying builds: the kept text is the text the table makes now, its places
+// are where its values are, and its exactness is what splitting it shows.
+void verify(const zemloVar *v, const zemloKept *k) {
+    const zemloKeptDictText &d = k->u.dict;
+    if (d.len > kVerifyLimit) return;
+    std::string now;
+    bool exact = dicttext::write_table(*v->table, now);
+    if (now.size() != d.len || memcmp(now.data(), d.text, d.len) != 0)
+        stale(v, "no longer matches its table: the table changed without its change serial");
+    for (size_t i = 0; i < d.count; i++) {
+        const zemloDictPlace &p = d.places[i];
+        ElemForm f = dicttext::elem_form(p.node->value);
+        std::string written(dicttext::written_len(f), ' ');
+        dicttext::write_elem(&written[0], p.node->value, f);
+        if (p.value_at + p.value_len > d.len || written.compare(0, std::string::npos, d.text + p.value_at, p.value_len))
+            stale(v, "has a value out of its place");
+    }
+    if (exact != (d.inexact == 0)) stale(v, "has a wrong count of elements that do not read back");
+    if (exact && !splits_to_table(d.text, *v->table)) stale(v, "does not split back into its table");
+}
+
+// v's kept text while it describes v's table.
+zemloKept *current(zemloVar *v) {
+    zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_DICT_TEXT);
+    if (!k || !describes(v, k)) return nullptr;
+    if (zemlo_kept_verifying) verify(v, k);
+    return k;
+}
+
+// Keeps d (made from v's table as it is now) as v's text; frees it when no
+// form may be made.
+zemloKept *keep(zemloVar *v, zemloKeptDictText &d) {
+    zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_DICT_TEXT);
+    if (!k) {
+        release(d);
+        return nullptr;
+    }
+    d.table = v->table;
+    d.table_serial = v->table->change_serial();
+    d.var = v;
+    k->u.dict = d;
+    return k;
+}
+
+zemloKept *make(zemloVar *v) {
+    zemloKeptDictText d{};
+    if (!build(*v->table, d)) {
+        release(d);
+        return nullptr;
+    }
+    return keep(v, d);
+}
+
+}  // namespace
+
+const char *zemloDictKeptText(zemloVar *v, size_t *len) {
+    if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table) return nullptr;
+    zemloKept *k = current(v);
+    if (!k) k = make(v);
+    if (!k) return nullptr;
+    note_handed(k);
+    *len = k->u.dict.len;
+    return k->u.dict.text;
+}
+
+zemloVar *zemloDictOfText(const char *text) {
+    if (!text) return nullptr;
+    for (int i = 0; i < kHanded && g_handed[i]; i++) {
+        zemloKept *k = g_handed[i];
+        // A text no longer current leaves the list (checking it may free it).
+        const uint64_t freed = g_freed;
+        if (current(k->u.dict.var) != k) {
+            if (g_freed == freed) forget(k);
+            i = -1;
+            continue;
+        }
+        const zemloKeptDictText &d = k->u.dict;
+        if (d.inexact == 0 && text[0] == d.text[0] && strncmp(text, d.text, d.len + 1) == 0) return d.var;
+    }
+    return nullptr;
+}
+
+int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
+    hash_table *t = v->table;
+    // A text kept now, and the pair key has in it. Set grows the table only
+    // when needs_resize says so, which would move every pair.
+    zemloKept *k = current(v);
+    const hash_node *n = k && t->needs_resize() == 0 ? t->find_entry(key) : nullptr;
+    zemloKeptDictText taken{};
+    size_t i = 0;
+    bool old_exact = false;
+    if (n) {
+        i = place_of(k->u.dict, n);
+        if (i < k->u.dict.count) {
+            old_exact = dicttext::elem_form(n->value).exact;
+            taken = k->u.dict;  // the barrier below frees the form, not the text
+            k->u.dict.text = nullptr;
+            k->u.dict.places = nullptr;
+        }
+    }
+    const int done = t->set(key, value, 1);
+    v->changed = 1;
+    zemloValueChanged(v);
+    if (!taken.text) return done;
+    if (done && t->find_entry(key) == n && patch(taken, i, old_exact, n->value))
+        keep(v, taken);
+    else
+        release(taken);
+    return done;
+}
+
+void zemloDictKeptTextFreed(zemloKept *k) {
+    g_freed++;
+    forget(k);
+    release(k->u.dict);
+}

@@ -1,0 +1,31 @@
+// The text a dictionary variable reads as, kept beside its table while the
+// table is unchanged, so that reading `$d` again costs no new text; and the
+// way back from such a text to its table, so that a command given that text
+// can answer from the table what splitting the text would give.
+#pragma once
+
+#include <stddef.h>
+
+struct zemloKept;
+struct zemloVar;
+
+// v's dictionary text ("" for an empty table), kept on v for the next reads
+// while v's value and its table are unchanged; *len is its length. Valid
+// until anything else runs. NULL when v is no dictionary, or when no text may
+// be kept now (then zemloDictToList makes one).
+const char *zemloDictKeptText(zemloVar *v, size_t *len);
+
+// The dictionary variable, among those whose text zemloDictKeptText handed
+// out lately, whose current text is exactly text and whose elements all read
+// back from it as its table holds them: its table's pairs, in its order, are
+// what splitting text gives. NULL when there is none.
+zemloVar *zemloDictOfText(const char *text);
+
+// Sets key's value in v's dictionary table as hash_table::set does (growing
+// the table when due) and marks v changed (the write barrier). When key was
+// there already its pair keeps its place, so a text kept for v is edited in
+// place rather than made again. Returns what set returns.
+int zemloDictSetValue(zemloVar *v, const char *key, const char *value);
+
+// kept_forms: a dictionary text form is being freed.
+void zemloDictKeptTextFreed(zemloKept *k);
