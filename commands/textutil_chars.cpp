@@ -114,7 +114,9 @@ int zemloCommandReplacechar(zemloInterp *interp, int argc, char **argv, void *) 
             return 1;
         }
         // The element keeps its storage: the edit never lengthens it.
-        return set_result_long(interp, *value ? edit_chars(value, find, mask, repl) : 0);
+        long count = *value ? edit_chars(value, find, mask, repl) : 0;
+        if (count) t.var->table->note_value_edit();
+        return set_result_long(interp, count);
     }
     if (t.var->type != ZEMLO_VT_AUTO)
         return zemloReportError(interp, "%s: Variable '%s' is not a string at level %i in %s\r\n", argv[0], name,

@@ -86,4 +86,11 @@ CASES = [
      "lib zemlo_cplug\nset x abc\nputs $x\ncp_replace x defg\nputs $x[string length $x]\n"
      "cp_poke x 1 ZZ\nputs $x\nproc p {} {upvar x y; cp_poke y 3 long; puts $y}\np\ncp_poke x 0 Q\nputs [lindex $x 0]",
      "abc\r\ndefg4\r\ndZZg\r\ndZZl\r\nQZZg\r\n", 0),
+    # A dictionary read and written inside a plug-in's call and after it, and
+    # its record's value replaced by the plug-in.
+    ("a dictionary around a C plug-in's call",
+     "lib zemlo_cplug\ndict set d a 1\ndict set d b {x y}\nputs $d\n"
+     "puts [cp_eval {dict set d a 2; puts $d; dict get $d a}]\nputs [dict get $d a]/[dict size $d]\n"
+     "cp_replace d {}\nputs <$d>\ndict set d c 3\ncp_replace d dict\nputs <$d>/[dict get $d c]",
+     "b {x y} a 1\r\nb {x y} a 2\r\n2\r\n2/2\r\n<>\r\n<c 3 b {x y} a 2>/3\r\n", 0),
 ]

@@ -1,0 +1,95 @@
+// A dictionary variable's kept text is always the text its table makes, and
+// leads back to the table only while it is current and reads back exactly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/dict_kept_text.h"
+#include "engine/dictionaries.h"
+#include "engine/kept_forms.h"
+#include "incw/hash_table.h"
+#include "tests/unit/test_interp.h"
+
+namespace {
+
+std::string kept_text(zemloVar *v) {
+    size_t len = 0;
+    const char *t = zemloDictKeptText(v, &len);
+    return t ? std::string(t, len) : std::string("(none)");
+}
+
+}  // namespace
+
+TEST_F(QuietInterpTest, ADictionaryTextLeadsBackToItsTableWhileCurrent) {
+    ASSERT_EQ(run("dict set d a 1; dict set d b {x y}; dict set e a 1"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1), *e = zemloGetVar(&interp, "e", -1);
+    ASSERT_TRUE(d && e);
+    const std::string text = kept_text(d);
+    EXPECT_EQ(text, dicttext::table_text(*d->table));
+    // Any word holding that very text, not only the kept block itself.
+    EXPECT_EQ(zemloDictOfText(text.c_str()), d);
+    EXPECT_EQ(zemloDictOfText((text + " ").c_str()), nullptr);
+    EXPECT_EQ(zemloDictOfText(text.substr(0, text.size() - 1).c_str()), nullptr);
+    // Another dictionary handed out since does not push it out.
+    EXPECT_EQ(zemloDictOfText(kept_text(e).c_str()), e);
+    EXPECT_EQ(zemloDictOfText(text.c_str()), d);
+    // Changed by any way: the old text leads nowhere.
+    for (const char *change : {"dict set d a 2", "dict unset d a", "array set d z 1", "dict clear d"}) {
+        const std::string before = kept_text(d);
+        ASSERT_EQ(zemloDictOfText(before.c_str()), d) << change;
+        ASSERT_EQ(run(change), 0) << change;
+        EXPECT_EQ(zemloDictOfText(before.c_str()), nullptr) << change;
+    }
+    // A text with an element that does not read back leads nowhere either.
+    ASSERT_EQ(run("dict set d a {x{y}; dict set d b 2"), 0);
+    EXPECT_EQ(zemloDictOfText(kept_text(d).c_str()), nullptr);
+    ASSERT_EQ(run("dict set d a plain"), 0);
+    EXPECT_EQ(zemloDictOfText(kept_text(d).c_str()), d);
+    // Nor a text whose variable is gone.
+    const std::string gone = kept_text(e);
+    ASSERT_EQ(run("unset e"), 0);
+    EXPECT_EQ(zemloDictOfText(gone.c_str()), nullptr);
+}
+
+TEST_F(QuietInterpTest, AValueChangedInPlaceEditsTheKeptText) {
+    ASSERT_EQ(run("dict set d a 1; dict set d b {two words}; dict set d c 3; dict set d e end"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1);
+    ASSERT_TRUE(d);
+    // Each value of c, then of the first and last pairs, in turn: the same
+    // length, longer, shorter, empty, braced, not reading back, and back.
+    const char *values[] = {"9", "12345", "", "x y", "{", "q}r", "7", "a\\b", "", "last"};
+    for (const char *key : {"c", "a", "e", "b"})
+        for (const char *value : values) {
+            kept_text(d);
+            ASSERT_EQ(set_var(&interp, "v", value), 0);
+            const std::string script = std::string("dict set d ") + key + " $v";
+            ASSERT_EQ(run(script), 0) << script;
+            // Edited, not dropped: the variable still keeps a text.
+            zemloKept *k = zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT);
+            ASSERT_NE(k, nullptr) << script << " " << value;
+            ASSERT_NE(k->u.dict.text, nullptr) << script;
+            std::string now;
+            const bool exact = dicttext::write_table(*d->table, now);
+            EXPECT_EQ(std::string(k->u.dict.text, k->u.dict.len), now) << script << " " << value;
+            EXPECT_EQ(k->u.dict.inexact == 0, exact) << script << " " << value;
+        }
+    // append and lappend edit it in place too.
+    kept_text(d);
+    ASSERT_EQ(run("dict append d a more; dict lappend d b {one more}"), 0);
+    ASSERT_NE(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
+    EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
+}
+
+TEST_F(InterpTest, NoTextIsKeptWhileRawWritesMayRun) {
+    ASSERT_EQ(run("dict set d a 1"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1);
+    ASSERT_TRUE(d);
+    const std::string text = kept_text(d);
+    zemloRawWritesBegin();
+    size_t len = 0;
+    EXPECT_EQ(zemloDictKeptText(d, &len), nullptr);
+    EXPECT_EQ(zemloDictOfText(text.c_str()), nullptr);
+    zemloRawWritesEnd();
+    EXPECT_EQ(zemloDictOfText(text.c_str()), nullptr);  // made before: stale
+    EXPECT_EQ(zemloDictOfText(kept_text(d).c_str()), d);
+}
