@@ -29,28 +29,28 @@ int mismatched_pairs(zemloInterp *interp, char **argv, long n) {
                             n, level(interp), zemloProcName(interp));
 }
 
+// key's value when text is a dictionary variable's text that reads back
+// exactly, so that its table holds what splitting the text would find; NULL
+// otherwise, and for a missing key, whose message depends on the text.
+const char *value_from_table(const char *text, const char *key) {
+    const zemloVar *dict = zemloDictOfText(text);
+    const hash_node *n = dict ? dict->table->find_entry(key) : nullptr;
+    return n ? n->value : nullptr;
+}
+
 // get and filter: the value found by the key path, with their own messages.
 int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
     if (argc < 4) {
         set_result(interp, argv[2]);
         return 0;
     }
-    std::string current = argv[2];
-    int k = 3;
-    // The text of a dictionary variable, read back exactly: its table holds
-    // what splitting it would find. A missing key takes the text's way, for
-    // its message.
-    const zemloVar *dict = zemloDictOfText(argv[2]);
-    const hash_node *found = dict ? dict->table->find_entry(argv[3]) : nullptr;
-    if (found && argc == 4) {
-        zemloSetResult(interp, found->value, 0);
+    const char *first = value_from_table(argv[2], argv[3]);
+    if (first && argc == 4) {
+        zemloSetResult(interp, first, 0);
         return 0;
     }
-    if (found) {
-        current = found->value;
-        k = 4;
-    }
-    for (; k < argc; k++) {
+    std::string current = first ? first : argv[2];
+    for (int k = first ? 4 : 3; k < argc; k++) {
         std::vector<std::string> elems = split(current.c_str());
         bool found = false;
         if (elems.size() != 1) {

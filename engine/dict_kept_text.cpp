@@ -206,6 +206,7 @@ const char *zemloDictKeptText(zemloVar *v, size_t *len) {
     if (!k) k = make(v);
     if (!k) return nullptr;
     note_handed(k);
+    k->u.dict.read = true;
     *len = k->u.dict.len;
     return k->u.dict.text;
 }
@@ -229,9 +230,12 @@ zemloVar *zemloDictOfText(const char *text) {
 
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
     hash_table *t = v->table;
-    // A text kept now, and the pair key has in it. Set grows the table only
-    // when needs_resize says so, which would move every pair.
+    // A text kept now and read since it was last edited (an edit costs about
+    // what a read does, so only one edit is paid for each read), and the
+    // pair key has in it. Set grows the table only when needs_resize says
+    // so, which would move every pair.
     zemloKept *k = current(v);
+    if (k && !k->u.dict.read) k = nullptr;
     const hash_node *n = k && t->needs_resize() == 0 ? t->find_entry(key) : nullptr;
     zemloKeptDictText taken{};
     size_t i = 0;
@@ -249,6 +253,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
     v->changed = 1;
     zemloValueChanged(v);
     if (!taken.text) return done;
+    taken.read = false;
     if (done && t->find_entry(key) == n && patch(taken, i, old_exact, n->value))
         keep(v, taken);
     else

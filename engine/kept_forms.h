@@ -46,6 +46,7 @@ struct zemloKeptDictText {
     const hash_table *table;
     uint64_t table_serial;
     zemloVar *var;            // the variable keeping it
+    bool read;                // handed out since it was made or last edited
 };
 
 struct zemloKept {

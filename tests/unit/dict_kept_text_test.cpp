@@ -73,10 +73,18 @@ TEST_F(QuietInterpTest, AValueChangedInPlaceEditsTheKeptText) {
             EXPECT_EQ(std::string(k->u.dict.text, k->u.dict.len), now) << script << " " << value;
             EXPECT_EQ(k->u.dict.inexact == 0, exact) << script << " " << value;
         }
-    // append and lappend edit it in place too.
+    // append edits it in place too.
     kept_text(d);
-    ASSERT_EQ(run("dict append d a more; dict lappend d b {one more}"), 0);
+    ASSERT_EQ(run("dict append d a more"), 0);
     ASSERT_NE(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
+    EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
+    // A text not read since its last edit is dropped rather than edited
+    // again: a run of writes costs no more than before.
+    kept_text(d);
+    ASSERT_EQ(run("dict set d a 1"), 0);
+    ASSERT_NE(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
+    ASSERT_EQ(run("dict set d a 2"), 0);
+    EXPECT_EQ(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
     EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
 }
 
