@@ -129,7 +129,8 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
         if (rc != 0 && rc != 4) return rc;
         // The next script, or else a condition run as a script, replaces the
         // result first; an expression may leave it to be read.
-        body.drop_if(argv[3][0] || opt_flow_uses_eval);
+        if (body.waiting())
+            body.drop_if(zemloHeldScriptWillRun(next) || (opt_flow_uses_eval && zemloHeldScriptWillRun(cond_script)));
         if (zemloEvalHeld(interp, next)) {
             zemloReportError(interp, "for: Error processing arg 3 (%s) at level %i in %s\r\n", argv[3],
                              flow::level(interp), zemloProcName(interp));
@@ -196,7 +197,7 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
         if (rc == 4) continue;
         // A condition run as a script replaces the result first; an empty one
         // tests the body's result, an expression may read it.
-        pass.drop_if(opt_flow_uses_eval && cond[0]);
+        if (pass.waiting()) pass.drop_if(opt_flow_uses_eval && zemloHeldScriptWillRun(cond_script));
         std::string text;
         bool present = false;
         rc = do_condition(interp, cond_script, &text, &present);
@@ -368,7 +369,7 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
         if (rc == 0 || rc == 4) {
             // A condition run as a script replaces the result first; an
             // empty one tests the body's result, an expression may read it.
-            body.drop_if(opt_flow_uses_eval && argv[1][0]);
+            if (body.waiting()) body.drop_if(opt_flow_uses_eval && zemloHeldScriptWillRun(cond));
             continue;
         }
         return rc == 3 ? 0 : rc;

@@ -84,10 +84,13 @@ size_t copy_cost(const char *text, int32_t len) {
                                                                                 : static_cast<size_t>(len);
 }
 
+static bool depth_allows(size_t copied) {
+    return g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
+           !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes);
+}
+
 int check_depth(zemloInterp *interp, size_t copied) {
-    if (g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
-        !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes))
-        return 0;
+    if (depth_allows(copied)) return 0;
     // The failure is the nested evaluation's, not the handler's that asked
     // for it: a `catch` around it catches it.
     const int32_t levels = g_eval_depth;
@@ -244,12 +247,16 @@ namespace {
 
 // eval_range for a held script: the same checks, in the same order, with what
 // cannot change between the runs of one command found on its first run.
+// The nesting depth, the copies held and the place on the C stack are the
+// same for every run from the command that holds the script: a check that
+// passed once passes again.
+bool checked_before(const zemloHeldScript &h) {
+    return h.checked_depth == g_eval_depth && h.checked_copied == g_copied_bytes;
+}
+
 int eval_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
     if (h.len == 0) return 0;
-    // The nesting depth, the copies held and the place on the C stack are the
-    // same for every run from the command that holds the script: a check that
-    // passed once passes again.
-    if (h.checked_depth != g_eval_depth || h.checked_copied != g_copied_bytes) {
+    if (!checked_before(h)) {
         h.copied = copy_cost(h.text, h.len);
         if (check_depth(interp, h.copied)) return 1;
         h.checked_depth = g_eval_depth;
@@ -395,6 +402,10 @@ int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) {
 int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script) {
     assert(interp);
     return eval_held(interp, script, true);
+}
+
+bool zemloHeldScriptWillRun(const zemloHeldScript &script) {
+    return script.len > 0 && (checked_before(script) || depth_allows(copy_cost(script.text, script.len)));
 }
 
 char *zemloMergeArgs(char **out, int argc, char **argv) {

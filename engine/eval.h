@@ -53,6 +53,10 @@ struct zemloHeldScript {
 int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script);
 // zemloEvalLeavingResult for a held script.
 int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script);
+// Whether running script now starts by replacing the result: its text is not
+// empty and the nesting allows one more level (a run refused leaves the
+// result as it was).
+bool zemloHeldScriptWillRun(const zemloHeldScript &script);
 
 // For a handler whose result is the whole value of var (len bytes of text)
 // that it has just written, such as lappend's list. When eval has offered it
