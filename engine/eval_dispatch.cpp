@@ -154,7 +154,6 @@ namespace {
 char **g_wait_offer = nullptr;
 
 struct WaitingResult {
-    bool active = false;
     zemloInterp *interp = nullptr;
     zemloVar *var = nullptr;
     const char *val = nullptr;
@@ -164,7 +163,7 @@ struct WaitingResult {
 
 }  // namespace
 
-bool result_waiting() { return g_waiting.active; }
+bool g_result_waits = false;
 
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
     return find_command(interp, name, memo);
@@ -189,7 +188,7 @@ int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t
     if (!argv || evalx::g_wait_offer != argv || !var || !var->val) return 0;
     evalx::g_wait_offer = nullptr;
     zemloSetResult(interp, "", 0);
-    g_waiting.active = true;
+    evalx::g_result_waits = true;
     g_waiting.interp = interp;
     g_waiting.var = var;
     g_waiting.val = var->val;
@@ -200,14 +199,24 @@ int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t
 
 void zemloSettleResult(void) {
     using evalx::g_waiting;
-    if (!g_waiting.active) return;
-    g_waiting.active = false;
+    if (!evalx::g_result_waits) return;
+    evalx::g_result_waits = false;
     if (zemlo_result_serial != g_waiting.serial) return;  // replaced: nobody needs it
     const zemloVar *v = g_waiting.var;
     // Nothing that ran since may change the variable without replacing the
     // result; the checks only keep a broken promise from reading stray memory.
     if (v->val == g_waiting.val && v->val[g_waiting.len] == '\0')
         zemloSetResult(g_waiting.interp, v->val, 0);
+}
+
+void zemloDropResult(void) { evalx::g_result_waits = false; }
+
+bool zemloResultWaiting(void) { return evalx::g_result_waits; }
+
+bool zemloTakeResultOffer(char **argv) {
+    if (!argv || evalx::g_wait_offer != argv) return false;
+    evalx::g_wait_offer = nullptr;
+    return true;
 }
 
 namespace evalx {

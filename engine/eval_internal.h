@@ -173,7 +173,8 @@ Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandM
                    bool offer_wait = false);
 
 // A result left waiting by the command just dispatched, not yet made.
-bool result_waiting();
+extern bool g_result_waits;
+inline bool result_waiting() { return g_result_waits; }
 // Whether a command with these words, run now, replaces the result without
 // reading it first, changes no variable on a path that leaves the result
 // alone, and reports every failure through the error reporter: a result
@@ -186,7 +187,9 @@ int subst_only_result(zemloInterp *interp, Words &words);
 void report_parse_error(zemloInterp *interp, const zemloParser &p);
 
 // Eval of a range of text (a bracketed command is not NUL-terminated).
-int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
+// leave_waiting: as zemloEvalLeavingResult.
+int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly,
+               bool leave_waiting = false);
 // Eval of a prepared script, with the same nesting checks; text[0..len) is
 // the text it was prepared from as the caller holds it, `copied` what it adds
 // to the copies held for nesting.

@@ -579,6 +579,12 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
     return 0;
 }
 
+bool zemloVarWritable(zemloInterp *interp, const char *name) {
+    if (!interp || !name || !*name || !interp->callframe) return false;
+    const zemloVar *v = zemloGetVar(interp, name, -1);
+    return !v || (!v->is_constant && v->type == ZEMLO_VT_AUTO);
+}
+
 bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {
     if (!v || !v->is_constant) return false;
     zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name,
