@@ -84,10 +84,15 @@ size_t copy_cost(const char *text, int32_t len) {
                                                                                 : static_cast<size_t>(len);
 }
 
+int64_t nesting_room() {
+    if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve) return -1;
+    if (g_eval_depth < kCopyBudgetFromDepth) return INT64_MAX;
+    return g_copied_bytes > kMaxNestedCopyBytes ? -1 : static_cast<int64_t>(kMaxNestedCopyBytes - g_copied_bytes);
+}
+
 int check_depth(zemloInterp *interp, size_t copied) {
-    if (g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
-        !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes))
-        return 0;
+    const int64_t room = nesting_room();
+    if (room >= 0 && copied <= static_cast<uint64_t>(room)) return 0;
     // The failure is the nested evaluation's, not the handler's that asked
     // for it: a `catch` around it catches it.
     const int32_t levels = g_eval_depth;

@@ -15,6 +15,13 @@ bool is_planned_handler(zemloCmdFunc handler) {
            handler == zemloCommandNot || handler == zemloCommandStrCompare;
 }
 
+Direct direct_of(zemloCmdFunc handler, size_t operands) {
+    if (handler == zemloCommandMath && operands == 2) return kArithmetic;
+    if (handler == zemloCommandRelational && operands == 2) return kRelational;
+    if (handler == zemloCommandNot && operands == 1) return kNegation;
+    return kByCommand;
+}
+
 namespace {
 
 // Plans are dropped, all at once, when they take more than this.
