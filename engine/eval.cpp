@@ -217,9 +217,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
 
 }  // namespace
 
-// Inside a catch-all of eval: running out of memory, or a value past the
-// limit, fails this evaluation as any error does; other faults go on.
-static int eval_fault(zemloInterp *interp) {
+int eval_fault(zemloInterp *interp) {
     try {
         throw;
     } catch (const std::bad_alloc &) {

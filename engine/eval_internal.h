@@ -126,6 +126,10 @@ struct DepthGuard {
     }
 };
 
+// Inside a catch-all of eval: running out of memory, or a value past the
+// limit, fails this evaluation as any error does; other faults go on.
+int eval_fault(zemloInterp *interp);
+
 // How a piece of text joins the command: a word of its own, the end of the
 // word before it, or (after {*}) a list of words.
 enum JoinMode : uint8_t { kNewWord, kAppend, kExpand };

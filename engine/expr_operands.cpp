@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "engine/debug_state.h"
-#include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/expr_values.h"
 #include "engine/options.h"
@@ -100,13 +99,8 @@ int run_planned(zemloInterp *interp, zemloCmd *cmd, const char *const *parts, co
             sizes[i] = vars[i] ? strlen(texts[i]) : lens[i];
         }
         return evalx::run_plain_command(interp, cmd, n, operator_words(evalx::g_eval_depth, texts, sizes, n));
-    } catch (const std::bad_alloc &) {
-        return zemloReportNoMemory(interp, "eval");
-    } catch (const std::length_error &) {
-        return zemloReportTooLong(interp, "eval");
     } catch (...) {
-        zemloReportException("zemloEval", nullptr);
-        throw;
+        return evalx::eval_fault(interp);
     }
 }
 

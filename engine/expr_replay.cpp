@@ -56,7 +56,7 @@ const std::string &text_of(StepValue &v) {
 void put_number(StepValue &v, const OpsNumber &n) {
     v.value = true;
     if (n.kind == OpsNumber::kReal && !isfinite(n.value)) {
-        // No number reads the same from the text of an infinity: it stays text.
+        // The text of an infinity or a NaN reads as no such number: it stays text.
         char buf[kNumberText];
         v.text.assign(buf, (size_t)format_real(buf, sizeof buf, n.value, 15));
         v.written = true;
@@ -91,6 +91,9 @@ const char *text_c(const Arg &a) {
     return a.text->c_str();
 }
 
+// A number's text reads back as the number: an integer's exactly (an
+// unsigned one as its 64-bit pattern), a real's "%.15f" text as the value
+// kept, and neither looks like anything but a number.
 OpsMathOperand math_of(const Arg &a) {
     if (a.number) {
         OpsMathOperand o;
@@ -102,8 +105,7 @@ OpsMathOperand math_of(const Arg &a) {
     return a.reading ? a.reading->math : ops_math_operand(text_c(a));
 }
 
-// The text of an integer reads as its class 1 and value, a real's "%.15f"
-// text as class 2 and the value kept.
+// The same for the relational operators: an integer is of class 1, a real of class 2.
 OpsCompareOperand compare_of(const Arg &a) {
     if (a.number) {
         OpsCompareOperand o;
