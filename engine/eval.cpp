@@ -84,9 +84,15 @@ size_t copy_cost(const char *text, int32_t len) {
                                                                                 : static_cast<size_t>(len);
 }
 
+int64_t nesting_room() {
+    if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve) return -1;
+    if (g_eval_depth < kCopyBudgetFromDepth) return INT64_MAX;
+    return g_copied_bytes > kMaxNestedCopyBytes ? -1 : static_cast<int64_t>(kMaxNestedCopyBytes - g_copied_bytes);
+}
+
 static bool depth_allows(size_t copied) {
-    return g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
-           !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes);
+    const int64_t room = nesting_room();
+    return room >= 0 && copied <= static_cast<uint64_t>(room);
 }
 
 int check_depth(zemloInterp *interp, size_t copied) {
@@ -215,9 +221,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
 
 }  // namespace
 
-// Inside a catch-all of eval: running out of memory, or a value past the
-// limit, fails this evaluation as any error does; other faults go on.
-static int eval_fault(zemloInterp *interp) {
+int eval_fault(zemloInterp *interp) {
     try {
         throw;
     } catch (const std::bad_alloc &) {

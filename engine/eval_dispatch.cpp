@@ -235,6 +235,25 @@ static Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &fi
     return stop_with(code);
 }
 
+namespace {
+
+// The handler of a command found and checked, with the account dispatch keeps.
+Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
+    const int32_t counter_before = interp->cmd_counter;
+    count_command(interp);
+    interp->callframe->argc = argc;
+    interp->callframe->argv = argv;
+    if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    const bool is_proc = cmd->is_proc != 0;
+    g_wait_offer = offer_wait ? argv : nullptr;
+    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
+    g_wait_offer = nullptr;
+    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
+    return handler_outcome(interp, code, is_proc, final_code);
+}
+
+}  // namespace
+
 Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
                     bool offer_wait) {
     if (words.count == 0) return go_on();
@@ -248,19 +267,19 @@ Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandM
                         ? nullptr
                         : remembered(interp, memo, name);
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
-    char **argv = words.argv();
-    const int argc = words.count;
-    const int32_t counter_before = interp->cmd_counter;
+    return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);
+}
+
+int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv) {
+    int final_code = 0;
+    Step r = run_counted(interp, cmd, argc, argv, false, final_code);
+    return r.stop ? r.code : final_code;
+}
+
+void count_plain_command(zemloInterp *interp, const char *name) {
     count_command(interp);
-    interp->callframe->argc = argc;
-    interp->callframe->argv = argv;
     if (strcmp(name, "set") != 0) interp->last_result_type = 0;
-    const bool is_proc = cmd->is_proc != 0;
-    g_wait_offer = offer_wait ? argv : nullptr;
-    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     g_wait_offer = nullptr;
-    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
-    return handler_outcome(interp, code, is_proc, final_code);
 }
 
 Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
