@@ -119,6 +119,25 @@ void count_command(zemloInterp *interp) {
     interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
 }
 
+// The words a frame shows for the command running in it (`info level`), for
+// as long as that command runs: then the frame shows the words of the command
+// around it again, which are still alive, and never words already freed.
+struct FrameWords {
+    zemloCallFrame *frame;
+    int argc;
+    char **argv;
+    FrameWords(zemloCallFrame *f, int n, char **words) : frame(f), argc(f->argc), argv(f->argv) {
+        f->argc = n;
+        f->argv = words;
+    }
+    ~FrameWords() {
+        frame->argc = argc;
+        frame->argv = argv;
+    }
+    FrameWords(const FrameWords &) = delete;
+    FrameWords &operator=(const FrameWords &) = delete;
+};
+
 // A command not in the table: autoexec, a script's `unknown`, or the report.
 Step run_unknown(zemloInterp *interp, int argc, char **argv) {
     zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
@@ -134,8 +153,7 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
         with[0] = w0;
         for (int i = 0; i < argc; i++) with[static_cast<size_t>(i) + 1] = argv[i];
         count_command(interp);
-        interp->callframe->argc = argc + 1;
-        interp->callframe->argv = with.data();
+        FrameWords shown(interp->callframe, argc + 1, with.data());
         int code = call_handler(interp, unknown->handler, argc + 1, with.data(), unknown->privdata);
         return code == 0 ? go_on() : stop_with(code);
     }
@@ -241,8 +259,7 @@ namespace {
 Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
-    interp->callframe->argc = argc;
-    interp->callframe->argv = argv;
+    FrameWords shown(interp->callframe, argc, argv);
     if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = offer_wait ? argv : nullptr;
@@ -330,8 +347,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
         interp->trace_line = nullptr;
     }
     count_command(interp);
-    interp->callframe->argc = argc;
-    interp->callframe->argv = argv;
+    FrameWords shown(interp->callframe, argc, argv);
     // The summary line leaves the call trace however the command ends.
     struct TraceEntry {
         bool pushed = false;

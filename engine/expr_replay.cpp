@@ -133,8 +133,6 @@ private:
     // The last step computed here, whose words and result the frame and the
     // interpreter do not hold yet.
     int pending = -1;
-    Arg pending_args[2];
-    int pending_n = 0;
     int64_t room = -2;  // evalx::nesting_room(), once asked
 
     OperandView view(const Ref &r);
@@ -163,20 +161,12 @@ OperandView Replayer::view(const Ref &r) {
     }
 }
 
-// Leaves in the frame and the interpreter what the last step computed here
-// would have left as a command: before anything else could read or replace them.
+// Leaves in the interpreter what the last step computed here would have left
+// as a command, before anything else could read or replace it. (A command's
+// words leave its frame when it returns, so a step computed here has none to
+// leave there.)
 void Replayer::flush() {
     if (pending < 0) return;
-    const Step &st = plan.steps[(size_t)pending];
-    const char *texts[3] = {st.op, nullptr, nullptr};
-    size_t lens[3] = {strlen(st.op), 0, 0};
-    for (int k = 0; k < pending_n; k++) {
-        texts[k + 1] = text_c(pending_args[k]);
-        lens[k + 1] = strlen(texts[k + 1]);
-    }
-    // The words go where an operator run one level down keeps them.
-    interp->callframe->argc = pending_n + 1;
-    interp->callframe->argv = exprop::operator_words(evalx::g_eval_depth + 1, texts, lens, pending_n + 1);
     zemloSetResult(interp, text_of(made[pending]).c_str(), 0);
     pending = -1;
 }
@@ -274,8 +264,6 @@ bool Replayer::direct_step(size_t i) {
     if (!compute(st, args, made[i])) return false;
     evalx::count_plain_command(interp, st.op);
     pending = (int)i;
-    pending_n = n;
-    for (int k = 0; k < n; k++) pending_args[k] = args[k];
     return true;
 }
 

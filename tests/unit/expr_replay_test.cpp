@@ -182,7 +182,7 @@ TEST_F(ReplayedOperators, KeptStepsSetNoResultOfTheirOwn) {
     EXPECT_LT(kept, zemlo_result_serial - before);
     EXPECT_TRUE(same(direct, through)) << describe(direct) << "\n" << describe(through);
     EXPECT_EQ(direct.value, "8");
-    EXPECT_EQ(direct.words, "-|9|1");
+    EXPECT_EQ(direct.words, "");  // the last operator's words left with it
     EXPECT_EQ(direct.counted, 3);
 }
 
