@@ -58,6 +58,7 @@ void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
 }
 
 bool refuse_const(zemloInterp *interp, char **argv, const char *name, const zemloVar *v) {
+    if (!v || !v->is_constant) return false;  // the command's name is written only for the message
     std::string cmd = std::string(argv[0]) + " " + argv[1];
     return varcmd::refuse_const(interp, cmd.c_str(), name, v);
 }

@@ -30,6 +30,19 @@ uint64_t g_freed = 0;
 // The longest text a verifying build makes again at each use.
 const size_t kVerifyLimit = 16384;
 
+// Bytes all kept texts and their places may hold together: past it a text is
+// made anew at each read, as without keeping.
+size_t g_budget = size_t(4) << 20;
+size_t g_held = 0;
+
+// Whether n more bytes fit in the budget; counts them when they do.
+bool take_bytes(zemloKeptDictText &d, size_t n) {
+    if (n > g_budget || g_held > g_budget - n) return false;
+    g_held += n;
+    d.held += n;
+    return true;
+}
+
 void forget(const zemloKept *k) {
     for (int i = 0; i < kHanded; i++) {
         if (g_handed[i] != k) continue;
@@ -51,12 +64,15 @@ void release(zemloKeptDictText &d) {
     free(d.places);
     d.text = nullptr;
     d.places = nullptr;
+    g_held -= d.held;
+    d.held = 0;
 }
 
 // Room for need more bytes and the NUL after the text.
 bool make_room(zemloKeptDictText &d, size_t need) {
     if (d.len + need < d.room) return true;
     size_t room = d.room * 2 > d.len + need + 1 ? d.room * 2 : d.len + need + 1;
+    if (!take_bytes(d, room - d.room)) return false;
     char *grown = static_cast<char *>(realloc(d.text, room));
     if (!grown) return false;
     d.text = grown;
@@ -68,7 +84,9 @@ bool make_room(zemloKeptDictText &d, size_t need) {
 // writes it. False when memory runs out (d then holds what was made so far).
 bool build(const hash_table &t, zemloKeptDictText &d) {
     const size_t count = static_cast<size_t>(t.count());
-    d.places = static_cast<zemloDictPlace *>(malloc((count ? count : 1) * sizeof(zemloDictPlace)));
+    const size_t place_bytes = (count ? count : 1) * sizeof(zemloDictPlace);
+    if (!take_bytes(d, place_bytes + 16 * count + 16)) return false;
+    d.places = static_cast<zemloDictPlace *>(malloc(place_bytes));
     d.room = 16 * count + 16;
     d.text = static_cast<char *>(malloc(d.room));
     if (!d.places || !d.text) return false;
@@ -247,6 +265,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
             taken = k->u.dict;  // the barrier below frees the form, not the text
             k->u.dict.text = nullptr;
             k->u.dict.places = nullptr;
+            k->u.dict.held = 0;
         }
     }
     const int done = t->set(key, value, 1);
@@ -254,12 +273,21 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
     zemloValueChanged(v);
     if (!taken.text) return done;
     taken.read = false;
-    if (done && t->find_entry(key) == n && patch(taken, i, old_exact, n->value))
+    // No resize was due, so set replaced n's value and left every pair in place.
+    if (done && patch(taken, i, old_exact, n->value))
         keep(v, taken);
     else
         release(taken);
     return done;
 }
+
+size_t zemloDictKeptTextBudget(size_t bytes) {
+    const size_t old = g_budget;
+    g_budget = bytes;
+    return old;
+}
+
+size_t zemloDictKeptTextHeld(void) { return g_held; }
 
 void zemloDictKeptTextFreed(zemloKept *k) {
     g_freed++;

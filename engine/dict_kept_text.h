@@ -27,5 +27,12 @@ zemloVar *zemloDictOfText(const char *text);
 // place rather than made again. Returns what set returns.
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value);
 
+// The bytes all kept dictionary texts may hold together (their places
+// included); returns the bound it replaces. Past it texts are made at each
+// read and none is kept.
+size_t zemloDictKeptTextBudget(size_t bytes);
+// The bytes they hold now.
+size_t zemloDictKeptTextHeld(void);
+
 // kept_forms: a dictionary text form is being freed.
 void zemloDictKeptTextFreed(zemloKept *k);

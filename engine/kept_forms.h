@@ -47,6 +47,7 @@ struct zemloKeptDictText {
     uint64_t table_serial;
     zemloVar *var;            // the variable keeping it
     bool read;                // handed out since it was made or last edited
+    size_t held;              // bytes allocated for text and places
 };
 
 struct zemloKept {

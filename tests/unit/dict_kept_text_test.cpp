@@ -101,3 +101,26 @@ TEST_F(InterpTest, NoTextIsKeptWhileRawWritesMayRun) {
     EXPECT_EQ(zemloDictOfText(text.c_str()), nullptr);  // made before: stale
     EXPECT_EQ(zemloDictOfText(kept_text(d).c_str()), d);
 }
+
+TEST_F(QuietInterpTest, KeptTextsStayWithinTheirBudget) {
+    // A budget that holds one small text and its places, not two.
+    const size_t old = zemloDictKeptTextBudget(zemloDictKeptTextHeld() + 150);
+    ASSERT_EQ(run("dict set d a 1; dict set d b {x y}; dict set e k 2; dict set e j 3"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1), *e = zemloGetVar(&interp, "e", -1);
+    ASSERT_TRUE(d && e);
+    kept_text(d);
+    const size_t with_d = zemloDictKeptTextHeld();
+    // Over the budget: no text is kept, yet every reading is the same.
+    EXPECT_EQ(kept_text(e), "(none)");
+    EXPECT_EQ(zemloDictKeptTextHeld(), with_d);
+    ASSERT_EQ(run("set t $e; list [dict get $e k] [dict get $t j] [dict size $e] [string length $e]"), 0);
+    EXPECT_EQ(result(), "2 3 2 7");
+    // A value grown past the budget drops the text rather than exceeding it.
+    ASSERT_EQ(set_var(&interp, "v", std::string(700, 'v').c_str()), 0);
+    ASSERT_EQ(run("dict set d a $v"), 0);
+    EXPECT_LE(zemloDictKeptTextHeld(), with_d);
+    ASSERT_EQ(run("string length [dict get $d a]"), 0);
+    EXPECT_EQ(result(), "700");
+    ASSERT_EQ(run("unset d; unset e"), 0);
+    zemloDictKeptTextBudget(old);
+}
