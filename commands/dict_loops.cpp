@@ -36,6 +36,8 @@ bool refuse_consts(zemloInterp *interp, char **argv, const std::vector<std::stri
     return false;
 }
 
+bool writable(zemloInterp *interp, const std::string &name) { return zemloVarWritable(interp, name.c_str()); }
+
 bool plain_or_missing(zemloInterp *interp, const std::string &name) {
     zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
     return !v || v->type == ZEMLO_VT_AUTO;
@@ -66,12 +68,15 @@ int for_each(zemloInterp *interp, int, char **argv) {
     }
     std::vector<std::string> elems = split(argv[3]);
     int code = 1;
+    flow::LoopBody body(argv[4]);
     for (size_t i = 0; i + 1 < elems.size(); i += 2) {
         if (!set_pair(interp, argv, names, elems[i], elems[i + 1])) {
             set_result(interp, "");
             return 1;
         }
-        code = zemloEval(interp, argv[4], 0);
+        code = body.run(interp);
+        // Every way out of the walk sets the result.
+        body.drop();
         if (code == ZEMLO_CONTINUE) code = ZEMLO_OK;
         // break ends the walk as it ends any loop; an error ends it too, so that
         // a later pass cannot report the walk as a success.
@@ -99,14 +104,20 @@ int map(zemloInterp *interp, int, char **argv) {
     if (elems.size() % 2) elems.push_back("{}");
     hash_table t(50, 0);
     fill_table(t, elems);
+    flow::LoopBody body(argv[4]);
     for (size_t i = 0; i < elems.size(); i += 2) {
         if (!set_pair(interp, argv, names, elems[i], elems[i + 1])) return 1;
-        int code = zemloEval(interp, argv[4], 0);
+        int code = body.run(interp);
         if (code == ZEMLO_CONTINUE) continue;
         if (code == ZEMLO_BREAK) break;  // ends the map as it ends any loop, with what was mapped
         if (code != ZEMLO_OK) return code;
         zemloVar *k = zemloGetVar(interp, names[0].c_str(), -1);
         zemloVar *v = zemloGetVar(interp, names[1].c_str(), -1);
+        // The map ends by setting the result; a missing or unassignable
+        // variable fails with it standing.
+        if (body.waiting())
+            body.drop_if(k && v &&
+                         (i + 2 >= elems.size() || (writable(interp, names[0]) && writable(interp, names[1]))));
         if (!k || !v)
             return zemloReportError(interp,
                                     k ? "%s %s: Failed to access valueVariable '%s' at level %i in %s\r\n"

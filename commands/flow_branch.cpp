@@ -47,16 +47,24 @@ int first_condition_expr(zemloInterp *interp, const char *cond, bool *truth)
     return flow::expr_truth(interp, substituted.c_str(), truth);
 }
 
+// The body if ends with: its result is if's own, so when eval offered if to
+// leave its result waiting, the body's last command may leave it so.
+int run_branch(zemloInterp *interp, const char *body, bool offered)
+{
+    return offered ? zemloEvalLeavingResult(interp, body) : zemloEval(interp, body, 0);
+}
+
 } // namespace
 
 int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
 {
+    const bool offered = zemloTakeResultOffer(argv);
     if (argc < 3 || argc == 4 || argc == 7) return zemloArityError(interp, argc, argv);
     bool truth = false;
     int rc = opt_flow_uses_eval ? flow::script_truth(interp, argv[1], &truth)
                                 : first_condition_expr(interp, argv[1], &truth);
     if (rc) return rc;
-    if (truth) return zemloEval(interp, argv[2], 0);
+    if (truth) return run_branch(interp, argv[2], offered);
     if (argc == 3) return 0;
 
     bool has_else = equal_nocase(argv[argc - 2], "else");
@@ -72,9 +80,9 @@ int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
         const char *body = i + 2 < limit ? argv[i + 2] : "";
         rc = opt_flow_uses_eval ? flow::script_truth(interp, cond, &truth) : flow::expr_truth(interp, cond, &truth);
         if (rc) return rc;
-        if (truth) return zemloEval(interp, body, 0);
+        if (truth) return run_branch(interp, body, offered);
     }
-    if (has_else) return zemloEval(interp, argv[argc - 1], 0);
+    if (has_else) return run_branch(interp, argv[argc - 1], offered);
     return 0;
 }
 

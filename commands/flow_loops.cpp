@@ -63,6 +63,16 @@ bool refuses_a_variable(zemloInterp *interp, const char *cmd, const std::vector<
     return false;
 }
 
+// Whether every loop variable can be assigned (none has become a constant or
+// another kind of variable).
+bool all_writable(zemloInterp *interp, const std::vector<ForeachPair> &pairs)
+{
+    for (const ForeachPair &p : pairs)
+        for (int v = 0; v < p.vars->count; v++)
+            if (!zemloVarWritable(interp, p.vars->at(v))) return false;
+    return true;
+}
+
 } // namespace
 
 int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
@@ -90,10 +100,16 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
         pairs.push_back(std::move(p));
     }
     if (refuses_a_variable(interp, argv[0], pairs)) return 1;
+    flow::LoopBody body(argv[body_index]);
     for (int64_t pass = 0; pass < passes; pass++) {
         if (assign_pass(interp, argv[0], pairs, lmax, &pass)) return 1;
-        int code = zemloEval(interp, argv[body_index], 0);
-        if (code == 0 || code == 4) continue;
+        int code = body.run(interp);
+        if (code == 0 || code == 4) {
+            // The last pass ends the command with its result; a failing
+            // assignment would leave it standing.
+            if (body.waiting()) body.drop_if(pass + 1 < passes && all_writable(interp, pairs));
+            continue;
+        }
         return code == 3 ? 0 : code;
     }
     return 0;
@@ -108,17 +124,23 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
         return 1;
     }
     const char *cond = argv[2][0] ? argv[2] : "1";
+    flow::LoopBody body(argv[4]);
+    zemloHeldScript next(argv[3]), cond_script(cond);
     for (;;) {
-        int rc = zemloEval(interp, argv[4], 0);
+        int rc = body.run(interp);
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
-        if (zemloEval(interp, argv[3], 0)) {
+        // The next script, or else a condition run as a script, replaces the
+        // result first; an expression may leave it to be read.
+        if (body.waiting())
+            body.drop_if(zemloHeldScriptWillRun(next) || (opt_flow_uses_eval && zemloHeldScriptWillRun(cond_script)));
+        if (zemloEvalHeld(interp, next)) {
             zemloReportError(interp, "for: Error processing arg 3 (%s) at level %i in %s\r\n", argv[3],
                              flow::level(interp), zemloProcName(interp));
             return 1;
         }
         if (opt_flow_uses_eval) {
-            rc = zemloEval(interp, cond, 0);
+            rc = zemloEvalHeld(interp, cond_script);
             if (rc) return rc;
             if (crt_atol(interp->result) == 0) return 0;
         } else {
@@ -136,16 +158,16 @@ namespace {
 
 // Evaluates a do-condition; *text receives the tested text (empty when none)
 // and *present whether there was one.
-int do_condition(zemloInterp *interp, const char *cond, std::string *text, bool *present)
+int do_condition(zemloInterp *interp, zemloHeldScript &cond, std::string *text, bool *present)
 {
     if (opt_flow_uses_eval) {
-        int rc = zemloEval(interp, cond, 0);
+        int rc = zemloEvalHeld(interp, cond);
         *present = interp->result != NULL;
         *text = zemloResultText(interp);
         return rc;
     }
     char *value = NULL;
-    int rc = zemloEvalExpr(interp, cond, &value);
+    int rc = zemloEvalExpr(interp, cond.text, &value);
     *present = value != NULL;
     *text = value ? value : "";
     heapstr_free(&value);
@@ -169,14 +191,19 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
             until = !strcmp(argv[2], "until");
         }
     }
+    flow::LoopBody pass(body);
+    zemloHeldScript cond_script(cond);
     for (;;) {
-        int rc = zemloEval(interp, body, 0);
+        int rc = pass.run(interp);
         if (rc == 1 || rc == 2 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
         if (rc == 3 || rc == 7) return 0;
         if (rc == 4) continue;
+        // A condition run as a script replaces the result first; an empty one
+        // tests the body's result, an expression may read it.
+        if (pass.waiting()) pass.drop_if(opt_flow_uses_eval && zemloHeldScriptWillRun(cond_script));
         std::string text;
         bool present = false;
-        rc = do_condition(interp, cond, &text, &present);
+        rc = do_condition(interp, cond_script, &text, &present);
         if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) {
             zemloSetResult(interp, "0", 0);
             return rc;
@@ -217,10 +244,14 @@ int loop_counting(zemloInterp *interp, int argc, char **argv)
     const char *body = argv[argc - 1];
     bool up = step > 0;
     int64_t counter = 0;
+    flow::LoopBody pass(body);
     while (up ? counter < count : counter > count) {
-        int rc = zemloEval(interp, body, 0);
+        int rc = pass.run(interp);
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
+        // The loop ends with the last pass's result.
+        int64_t next = counter;
+        pass.drop_if(advance(&next, step) && (up ? next < count : next > count));
         if (!advance(&counter, step)) return rc;
     }
     return 0;
@@ -250,15 +281,23 @@ int loop_variable(zemloInterp *interp, int argc, char **argv)
     }
     bool up = step > 0;
     int64_t counter = from;
+    flow::LoopBody pass(body);
     for (;;) {
         int rc = set_counter(interp, argv[0], name, counter);
         if (rc || (up ? counter >= to : counter <= to)) return rc;
-        rc = zemloEval(interp, body, 0);
+        rc = pass.run(interp);
         zemloVar *v = zemloGetVar(interp, name, -1);
         if (v) counter = crt_atoi64(v->val);
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
-        if (!advance(&counter, step)) return rc;
+        // The loop ends with the last pass's result, and a failing assignment
+        // of the counter leaves it standing.
+        if (!advance(&counter, step)) {
+            pass.keep();
+            return rc;
+        }
+        if (pass.waiting())
+            pass.drop_if(!(up ? counter >= to : counter <= to) && zemloVarWritable(interp, name));
     }
 }
 
@@ -286,17 +325,21 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
     }
     if (value > to && !explicit_step) step = -1.0;
     bool up = step > 0;
+    flow::LoopBody pass(body);
     for (;;) {
         char buf[400];
         format_real(buf, sizeof buf, value, 15);
         int rc = zemloSetVarAs(interp, argv[0], name, buf);
         if (rc || (up ? value >= to : value <= to)) return rc;
-        rc = zemloEval(interp, body, 0);
+        rc = pass.run(interp);
         zemloVar *v = zemloGetVar(interp, name, -1);
         if (v) value = crt_atof(v->val);
         value += step;
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
+        // As loop's: the last pass's result, or one a failing assignment leaves.
+        if (pass.waiting())
+            pass.drop_if(!(up ? value >= to : value <= to) && zemloVarWritable(interp, name));
     }
 }
 
@@ -311,9 +354,11 @@ int zemloIsZeroString(const char *text)
 int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc != 3) return zemloArityError(interp, argc, argv);
+    zemloHeldScript cond(argv[1]);
+    flow::LoopBody body(argv[2]);
     for (;;) {
         if (opt_flow_uses_eval) {
-            int rc = zemloEval(interp, argv[1], 0);
+            int rc = zemloEvalHeld(interp, cond);
             if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
@@ -323,8 +368,13 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
             heapstr_free(&value);
             if (end) return 0;
         }
-        int rc = zemloEval(interp, argv[2], 0);
-        if (rc == 0 || rc == 4) continue;
+        int rc = body.run(interp);
+        if (rc == 0 || rc == 4) {
+            // A condition run as a script replaces the result first; an
+            // empty one tests the body's result, an expression may read it.
+            if (body.waiting()) body.drop_if(opt_flow_uses_eval && zemloHeldScriptWillRun(cond));
+            continue;
+        }
         return rc == 3 ? 0 : rc;
     }
 }

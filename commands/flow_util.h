@@ -1,6 +1,8 @@
 // Small helpers the flow-control units share.
 #pragma once
 
+#include "engine/eval.h"
+
 struct zemloInterp;
 
 namespace flow {
@@ -20,5 +22,30 @@ int script_truth(zemloInterp *interp, const char *cond, bool *truth);
 // Runs a condition through the expression engine; *truth from atof of the
 // value (false when there is none). Returns the engine's code.
 int expr_truth(zemloInterp *interp, const char *cond, bool *truth);
+
+// A loop's body, held prepared. A pass that ends with 0 may leave its last
+// result waiting (zemloEvalLeavingResult): right after the pass, before
+// anything else runs, the loop keeps it when the result may yet be seen (the
+// loop may end with it, or a failure may leave it standing) and drops it when
+// the loop's next step surely replaces the result before anything reads it.
+// A result still waiting is kept however the loop ends.
+class LoopBody {
+public:
+    explicit LoopBody(const char *text) : script_(text) {}
+    ~LoopBody() { keep(); }
+    LoopBody(const LoopBody &) = delete;
+    LoopBody &operator=(const LoopBody &) = delete;
+
+    int run(zemloInterp *interp);
+    // A result waits for the loop to keep or drop it.
+    bool waiting() const { return waiting_; }
+    void keep();
+    void drop();
+    void drop_if(bool replaced_unread) { replaced_unread ? drop() : keep(); }
+
+private:
+    zemloHeldScript script_;
+    bool waiting_ = false;
+};
 
 } // namespace flow

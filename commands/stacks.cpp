@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "commands/flow_util.h"
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
 #include "engine/errors.h"
@@ -101,17 +102,22 @@ int foreach(zemloInterp *interp, int argc, char **argv, const std::string &name)
         if (strncmp(word(argc, argv, i), "-r", 2) == 0) reverse = true;
     std::string var = argv[3], body = argv[4];
     if (zemloRefuseConst(interp, argv[0], var.c_str(), zemloGetVar(interp, var.c_str(), -1))) return 1;
+    flow::LoopBody pass(body.c_str());
     // The body may push, pop or remove the stack: find it again each pass.
     for (int k = 0;; k++) {
         zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
         if (!v || v->type != ZEMLO_VT_STACK || !v->stack || k >= v->stack->count()) break;
+        // The loop ends with the last pass's result, and a failing assignment
+        // leaves it standing.
+        if (pass.waiting()) pass.drop_if(zemloVarWritable(interp, var.c_str()));
         Stack &s = *v->stack;
         const char *t = s.itemstr(reverse ? s.count() - 1 - k : k);
         if (zemloSetVarAs(interp, argv[0], var.c_str(), t ? t : "")) return 1;
-        int rc = zemloEval(interp, body.c_str(), 0);
+        int rc = pass.run(interp);
         if (rc == 2 || rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
     }
+    pass.keep();
     return 0;
 }
 

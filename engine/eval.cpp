@@ -85,10 +85,19 @@ size_t copy_cost(const char *text, int32_t len) {
                                                                                 : static_cast<size_t>(len);
 }
 
+int64_t nesting_room() {
+    if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve) return -1;
+    if (g_eval_depth < kCopyBudgetFromDepth) return INT64_MAX;
+    return g_copied_bytes > kMaxNestedCopyBytes ? -1 : static_cast<int64_t>(kMaxNestedCopyBytes - g_copied_bytes);
+}
+
+static bool depth_allows(size_t copied) {
+    const int64_t room = nesting_room();
+    return room >= 0 && copied <= static_cast<uint64_t>(room);
+}
+
 int check_depth(zemloInterp *interp, size_t copied) {
-    if (g_eval_depth < kMaxEvalDepth && stack_bytes_left() >= kStackReserve &&
-        !(g_eval_depth >= kCopyBudgetFromDepth && g_copied_bytes + copied > kMaxNestedCopyBytes))
-        return 0;
+    if (depth_allows(copied)) return 0;
     // The failure is the nested evaluation's, not the handler's that asked
     // for it: a `catch` around it catches it.
     const int32_t levels = g_eval_depth;
@@ -226,9 +235,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
 
 }  // namespace
 
-// Inside a catch-all of eval: running out of memory, or a value past the
-// limit, fails this evaluation as any error does; other faults go on.
-static int eval_fault(zemloInterp *interp) {
+int eval_fault(zemloInterp *interp) {
     try {
         throw;
     } catch (const std::bad_alloc &) {
@@ -241,18 +248,52 @@ static int eval_fault(zemloInterp *interp) {
     }
 }
 
-int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
+int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly, bool leave_waiting) {
     const size_t copied = copy_cost(script, len);
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(script, len, copied);
     try {
         prepared::Script *ps = prepared::lookup(script, len);
-        if (ps) return prepared::run(interp, ps, substOnly);
+        if (ps) return prepared::run(interp, ps, substOnly, leave_waiting);
         return eval_body(interp, script, len, substOnly);
     } catch (...) {
         return eval_fault(interp);
     }
 }
+
+namespace {
+
+// eval_range for a held script: the same checks, in the same order, with what
+// cannot change between the runs of one command found on its first run.
+// The nesting depth, the copies held and the place on the C stack are the
+// same for every run from the command that holds the script: a check that
+// passed once passes again.
+bool checked_before(const zemloHeldScript &h) {
+    return h.checked_depth == g_eval_depth && h.checked_copied == g_copied_bytes;
+}
+
+int eval_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+    if (h.len == 0) return 0;
+    if (!checked_before(h)) {
+        h.copied = copy_cost(h.text, h.len);
+        if (check_depth(interp, h.copied)) return 1;
+        h.checked_depth = g_eval_depth;
+        h.checked_copied = g_copied_bytes;
+    }
+    DepthGuard guard(h.text, h.len, h.copied);
+    try {
+        if (!h.script && h.again) {
+            h.script = prepared::lookup(h.text, h.len, &h.again);
+            if (h.script) prepared::hold(h.script);
+        }
+        if (h.script) return prepared::run(interp, h.script, 0, leave_waiting);
+        return eval_body(interp, h.text, h.len, 0);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
+}  // namespace
 
 int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
                   size_t copied, short substOnly) {
@@ -347,12 +388,42 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
 
 using namespace evalx;
 
+static int32_t text_length(const char *script) {
+    size_t n = strlen(script);
+    return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
 int zemloEval(zemloInterp *interp, const char *script, short substOnly) {
     assert(interp);
     if (!script || !*script) return 0;
-    size_t n = strlen(script);
-    if (n > INT32_MAX) n = INT32_MAX;
-    return eval_range(interp, script, static_cast<int32_t>(n), substOnly);
+    return eval_range(interp, script, text_length(script), substOnly);
+}
+
+int zemloEvalLeavingResult(zemloInterp *interp, const char *script) {
+    assert(interp);
+    if (!script || !*script) return 0;
+    return eval_range(interp, script, text_length(script), 0, true);
+}
+
+zemloHeldScript::zemloHeldScript(const char *script)
+    : text(script ? script : ""), len(text_length(text)) {}
+
+zemloHeldScript::~zemloHeldScript() {
+    if (script) prepared::release(script);
+}
+
+int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) {
+    assert(interp);
+    return eval_held(interp, script, false);
+}
+
+int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script) {
+    assert(interp);
+    return eval_held(interp, script, true);
+}
+
+bool zemloHeldScriptWillRun(const zemloHeldScript &script) {
+    return script.len > 0 && (checked_before(script) || depth_allows(copy_cost(script.text, script.len)));
 }
 
 char *zemloMergeArgs(char **out, int argc, char **argv) {

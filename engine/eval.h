@@ -18,6 +18,45 @@ char *zemloMergeArgs(char **out, int argc, char **argv);
 int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out);
 
 struct zemloVar;
+namespace prepared {
+struct Script;
+}
+
+// Eval of a script whose result the caller may not need, such as a loop's
+// body: its last command may leave its result waiting past the end (see
+// zemloResultFromValue), and only when the script ends with 0. The caller
+// then, before anything else runs, either makes it (zemloSettleResult), when
+// the result may yet be seen, or drops it (zemloDropResult), when its next
+// step replaces the result before anything can read it.
+int zemloEvalLeavingResult(zemloInterp *interp, const char *script);
+
+// A script that one command runs again and again (a loop's body, condition
+// or next step). Its prepared form is looked up on the first runs only, not
+// on every run, and is held while the command runs, so that no number of
+// other scripts prepared meanwhile drops it. Running it does exactly what
+// zemloEval(interp, text, 0) does. The text must stay as it is while held.
+struct zemloHeldScript {
+    explicit zemloHeldScript(const char *script);
+    ~zemloHeldScript();
+    zemloHeldScript(const zemloHeldScript &) = delete;
+    zemloHeldScript &operator=(const zemloHeldScript &) = delete;
+
+    const char *text;
+    int32_t len;
+    prepared::Script *script = nullptr;  // held once found
+    bool again = true;                   // not found yet, but may be on a later run
+    // The nesting at which the depth check last passed, and the bytes of
+    // copies the script adds to it.
+    int32_t checked_depth = -1;
+    size_t checked_copied = 0, copied = 0;
+};
+int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script);
+// zemloEvalLeavingResult for a held script.
+int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script);
+// Whether running script now starts by replacing the result: its text is not
+// empty and the nesting allows one more level (a run refused leaves the
+// result as it was).
+bool zemloHeldScriptWillRun(const zemloHeldScript &script);
 
 // For a handler whose result is the whole value of var (len bytes of text)
 // that it has just written, such as lappend's list. When eval has offered it
@@ -28,6 +67,15 @@ struct zemloVar;
 int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len);
 // Makes a result left waiting; every error report does so first.
 void zemloSettleResult(void);
+// Forgets a result left waiting: the caller replaces the result next.
+void zemloDropResult(void);
+// Whether a result is left waiting now.
+bool zemloResultWaiting(void);
+// Whether eval offered the command now running, whose words are argv, to
+// leave its result waiting; asked once, at the start of the handler. A
+// handler that was offered may pass the offer on to the script it ends with
+// (zemloEvalLeavingResult), whose result becomes its own.
+bool zemloTakeResultOffer(char **argv);
 
 // For a handler while it runs: the variable whose whole value argv[i] is,
 // when eval made that word of exactly one reference to a plain variable

@@ -120,6 +120,25 @@ void count_command(zemloInterp *interp) {
     interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
 }
 
+// The words a frame shows for the command running in it (`info level`), for
+// as long as that command runs: then the frame shows the words of the command
+// around it again, which are still alive, and never words already freed.
+struct FrameWords {
+    zemloCallFrame *frame;
+    int argc;
+    char **argv;
+    FrameWords(zemloCallFrame *f, int n, char **words) : frame(f), argc(f->argc), argv(f->argv) {
+        f->argc = n;
+        f->argv = words;
+    }
+    ~FrameWords() {
+        frame->argc = argc;
+        frame->argv = argv;
+    }
+    FrameWords(const FrameWords &) = delete;
+    FrameWords &operator=(const FrameWords &) = delete;
+};
+
 // A command not in the table: autoexec, a script's `unknown`, or the report.
 Step run_unknown(zemloInterp *interp, int argc, char **argv) {
     zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
@@ -135,8 +154,7 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
         with[0] = w0;
         for (int i = 0; i < argc; i++) with[static_cast<size_t>(i) + 1] = argv[i];
         count_command(interp);
-        interp->callframe->argc = argc + 1;
-        interp->callframe->argv = with.data();
+        FrameWords shown(interp->callframe, argc + 1, with.data());
         int code = call_handler(interp, unknown->handler, argc + 1, with.data(), unknown->privdata);
         return code == 0 ? go_on() : stop_with(code);
     }
@@ -155,7 +173,6 @@ namespace {
 char **g_wait_offer = nullptr;
 
 struct WaitingResult {
-    bool active = false;
     zemloInterp *interp = nullptr;
     zemloVar *var = nullptr;
     const char *val = nullptr;
@@ -165,7 +182,7 @@ struct WaitingResult {
 
 }  // namespace
 
-bool result_waiting() { return g_waiting.active; }
+bool g_result_waits = false;
 
 namespace {
 
@@ -178,7 +195,7 @@ struct Running {
 // Makes words the running ones while it lives.
 struct RunningWords {
     Running outer = g_running;
-    RunningWords(const zemloInterp *interp, const Words &words) { g_running = Running{interp, &words}; }
+    RunningWords(const zemloInterp *interp, const Words *words) { g_running = Running{interp, words}; }
     ~RunningWords() { g_running = outer; }
     RunningWords(const RunningWords &) = delete;
     RunningWords &operator=(const RunningWords &) = delete;
@@ -238,7 +255,7 @@ int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t
     if (!argv || evalx::g_wait_offer != argv || !var || !var->val) return 0;
     evalx::g_wait_offer = nullptr;
     zemloSetResult(interp, "", 0);
-    g_waiting.active = true;
+    evalx::g_result_waits = true;
     g_waiting.interp = interp;
     g_waiting.var = var;
     g_waiting.val = var->val;
@@ -249,14 +266,24 @@ int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t
 
 void zemloSettleResult(void) {
     using evalx::g_waiting;
-    if (!g_waiting.active) return;
-    g_waiting.active = false;
+    if (!evalx::g_result_waits) return;
+    evalx::g_result_waits = false;
     if (zemlo_result_serial != g_waiting.serial) return;  // replaced: nobody needs it
     const zemloVar *v = g_waiting.var;
     // Nothing that ran since may change the variable without replacing the
     // result; the checks only keep a broken promise from reading stray memory.
     if (v->val == g_waiting.val && v->val[g_waiting.len] == '\0')
         zemloSetResult(g_waiting.interp, v->val, 0);
+}
+
+void zemloDropResult(void) { evalx::g_result_waits = false; }
+
+bool zemloResultWaiting(void) { return evalx::g_result_waits; }
+
+bool zemloTakeResultOffer(char **argv) {
+    if (!argv || evalx::g_wait_offer != argv) return false;
+    evalx::g_wait_offer = nullptr;
+    return true;
 }
 
 namespace evalx {
@@ -275,6 +302,24 @@ static Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &fi
     return stop_with(code);
 }
 
+namespace {
+
+// The handler of a command found and checked, with the account dispatch keeps.
+Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
+    const int32_t counter_before = interp->cmd_counter;
+    count_command(interp);
+    FrameWords shown(interp->callframe, argc, argv);
+    if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    const bool is_proc = cmd->is_proc != 0;
+    g_wait_offer = offer_wait ? argv : nullptr;
+    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
+    g_wait_offer = nullptr;
+    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
+    return handler_outcome(interp, code, is_proc, final_code);
+}
+
+}  // namespace
+
 Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
                     bool offer_wait) {
     if (words.count == 0) return go_on();
@@ -288,20 +333,21 @@ Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandM
                         ? nullptr
                         : remembered(interp, memo, name);
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
-    char **argv = words.argv();
-    const int argc = words.count;
-    const int32_t counter_before = interp->cmd_counter;
+    RunningWords running(interp, &words);
+    return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);
+}
+
+int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv) {
+    int final_code = 0;
+    RunningWords running(interp, nullptr);  // words of no eval: none has a source
+    Step r = run_counted(interp, cmd, argc, argv, false, final_code);
+    return r.stop ? r.code : final_code;
+}
+
+void count_plain_command(zemloInterp *interp, const char *name) {
     count_command(interp);
-    interp->callframe->argc = argc;
-    interp->callframe->argv = argv;
     if (strcmp(name, "set") != 0) interp->last_result_type = 0;
-    const bool is_proc = cmd->is_proc != 0;
-    g_wait_offer = offer_wait ? argv : nullptr;
-    RunningWords running(interp, words);
-    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     g_wait_offer = nullptr;
-    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
-    return handler_outcome(interp, code, is_proc, final_code);
 }
 
 Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
@@ -309,7 +355,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     if (words.count == 0) return go_on();
     char **argv = words.argv();
     int argc = words.count;
-    RunningWords running(interp, words);
+    RunningWords running(interp, &words);
     // A "::" command runs in the root frame; the frame comes back however
     // the command ends.
     struct Restore {
@@ -353,8 +399,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
         interp->trace_line = nullptr;
     }
     count_command(interp);
-    interp->callframe->argc = argc;
-    interp->callframe->argv = argv;
+    FrameWords shown(interp->callframe, argc, argv);
     // The summary line leaves the call trace however the command ends.
     struct TraceEntry {
         bool pushed = false;

@@ -121,8 +121,10 @@ extern size_t g_copied_bytes;
 // for the outermost script and for a part of the text evaluated around it.
 size_t copy_cost(const char *text, int32_t len);
 
-// 0 when one more nesting level may start, holding `copied` more bytes of
-// copies; else reports and returns 1.
+// The bytes of copies one more nesting level may hold, or -1 when none may
+// start.
+int64_t nesting_room();
+// 0 when it may; else reports and returns 1.
 int check_depth(zemloInterp *interp, size_t copied);
 struct DepthGuard {
     const char *outer_text = g_eval_text;
@@ -141,6 +143,10 @@ struct DepthGuard {
         g_copied_bytes -= copied;
     }
 };
+
+// Inside a catch-all of eval: running out of memory, or a value past the
+// limit, fails this evaluation as any error does; other faults go on.
+int eval_fault(zemloInterp *interp);
 
 // How a piece of text joins the command: a word of its own, the end of the
 // word before it, or (after {*}) a list of words. source: the variable whose
@@ -193,8 +199,21 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
 Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
                    bool offer_wait = false);
 
+// What dispatch_plain does once it has found the command, for a caller that
+// has checked what dispatch_plain checks (nothing traced, stepped or kept as
+// a call trace, the first word no number and no root-frame call) and found
+// the command itself: counts it, notes its words in the frame and runs its
+// handler. Returns the code eval_resolved_words would return.
+int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv);
+// The same account for a command whose work the caller does itself, as its
+// handler would do it: counted, the last result's tag reset as for any name
+// but "set", no result offered to wait. The caller notes its words in the
+// frame before anything could read them.
+void count_plain_command(zemloInterp *interp, const char *name);
+
 // A result left waiting by the command just dispatched, not yet made.
-bool result_waiting();
+extern bool g_result_waits;
+inline bool result_waiting() { return g_result_waits; }
 // Whether a command with these words, run now, replaces the result without
 // reading it first, changes no variable on a path that leaves the result
 // alone, and reports every failure through the error reporter: a result
@@ -207,7 +226,9 @@ int subst_only_result(zemloInterp *interp, Words &words);
 void report_parse_error(zemloInterp *interp, const zemloParser &p);
 
 // Eval of a range of text (a bracketed command is not NUL-terminated).
-int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
+// leave_waiting: as zemloEvalLeavingResult.
+int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly,
+               bool leave_waiting = false);
 // Eval of a prepared script, with the same nesting checks; text[0..len) is
 // the text it was prepared from as the caller holds it, `copied` what it adds
 // to the copies held for nesting.

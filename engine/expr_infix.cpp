@@ -11,24 +11,23 @@
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
-#include "engine/eval_internal.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
+#include "engine/expr_operands.h"
 #include "engine/expr_operators.h"
 #include "engine/expr_plan.h"
+#include "engine/expr_replay.h"
 #include "engine/expr_values.h"
 #include "engine/mathfunc_table.h"
 #include "engine/mathfuncs.h"
 #include "engine/options.h"
 #include "engine/text_memo.h"
-#include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"
 
 namespace {
 
-const int kOperandCapacity = 1000;
 // The numbers that tell the reporting places apart in "expr@N" messages;
 // fixed, so that editing this file does not change what scripts see.
 enum { kSiteUnaryOperand = 387, kSiteBinaryOperand = 398, kSiteSubExpression = 446 };
@@ -46,165 +45,20 @@ bool is_alpha(char c) {
 }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-struct Operand {
-    std::string text;
-    bool value = false;   // a result: passed on literally, never read as script
-    exprplan::Ref ref;    // where it came from, while a plan is recorded
-
-    Operand() = default;
-    Operand(std::string t, bool v) : text(std::move(t)), value(v) {}
-};
-
-// A variable reference written in the expression, such as $x or ${a b}.
-bool is_reference(const Operand &o) { return !o.value && !o.text.empty() && o.text[0] == '$'; }
-
-// The value of a reference written in the expression (eval substitutes it
-// as one word, so its text is never read as script).
-bool substitute_reference(zemloInterp *interp, const std::string &ref, std::string *out) {
-    int rc = zemloEval(interp, ref.c_str(), 1);
-    *out = zemloResultText(interp);
-    return rc == 0;
-}
-
-// The operator commands, remembered once looked up.
-evalx::CommandMemo &operator_memo(const char *op) {
-    static evalx::CommandMemo memos[64];
-    unsigned h = (unsigned char)op[0] * 31u + (op[0] ? (unsigned char)op[1] : 0u);
-    return memos[h & 63];
-}
-
 const char *code_name(int code) {
     return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error";
 }
 
-// Scripts run from inside an expression start with ordinary operands.
-struct LiteralOff {
-    int saved = zemloSetMathArgumentsLiteral(0);
-    ~LiteralOff() { zemloSetMathArgumentsLiteral(saved); }
-};
-
-// Nothing run by an operator, a function or a branch adds to the plan of the
-// expression around it.
-struct RecorderOff {
-    exprplan::Recorder *saved = exprplan::g_recorder;
-    RecorderOff() { exprplan::g_recorder = nullptr; }
-    ~RecorderOff() { exprplan::g_recorder = saved; }
-};
-
-// An operand as an operator receives it: its text and whether it is a value.
-struct OperandView {
-    const std::string *text;
-    bool value;
-    int8_t kind = -1;                  // a literal's kind (exprplan::Plan), -1 unknown
-    const std::string *name = nullptr; // for kind 1, the variable's name
-
-    OperandView() = default;
-    OperandView(const std::string *text, bool value, int8_t kind = -1, const std::string *name = nullptr)
-        : text(text), value(value), kind(kind), name(name) {}
-};
-
-// How a literal operand goes to its operator command (see exprplan::Plan).
-int8_t literal_kind(const std::string &t) {
-    if (evalx::is_plain_word(t.data(), t.size(), false)) return 0;
-    return evalx::is_plain_reference(t.data(), t.size()) ? 1 : 2;
-}
-
-// The operator run on words that need no script: operands that go as they
-// stand or as plain variables' values, exactly as eval_simple_words would
-// take them, with its code in *code. Returns false, having done nothing, when
-// an operand needs more.
-bool run_operator_directly(zemloInterp *interp, const char *op, const OperandView *args, int n,
-                           evalx::CommandMemo *memo, int *code) {
-    const char *parts[3];
-    size_t lens[3];
-    zemloVar *vars[3] = {nullptr, nullptr, nullptr};
-    parts[0] = op;
-    lens[0] = strlen(op);
-    if (n > 2 || !evalx::is_plain_word(op, lens[0], true)) return false;
-    std::string scratch_name;
-    for (int k = 0; k < n; k++) {
-        const OperandView &a = args[k];
-        parts[k + 1] = a.text->data();
-        lens[k + 1] = a.text->size();
-        if (a.value) {
-            if (!exprv::ScratchWords::is_inert(*a.text)) return false;
-            continue;
-        }
-        const int8_t kind = a.kind >= 0 ? a.kind : literal_kind(*a.text);
-        if (kind == 0) continue;
-        if (kind != 1) return false;
-        const char *name = a.name ? a.name->c_str() : nullptr;
-        if (!name) {
-            scratch_name.assign(a.text->data() + 1, a.text->size() - 1);
-            name = scratch_name.c_str();
-        }
-        zemloVar *v = zemloGetVar(interp, name, -1);
-        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
-        vars[k + 1] = v;
-    }
-    *code = evalx::eval_resolved_words(interp, parts, lens, vars, n + 1, memo);
-    return true;
-}
-
-// Runs "op a ?b?" through eval. Returns 0 with the result in the interpreter,
-// or the code (1, 5 or 6) that aborts the expression.
-int run_operator(zemloInterp *interp, const char *op, const OperandView *args, int n,
-                 evalx::CommandMemo *memo) {
-    RecorderOff off;
-    if (!memo) memo = &operator_memo(op);
-    {
-        LiteralOff plain;
-        int rc = 0;
-        if (run_operator_directly(interp, op, args, n, memo, &rc))
-            return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
-    }
-    exprv::ScratchWords words(interp);
-    LiteralOff plain;
-    const char *parts[3];
-    size_t lens[3];
-    std::string named[2];   // a value that needs a scratch variable
-    int count = 0;
-    parts[count] = op;
-    lens[count++] = strlen(op);
-    for (int k = 0; k < n && k < 2; k++) {
-        const std::string *t = args[k].text;
-        if (args[k].value && !exprv::ScratchWords::is_inert(*t)) {
-            named[k] = words.word(*t);
-            t = &named[k];
-        }
-        parts[count] = t->data();
-        lens[count++] = t->size();
-    }
-    int rc = 0;
-    if (!evalx::eval_simple_words(interp, parts, lens, count, memo, &rc)) {
-        std::string line(parts[0], lens[0]);
-        for (int k = 1; k < count; k++) (line += ' ').append(parts[k], lens[k]);
-        rc = zemloEval(interp, line.c_str(), 0);
-    }
-    return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
-}
-
-// The end of a scan with no operator pending: the top operand, when it names
-// a variable that holds a value, stands for that value.
-void finish_lookup(zemloInterp *interp, std::vector<Operand> &stack, Operand top) {
-    std::string name = top.text;
-    if (is_reference(top)) {
-        substitute_reference(interp, top.text, &name);
-        top = Operand{name, true};
-    }
-    zemloVar *var = zemloGetVar(interp, name.c_str(), -1);
-    if (var && var->val && *var->val) top = Operand{var->val, true};
-    if (!top.text.empty() && (int)stack.size() < kOperandCapacity) stack.push_back(std::move(top));
-}
-
-std::string join_texts(const std::vector<Operand> &stack) {
-    std::string joined;
-    for (size_t k = 0; k < stack.size(); k++) {
-        if (k) joined += ' ';
-        joined += stack[k].text;
-    }
-    return joined;
-}
+using exprop::Operand;
+using exprop::OperandView;
+using exprop::RecorderOff;
+using exprop::LiteralOff;
+using exprop::kOperandCapacity;
+using exprop::finish_lookup;
+using exprop::is_reference;
+using exprop::join_texts;
+using exprop::run_operator;
+using exprop::substitute_reference;
 
 class Scanner {
 public:
@@ -732,131 +586,6 @@ int run_pieces(zemloInterp *interp, const std::vector<exprplan::Piece> &pieces, 
     return 0;
 }
 
-// Runs an expression by its plan, as its scan would run it. Returns false,
-// having run nothing, when the plan does not fit this run (bracketed values
-// missing, nesting too deep, an operator that is no longer the one planned).
-bool replay(zemloInterp *interp, const exprplan::Plan &plan, const std::vector<std::string> &brackets,
-            char **out, int *err) {
-    if (brackets.size() != plan.brackets || infix_depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH)
-        return false;
-    // The operators must still be the planned commands; that holds until the
-    // command table changes.
-    if (plan.checked_interp != interp || plan.checked_epoch != zemlo_command_epoch) {
-        for (const exprplan::Step &st : plan.steps) {
-            if (st.join || st.lookup) continue;
-            zemloCmd *cmd = evalx::lookup_command(interp, st.op, const_cast<evalx::CommandMemo *>(&st.memo));
-            if (!cmd || !exprplan::is_planned_handler(cmd->handler)) return false;
-        }
-        plan.checked_interp = interp;
-        plan.checked_epoch = zemlo_command_epoch;
-    }
-    if (plan.literal_kinds.size() != plan.literals.size()) {
-        plan.literal_kinds.clear();
-        plan.literal_names.clear();
-        for (const std::string &l : plan.literals) {
-            plan.literal_kinds.push_back(literal_kind(l));
-            plan.literal_names.push_back(plan.literal_kinds.back() == 1 ? l.substr(1) : std::string());
-        }
-    }
-    static const std::string kEmpty;
-    // The step values of each replay now running keep their buffers from one
-    // replay to the next, so a warm replay allocates nothing.
-    static std::vector<std::unique_ptr<std::vector<Operand>>> *pool =
-        new std::vector<std::unique_ptr<std::vector<Operand>>>();
-    static size_t replays_running = 0;
-    struct Running {
-        Running() { replays_running++; }
-        ~Running() { replays_running--; }
-    } running;
-    while (pool->size() < replays_running) pool->emplace_back(new std::vector<Operand>());
-    std::vector<Operand> &slots = *(*pool)[replays_running - 1];
-    if (slots.size() < plan.steps.size()) slots.resize(plan.steps.size());
-    Operand *made = slots.data();
-    for (size_t i = 0; i < plan.steps.size(); i++) {
-        made[i].text.clear();
-        made[i].value = false;
-    }
-    auto view = [&](const exprplan::Ref &r) -> OperandView {
-        switch (r.kind) {
-        case exprplan::kLiteral:
-            return OperandView{&plan.literals[(size_t)r.index], false, plan.literal_kinds[(size_t)r.index],
-                               &plan.literal_names[(size_t)r.index]};
-        case exprplan::kBracket: return OperandView{&brackets[(size_t)r.index], true};
-        case exprplan::kStep: return OperandView{&made[(size_t)r.index].text, made[(size_t)r.index].value};
-        default: return OperandView{&kEmpty, false};
-        }
-    };
-    auto get = [&](const exprplan::Ref &r) -> Operand {
-        OperandView v = view(r);
-        return Operand{*v.text, v.value};
-    };
-    for (size_t i = 0; i < plan.steps.size(); i++) {
-        const exprplan::Step &st = plan.steps[i];
-        if (st.lookup) {
-            OperandView v = view(st.args[0]);
-            if (v.value || v.text->empty() || (*v.text)[0] != '$') {
-                // finish_lookup without the copies: the text, or the value
-                // of the variable it names when that is not empty.
-                zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
-                const bool named = var && var->val && *var->val;
-                if (named || !v.text->empty()) {
-                    if (named) made[i].text = var->val;
-                    else made[i].text = *v.text;
-                    made[i].value = named || v.value;
-                }
-                continue;
-            }
-            std::vector<Operand> one;
-            finish_lookup(interp, one, get(st.args[0]));
-            if (!one.empty()) made[i] = std::move(one.back());
-            continue;
-        }
-        if (st.join) {
-            Operand &m = made[i];
-            m.value = true;
-            for (size_t k = 0; k < st.args.size(); k++) {
-                if (k) m.text += ' ';
-                m.text += *view(st.args[k]).text;
-            }
-            continue;
-        }
-        OperandView args[2];
-        int n = 0;
-        for (const exprplan::Ref &r : st.args)
-            if (n < 2) args[n++] = view(r);
-        int rc = run_operator(interp, st.op, args, n, const_cast<evalx::CommandMemo *>(&st.memo));
-        if (rc) {
-            interp->last_code = rc;
-            *err = rc;
-            return true;
-        }
-        made[i].text = zemloResultText(interp);
-        made[i].value = true;
-    }
-    if (plan.final_stack.size() == 1 && !plan.final_lookup) {
-        heapstr_append(out, view(plan.final_stack[0]).text->c_str(), -1);
-        return true;
-    }
-    if (plan.final_stack.size() == 1 && plan.final_lookup) {
-        OperandView v = view(plan.final_stack[0]);
-        if (v.value || v.text->empty() || (*v.text)[0] != '$') {
-            zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
-            const char *t = (var && var->val && *var->val) ? var->val : v.text->c_str();
-            if (*t) heapstr_append(out, t, -1);
-            return true;
-        }
-    }
-    std::vector<Operand> stack;
-    for (const exprplan::Ref &r : plan.final_stack) stack.push_back(get(r));
-    if (plan.final_lookup && !stack.empty()) {
-        Operand top = std::move(stack.back());
-        stack.pop_back();
-        finish_lookup(interp, stack, std::move(top));
-    }
-    if (!stack.empty()) heapstr_append(out, join_texts(stack).c_str(), -1);
-    return true;
-}
-
 }  // namespace
 
 char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err) {
@@ -894,7 +623,7 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     int err = 0;
     // A planned text without bracketed commands needs no working copy: it was
     // balanced when its plan was made.
-    if (fixed && usable && replay(interp, *plan, values.all(), out, &err))
+    if (fixed && usable && exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err))
         return finish_eval(interp, *out, err);
     std::unique_ptr<exprplan::Recorder> rec;
     if (!plan && !strchr(text, exprv::kOpen) && exprplan::worth_recording(text)) rec.reset(new exprplan::Recorder());
@@ -906,7 +635,7 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
         if (rc) return rc;
         // The parentheses of a working copy are those of the text (bracketed
         // values stand in as placeholders): a planned text was balanced.
-        if (replay(interp, *plan, values.all(), out, &err)) return finish_eval(interp, *out, err);
+        if (exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err)) return finish_eval(interp, *out, err);
     } else if (kept) {
         copy = *kept;
     } else {

@@ -15,6 +15,13 @@ bool is_planned_handler(zemloCmdFunc handler) {
            handler == zemloCommandNot || handler == zemloCommandStrCompare;
 }
 
+Direct direct_of(zemloCmdFunc handler, size_t operands) {
+    if (handler == zemloCommandMath && operands == 2) return kArithmetic;
+    if (handler == zemloCommandRelational && operands == 2) return kRelational;
+    if (handler == zemloCommandNot && operands == 1) return kNegation;
+    return kByCommand;
+}
+
 namespace {
 
 // Plans are dropped, all at once, when they take more than this.
@@ -41,7 +48,8 @@ Store &store() {
 size_t plan_bytes(const std::string &text, const Plan &p) {
     size_t n = text.size() + sizeof(Plan) + 64 + p.steps.size() * sizeof(Step) +
                (p.final_stack.size()) * sizeof(Ref);
-    for (const std::string &l : p.literals) n += l.size() + sizeof(std::string);
+    // Each literal, and what a replay notes of it (its kind, name and readings).
+    for (const std::string &l : p.literals) n += 2 * (l.size() + sizeof(std::string)) + 1 + sizeof(LiteralReading);
     for (const Piece &piece : p.pieces) n += piece.text.size() + sizeof(Piece);
     for (const Step &s : p.steps) n += s.args.size() * sizeof(Ref);
     return n;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/eval_internal.h"
+#include "engine/ops_numbers.h"
 
 namespace exprplan {
 
@@ -31,12 +32,26 @@ struct Ref {
     int32_t index = 0;
 };
 
+// How a replay may run an operator step without its command: what the
+// planned command found for it computes, on numbers.
+enum Direct : uint8_t { kByCommand, kArithmetic, kRelational, kNegation };
+
 struct Step {
     bool join = false;          // joins its operands with blanks (a group's value)
     bool lookup = false;        // a text, or the value of the variable it names
     char op[4] = "";            // the operator command run on them
     std::vector<Ref> args;
     evalx::CommandMemo memo;    // that command, found once
+    // Found with the plan's check of the command table.
+    mutable Direct direct = kByCommand;
+    mutable OpsMathOp math;
+    mutable OpsRelation relation = kRelNone;
+};
+
+// A literal as the operators read it when it goes as it stands.
+struct LiteralReading {
+    OpsMathOperand math;
+    OpsCompareOperand compare;
 };
 
 // A piece of the working copy that the preparation of a text makes: text
@@ -56,6 +71,7 @@ struct Plan {
     // through eval of the command's text.
     mutable std::vector<int8_t> literal_kinds;
     mutable std::vector<std::string> literal_names;
+    mutable std::vector<LiteralReading> literal_readings;
     std::vector<Step> steps;
     std::vector<Ref> final_stack;  // the outermost scanner's operands at the end
     bool final_lookup = false;     // it ended with no operator pending
@@ -70,6 +86,8 @@ struct Plan {
 // Whether an operator's command is one whose every success answers with a
 // non-empty text and no other code than those the scanner treats alike.
 bool is_planned_handler(zemloCmdFunc handler);
+// What a step with that command and this many operands may compute itself.
+Direct direct_of(zemloCmdFunc handler, size_t operands);
 
 // The kept plan of an expression text, or an empty pointer; a plan handed
 // out stays valid while it is held.

@@ -21,6 +21,7 @@ const char *const zemloCodeNames[9] = {"ok",       "error", "return", "break",  
                                        "exit",     "stop",  "goto",   "defined"};
 
 uint64_t zemlo_result_serial = 0;
+uint64_t zemlo_result_bytes = 0;
 
 namespace {
 // The block this routine gave the result last, with its size, so that a new
@@ -75,6 +76,7 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
         const bool known = g_result_block.interp == interp && g_result_block.block == interp->result;
         if (known ? g_result_block.size > n : strlen(interp->result) >= n) {
             memmove(interp->result, data, n);
+            zemlo_result_bytes += n;
             interp->result[n] = '\0';
             interp->result_len = static_cast<int32_t>(n);
             return 0;
@@ -107,6 +109,7 @@ char *zemloResultBuffer(zemloInterp *interp, size_t len) {
     }
     interp->result[len] = '\0';
     interp->result_len = static_cast<int32_t>(len);
+    zemlo_result_bytes += len;
     return interp->result;
 }
 

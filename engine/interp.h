@@ -100,6 +100,8 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len);
 char *zemloResultBuffer(zemloInterp *interp, size_t len);
 // Counts the calls of zemloSetResult (so eval can tell whether a result was replaced).
 extern uint64_t zemlo_result_serial;
+// Bytes of text copied into results so far (a measure of work, for tests).
+extern uint64_t zemlo_result_bytes;
 // The running proc's name, "root" outside one; C linkage for plug-ins, which
 // end their messages with it.
 extern "C" const char *zemloProcName(zemloInterp *interp);

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "engine/errors.h"
+#include "engine/ops_numbers.h"
 #include "engine/ops_operand.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
@@ -25,138 +26,12 @@ const char *op_name(char **argv)
     return (n[0] == ':' && n[1] == ':') ? n + 2 : n;
 }
 
-uint64_t low_bits_mask(int width)
+// The result of an operator as the text every reader of it sees.
+void result_number(zemloInterp *interp, const OpsNumber &n)
 {
-    return width >= 64 ? ~(uint64_t)0 : (((uint64_t)1 << width) - 1);
-}
-
-int shift_width(int argc, char **argv)
-{
-    if (argc < 4) return 0;
-    int w = crt_atoi(argv[3]);
-    return (w == 8 || w == 16 || w == 32) ? w : 0;
-}
-
-int math_integer(zemloInterp *interp, int argc, char **argv)
-{
-    const char *op = op_name(argv);
-    int64_t a = ops_read_prefixed(argv[1]);
-    int64_t b = ops_read_prefixed(argv[2]);
-    uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
-
-    if (!strcmp(op, "+")) { ops_result_i64(interp, (int64_t)(ua + ub)); return 0; }
-    if (!strcmp(op, "-")) { ops_result_i64(interp, (int64_t)(ua - ub)); return 0; }
-    if (!strcmp(op, "*")) { ops_result_i64(interp, (int64_t)(ua * ub)); return 0; }
-    if (!strcmp(op, "/") || !strcmp(op, "%")) {
-        bool div = op[0] == '/';
-        if (b == 0) {
-            if (div) {
-                zemloSetResult(interp, "0", 0);
-                zemloReportError(interp, "Integer division by zero (%s / %s) at level %i in %s\r\n",
-                                 argv[1], argv[2], ops_level(interp), zemloProcName(interp));
-            } else {
-                zemloReportException(argv[0], "Division by zero");
-            }
-            return 1;
-        }
-        if (a == INT64_MIN && b == -1) {
-            // The processor traps on this quotient; report it as the math fault it is.
-            zemloReportException(argv[0], "Integer math error");
-            return 1;
-        }
-        ops_result_i64(interp, div ? a / b : a % b);
-        return 0;
-    }
-    if (!strcmp(op, "**")) {
-        int64_t v = int64_pow(a, (int)(int32_t)(uint32_t)ub);
-        if (v == INT64_MIN) {
-            zemloReportException(argv[0], "** Math overflow");
-            return 1;
-        }
-        ops_result_i64(interp, v);
-        return 0;
-    }
-    if (!strcmp(op, "<<") || !strcmp(op, ">>")) {
-        if (b < 0) {
-            zemloReportException(argv[0], "Negative shift argument");
-            return 1;
-        }
-        unsigned count = (unsigned)(ub & 0xFF);
-        int w = shift_width(argc, argv);
-        uint64_t v;
-        if (op[0] == '<') {
-            if (w) v = count >= (unsigned)w ? 0 : ops_shl(ua & low_bits_mask(w), count) & low_bits_mask(w);
-            else v = ops_shl(ua, count);
-        } else {
-            if (w) v = (uint64_t)ops_shr_arith(a, count) & low_bits_mask(w);
-            else v = ops_shr_logical(ua, count);
-        }
-        ops_result_u64(interp, v);
-        return 0;
-    }
-    if (!strcmp(op, "&")) { ops_result_i64(interp, (int64_t)(ua & ub)); return 0; }
-    if (!strcmp(op, "|")) { ops_result_i64(interp, (int64_t)(ua | ub)); return 0; }
-    if (!strcmp(op, "^")) { ops_result_i64(interp, (int64_t)(ua ^ ub)); return 0; }
-    if (!strcmp(op, "&&")) { ops_result_i64(interp, (a != 0 && b != 0) ? 1 : 0); return 0; }
-    if (!strcmp(op, "||")) { ops_result_i64(interp, (a != 0 || b != 0) ? 1 : 0); return 0; }
-    ops_result_i64(interp, 0);
-    return 0;
-}
-
-// Bitwise work in real mode reads both texts again as plain decimals.
-double real_bitwise(const char *op, const char *ta, const char *tb)
-{
-    uint64_t a = (uint64_t)crt_atoi64(ta), b = (uint64_t)crt_atoi64(tb);
-    uint64_t v = op[0] == '&' ? (a & b) : op[0] == '|' ? (a | b) : (a ^ b);
-    return (double)(int64_t)v;
-}
-
-double real_shift(const char *op, const char *ta, const char *tb)
-{
-    int64_t a = crt_atoi64(ta);
-    unsigned count = (unsigned)((uint64_t)crt_atoi64(tb) & 0xFF);
-    if (op[0] == '<') return (double)(int64_t)ops_shl((uint64_t)a, count);
-    return (double)ops_shr_arith(a, count);
-}
-
-// real_a: argv[1] is real-looking and va its value; likewise b.
-int math_real(zemloInterp *interp, char **argv, bool real_a, double va, bool real_b, double vb)
-{
-    const char *op = op_name(argv);
-    double a = real_a ? va : (double)ops_read_prefixed(argv[1]);
-    double b = real_b ? vb : (double)ops_read_prefixed(argv[2]);
-    double v = 0.0;
-
-    if (!strcmp(op, "+")) v = a + b;
-    else if (!strcmp(op, "-")) v = a - b;
-    else if (!strcmp(op, "*")) {
-        if (a >= 2147483647.0 && b >= 2147483647.0) {
-            split_product p;
-            split_multiply(a, b, &p);
-            char buf[64];
-            zemloSetResult(interp, format_split_product(&p, buf, sizeof buf), 0);
-            return 0;
-        }
-        v = a * b;
-    } else if (!strcmp(op, "/")) {
-        if (b == 0.0) {
-            zemloSetResult(interp, "0", 0);
-            zemloReportError(interp, "Float division by zero (%s / %s) at level %i in %s\r\n",
-                             argv[1], argv[2], ops_level(interp), zemloProcName(interp));
-            return 1;
-        }
-        v = a / b;
-    } else if (!strcmp(op, "%")) {
-        if (b == 0.0) {
-            zemloReportException(argv[0], "Division by zero");
-            return 1;
-        }
-        v = a - b * (double)ops_trunc_i32(a / b);
-    } else if (!strcmp(op, "**")) v = pow(a, b);
-    else if (op[0] == '&' || op[0] == '|' || op[0] == '^') v = real_bitwise(op, argv[1], argv[2]);
-    else if (!strcmp(op, ">>") || !strcmp(op, "<<")) v = real_shift(op, argv[1], argv[2]);
-    ops_result_real(interp, v);
-    return 0;
+    if (n.kind == OpsNumber::kReal) ops_result_real(interp, n.value);
+    else if (n.kind == OpsNumber::kUnsigned) ops_result_u64(interp, (uint64_t)n.whole);
+    else ops_result_i64(interp, n.whole);
 }
 
 } // namespace
@@ -164,14 +39,19 @@ int math_real(zemloInterp *interp, char **argv, bool real_a, double va, bool rea
 int zemloCommandMath(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
-    double va = 0.0, vb = 0.0;
-    const bool real_a = ops_real_value(argv[1], &va), real_b = ops_real_value(argv[2], &vb);
-    const bool real = real_a || real_b;
+    const OpsMathOperand a = ops_math_operand(argv[1]), b = ops_math_operand(argv[2]);
     try {
-        return real ? math_real(interp, argv, real_a, va, real_b, vb) : math_integer(interp, argc, argv);
+        OpsWords words;
+        words.interp = interp;
+        words.argc = argc;
+        words.argv = argv;
+        OpsNumber n;
+        int rc = ops_math(words, ops_math_op(op_name(argv)), a, b, &n);
+        if (rc == 0) result_number(interp, n);
+        return rc == kOpsAnswered ? 0 : rc;
     } catch (...) {
         zemloPassOnNoMemory();
-        zemloReportException(argv[0], real ? "Float math error" : "Integer math error");
+        zemloReportException(argv[0], a.real || b.real ? "Float math error" : "Integer math error");
         return 1;
     }
 }
@@ -185,46 +65,14 @@ bool has_word_after(int argc, char **argv, int first, const char *word)
     return false;
 }
 
-bool relation_holds(const char *op, int cmp)
-{
-    if (!strcmp(op, "==")) return cmp == 0;
-    if (!strcmp(op, "!=")) return cmp != 0;
-    if (!strcmp(op, "<")) return cmp < 0;
-    if (!strcmp(op, "<=")) return cmp <= 0;
-    if (!strcmp(op, ">")) return cmp > 0;
-    if (!strcmp(op, ">=")) return cmp >= 0;
-    return false;
-}
-
-template <typename T> int three_way(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-const char *empty_braces_as_empty(const char *t)
-{
-    return (!t || !strcmp(t, "{}")) ? "" : t;
-}
-
 } // namespace
 
 int zemloCommandRelational(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
-    const char *a = empty_braces_as_empty(argv[1]);
-    const char *b = empty_braces_as_empty(argv[2]);
-    bool is_unsigned = has_word_after(argc, argv, 3, "-unsigned");
-    int ca = classify_number(a), cb = classify_number(b);
-    int cmp;
-    if (ca == 0 || cb == 0) {
-        cmp = strcmp(a, b);
-    } else if (ca == 2 || cb == 2) {
-        double da = ca == 2 ? crt_atof(a) : (double)ops_read_prefixed(a);
-        double db = cb == 2 ? crt_atof(b) : (double)ops_read_prefixed(b);
-        cmp = three_way(da, db);
-    } else if (is_unsigned) {
-        cmp = three_way((uint64_t)ops_read_prefixed(a), (uint64_t)ops_read_prefixed(b));
-    } else {
-        cmp = three_way(ops_read_prefixed(a), ops_read_prefixed(b));
-    }
-    zemloSetResult(interp, relation_holds(op_name(argv), cmp) ? "1" : "0", 0);
+    const bool holds = ops_compare(ops_relation(op_name(argv)), ops_compare_operand(argv[1]),
+                                   ops_compare_operand(argv[2]), has_word_after(argc, argv, 3, "-unsigned"));
+    zemloSetResult(interp, holds ? "1" : "0", 0);
     return 0;
 }
 

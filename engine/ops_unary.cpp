@@ -14,6 +14,7 @@
 #include "engine/eval.h"
 #include "engine/expr_infix.h"
 #include "engine/ops_arith.h"
+#include "engine/ops_numbers.h"
 #include "engine/ops_operand.h"
 #include "engine/options.h"
 #include "engine/struct_vars.h"
@@ -29,11 +30,6 @@ int report_unknown_type(zemloInterp *interp, const char *cmd, const char *text)
     zemloReportError(interp, "%s: Unknown type %s at level %i in %s\r\n", cmd, text, ops_level(interp),
                      zemloProcName(interp));
     return 1;
-}
-
-bool hex_literal(const char *t)
-{
-    return t[0] == '0' && (t[1] == 'x' || t[1] == 'X') && is_hex_digits(t + 2);
 }
 
 void format_i64(char *buf, size_t n, uint64_t v, bool is_unsigned)
@@ -58,21 +54,16 @@ int zemloCommandNot(zemloInterp *interp, int argc, char **argv, void *)
         if (!is_unsigned) return zemloArityError(interp, argc, argv);
     }
     const char *t = argv[1] ? argv[1] : "";
-    if (!t[0]) {
-        zemloSetResult(interp, "1", 0);
-        return 0;
-    }
-    if (!is_decimal(t) && !hex_literal(t)) {
+    const char *name = argv[0];
+    if (name[0] == ':' && name[1] == ':') name += 2;
+    int64_t r;
+    if (!ops_not_text(name, t, &r)) {
         zemloReportError(interp, "%s: Invalid argument '%s' (expected a number) at level %i in %s\r\n", argv[0],
                          t, ops_level(interp), zemloProcName(interp));
         return 1;
     }
-    int64_t v = ops_read_prefixed(t);
-    const char *name = argv[0];
-    if (name[0] == ':' && name[1] == ':') name += 2;
-    uint64_t r = name[0] == '!' ? (v == 0 ? 1 : 0) : ~(uint64_t)v;
     char buf[32];
-    format_i64(buf, sizeof buf, r, is_unsigned);
+    format_i64(buf, sizeof buf, (uint64_t)r, is_unsigned);
     zemloSetResult(interp, buf, 0);
     return 0;
 }

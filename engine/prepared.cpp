@@ -54,6 +54,7 @@ struct Step {
     bool child_tried = false;
     evalx::CommandMemo memo;          // the command the words named last time
     bool next_plain = false;          // a dispatch followed by a command of plain words
+    bool last = false;                // the dispatch of the script's last command
 };
 
 }  // namespace
@@ -144,13 +145,14 @@ bool prepare_steps(Script &s) {
 }
 
 // Marks each dispatch whose next command is made of plain text only: nothing
-// between the two can read the first one's result.
+// between the two can read the first one's result; and the last command's.
 void mark_plain_successors(Script &s) {
     for (size_t i = 0; i < s.steps.size(); i++) {
         if (s.steps[i].kind != kDispatch) continue;
         size_t j = i + 1;
         while (j < s.steps.size() && s.steps[j].kind == kLiteral) j++;
         s.steps[i].next_plain = j > i + 1 && j < s.steps.size() && s.steps[j].kind == kDispatch;
+        s.steps[i].last = j == i + 1 && j < s.steps.size() && s.steps[j].kind == kEnd;
     }
 }
 
@@ -230,7 +232,8 @@ void account_child(Script &parent, Script &child) {
 
 }  // namespace
 
-Script *lookup(const char *text, int32_t len) {
+Script *lookup(const char *text, int32_t len, bool *again) {
+    if (again) *again = false;
     if (!text || len <= 0 || len > kMaxText) return nullptr;
     Store &st = store();
     Store::Recent &r = st.recent[recent_slot(text)];
@@ -246,6 +249,7 @@ Script *lookup(const char *text, int32_t len) {
         size_t &seen = st.seen[key.hash & 4095];
         if (seen != key.hash) {
             seen = key.hash;
+            if (again) *again = true;
             return nullptr;
         }
         std::unique_ptr<Script> made = make_script(text, len);
@@ -259,6 +263,9 @@ Script *lookup(const char *text, int32_t len) {
     r.script = s;
     return s->readable ? s : nullptr;
 }
+
+void hold(Script *script) { script->running++; }
+void release(Script *script) { script->running--; }
 
 namespace {
 
@@ -280,7 +287,7 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
 
 }  // namespace
 
-int run(zemloInterp *interp, Script *script, short substOnly) {
+int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting) {
     struct Hold {
         Script *s;
         explicit Hold(Script *s) : s(s) { s->running++; }
@@ -307,9 +314,10 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
     const char *text = s.text.data();
     for (Step &st : s.steps) {
         // A result left waiting by the last command is made before anything
-        // that might read it; plain text and a digit command cannot.
+        // that might read it; plain text and a digit command cannot, and the
+        // end decides for itself.
         if (evalx::result_waiting() && st.kind != kLiteral && st.kind != kDigitCommand &&
-            st.kind != kDispatch)
+            st.kind != kDispatch && st.kind != kEnd)
             zemloSettleResult();
         switch (st.kind) {
         case kLiteral:
@@ -349,7 +357,8 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
                 waiting = false;
             }
             if (substOnly) return evalx::subst_only_result(interp, words);
-            evalx::Step r = evalx::dispatch_plain(interp, words, final_code, &st.memo, st.next_plain);
+            const bool offer = st.next_plain || (leave_waiting && st.last);
+            evalx::Step r = evalx::dispatch_plain(interp, words, final_code, &st.memo, offer);
             words.clear();
             if (waiting) zemloSettleResult();
             if (r.stop) {
@@ -362,7 +371,8 @@ int run(zemloInterp *interp, Script *script, short substOnly) {
             evalx::report_parse_error(interp, s.snapshots[static_cast<size_t>(st.snapshot)]);
             return 1;
         case kEnd:
-            zemloSettleResult();
+            // A caller that may not need the result decides about it itself.
+            if (!leave_waiting || final_code != 0) zemloSettleResult();
             return final_code;
         }
     }

@@ -15,12 +15,20 @@ struct Script;
 
 // The prepared form of text[0..len), or NULL when the text is to be read
 // token by token this time (first sight, too long, or a text whose reading
-// depends on what it finds at run time).
-Script *lookup(const char *text, int32_t len);
+// depends on what it finds at run time). *again, when given, tells whether a
+// NULL may turn into a prepared form on a later lookup (first sight only).
+Script *lookup(const char *text, int32_t len, bool *again = nullptr);
+
+// A held script stays kept, whatever the budget, until released: a command
+// that runs it again and again keeps the pointer between its runs.
+void hold(Script *script);
+void release(Script *script);
 
 // Runs a prepared script; the caller has checked and raised the nesting depth
-// as eval does for every script.
-int run(zemloInterp *interp, Script *script, short substOnly);
+// as eval does for every script. leave_waiting: the caller may not need the
+// result, so the last command may leave it waiting past the end (only when
+// the run ends with 0; see zemloEvalLeavingResult).
+int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting = false);
 
 // Bytes the kept scripts take now, and the bound they are held under.
 size_t bytes_held();

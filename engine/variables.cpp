@@ -72,7 +72,12 @@ void orphan_aliases(zemloVar *target) {
         if (a->table == target->table) a->table = nullptr;
         if (a->stack == target->stack) a->stack = nullptr;
         if (a->members == target->members) a->members = nullptr;
-        if (shared) a->type = ZEMLO_VT_AUTO;
+        if (shared) {
+            // A plain value now: a struct's length was a size elsewhere, and
+            // must not count past the alias's own text.
+            a->type = ZEMLO_VT_AUTO;
+            a->length = a->val ? static_cast<int32_t>(strlen(a->val)) : 0;
+        }
         free(a->subscript);
         a->subscript = nullptr;
     }
@@ -572,6 +577,12 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
     }
     write_value(v, value);
     return 0;
+}
+
+bool zemloVarWritable(zemloInterp *interp, const char *name) {
+    if (!interp || !name || !*name || !interp->callframe) return false;
+    const zemloVar *v = zemloGetVar(interp, name, -1);
+    return !v || (!v->is_constant && v->type == ZEMLO_VT_AUTO);
 }
 
 bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {

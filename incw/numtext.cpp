@@ -6,6 +6,8 @@
 
 #include <charconv>
 
+#include "incw/crt_numbers.h"
+
 size_t format_i64(char *buf, int64_t v) {
     auto r = std::to_chars(buf, buf + kIntTextSize - 1, v);
     *r.ptr = '\0';
@@ -28,15 +30,15 @@ const uint64_t kPow10[18] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 
                              1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
                              1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL};
 
-// v with `places` digits after the point, exactly as printf rounds it (the
+// |v| * 10^places rounded to an integer exactly as printf rounds it (the
 // exact binary value, ties to even), for values below 2^63 and at most 17
 // places: v is m * 2^e, so v * 10^places is m * 5^places shifted, which fits
-// in 128 bits. Returns -1 outside that range.
-int fixed_exact(char *buf, size_t size, double v, int places) {
-    if (places > 17 || !(fabs(v) < 9223372036854775808.0)) return -1;
+// in 128 bits. False outside that range.
+bool scaled_exact(double v, int places, unsigned __int128 *out, bool *negative) {
+    if (places < 0 || places > 17 || !(fabs(v) < 9223372036854775808.0)) return false;
     uint64_t bits;
     memcpy(&bits, &v, sizeof bits);
-    const bool negative = bits >> 63;
+    *negative = bits >> 63;
     const int field = static_cast<int>((bits >> 52) & 0x7FF);
     uint64_t m = bits & ((1ULL << 52) - 1);
     int e;
@@ -49,7 +51,7 @@ int fixed_exact(char *buf, size_t size, double v, int places) {
     unsigned __int128 q = static_cast<unsigned __int128>(m) * kPow5[places];  // below 2^93
     int shift = e + places;
     if (shift >= 0) {
-        if (shift > 30) return -1;
+        if (shift > 30) return false;
         q <<= shift;
     } else if (-shift >= 100) {
         q = 0;  // far below half a unit of the last place
@@ -60,6 +62,15 @@ int fixed_exact(char *buf, size_t size, double v, int places) {
         q >>= s;
         if (rest > half || (rest == half && (q & 1))) q++;
     }
+    *out = q;
+    return true;
+}
+
+// The "%.*f" text of v from scaled_exact; -1 outside its range.
+int fixed_exact(char *buf, size_t size, double v, int places) {
+    unsigned __int128 q;
+    bool negative;
+    if (!scaled_exact(v, places, &q, &negative)) return -1;
     uint64_t whole64, frac;
     if (!(q >> 64)) {
         // The usual size: 64-bit division, far cheaper than the 128-bit one.
@@ -128,6 +139,20 @@ int format_real(char *buf, size_t size, double v, int places) {
     memcpy(buf, text.data(), len);
     buf[len] = '\0';
     return static_cast<int>(len);
+}
+
+double fixed_text_value(double v, int places) {
+    unsigned __int128 q;
+    bool negative;
+    if (!isfinite(v) || !scaled_exact(v, places, &q, &negative)) return crt_atof(real_text(v, places).c_str());
+    // The text is the digits of q with the point before the last `places`.
+    // Up to 2^53 the reader divides q by the power of ten, as here; beyond,
+    // it rounds the text correctly, and the text lies within half a unit of
+    // its last place of v, less than half the step between doubles there
+    // (that step is over 10^-places once q passes 2^53), so it reads as v.
+    if (q > (static_cast<unsigned __int128>(1) << 53)) return v;
+    const double r = static_cast<double>(static_cast<uint64_t>(q)) / static_cast<double>(kPow10[places]);
+    return negative ? -r : r;
 }
 
 std::string real_text(double v, int places, int width) {

@@ -26,5 +26,9 @@ int format_fixed(char *buf, size_t size, double v, int places);
 // format_real writes at most size - 1 characters and returns the length.
 int format_real(char *buf, size_t size, double v, int places);
 
+// What crt_atof reads from the text format_real(v, places) writes, found
+// without writing and reading that text where it can be.
+double fixed_text_value(double v, int places);
+
 // The same text of any length, right-aligned in `width` as "%*.*f" does.
 std::string real_text(double v, int places, int width = 0);

@@ -117,6 +117,48 @@ TEST(NumberTexts, RealsAsPrintfFixedWritesThem) {
     EXPECT_EQ(format_fixed(b, 8, 123456789.0, 2), -1);  // does not fit
 }
 
+// The value a real's "%.Nf" text reads back as, found without the text,
+// must be the very double the readers make of that text, and must write the
+// same text again.
+TEST(NumberTexts, RealTextsReadBackWithoutWritingThem) {
+    auto check = [](double v, int places) {
+        const std::string text = real_text(v, places);
+        const double want = crt_atof(text.c_str());
+        const double got = fixed_text_value(v, places);
+        uint64_t a, b;
+        memcpy(&a, &want, sizeof a);
+        memcpy(&b, &got, sizeof b);
+        EXPECT_EQ(a, b) << text << " from " << v << " places " << places;
+        double plain = 0.0;
+        if (isfinite(v) && crt_read_plain_real(text.c_str(), &plain)) {
+            memcpy(&a, &plain, sizeof a);
+            EXPECT_EQ(a, b) << text;
+        }
+        if (isfinite(v)) {
+            EXPECT_EQ(real_text(got, places), text) << v;
+        }
+    };
+    const double edges[] = {0.0, -0.0, 1.0, -1.0, 0.1, -0.1, 0.5, 2.5, 1.0 / 3, 2.675, 7.9999999999999991,
+                            8.0, 8.000000000000002, 9.007199254740991, 9.007199254740993, 9.0072,
+                            4.503599627370496, 4.5035996273704965, 1e-15, 5e-16, 4.999999999999999e-16,
+                            -5e-16, 1e-300, 5e-324, DBL_MAX, -DBL_MAX, 9223372036854775808.0,
+                            0.9999999999999995, 0.9999999999999994, 1.0000000000000002,
+                            123456789.12345679, INFINITY, -INFINITY, NAN};
+    for (double v : edges)
+        for (int places : {0, 6, 15, 17, 20}) check(v, places);
+    std::mt19937_64 gen(15);
+    for (int i = 0; i < 20000; i++) {
+        // Every magnitude, most of all those near the point where the text
+        // keeps fewer digits than the double has.
+        int shift = (int)(gen() % 80) - 60;
+        double v = ldexp((double)(gen() >> 11), shift - 53) * ((gen() & 1) ? -1 : 1);
+        check(v, 15);
+        if (i % 4 == 0) check(v, (int)(gen() % 18));
+    }
+    std::uniform_real_distribution<double> small(-10.0, 10.0);
+    for (int i = 0; i < 20000; i++) check(small(gen), 15);
+}
+
 TEST(NumberTexts, DecimalRealsAsStrtodReadsThem) {
     const char *edges[] = {"0", "-0", "+0", "1", "+1.5", "-2.25e2", ".5", "5.", "0.1",
                            "2.500000000000000", "1e308", "1.7976931348623157e308",

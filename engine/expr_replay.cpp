@@ -1,0 +1,430 @@
+#include "engine/expr_replay.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <memory>
+
+#include "engine/expr_normalise.h"
+#include "engine/expr_operands.h"
+#include "engine/expr_values.h"
+#include "engine/variables.h"
+#include "incw/heapstr.h"
+#include "incw/numtext.h"
+
+namespace exprplan {
+
+namespace {
+
+using exprop::Operand;
+using exprop::OperandView;
+
+// Longest text of a number a step keeps (format_real of the largest double).
+const size_t kNumberText = 400;
+
+// A step's value: a text, or a number whose text is written only when
+// something reads it as text.
+struct StepValue {
+    std::string text;
+    bool value = false;    // a result (passed on as it stands)
+    bool written = true;   // text holds the value's text
+    bool number = false;   // num holds the value
+    OpsNumber num;         // a real is the value its "%.15f" text reads back as
+
+    void reset() {
+        text.clear();
+        value = false;
+        written = true;
+        number = false;
+    }
+};
+
+const std::string &text_of(StepValue &v) {
+    if (!v.written) {
+        char buf[kNumberText];
+        size_t n;
+        if (v.num.kind == OpsNumber::kReal) n = (size_t)format_real(buf, sizeof buf, v.num.value, 15);
+        else if (v.num.kind == OpsNumber::kUnsigned) n = format_u64(buf, (uint64_t)v.num.whole);
+        else n = format_i64(buf, v.num.whole);
+        v.text.assign(buf, n);
+        v.written = true;
+    }
+    return v.text;
+}
+
+// What an operator answers with, as the step's value.
+void put_number(StepValue &v, const OpsNumber &n) {
+    v.value = true;
+    if (n.kind == OpsNumber::kReal && !isfinite(n.value)) {
+        // The text of an infinity or a NaN reads as no such number: it stays text.
+        char buf[kNumberText];
+        v.text.assign(buf, (size_t)format_real(buf, sizeof buf, n.value, 15));
+        v.written = true;
+        v.number = false;
+        return;
+    }
+    v.number = true;
+    v.written = false;
+    v.num = n;
+    if (n.kind == OpsNumber::kReal) v.num.value = fixed_text_value(n.value, 15);
+}
+
+void put_integer(StepValue &v, int64_t whole) {
+    OpsNumber n;
+    n.whole = whole;
+    put_number(v, n);
+}
+
+// An operand of a step that the step reads without eval: a text, a number,
+// or a plain variable's value.
+struct Arg {
+    const std::string *text = nullptr;
+    StepValue *number = nullptr;
+    const LiteralReading *reading = nullptr;  // a literal's readings
+    const std::string *name = nullptr;        // the variable's name
+    zemloVar *var = nullptr;
+};
+
+const char *text_c(const Arg &a) {
+    if (a.var) return a.var->val ? a.var->val : "";
+    if (a.number) return text_of(*a.number).c_str();
+    return a.text->c_str();
+}
+
+// A number's text reads back as the number: an integer's exactly (an
+// unsigned one as its 64-bit pattern), a real's "%.15f" text as the value
+// kept, and neither looks like anything but a number.
+OpsMathOperand math_of(const Arg &a) {
+    if (a.number) {
+        OpsMathOperand o;
+        o.real = a.number->num.kind == OpsNumber::kReal;
+        o.value = a.number->num.value;
+        o.whole = a.number->num.whole;
+        return o;
+    }
+    return a.reading ? a.reading->math : ops_math_operand(text_c(a));
+}
+
+// The same for the relational operators: an integer is of class 1, a real of class 2.
+OpsCompareOperand compare_of(const Arg &a) {
+    if (a.number) {
+        OpsCompareOperand o;
+        o.cls = a.number->num.kind == OpsNumber::kReal ? 2 : 1;
+        o.whole = a.number->num.whole;
+        o.value = a.number->num.value;
+        o.text = nullptr;
+        return o;
+    }
+    return a.reading ? a.reading->compare : ops_compare_operand(text_c(a));
+}
+
+class Replayer {
+public:
+    Replayer(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, StepValue *made)
+        : interp(interp), plan(plan), brackets(brackets), made(made) {}
+    int run_steps();
+    void finish(char **out);
+
+private:
+    zemloInterp *interp;
+    const Plan &plan;
+    const std::vector<std::string> &brackets;
+    StepValue *made;
+    // The last step computed here, whose words and result the frame and the
+    // interpreter do not hold yet.
+    int pending = -1;
+    int64_t room = -2;  // evalx::nesting_room(), once asked
+
+    OperandView view(const Ref &r);
+    Operand get(const Ref &r) {
+        OperandView v = view(r);
+        return Operand{*v.text, v.value};
+    }
+    void flush();
+    void lookup_step(size_t i);
+    void join_step(size_t i);
+    int operator_step(size_t i);
+    bool direct_step(size_t i);
+    bool source(const Ref &r, Arg *a, size_t *len);
+    bool resolve(Arg *a);
+    bool compute(const Step &st, Arg *args, StepValue &out);
+};
+
+OperandView Replayer::view(const Ref &r) {
+    static const std::string kEmpty;
+    const size_t i = (size_t)r.index;
+    switch (r.kind) {
+    case kLiteral: return OperandView{&plan.literals[i], false, plan.literal_kinds[i], &plan.literal_names[i]};
+    case kBracket: return OperandView{&brackets[i], true};
+    case kStep: return OperandView{&text_of(made[i]), made[i].value};
+    default: return OperandView{&kEmpty, false};
+    }
+}
+
+// Leaves in the interpreter what the last step computed here would have left
+// as a command, before anything else could read or replace it. (A command's
+// words leave its frame when it returns, so a step computed here has none to
+// leave there.)
+void Replayer::flush() {
+    if (pending < 0) return;
+    zemloSetResult(interp, text_of(made[pending]).c_str(), 0);
+    pending = -1;
+}
+
+// How run_operator would take operand r, found without looking a variable
+// up yet, and at most what eval's account of copies counts for it (*len).
+// False when only eval can take it.
+bool Replayer::source(const Ref &r, Arg *a, size_t *len) {
+    const size_t i = (size_t)r.index;
+    if (r.kind == kLiteral) {
+        const std::string &t = plan.literals[i];
+        *len = t.size();
+        if (plan.literal_kinds[i] == 1) {
+            a->name = &plan.literal_names[i];
+            return true;
+        }
+        a->text = &t;
+        a->reading = &plan.literal_readings[i];
+        return plan.literal_kinds[i] == 0;
+    }
+    if (r.kind == kBracket) {
+        a->text = &brackets[i];
+        *len = a->text->size();
+        return exprv::ScratchWords::is_inert(*a->text);
+    }
+    if (r.kind != kStep) return false;
+    StepValue &v = made[i];
+    if (v.number) {
+        a->number = &v;
+        *len = kNumberText;
+        return true;
+    }
+    a->text = &v.text;
+    *len = v.text.size();
+    // A bare word that names no variable goes on as written, like a literal.
+    return v.value ? exprv::ScratchWords::is_inert(v.text) : exprop::literal_kind(v.text) == 0;
+}
+
+bool Replayer::resolve(Arg *a) {
+    if (!a->name) return true;
+    zemloVar *v = zemloGetVar(interp, a->name->c_str(), -1);
+    if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
+    a->var = v;
+    return true;
+}
+
+// What the step's command computes from args, into out; false when it would
+// fail or answer with a text no number stands for.
+bool Replayer::compute(const Step &st, Arg *args, StepValue &out) {
+    if (st.direct == kArithmetic) {
+        OpsNumber n;
+        if (ops_math(OpsWords(), st.math, math_of(args[0]), math_of(args[1]), &n) != 0) return false;
+        put_number(out, n);
+        return true;
+    }
+    if (st.direct == kRelational) {
+        OpsCompareOperand a = compare_of(args[0]), b = compare_of(args[1]);
+        if (a.cls == 0 || b.cls == 0) {
+            if (!a.text) a.text = text_c(args[0]);
+            if (!b.text) b.text = text_c(args[1]);
+        }
+        put_integer(out, ops_compare(st.relation, a, b, false) ? 1 : 0);
+        return true;
+    }
+    if (st.direct != kNegation) return false;
+    const StepValue *n = args[0].number;
+    int64_t v;
+    if (n && n->num.kind != OpsNumber::kReal) v = ops_not(st.op, n->num.whole);
+    else if (!ops_not_text(st.op, text_c(args[0]), &v)) return false;
+    put_integer(out, v);
+    return true;
+}
+
+// A step computed here as its command would compute it; false, having done
+// nothing a script could tell, when the command must run.
+bool Replayer::direct_step(size_t i) {
+    const Step &st = plan.steps[i];
+    const int n = (int)st.args.size();
+    if (st.direct == kByCommand || n > 2 || !exprop::operators_untraced(interp) ||
+        plan.checked_epoch != zemlo_command_epoch)
+        return false;
+    Arg args[2];
+    size_t joined = strlen(st.op) + (size_t)n;
+    for (int k = 0; k < n; k++) {
+        size_t len = 0;
+        if (!source(st.args[(size_t)k], &args[k], &len)) return false;
+        joined += len;
+    }
+    // Eval's nesting check, which the command's run would pass: the same
+    // for every step, but for the bytes each adds.
+    if (room < -1) room = evalx::nesting_room();
+    if (room < 0 || (evalx::g_eval_depth != 0 && joined > (uint64_t)room)) return false;
+    for (int k = 0; k < n; k++)
+        if (!resolve(&args[k])) return false;
+    if (!compute(st, args, made[i])) return false;
+    evalx::count_plain_command(interp, st.op);
+    pending = (int)i;
+    return true;
+}
+
+int Replayer::operator_step(size_t i) {
+    if (direct_step(i)) return 0;
+    flush();
+    const Step &st = plan.steps[i];
+    OperandView args[2];
+    int n = 0;
+    for (const Ref &r : st.args)
+        if (n < 2) args[n++] = view(r);
+    int rc = exprop::run_operator(interp, st.op, args, n, const_cast<evalx::CommandMemo *>(&st.memo));
+    if (rc) return rc;
+    made[i].text = zemloResultText(interp);
+    made[i].value = true;
+    return 0;
+}
+
+void Replayer::lookup_step(size_t i) {
+    const Step &st = plan.steps[i];
+    OperandView v = view(st.args[0]);
+    if (v.value || v.text->empty() || (*v.text)[0] != '$') {
+        // finish_lookup without the copies: the text, or the value of the
+        // variable it names when that is not empty.
+        zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
+        const bool named = var && var->val && *var->val;
+        const Ref &r = st.args[0];
+        if (!named && r.kind == kStep && made[(size_t)r.index].number) {
+            made[i] = made[(size_t)r.index];  // the number itself, its text now written
+        } else if (named || !v.text->empty()) {
+            if (named) made[i].text = var->val;
+            else made[i].text = *v.text;
+            made[i].value = named || v.value;
+        }
+        return;
+    }
+    flush();
+    std::vector<Operand> one;
+    exprop::finish_lookup(interp, one, get(st.args[0]));
+    if (!one.empty()) {
+        made[i].text = std::move(one.back().text);
+        made[i].value = one.back().value;
+    }
+}
+
+void Replayer::join_step(size_t i) {
+    StepValue &m = made[i];
+    m.value = true;
+    const Step &st = plan.steps[i];
+    // A group of one number is that number, its text unwritten still.
+    if (st.args.size() == 1 && st.args[0].kind == kStep && made[(size_t)st.args[0].index].number) {
+        m = made[(size_t)st.args[0].index];
+        return;
+    }
+    for (size_t k = 0; k < st.args.size(); k++) {
+        if (k) m.text += ' ';
+        m.text += *view(st.args[k]).text;
+    }
+}
+
+// Runs the steps; 0, or the code that aborts the expression.
+int Replayer::run_steps() {
+    for (size_t i = 0; i < plan.steps.size(); i++) {
+        const Step &st = plan.steps[i];
+        if (st.lookup) {
+            lookup_step(i);
+        } else if (st.join) {
+            join_step(i);
+        } else if (int rc = operator_step(i)) {
+            return rc;
+        }
+    }
+    flush();
+    return 0;
+}
+
+// The value the outermost scanner's operands make.
+void Replayer::finish(char **out) {
+    if (plan.final_stack.size() == 1 && !plan.final_lookup) {
+        heapstr_append(out, view(plan.final_stack[0]).text->c_str(), -1);
+        return;
+    }
+    if (plan.final_stack.size() == 1 && plan.final_lookup) {
+        OperandView v = view(plan.final_stack[0]);
+        if (v.value || v.text->empty() || (*v.text)[0] != '$') {
+            zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
+            const char *t = (var && var->val && *var->val) ? var->val : v.text->c_str();
+            if (*t) heapstr_append(out, t, -1);
+            return;
+        }
+    }
+    std::vector<Operand> stack;
+    for (const Ref &r : plan.final_stack) stack.push_back(get(r));
+    if (plan.final_lookup && !stack.empty()) {
+        Operand top = std::move(stack.back());
+        stack.pop_back();
+        exprop::finish_lookup(interp, stack, std::move(top));
+    }
+    if (!stack.empty()) heapstr_append(out, exprop::join_texts(stack).c_str(), -1);
+}
+
+// The operators must still be the planned commands; that holds until the
+// command table changes.
+bool check_commands(zemloInterp *interp, const Plan &plan) {
+    if (plan.checked_interp == interp && plan.checked_epoch == zemlo_command_epoch) return true;
+    for (const Step &st : plan.steps) {
+        if (st.join || st.lookup) continue;
+        zemloCmd *cmd = evalx::lookup_command(interp, st.op, const_cast<evalx::CommandMemo *>(&st.memo));
+        if (!cmd || !is_planned_handler(cmd->handler)) return false;
+        st.direct = direct_of(cmd->handler, st.args.size());
+        st.math = ops_math_op(st.op);
+        st.relation = ops_relation(st.op);
+    }
+    plan.checked_interp = interp;
+    plan.checked_epoch = zemlo_command_epoch;
+    return true;
+}
+
+void read_literals(const Plan &plan) {
+    if (plan.literal_kinds.size() == plan.literals.size()) return;
+    plan.literal_kinds.clear();
+    plan.literal_names.clear();
+    plan.literal_readings.clear();
+    for (const std::string &l : plan.literals) {
+        plan.literal_kinds.push_back(exprop::literal_kind(l));
+        plan.literal_names.push_back(plan.literal_kinds.back() == 1 ? l.substr(1) : std::string());
+        LiteralReading r;
+        r.math = ops_math_operand(l.c_str());
+        r.compare = ops_compare_operand(l.c_str());
+        plan.literal_readings.push_back(r);
+    }
+}
+
+}  // namespace
+
+bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, int depth,
+            char **out, int *err) {
+    if (brackets.size() != plan.brackets || depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH) return false;
+    if (!check_commands(interp, plan)) return false;
+    read_literals(plan);
+    // The step values of each replay now running keep their buffers from one
+    // replay to the next, so a warm replay allocates nothing.
+    static std::vector<std::unique_ptr<std::vector<StepValue>>> *pool =
+        new std::vector<std::unique_ptr<std::vector<StepValue>>>();
+    static size_t replays_running = 0;
+    struct Running {
+        Running() { replays_running++; }
+        ~Running() { replays_running--; }
+    } running;
+    while (pool->size() < replays_running) pool->emplace_back(new std::vector<StepValue>());
+    std::vector<StepValue> &slots = *(*pool)[replays_running - 1];
+    if (slots.size() < plan.steps.size()) slots.resize(plan.steps.size());
+    for (size_t i = 0; i < plan.steps.size(); i++) slots[i].reset();
+    Replayer r(interp, plan, brackets, slots.data());
+    if (int rc = r.run_steps()) {
+        interp->last_code = rc;
+        *err = rc;
+        return true;
+    }
+    r.finish(out);
+    return true;
+}
+
+}  // namespace exprplan

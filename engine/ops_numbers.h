@@ -1,0 +1,79 @@
+// The operators' work on numbers already read from their words: what the
+// arithmetic, relational and `!`/`~` commands compute, shared by those
+// commands and by the replay of a kept expression, which hands each result
+// to the next operator as a number instead of writing and reading its text.
+#pragma once
+
+#include <stdint.h>
+
+struct zemloInterp;
+
+// An operand of the arithmetic operators as zemloCommandMath reads its word:
+// real when the word looks real (with the value), else the integer its radix
+// prefix gives.
+struct OpsMathOperand {
+    bool real = false;
+    double value = 0.0;
+    int64_t whole = 0;
+};
+OpsMathOperand ops_math_operand(const char *text);
+
+// What an arithmetic operator name does with integers and with reals: a name
+// can do different things in the two ("&&" is bitwise on reals).
+enum OpsMathKind : uint8_t {
+    kOpsNone, kOpsAdd, kOpsSub, kOpsMul, kOpsDiv, kOpsMod, kOpsPow, kOpsShl, kOpsShr,
+    kOpsAnd, kOpsOr, kOpsXor, kOpsLogicalAnd, kOpsLogicalOr
+};
+struct OpsMathOp {
+    OpsMathKind whole = kOpsNone, real = kOpsNone;
+};
+// The operator a name stands for (a leading "::" already taken off).
+OpsMathOp ops_math_op(const char *name);
+
+// The number an operator answers with: an integer written signed or (after a
+// shift) unsigned, or a real written with "%.15f".
+struct OpsNumber {
+    enum Kind : uint8_t { kSigned, kUnsigned, kReal } kind = kSigned;
+    int64_t whole = 0;
+    double value = 0.0;
+};
+
+// The words of the command that computes, for what only they give: its
+// messages, a shift width, and the texts that bitwise work on reals reads
+// again as integers. Without words (argv NULL) each such case is declined.
+struct OpsWords {
+    zemloInterp *interp = nullptr;
+    int argc = 3;
+    char **argv = nullptr;
+};
+
+const int kOpsDeclined = -1;  // needs the words
+const int kOpsAnswered = 2;   // the result, a text of another form, is set
+
+// Computes `op a b`: 0 with *out; 1 when it fails (reported); kOpsAnswered
+// or kOpsDeclined as above.
+int ops_math(const OpsWords &words, OpsMathOp op, const OpsMathOperand &a, const OpsMathOperand &b,
+             OpsNumber *out);
+
+// An operand of the relational operators as zemloCommandRelational reads its
+// word ("{}" reads as empty): cls 0 is no number, 1 an integer, 2 a real.
+struct OpsCompareOperand {
+    int8_t cls = 0;
+    int64_t whole = 0;
+    double value = 0.0;
+    const char *text = "";
+};
+OpsCompareOperand ops_compare_operand(const char *text);
+
+enum OpsRelation : uint8_t { kRelNone, kRelEq, kRelNe, kRelLt, kRelLe, kRelGt, kRelGe };
+OpsRelation ops_relation(const char *name);
+
+// Whether `a rel b` holds. The texts are read only when an operand is no
+// number; is_unsigned compares integers as unsigned.
+bool ops_compare(OpsRelation rel, const OpsCompareOperand &a, const OpsCompareOperand &b, bool is_unsigned);
+
+// What `!` or `~` (name, without "::") answers for an integer operand.
+int64_t ops_not(const char *name, int64_t v);
+// The same for a word: true with *out, false when the word is no number
+// (decimal or 0x hexadecimal) the command accepts.
+bool ops_not_text(const char *name, const char *text, int64_t *out);
