@@ -122,20 +122,23 @@ std::string read(const Reader &r, const std::string &name) {
 // Expands U(name) to a use of the reader on name's value, K(name) to the
 // check that name keeps the reader's elements, and C(name) to the check that
 // the reader answers as it does on a copy of the value in a variable of its
-// own (split anew: never split before).
+// own (split anew: never split before); E(name) likewise, an error included.
 std::string expand(const std::string &script, const Reader &r) {
     std::string out;
     for (size_t i = 0; i < script.size(); i++) {
         char c = script[i];
-        if (strchr("UKC", c) && i + 1 < script.size() && script[i + 1] == '(') {
+        if (strchr("UKCE", c) && i + 1 < script.size() && script[i + 1] == '(') {
             size_t close = script.find(')', i);
             std::string name = script.substr(i + 2, close - i - 2);
             if (c == 'K')
                 out += std::string("same [kept ") + name + " " + r.splitter + "] 1";
             else if (c == 'U')
                 out += "set _ " + read(r, name);
-            else
+            else if (c == 'C')
                 out += "set _f $" + name + "; same " + read(r, name) + " " + read(r, "_f");
+            else
+                out += "set _f $" + name + "; same [list [catch {set _a " + read(r, name) + "} _r] $_r] [list [catch {set _a " +
+                       read(r, "_f") + "} _r] $_r]";
             i = close;
             continue;
         }
@@ -239,12 +242,33 @@ TEST(KeptLists, ReadersHoldTheElementsTheyWereGiven) {
         {"set l {a b c}; lindex $l [cp_poke l 0 Z; expr 0]", "a"},
         {"set l {a b c}; llength $l; set o {}; foreach x $l {foreach y $l {append o $x$y}; lappend l d}; set o",
          "aaabacbabbbcbdcacbcccdcd"},
+        // The variable goes with its frame while its elements are read.
+        {"proc f1 {} {set l {a b c}; llength $l; llength $l; foreach e $l {return $e}}; f1", "a"},
+        {"proc f2 {} {set l {a b c}; llength $l; llength $l; lindex $l [unset l; expr 1]}; f2", "b"},
+        {"proc f3 {} {set m {a b c}; llength $m; llength $m; set o {}; foreach e $m {append o $e; unset m; set m {z}}; "
+         "list $o $m [llength $m] [llength $m] [lindex $m 0]}; f3",
+         "abc z 1 1 z"},
+        {"proc f4 {} {upvar l y; llength $y; llength $y; lindex $y [uplevel 1 {unset l}; expr 1]}; set l {a b c}; f4",
+         "b"},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
         EXPECT_EQ(t.result(), c.want) << c.script;
     }
     t.eval("lib zemlo_cplug -unload -nocomplain");
+}
+
+// The readers answer from kept elements as from the text, whatever its shape.
+TEST(KeptLists, EveryShapeOfListReadsAsItsText) {
+    const char *const kShapes[] = {
+        "a {} b c",        "a \"\" b c",        "{a b} \"c d\" c g\\ h", "x \"q\"\r\ny c",
+        "a\n\nb {c\nd} c", " \t a  c\tb\t ",   "{} {} c {}",           "c\\ d e\\",
+        "[x [y] z] c w",   "{a {b c}} {c} d",   "\\{ c \\}",            "  ",
+    };
+    std::vector<std::string> scripts;
+    for (const char *shape : kShapes)
+        scripts.push_back(std::string("set l {") + shape + "}; E(l); E(l); E(l)");
+    run_for_every_reader("", scripts);
 }
 
 // A text split once keeps nothing; split again by the same splitter, it
