@@ -1,4 +1,5 @@
 // list, args, llength, lcount, lindex, lrange and lassign.
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -15,6 +16,7 @@
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 
 using listcmd::Elements;
 
@@ -28,9 +30,8 @@ int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
 
 int zemloCommandLLength(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 2) return zemloArityError(interp, argc, argv);
-    char buf[16];
-    const int n = zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr);
-    snprintf(buf, sizeof buf, "%d", n);
+    char buf[kIntTextSize];
+    format_i64(buf, zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr));
     zemloSetResult(interp, buf, 0);
     return 0;
 }
@@ -140,6 +141,14 @@ int lindex_end(zemloInterp *interp, char **argv) {
     return 0;
 }
 
+// An index word of letters, digits and signs alone splits into itself.
+bool single_index(const char *w) {
+    if (!*w) return false;
+    for (; *w; w++)
+        if (!isalnum(static_cast<unsigned char>(*w)) && *w != '-' && *w != '+') return false;
+    return true;
+}
+
 int lindex(zemloInterp *interp, int argc, char **argv) {
     if (argc == 2) {
         zemloSetResult(interp, argv[1], 0);
@@ -153,17 +162,19 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
     bool out_of_range = false;
     for (int w = 2; w < argc; w++) {
         Elements indices;
-        listcmd::split_list(argv[w], indices, 0);
-        if (indices.count == 0) {
+        const char *single = single_index(argv[w]) ? argv[w] : nullptr;
+        if (!single) listcmd::split_list(argv[w], indices, 0);
+        const int count = single ? 1 : indices.count;
+        if (count == 0) {
             zemloSetResult(interp, argv[1], 0);
             return 0;
         }
-        if (!is_numeric_chars(indices.at(0))) {
+        if (!is_numeric_chars(single ? single : indices.at(0))) {
             zemloSetResult(interp, "", 0);
             return 1;
         }
-        for (int k = 0; k < indices.count && !out_of_range; k++) {
-            int step = descend(list, source, indices.at(k), current);
+        for (int k = 0; k < count && !out_of_range; k++) {
+            int step = descend(list, source, single ? single : indices.at(k), current);
             if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
             if (step >= 0) {
                 list = current.c_str();
