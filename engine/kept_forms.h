@@ -19,9 +19,14 @@
 #include <stdint.h>
 
 struct zemloVar;
+struct zemloKeptList;
 
 enum zemloKeptKind {
     ZEMLO_KEPT_PROBE = 1,  // the value's byte count: the verifier's and the tests' form
+    // The elements one list splitter makes of the text: ZEMLO_KEPT_SPLIT plus
+    // the splitter (a zemloSplitter, engine/lists.h; engine/kept_lists.h).
+    ZEMLO_KEPT_SPLIT = 16,
+    ZEMLO_KEPT_SPLIT_LAST = 16 + 3,
 };
 
 struct zemloKept {
@@ -32,7 +37,8 @@ struct zemloKept {
     uint64_t epoch;    // zemlo_raw_epoch then
     uint64_t hash;     // verifying builds: hash of the value's bytes then
     union {
-        size_t bytes;  // ZEMLO_KEPT_PROBE
+        size_t bytes;         // ZEMLO_KEPT_PROBE
+        zemloKeptList *list;  // ZEMLO_KEPT_SPLIT..ZEMLO_KEPT_SPLIT_LAST
     } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };
 
@@ -50,6 +56,8 @@ zemloKept *zemloKeptFind(zemloVar *v, int kind);
 // fill, in place of any form of that kind v had. NULL when none may be made
 // now: no memory, or code that may write records directly is running.
 zemloKept *zemloKeptMake(zemloVar *v, int kind);
+// Frees the form k that v keeps.
+void zemloKeptDrop(zemloVar *v, zemloKept *k);
 // Frees every form v keeps.
 void zemloKeptDropAll(zemloVar *v);
 
