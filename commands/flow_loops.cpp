@@ -10,6 +10,7 @@
 #include "commands/flow.h"
 #include "commands/flow_util.h"
 #include "engine/expr_infix.h"
+#include "engine/kept_lists.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -30,7 +31,8 @@ struct SplitWords {
 };
 
 struct ForeachPair {
-    std::unique_ptr<SplitWords> vars, values;
+    std::unique_ptr<SplitWords> vars;
+    std::unique_ptr<zemloListSplit> values;  // kept ones when the word is a variable's value
     int pos = 1; // 1-based position of the next value
 };
 
@@ -89,7 +91,8 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
     for (int i = 1; i < body_index; i += 2) {
         ForeachPair p;
         p.vars.reset(new SplitWords(argv[i], 0));
-        p.values.reset(new SplitWords(argv[i + 1], 1));
+        p.values.reset(new zemloListSplit);
+        zemloSplitKept(zemloWordVar(interp, argv, i + 1), argv[i + 1], ZEMLO_SPLIT_LIST_EMPTY, *p.values);
         if (p.values->count > lmax) lmax = p.values->count;
         if (p.vars->count > vmax) vmax = p.vars->count;
         int64_t need = vmax > 0 ? (lmax + vmax - 1) / vmax : 0;

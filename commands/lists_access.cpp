@@ -1,4 +1,5 @@
 // list, args, llength, lcount, lindex, lrange and lassign.
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -9,11 +10,13 @@
 #include "commands/lists_util.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
+#include "incw/numtext.h"
 
 using listcmd::Elements;
 
@@ -27,8 +30,8 @@ int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
 
 int zemloCommandLLength(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 2) return zemloArityError(interp, argc, argv);
-    char buf[16];
-    snprintf(buf, sizeof buf, "%d", zemloListCount(argv[1]));
+    char buf[kIntTextSize];
+    format_i64(buf, zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr));
     zemloSetResult(interp, buf, 0);
     return 0;
 }
@@ -90,27 +93,27 @@ namespace {
 
 const int kQuoteEol = -2;
 
-// One level down: the element at index of the current text, or the text
+// One level down from the list text (source: the variable whose whole value
+// it is, or NULL): current becomes the element at index, or the text
 // unbraced when it holds one element or none (its remaining indices unused).
 // Returns 1 on descending, 0 when the word is used up, kQuoteEol on a
 // quoted element before a line end, -1 when the index is out of range.
-int descend(std::string &current, const char *index) {
+int descend(const char *text, zemloVar *source, const char *index, std::string &current) {
     int qe = 0;
-    char **none = nullptr;
-    int count = zemloSplitList(current.c_str(), &none, &qe, 1, 1);
+    Elements e;
+    listcmd::split_list(text, e, 1, &qe, source);
     if (qe) return kQuoteEol;
-    if (count > 1) {
-        Elements e;
-        listcmd::split_list(current.c_str(), e, 1, &qe);
-        if (qe) return kQuoteEol;
+    if (e.count > 1) {
         int i = crt_atol(index);
         if (i < 0 || i >= e.count) return -1;
         current = e.at(i);
         return 1;
     }
-    std::vector<char> buf(current.begin(), current.end());
-    buf.push_back('\0');
-    if (zemloListUnbrace(buf.data(), 1)) current = buf.data();
+    std::vector<char> buf(text, text + strlen(text) + 1);
+    if (zemloListUnbrace(buf.data(), 1))
+        current = buf.data();
+    else if (text != current.c_str())
+        current = text;
     return 0;
 }
 
@@ -123,7 +126,7 @@ int quote_eol_error(zemloInterp *interp, const char *name) {
 int lindex_end(zemloInterp *interp, char **argv) {
     Elements e;
     int qe = 0;
-    listcmd::split_list(argv[1], e, 1, &qe);
+    listcmd::split_list(argv[1], e, 1, &qe, zemloWordVar(interp, argv, 1));
     if (qe) return quote_eol_error(interp, argv[0]);
     zemloSetResult(interp, "", 0);
     if (e.count == 0) return 1;
@@ -138,33 +141,50 @@ int lindex_end(zemloInterp *interp, char **argv) {
     return 0;
 }
 
+// An index word of letters, digits and signs alone splits into itself.
+bool single_index(const char *w) {
+    if (!*w) return false;
+    for (; *w; w++)
+        if (!isalnum(static_cast<unsigned char>(*w)) && *w != '-' && *w != '+') return false;
+    return true;
+}
+
 int lindex(zemloInterp *interp, int argc, char **argv) {
     if (argc == 2) {
         zemloSetResult(interp, argv[1], 0);
         return 0;
     }
     if (listcmd::begins_end(argv[2], true)) return lindex_end(interp, argv);
-    std::string current = argv[1];
+    // The list the indices go down into: the word itself until the first step.
+    const char *list = argv[1];
+    zemloVar *source = zemloWordVar(interp, argv, 1);
+    std::string current;
     bool out_of_range = false;
     for (int w = 2; w < argc; w++) {
         Elements indices;
-        listcmd::split_list(argv[w], indices, 0);
-        if (indices.count == 0) {
+        const char *single = single_index(argv[w]) ? argv[w] : nullptr;
+        if (!single) listcmd::split_list(argv[w], indices, 0);
+        const int count = single ? 1 : indices.count;
+        if (count == 0) {
             zemloSetResult(interp, argv[1], 0);
             return 0;
         }
-        if (!is_numeric_chars(indices.at(0))) {
+        if (!is_numeric_chars(single ? single : indices.at(0))) {
             zemloSetResult(interp, "", 0);
             return 1;
         }
-        for (int k = 0; k < indices.count && !out_of_range; k++) {
-            int step = descend(current, indices.at(k));
+        for (int k = 0; k < count && !out_of_range; k++) {
+            int step = descend(list, source, single ? single : indices.at(k), current);
             if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
+            if (step >= 0) {
+                list = current.c_str();
+                source = nullptr;
+            }
             if (step < 0) out_of_range = true;
             if (step == 0) break;
         }
     }
-    zemloSetResult(interp, out_of_range ? "" : current.c_str(), 0);
+    zemloSetResult(interp, out_of_range ? "" : list, 0);
     return 0;
 }
 
@@ -184,7 +204,7 @@ int lrange(zemloInterp *interp, char **argv) {
         return 0;
     }
     Elements e;
-    listcmd::split_words(argv[1], e);
+    listcmd::split_words(argv[1], e, zemloWordVar(interp, argv, 1));
     long n = e.count;
     long last;
     if (!listcmd::begins_end(argv[3], false)) {
@@ -224,7 +244,7 @@ int zemloCommandLAssign(zemloInterp *interp, int argc, char **argv, void *) {
         for (int i = 2; i < argc; i++)
             if (listcmd::refuse_const(interp, argv[0], argv[i])) return 1;
         Elements e;
-        listcmd::split_list(argv[1], e, 1);
+        listcmd::split_list(argv[1], e, 1, nullptr, zemloWordVar(interp, argv, 1));
         int vars = argc - 2;
         for (int i = 0; i < vars; i++) set_var(interp, argv[i + 2], i < e.count ? e.at(i) : "{}");
         if (e.count > vars) {

@@ -8,6 +8,7 @@
 #include "commands/lists_util.h"
 #include "commands/lists.h"
 #include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -96,7 +97,7 @@ int search(zemloInterp *interp, int argc, char **argv) {
     }
     const char *pattern = argv[at + 1];
     Elements e;
-    listcmd::split_list(argv[at], e, 1);
+    listcmd::split_list(argv[at], e, 1, nullptr, zemloWordVar(interp, argv, at));
     long start = o.start;
     if (e.count > 0 && start > e.count - 1) start = e.count - 1;
     // The searched part, sorted on request; indices are relative to start.

@@ -11,6 +11,7 @@
 #include "commands/lists.h"
 #include "commands/subroutines.h"
 #include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/list_sort.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
@@ -35,7 +36,8 @@ int zemloCommandLSort(zemloInterp *interp, int argc, char **argv, void *) {
         zemloVar *v = zemloGetVar(interp, argv[1], -1);
         // Sorting reads the value and changes nothing: no copy of it is needed.
         const char *list = v ? (v->val ? v->val : "") : argv[1];
-        char *sorted = zemloSortList(list, order, nocase, integer, real);
+        zemloVar *source = v ? (v->type == ZEMLO_VT_AUTO ? v : nullptr) : zemloWordVar(interp, argv, 1);
+        char *sorted = zemloSortList(list, order, nocase, integer, real, source);
         zemloSetResult(interp, sorted ? sorted : "", 0);
         heapstr_free(&sorted);
         return 0;
@@ -74,7 +76,7 @@ int zemloCommandLRand(zemloInterp *interp, int argc, char **argv, void *) {
     bool norepeat = argc > 2;
     return listcmd::guarded(argv[0], [&] {
         Elements e;
-        listcmd::split_list(argv[1], e, 1);
+        listcmd::split_list(argv[1], e, 1, nullptr, zemloWordVar(interp, argv, 1));
         if (e.count == 0) {
             zemloSetResult(interp, "", 0);
             return 0;

@@ -11,12 +11,13 @@ namespace listcmd {
 
 int level(zemloInterp *interp) { return (interp && interp->callframe) ? interp->callframe->level : 0; }
 
-Elements::~Elements() { argv_free(&items, count); }
+void split_words(const char *text, Elements &out, zemloVar *source) {
+    zemloSplitKept(source, text, ZEMLO_SPLIT_WORDS, out);
+}
 
-void split_words(const char *text, Elements &out) { out.count = TclTokenised3(text, &out.items, 0); }
-
-void split_list(const char *text, Elements &out, short keep_empty, int *quote_eol) {
-    out.count = zemloSplitList(text, &out.items, quote_eol, 0, keep_empty);
+void split_list(const char *text, Elements &out, short keep_empty, int *quote_eol, zemloVar *source) {
+    zemloSplitKept(source, text, keep_empty ? ZEMLO_SPLIT_LIST_EMPTY : ZEMLO_SPLIT_LIST, out);
+    if (quote_eol) *quote_eol = out.quote_eol;
 }
 
 void split_lines(const char *text, Elements &out) { out.count = zemloSplitListLines(text, &out.items, 0); }

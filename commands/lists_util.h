@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/interp.h"
+#include "engine/kept_lists.h"
 #include "engine/value_limits.h"
 
 namespace listcmd {
@@ -12,22 +13,16 @@ namespace listcmd {
 // The current frame's level, for the " at level %i in %s" tail of messages.
 int level(zemloInterp *interp);
 
-// One split of a list text into owned elements, released on every path.
-struct Elements {
-    char **items = nullptr;
-    int count = 0;
-    Elements() = default;
-    ~Elements();
-    Elements(const Elements &) = delete;
-    Elements &operator=(const Elements &) = delete;
-    const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
-};
+// One split of a list text, released on every path: the splitter's own
+// elements, or ones kept for the variable the text came from (read-only).
+using Elements = zemloListSplit;
 
-// The three list tokenisers, each filling a fresh Elements.
-void split_words(const char *text, Elements &out);                     // TclTokenised3
-void split_list(const char *text, Elements &out, short keep_empty,     // zemloSplitList
-                int *quote_eol = nullptr);
-void split_lines(const char *text, Elements &out);                     // zemloSplitListLines
+// The three list tokenisers, each filling a fresh Elements; source: the
+// variable whose whole value text is (zemloWordVar), or NULL.
+void split_words(const char *text, Elements &out, zemloVar *source = nullptr);  // TclTokenised3
+void split_list(const char *text, Elements &out, short keep_empty,             // zemloSplitList
+                int *quote_eol = nullptr, zemloVar *source = nullptr);
+void split_lines(const char *text, Elements &out);                              // zemloSplitListLines
 
 // "{e}" when e holds a blank or a tab, else e itself.
 void put_braced(std::string &out, const char *e);

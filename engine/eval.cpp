@@ -21,6 +21,7 @@
 #include "engine/dictionaries.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/kept_forms.h"
 #include "engine/lists.h"
 #include "engine/options.h"
 #include "engine/setvar.h"
@@ -115,7 +116,19 @@ JoinMode join_mode(int prev, int type, bool &expand) {
     return (prev == PT_SEP || prev == PT_EOL) ? kNewWord : kAppend;
 }
 
-void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len) {
+void Words::add_value(const char *text, size_t len, zemloVar *var) {
+    add(text, len);
+    // Only a plain value's text is the value itself.
+    if (!var || (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST)) return;
+    WordSource &s = src[static_cast<size_t>(count - 1)];
+    s.var = var;
+    s.serial = var->text_serial;
+    s.epoch = zemlo_raw_epoch;
+    s.records = zemlo_var_list_serial;
+}
+
+void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len,
+               zemloVar *source) {
     if (mode == kExpand) {
         std::string t(text, len);
         zemloSetResult(interp, t.c_str(), 0);
@@ -131,7 +144,7 @@ void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *tex
         return;
     }
     if (mode == kNewWord)
-        words.add(text, len);
+        words.add_value(text, len, source);
     else
         words.append(text, len);
 }
@@ -207,12 +220,13 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
             text.assign(p.start, static_cast<size_t>(token_len));
             const char *direct = nullptr;
             size_t direct_len = 0;
-            if (substitute_var(interp, p, text, varbuf, &direct, &direct_len) != 0) return 1;
+            zemloVar *source = nullptr;
+            if (substitute_var(interp, p, text, varbuf, &direct, &direct_len, &source) != 0) return 1;
             if (!direct) {
                 direct = varbuf.data();
                 direct_len = varbuf.size();
             }
-            join_text(interp, words, join_mode(prev, type, expand), direct, direct_len);
+            join_text(interp, words, join_mode(prev, type, expand), direct, direct_len, source);
             continue;
         }
         join_text(interp, words, join_mode(prev, type, expand), p.start, static_cast<size_t>(token_len));
@@ -357,7 +371,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
             if (i == 0 || !vars || !vars[i])
                 words.add(in[i], lens[i]);
             else if (vars[i]->val)
-                words.add(vars[i]->val, strlen(vars[i]->val));
+                words.add_value(vars[i]->val, strlen(vars[i]->val), vars[i]);
             else
                 words.add("", 0);
         }

@@ -76,3 +76,11 @@ bool zemloResultWaiting(void);
 // handler that was offered may pass the offer on to the script it ends with
 // (zemloEvalLeavingResult), whose result becomes its own.
 bool zemloTakeResultOffer(char **argv);
+
+// For a handler while it runs: the variable whose whole value argv[i] is,
+// when eval made that word of exactly one reference to a plain variable
+// ("$l", not "$l$m", "${l}x", "$a(1)" or a struct field) and the variable
+// still holds that very text (no record was freed since either); else NULL.
+// A handler asks before it edits argv[i] in place, and uses the answer only
+// until it changes a variable or runs a script.
+zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i);

@@ -13,6 +13,7 @@
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
 #include "engine/handler_run.h"
+#include "engine/kept_forms.h"
 #include "engine/ops_unary.h"
 #include "engine/options.h"
 #include "engine/setvar.h"
@@ -183,6 +184,35 @@ struct WaitingResult {
 
 bool g_result_waits = false;
 
+namespace {
+
+// The words of the handler running now, for zemloWordVar.
+struct Running {
+    const zemloInterp *interp = nullptr;
+    const Words *words = nullptr;
+} g_running;
+
+// Makes words the running ones while it lives.
+struct RunningWords {
+    Running outer = g_running;
+    RunningWords(const zemloInterp *interp, const Words *words) { g_running = Running{interp, words}; }
+    ~RunningWords() { g_running = outer; }
+    RunningWords(const RunningWords &) = delete;
+    RunningWords &operator=(const RunningWords &) = delete;
+};
+
+// Which running word w is the start of; -1 when none.
+int running_word(const Words &words, const char *w, int hint) {
+    if (w < words.buf || w >= words.buf + words.size) return -1;
+    const size_t off = static_cast<size_t>(w - words.buf);
+    if (hint >= 0 && hint < words.count && words.start[static_cast<size_t>(hint)] == off) return hint;
+    for (int k = 0; k < words.count; k++)
+        if (words.start[static_cast<size_t>(k)] == off) return k;
+    return -1;
+}
+
+}  // namespace
+
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
     return find_command(interp, name, memo);
 }
@@ -200,6 +230,25 @@ bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) 
 }
 
 }  // namespace evalx
+
+zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i) {
+    const evalx::Running &r = evalx::g_running;
+    if (!argv || i < 0 || !r.words || r.interp != interp) return nullptr;
+    const int k = evalx::running_word(*r.words, argv[i], i);
+    if (k < 0) return nullptr;
+    const evalx::WordSource &s = r.words->src[static_cast<size_t>(k)];
+    zemloVar *v = s.var;
+    if (!v || s.records != zemlo_var_list_serial || s.epoch != zemlo_raw_epoch || v->text_serial != s.serial ||
+        !v->val)
+        return nullptr;
+    if (zemlo_kept_verifying && strcmp(v->val, argv[i]) != 0) {
+        fprintf(stderr, "word %d is not the value of variable '%s' it is said to come from\n", i,
+                v->name ? v->name : "");
+        fflush(stderr);
+        abort();
+    }
+    return v;
+}
 
 int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len) {
     using evalx::g_waiting;
@@ -284,11 +333,13 @@ Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandM
                         ? nullptr
                         : remembered(interp, memo, name);
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
+    RunningWords running(interp, &words);
     return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);
 }
 
 int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv) {
     int final_code = 0;
+    RunningWords running(interp, nullptr);  // words of no eval: none has a source
     Step r = run_counted(interp, cmd, argc, argv, false, final_code);
     return r.stop ? r.code : final_code;
 }
@@ -304,6 +355,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     if (words.count == 0) return go_on();
     char **argv = words.argv();
     int argc = words.count;
+    RunningWords running(interp, &words);
     // A "::" command runs in the root frame; the frame comes back however
     // the command ends.
     struct Restore {

@@ -24,6 +24,16 @@ struct Script;
 
 namespace evalx {
 
+// Where a word came from: the variable whose whole value it is (a word made
+// of exactly one reference to a plain variable), NULL for any other word,
+// and what tells that the variable still holds that text (zemloWordVar).
+struct WordSource {
+    zemloVar *var = nullptr;
+    uint64_t serial = 0;   // var's text serial when the word was made
+    uint64_t epoch = 0;    // zemlo_raw_epoch then
+    uint64_t records = 0;  // zemlo_var_list_serial then: no record freed since
+};
+
 // The words of the command being assembled, one after another in one
 // buffer, each ending in a NUL. The buffer keeps its size from one command
 // to the next, so a command allocates nothing once warm. A handler may
@@ -32,6 +42,7 @@ struct Words {
     char *buf = nullptr;
     size_t size = 0, room = 0;
     std::vector<size_t> start;
+    std::vector<WordSource> src;
     std::vector<char *> ptrs;
     int count = 0;
 
@@ -45,16 +56,23 @@ struct Words {
         size = 0;
     }
     void add(const char *text, size_t len) {
-        if (count == static_cast<int>(start.size())) start.push_back(0);
+        if (count == static_cast<int>(start.size())) {
+            start.push_back(0);
+            src.emplace_back();
+        }
+        src[static_cast<size_t>(count)].var = nullptr;
         start[static_cast<size_t>(count++)] = size;
         put(text, len);
     }
+    // A word that is the whole value of var (its text, len bytes).
+    void add_value(const char *text, size_t len, zemloVar *var);
     // Adds to the last word (a new one when there is none).
     void append(const char *text, size_t len) {
         if (count == 0) {
             add(text, len);
             return;
         }
+        src[static_cast<size_t>(count - 1)].var = nullptr;  // no longer one value whole
         size--;  // over the last word's NUL
         put(text, len);
     }
@@ -131,9 +149,11 @@ struct DepthGuard {
 int eval_fault(zemloInterp *interp);
 
 // How a piece of text joins the command: a word of its own, the end of the
-// word before it, or (after {*}) a list of words.
+// word before it, or (after {*}) a list of words. source: the variable whose
+// whole value text is, when it is one (substitute_var's *source).
 enum JoinMode : uint8_t { kNewWord, kAppend, kExpand };
-void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len);
+void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len,
+               zemloVar *source = nullptr);
 
 // The join mode eval gives a token, from the type before it and its own, with
 // the {*} flag updated as eval updates it.
@@ -143,9 +163,10 @@ JoinMode join_mode(int prev, int type, bool &expand);
 // else 1 (reported).
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out);
 // The same, but a plain variable's value is handed back where it stands
-// (*direct, *direct_len; valid until anything else runs) instead of copied.
+// (*direct, *direct_len; valid until anything else runs) instead of copied;
+// *source, when asked, is then that variable (else NULL).
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
-                   const char **direct, size_t *direct_len);
+                   const char **direct, size_t *direct_len, zemloVar **source = nullptr);
 
 // A command name found once, kept while the command table is unchanged.
 struct CommandMemo {

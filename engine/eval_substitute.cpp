@@ -100,8 +100,9 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 }
 
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
-                   const char **direct, size_t *direct_len) {
+                   const char **direct, size_t *direct_len, zemloVar **source) {
     *direct = nullptr;
+    if (source) *source = nullptr;
     if (!t.empty() && (t[0] == '$' || t[0] == '{')) {
         if (p.has_subscript) {
             size_t n = 0;
@@ -169,6 +170,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     } else {
         *direct = v->val;
         *direct_len = strlen(v->val);
+        if (source) *source = v;
     }
     return 0;
 }

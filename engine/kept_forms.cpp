@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "engine/dict_kept_text.h"
+#include "engine/kept_lists.h"
 #include "engine/variables.h"
 
 uint64_t zemlo_raw_epoch = 1;
@@ -35,14 +36,8 @@ bool current(const zemloVar *v, const zemloKept *k) {
 }
 
 void free_form(zemloKept *k) {
-    switch (k->kind) {
-    case ZEMLO_KEPT_DICT_TEXT:
-        zemloDictKeptTextFreed(k);
-        break;
-    case ZEMLO_KEPT_PROBE:
-    default:
-        break;
-    }
+    if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) zemloKeptListDetached(k->u.list);
+    if (k->kind == ZEMLO_KEPT_DICT_TEXT) zemloDictKeptTextFreed(k);
     free(k);
 }
 
@@ -95,6 +90,15 @@ zemloKept *zemloKeptMake(zemloVar *v, int kind) {
     k->next = v->kept;
     v->kept = k;
     return k;
+}
+
+void zemloKeptDrop(zemloVar *v, zemloKept *k) {
+    for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
+        if (*link != k) continue;
+        *link = k->next;
+        free_form(k);
+        return;
+    }
 }
 
 void zemloKeptDropAll(zemloVar *v) {

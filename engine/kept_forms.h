@@ -21,10 +21,15 @@
 struct zemloVar;
 struct hash_node;
 class hash_table;
+struct zemloKeptList;
 
 enum zemloKeptKind {
     ZEMLO_KEPT_PROBE = 1,      // the value's byte count: the verifier's and the tests' form
     ZEMLO_KEPT_DICT_TEXT = 2,  // a dictionary's text (engine/dict_kept_text.h)
+    // The elements one list splitter makes of the text: ZEMLO_KEPT_SPLIT plus
+    // the splitter (a zemloSplitter, engine/lists.h; engine/kept_lists.h).
+    ZEMLO_KEPT_SPLIT = 16,
+    ZEMLO_KEPT_SPLIT_LAST = 16 + 3,
 };
 
 // One pair of a kept dictionary text: its entry and where its value is written.
@@ -60,6 +65,7 @@ struct zemloKept {
     union {
         size_t bytes;            // ZEMLO_KEPT_PROBE
         zemloKeptDictText dict;  // ZEMLO_KEPT_DICT_TEXT
+        zemloKeptList *list;     // ZEMLO_KEPT_SPLIT..ZEMLO_KEPT_SPLIT_LAST
     } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };
 
@@ -77,6 +83,8 @@ zemloKept *zemloKeptFind(zemloVar *v, int kind);
 // fill, in place of any form of that kind v had. NULL when none may be made
 // now: no memory, or code that may write records directly is running.
 zemloKept *zemloKeptMake(zemloVar *v, int kind);
+// Frees the form k that v keeps.
+void zemloKeptDrop(zemloVar *v, zemloKept *k);
 // Frees every form v keeps.
 void zemloKeptDropAll(zemloVar *v);
 

@@ -8,23 +8,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/kept_lists.h"
 #include "engine/lists.h"
 #include "engine/textutil.h"
 #include "incw/crt_numbers.h"
-#include "incw/strarray.h"
 
 namespace {
-
-// One split of the list, released on every path.
-struct Split {
-    char **items = nullptr;
-    int count = 0;
-    Split() = default;
-    ~Split() { argv_free(&items, count); }
-    Split(const Split &) = delete;
-    Split &operator=(const Split &) = delete;
-    const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
-};
 
 int sign(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
 
@@ -34,9 +23,10 @@ int compare_text(const char *a, const char *b, short nocase) {
 
 }  // namespace
 
-char *zemloSortList(const char *list, int order, short nocase, short integer, short real) {
-    Split e;
-    e.count = zemloSplitList(list, &e.items, nullptr, 0, 0);
+char *zemloSortList(const char *list, int order, short nocase, short integer, short real,
+                    zemloVar *source) {
+    zemloListSplit e;
+    zemloSplitKept(source, list, ZEMLO_SPLIT_LIST, e);
     // The splitter keeps an empty element followed by a blank: none is sorted.
     // Numbers are read once per element, not once per comparison.
     struct Item {

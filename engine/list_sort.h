@@ -1,6 +1,10 @@
 // The list sorter of lsort and of the sorted listings.
 #pragma once
 
+struct zemloVar;
+
 // order 1 ascending, 2 descending; integer before real before nocase before
-// byte order. New heap string, NULL when there is nothing to sort.
-char *zemloSortList(const char *list, int order, short nocase, short integer, short real);
+// byte order. New heap string, NULL when there is nothing to sort. source:
+// the variable whose whole value list is, whose kept elements may serve, or NULL.
+char *zemloSortList(const char *list, int order, short nocase, short integer, short real,
+                    zemloVar *source = nullptr);

@@ -19,16 +19,19 @@ namespace {
 // Collects the elements of one split: stores them, or only counts them.
 // Collects the elements and hands them over as one argument array when the
 // split ends (an empty element is a NULL entry), so a long list costs one
-// copy of each element and no growth of the array one entry at a time.
+// copy of each element and no growth of the array one entry at a time. Or
+// writes them one after another into one block (zemloSplitInto).
 struct Sink {
     char ***list;
     int count = 0;
     bool count_only;
     std::vector<char *> items;
+    zemloSplitBlock *block = nullptr;
 
     Sink(char ***l, bool only) : list(l), count_only(only) {}
+    explicit Sink(zemloSplitBlock &b) : list(nullptr), count_only(false), block(&b) {}
     ~Sink() {
-        if (count_only || items.empty()) return;
+        if (block || count_only || items.empty()) return;
         char **arr = static_cast<char **>(malloc(items.size() * sizeof(char *)));
         if (!arr) {
             for (char *item : items) free(item);
@@ -43,6 +46,12 @@ struct Sink {
 
     void add(const std::string &e) {
         if (count_only) {
+            count++;
+            return;
+        }
+        if (block) {
+            block->at.push_back(e.empty() ? kSplitEmpty : block->text.size());
+            if (!e.empty()) block->text.append(e.c_str(), e.size() + 1);
             count++;
             return;
         }
@@ -79,11 +88,7 @@ void end_nonempty(Sink &out, std::string &e) {
 
 bool usable(const char *text, char ***list) { return text && *text && list && !*list; }
 
-}  // namespace
-
-int TclTokenised3(const char *text, char ***list, short count_only) {
-    if (!usable(text, list)) return 0;
-    Sink out(list, count_only != 0);
+int tokenised3(const char *text, Sink &out) {
     const size_t n = strlen(text);
     size_t i = 0;
     while (i < n && is_ws(text[i])) i++;
@@ -183,11 +188,8 @@ int TclTokenised3(const char *text, char ***list, short count_only) {
     return out.count;
 }
 
-int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_only,
-                   short keep_empty) {
-    if (quote_eol) *quote_eol = 0;
-    if (!usable(text, list)) return 0;
-    Sink out(list, count_only != 0);
+int split_list(const char *text, Sink &out, int *quote_eol, short keep_empty) {
+    const bool count_only = out.count_only;
     const size_t full = strlen(text);
     size_t n = full;
     size_t i = 0;
@@ -268,9 +270,7 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
     return out.count;
 }
 
-int zemloSplitListLines(const char *text, char ***list, short count_only) {
-    if (!usable(text, list)) return 0;
-    Sink out(list, count_only != 0);
+int split_lines(const char *text, Sink &out) {
     const size_t n = strlen(text);
     size_t i = 0;
     while (i < n && (text[i] == ' ' || text[i] == '\t')) i++;
@@ -324,6 +324,48 @@ int zemloSplitListLines(const char *text, char ***list, short count_only) {
     }
     end_nonempty(out, e);
     return out.count;
+}
+
+}  // namespace
+
+int TclTokenised3(const char *text, char ***list, short count_only) {
+    if (!usable(text, list)) return 0;
+    Sink out(list, count_only != 0);
+    return tokenised3(text, out);
+}
+
+int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_only,
+                   short keep_empty) {
+    if (quote_eol) *quote_eol = 0;
+    if (!usable(text, list)) return 0;
+    Sink out(list, count_only != 0);
+    return split_list(text, out, quote_eol, keep_empty);
+}
+
+int zemloSplitListLines(const char *text, char ***list, short count_only) {
+    if (!usable(text, list)) return 0;
+    Sink out(list, count_only != 0);
+    return split_lines(text, out);
+}
+
+int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &out) {
+    out.text.clear();
+    out.at.clear();
+    if (quote_eol) *quote_eol = 0;
+    if (!text || !*text) return 0;
+    Sink sink(out);
+    switch (how) {
+    case ZEMLO_SPLIT_WORDS:
+        return tokenised3(text, sink);
+    case ZEMLO_SPLIT_LIST:
+        return split_list(text, sink, quote_eol, 0);
+    case ZEMLO_SPLIT_LIST_EMPTY:
+        return split_list(text, sink, quote_eol, 1);
+    case ZEMLO_SPLIT_LINES:
+        return split_lines(text, sink);
+    default:
+        return 0;
+    }
 }
 
 int zemloSplitBlocks(const char *text, char ***list) {

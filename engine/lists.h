@@ -1,6 +1,11 @@
 // The list splitters (each with its own rules) and the word joiner of `let`.
 #pragma once
 
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
 int TclTokenised3(const char *text, char ***list, short count_only);
 int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_only,
                    short keep_empty);
@@ -8,3 +13,26 @@ int zemloSplitListLines(const char *text, char ***list, short count_only);
 int zemloSplitBlocks(const char *text, char ***list);
 int zemloListCount(const char *text);
 char *zemloArgsToList(char **words, int count, int first);
+
+// The splitters that a list command may ask for by name (zemloSplitInto, and
+// the elements kept beside a variable's text, engine/kept_lists.h). Each has
+// its own rules, so the same text may split differently under each.
+enum zemloSplitter {
+    ZEMLO_SPLIT_WORDS = 0,       // TclTokenised3
+    ZEMLO_SPLIT_LIST = 1,        // zemloSplitList, empty elements dropped
+    ZEMLO_SPLIT_LIST_EMPTY = 2,  // zemloSplitList, empty elements kept
+    ZEMLO_SPLIT_LINES = 3,       // zemloSplitListLines
+    ZEMLO_SPLITTERS = 4
+};
+
+// A split written into one block: each element's text and a NUL, one after
+// another; at[i] is where element i begins, or kSplitEmpty where the splitter
+// gives an empty element (a NULL entry in its argument array).
+struct zemloSplitBlock {
+    std::string text;
+    std::vector<size_t> at;
+};
+const size_t kSplitEmpty = static_cast<size_t>(-1);
+// The split the splitter how makes of text, into out; its element count.
+// quote_eol as zemloSplitList sets it (0 for the others).
+int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &out);

@@ -327,12 +327,13 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
             zemloParser p = s.snapshots[static_cast<size_t>(st.snapshot)];
             const char *direct = nullptr;
             size_t len = 0;
-            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len) != 0) return 1;
+            zemloVar *source = nullptr;
+            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source) != 0) return 1;
             if (!direct) {
                 direct = scratch.varbuf.data();
                 len = scratch.varbuf.size();
             }
-            evalx::join_text(interp, words, st.mode, direct, len);
+            evalx::join_text(interp, words, st.mode, direct, len, source);
             break;
         }
         case kDigitCommand:

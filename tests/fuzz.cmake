@@ -3,13 +3,15 @@
 # inputs that once found faults replays here as a test in both builds.
 # Every call of zemloRegisterCommand goes through the target's filter, which
 # withholds the commands that reach outside the process (fuzz_sandbox.cpp);
-# every call of zemloEval and zemloReportError through the watch on failures
-# (fuzz_failures.cpp); every malloc, calloc and realloc of the program
+# every call of zemloEval, of the held-script runs and of zemloReportError
+# through the watch on failures (fuzz_failures.cpp); every malloc, calloc and realloc of the program
 # through the input's memory limit (fuzz_memory.cpp). The symbols are the
 # routines' (C++) link names; each wrap proves itself when the target starts.
 set(ZEMLO_REGISTER_SYMBOL _Z20zemloRegisterCommandP11zemloInterpPKcPFiS0_iPPcPvES5_s)
 set(ZEMLO_EVAL_SYMBOL zemloEval)
 set(ZEMLO_REPORT_SYMBOL zemloReportError)
+set(ZEMLO_HELD_SYMBOL _Z13zemloEvalHeldP11zemloInterpR15zemloHeldScript)
+set(ZEMLO_HELD_LEAVING_SYMBOL _Z26zemloEvalHeldLeavingResultP11zemloInterpR15zemloHeldScript)
 # The filter, the watch and the memory limit, linked into a program that
 # runs scripts under them (the fuzz target, the table of failing forms).
 function(zemlo_fuzz_wrapped target)
@@ -17,9 +19,11 @@ function(zemlo_fuzz_wrapped target)
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_failures.cpp ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_memory.cpp)
   target_link_libraries(${target} PRIVATE zemlo_core)
   target_compile_definitions(${target} PRIVATE "ZEMLO_REGISTER_SYMBOL=\"${ZEMLO_REGISTER_SYMBOL}\""
-    "ZEMLO_EVAL_SYMBOL=\"${ZEMLO_EVAL_SYMBOL}\"" "ZEMLO_REPORT_SYMBOL=\"${ZEMLO_REPORT_SYMBOL}\"")
+    "ZEMLO_EVAL_SYMBOL=\"${ZEMLO_EVAL_SYMBOL}\"" "ZEMLO_REPORT_SYMBOL=\"${ZEMLO_REPORT_SYMBOL}\""
+    "ZEMLO_HELD_SYMBOL=\"${ZEMLO_HELD_SYMBOL}\"" "ZEMLO_HELD_LEAVING_SYMBOL=\"${ZEMLO_HELD_LEAVING_SYMBOL}\"")
   target_link_options(${target} PRIVATE "LINKER:--wrap=${ZEMLO_REGISTER_SYMBOL}"
     "LINKER:--wrap=${ZEMLO_EVAL_SYMBOL}" "LINKER:--wrap=${ZEMLO_REPORT_SYMBOL}"
+    "LINKER:--wrap=${ZEMLO_HELD_SYMBOL}" "LINKER:--wrap=${ZEMLO_HELD_LEAVING_SYMBOL}"
     "LINKER:--wrap=malloc" "LINKER:--wrap=calloc" "LINKER:--wrap=realloc")
 endfunction()
 

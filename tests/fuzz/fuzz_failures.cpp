@@ -1,6 +1,7 @@
 // The watch on failures (fuzz_failures.h): frames of handlers and scripts,
 // the marks that reports and refused allocations leave on them, and the
-// wraps of zemloEval and zemloReportError that make the script frames and
+// wraps of zemloEval, of the held-script runs and of zemloReportError that
+// make the script frames and
 // the report marks.
 #include "tests/fuzz/fuzz_failures.h"
 
@@ -17,8 +18,8 @@
 #include "tests/fuzz/fuzz_memory.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 
-#ifndef ZEMLO_EVAL_SYMBOL
-#error "the build names the symbols of zemloEval and zemloReportError in ZEMLO_EVAL_SYMBOL and ZEMLO_REPORT_SYMBOL"
+#if !defined(ZEMLO_EVAL_SYMBOL) || !defined(ZEMLO_HELD_SYMBOL) || !defined(ZEMLO_HELD_LEAVING_SYMBOL)
+#error "the build names the symbols of zemloEval, the held-script runs and zemloReportError (tests/fuzz.cmake)"
 #endif
 
 namespace {
@@ -133,17 +134,43 @@ int fuzz_wrapped_eval(zemloInterp *interp, const char *script, short substOnly) 
 int fuzz_real_report(zemloInterp *interp, const char *format, ...) __asm__("__real_" ZEMLO_REPORT_SYMBOL);
 int fuzz_wrapped_report(zemloInterp *interp, const char *format, ...) __asm__("__wrap_" ZEMLO_REPORT_SYMBOL);
 
-int fuzz_wrapped_eval(zemloInterp *interp, const char *script, short substOnly) {
+namespace {
+
+// A script run under the watch: a frame of its own, the input's budget
+// charged first (a loop whose body runs no command charges it here).
+template <typename Run>
+int watched_script(zemloInterp *interp, Run run) {
     g_scripts_seen++;
     check_went_on(nullptr);
     if (fuzz_budget_spent(interp)) return ZEMLO_ERROR;
     push(nullptr);
     Popped top;
-    int code = fuzz_real_eval(interp, script, substOnly);
+    int code = run();
     top.end();
     if (code == 0 && !top.frame.mark.empty())
         passed("failure passed as success", top.frame.mark + "; the script ended with 0");
     return code;
+}
+
+}  // namespace
+
+int fuzz_wrapped_eval(zemloInterp *interp, const char *script, short substOnly) {
+    return watched_script(interp, [&] { return fuzz_real_eval(interp, script, substOnly); });
+}
+
+// Loops hold their scripts prepared and run them without zemloEval.
+int fuzz_real_held(zemloInterp *interp, zemloHeldScript &script) __asm__("__real_" ZEMLO_HELD_SYMBOL);
+int fuzz_wrapped_held(zemloInterp *interp, zemloHeldScript &script) __asm__("__wrap_" ZEMLO_HELD_SYMBOL);
+int fuzz_real_held_leaving(zemloInterp *interp, zemloHeldScript &script) __asm__("__real_" ZEMLO_HELD_LEAVING_SYMBOL);
+int fuzz_wrapped_held_leaving(zemloInterp *interp, zemloHeldScript &script)
+    __asm__("__wrap_" ZEMLO_HELD_LEAVING_SYMBOL);
+
+int fuzz_wrapped_held(zemloInterp *interp, zemloHeldScript &script) {
+    return watched_script(interp, [&] { return fuzz_real_held(interp, script); });
+}
+
+int fuzz_wrapped_held_leaving(zemloInterp *interp, zemloHeldScript &script) {
+    return watched_script(interp, [&] { return fuzz_real_held_leaving(interp, script); });
 }
 
 int fuzz_wrapped_report(zemloInterp *interp, const char *format, ...) {
@@ -205,11 +232,19 @@ bool fuzz_watch_active() {
     zemloInterp probe{};
     zemloInitInterp(&probe);
     zemloEval(&probe, "", 0);
+    long evals = g_scripts_seen;
+    {
+        zemloHeldScript held("");
+        zemloEvalHeld(&probe, held);
+        zemloEvalHeldLeavingResult(&probe, held);
+    }
     zemloFreeInterp(&probe);
-    bool active = g_reports_seen > reports && g_scripts_seen > scripts;
+    bool active = g_reports_seen > reports && evals > scripts && g_scripts_seen == evals + 2;
     frames().clear();
     if (!active)
-        fprintf(stderr, "zemlo_fuzz: linked without the watch on failures (--wrap=%s, --wrap=%s); no input runs\n",
-                ZEMLO_EVAL_SYMBOL, ZEMLO_REPORT_SYMBOL);
+        fprintf(stderr,
+                "zemlo_fuzz: linked without the watch on failures (--wrap=%s, --wrap=%s, --wrap=%s, --wrap=%s); "
+                "no input runs\n",
+                ZEMLO_EVAL_SYMBOL, ZEMLO_REPORT_SYMBOL, ZEMLO_HELD_SYMBOL, ZEMLO_HELD_LEAVING_SYMBOL);
     return active;
 }

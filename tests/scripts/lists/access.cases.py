@@ -56,6 +56,18 @@ CASES = [
     ("lindex refuses a word index and an empty list at end without a message",
      "puts [catch {lindex {a b} x}]<[lindex {a b} 1]>\nputs [catch {lindex {} end}]\nputs [catch {lindex {} 0}]",
      out("1<b>", "1", "0"), 0),
+    ("an index word reads as the same word with a blank before it",
+     "set l {a b c d e f g h i j k}\n"
+     "foreach w {1 +1 -1 01 08 010 1x x 1e1 2-1 + - 9999999999 -0 10 11} {\n"
+     "    set ca [catch {lindex $l $w} ra]\n"
+     "    set cb [catch {lindex $l \" $w\"} rb]\n"
+     "    puts \"$w $ca <$ra> $cb <$rb>\"\n"
+     "}",
+     out(*(w + " " + r + " " + r for w, r in [
+         ("1", "0 <b>"), ("+1", "0 <b>"), ("-1", "0 <>"), ("01", "0 <b>"), ("08", "0 <i>"), ("010", "0 <k>"),
+         ("1x", "1 <catch: Exception accessing errorMsg>"), ("x", "1 <catch: Exception accessing errorMsg>"),
+         ("1e1", "1 <catch: Exception accessing errorMsg>"), ("2-1", "0 <c>"), ("+", "0 <a>"), ("-", "0 <a>"),
+         ("9999999999", "0 <>"), ("-0", "0 <a>"), ("10", "0 <k>"), ("11", "0 <>")])), 0),
     ("lindex on a quoted element before a line end",
      "lindex {\"a b\"\r\nc} 0",
      "lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E, 1),

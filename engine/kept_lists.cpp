@@ -1,0 +1,210 @@
+// Kept list elements: made on a text's second split, shared by reference with
+// the splits that borrow them, held under one bound with the least recently
+// used dropped first.
+#include "engine/kept_lists.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/kept_forms.h"
+#include "engine/variables.h"
+#include "incw/strarray.h"
+
+static_assert(ZEMLO_KEPT_SPLIT_LAST - ZEMLO_KEPT_SPLIT + 1 == ZEMLO_SPLITTERS, "one kept form per splitter");
+
+// One block: this header, the argument array, then the elements' texts.
+struct zemloKeptList {
+    int refs;    // the form holding it, while one does, and each split borrowing it
+    int count;
+    int quote_eol;
+    char **items;  // into this block
+    size_t bytes;
+    zemloVar *owner;  // while a form holds it: the variable and that form
+    zemloKept *form;
+    zemloKeptList *newer, *older;  // the held ones, last used first
+};
+
+namespace {
+
+// Kept lists hold at most this much; a list of more is never kept. The copies
+// of the elements weigh about as much as the text and 8 bytes per element.
+const size_t kBudget = 32u << 20;
+
+size_t g_bytes = 0;
+zemloKeptList *g_newest = nullptr, *g_oldest = nullptr;
+
+void unlink(zemloKeptList *l) {
+    (l->newer ? l->newer->older : g_newest) = l->older;
+    (l->older ? l->older->newer : g_oldest) = l->newer;
+    l->newer = l->older = nullptr;
+}
+
+void link_newest(zemloKeptList *l) {
+    l->older = g_newest;
+    l->newer = nullptr;
+    (g_newest ? g_newest->newer : g_oldest) = l;
+    g_newest = l;
+}
+
+void unref(zemloKeptList *l) {
+    if (--l->refs > 0) return;
+    g_bytes -= l->bytes;
+    free(l);
+}
+
+// Frees held lists, the least recently used first, until bytes more fit.
+void make_room(size_t bytes) {
+    while (g_oldest && g_bytes + bytes > kBudget) zemloKeptDrop(g_oldest->owner, g_oldest->form);
+}
+
+// Texts split once so far, by text serial: the second split of one keeps it.
+struct Sight {
+    uint64_t serial, epoch;
+    unsigned splitters;  // bit per zemloSplitter
+};
+Sight g_sights[64];
+
+bool seen_before(const zemloVar *v, int how) {
+    Sight &s = g_sights[v->text_serial & 63];
+    const unsigned bit = 1u << how;
+    if (s.serial != v->text_serial || s.epoch != zemlo_raw_epoch) s = Sight{v->text_serial, zemlo_raw_epoch, 0};
+    const bool before = (s.splitters & bit) != 0;
+    s.splitters |= bit;
+    return before;
+}
+
+int split_own(const char *text, int how, char ***items, int *quote_eol, short count_only) {
+    switch (how) {
+    case ZEMLO_SPLIT_WORDS:
+        return TclTokenised3(text, items, count_only);
+    case ZEMLO_SPLIT_LIST:
+    case ZEMLO_SPLIT_LIST_EMPTY:
+        return zemloSplitList(text, items, quote_eol, count_only, how == ZEMLO_SPLIT_LIST_EMPTY);
+    case ZEMLO_SPLIT_LINES:
+        return zemloSplitListLines(text, items, count_only);
+    default:
+        return 0;
+    }
+}
+
+// Verifying builds: a kept list holds what the splitter's own array holds.
+void verify_made(const char *text, int how, const zemloKeptList *l) {
+    char **items = nullptr;
+    int quote_eol = 0;
+    const int n = split_own(text, how, &items, &quote_eol, 0);
+    bool same = n == l->count && quote_eol == l->quote_eol;
+    for (int i = 0; same && i < n; i++)
+        same = (!items[i] && !l->items[i]) || (items[i] && l->items[i] && strcmp(items[i], l->items[i]) == 0);
+    argv_free(&items, n);
+    if (same) return;
+    fprintf(stderr, "kept list of splitter %d differs from the splitter's own split\n", how);
+    fflush(stderr);
+    abort();
+}
+
+zemloKeptList *make_list(const char *text, int how) {
+    zemloSplitBlock block;
+    int quote_eol = 0;
+    const int n = zemloSplitInto(text, how, &quote_eol, block);
+    const size_t array = static_cast<size_t>(n) * sizeof(char *);
+    const size_t bytes = sizeof(zemloKeptList) + array + block.text.size();
+    if (bytes > kBudget) return nullptr;
+    make_room(bytes);
+    if (g_bytes + bytes > kBudget) return nullptr;  // borrowed lists hold the rest
+    char *mem = static_cast<char *>(malloc(bytes));
+    if (!mem) return nullptr;
+    zemloKeptList *l = reinterpret_cast<zemloKeptList *>(mem);
+    memset(l, 0, sizeof *l);
+    l->count = n;
+    l->quote_eol = quote_eol;
+    l->bytes = bytes;
+    l->items = reinterpret_cast<char **>(mem + sizeof(zemloKeptList));
+    char *texts = mem + sizeof(zemloKeptList) + array;
+    if (!block.text.empty()) memcpy(texts, block.text.data(), block.text.size());
+    for (int i = 0; i < n; i++) {
+        const size_t at = block.at[static_cast<size_t>(i)];
+        l->items[i] = at == kSplitEmpty ? nullptr : texts + at;
+    }
+    g_bytes += bytes;
+    if (zemlo_kept_verifying) verify_made(text, how, l);
+    return l;
+}
+
+// Keeps the split of v's text (text) by how on v; NULL when none may be kept.
+zemloKeptList *keep(zemloVar *v, const char *text, int how) {
+    zemloKeptList *l = make_list(text, how);
+    if (!l) return nullptr;
+    zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_SPLIT + how);
+    if (!k) {
+        g_bytes -= l->bytes;
+        free(l);
+        return nullptr;
+    }
+    k->u.list = l;
+    l->refs = 1;
+    l->owner = v;
+    l->form = k;
+    link_newest(l);
+    return l;
+}
+
+// The list kept for v's text by how, or made now on its second split.
+zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
+    if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
+    zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_SPLIT + how);
+    zemloKeptList *l = k ? k->u.list : nullptr;
+    if (l) {
+        unlink(l);
+        link_newest(l);
+        return l;
+    }
+    return seen_before(v, how) ? keep(v, text, how) : nullptr;
+}
+
+}  // namespace
+
+zemloListSplit::~zemloListSplit() {
+    if (kept)
+        unref(kept);
+    else
+        argv_free(&items, count);
+}
+
+void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out) {
+    zemloKeptList *l = find_or_keep(source, text, how);
+    if (!l) {
+        out.count = split_own(text, how, &out.items, &out.quote_eol, 0);
+        return;
+    }
+    l->refs++;
+    out.kept = l;
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+}
+
+int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol) {
+    zemloKeptList *l = how == ZEMLO_SPLIT_LIST ? nullptr : find_or_keep(source, text, how);
+    if (!l) {
+        char **none = nullptr;
+        int qe = 0;
+        const int n = split_own(text, how, &none, &qe, 1);
+        if (quote_eol) *quote_eol = qe;
+        return n;
+    }
+    if (quote_eol) *quote_eol = l->quote_eol;
+    return l->count;
+}
+
+size_t zemloKeptListBytes(void) { return g_bytes; }
+size_t zemloKeptListBudget(void) { return kBudget; }
+
+void zemloKeptListDetached(zemloKeptList *l) {
+    if (!l) return;
+    unlink(l);
+    l->owner = nullptr;
+    l->form = nullptr;
+    unref(l);
+}

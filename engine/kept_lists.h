@@ -1,0 +1,48 @@
+// The elements of a list kept beside the variable whose value it is: a list
+// command that splits the same text again takes the elements its splitter
+// made the last time instead of splitting it once more. One kept form per
+// splitter (they differ), made by the splitter itself, dropped with the text
+// (engine/kept_forms.h), under one bound of memory for all of them.
+#pragma once
+
+#include <stddef.h>
+
+#include "engine/lists.h"
+
+struct zemloVar;
+struct zemloKeptList;
+
+// One split of a list text: the elements exactly as the splitter's argument
+// array holds them (an empty element is a NULL entry). Either the split's own
+// array, or one borrowed from a kept form, read-only, that stays alive while
+// the split does, whatever happens to the variable meanwhile.
+struct zemloListSplit {
+    char **items = nullptr;
+    int count = 0;
+    int quote_eol = 0;  // the zemloSplitList splitters: a quoted element before a line end
+    zemloKeptList *kept = nullptr;  // the kept form borrowed; NULL when items are owned
+
+    zemloListSplit() = default;
+    ~zemloListSplit();
+    zemloListSplit(const zemloListSplit &) = delete;
+    zemloListSplit &operator=(const zemloListSplit &) = delete;
+    const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
+};
+
+// The split that the splitter how (a zemloSplitter) makes of text, into a
+// fresh out. source is the variable whose whole value text is (see
+// zemloWordVar, engine/eval.h), or NULL: then the elements kept for it are
+// used, or kept when this text of it is split the second time.
+void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out);
+
+// The element count alone, as the splitter's counting mode gives it, and its
+// quote_eol when asked. Not for ZEMLO_SPLIT_LIST, whose counting mode counts
+// the empty elements its split drops.
+int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol);
+
+// Bytes the kept lists take now (borrowed ones included), and their bound.
+size_t zemloKeptListBytes(void);
+size_t zemloKeptListBudget(void);
+
+// For engine/kept_forms.cpp: the form holding list is freed.
+void zemloKeptListDetached(zemloKeptList *list);

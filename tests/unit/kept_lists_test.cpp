@@ -1,0 +1,393 @@
+// Kept list elements: a list reader given a variable's value twice keeps its
+// elements, and after any writer changed the text it answers as a fresh split
+// of the new text would. The words say which variable they are the whole
+// value of only when they are exactly that value.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/kept_forms.h"
+#include "engine/kept_lists.h"
+#include "tests/unit/test_interp.h"
+
+namespace {
+
+int fail(zemloInterp *interp, const std::string &why) {
+    zemloSetResult(interp, why.c_str(), 0);
+    return 1;
+}
+
+int splitter_named(const char *name) {
+    static const char *const kNames[] = {"words", "list", "empty", "lines"};
+    for (int i = 0; i < ZEMLO_SPLITTERS; i++)
+        if (strcmp(name, kNames[i]) == 0) return i;
+    return -1;
+}
+
+// kept NAME SPLITTER: "1" while NAME keeps the elements that SPLITTER
+// (words, list, empty or lines) made of its value, else "0".
+int kept_cmd(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 3 || splitter_named(argv[2]) < 0) return fail(interp, "usage: kept NAME SPLITTER");
+    zemloVar *v = zemloGetVar(interp, argv[1], -1);
+    const bool kept = v && zemloKeptFind(v, ZEMLO_KEPT_SPLIT + splitter_named(argv[2]));
+    zemloSetResult(interp, kept ? "1" : "0", 0);
+    return 0;
+}
+
+// same A B: fails, saying both, unless A and B are the same text.
+int same_cmd(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 3) return fail(interp, "usage: same A B");
+    if (strcmp(argv[1], argv[2]) != 0) return fail(interp, std::string("<") + argv[1] + "> <> <" + argv[2] + ">");
+    zemloSetResult(interp, "", 0);
+    return 0;
+}
+
+// wordvars WORD...: for each word, the name of the variable it is said to be
+// the whole value of, or "-"; "!" when that variable's text is another.
+int wordvars_cmd(zemloInterp *interp, int argc, char **argv, void *) {
+    std::string out;
+    for (int i = 1; i < argc; i++) {
+        zemloVar *v = zemloWordVar(interp, argv, i);
+        if (i > 1) out += ' ';
+        if (!v)
+            out += '-';
+        else
+            out += strcmp(v->val, argv[i]) == 0 ? v->name : "!";
+    }
+    zemloSetResult(interp, out.c_str(), 0);
+    return 0;
+}
+
+// asktwice NAME WORD: whether WORD has a variable ("1" or "0"), then the same
+// once NAME is set to "new".
+int asktwice_cmd(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 3) return fail(interp, "usage: asktwice NAME WORD");
+    const bool before = zemloWordVar(interp, argv, 2) != nullptr;
+    set_var(interp, argv[1], "new");
+    const bool after = zemloWordVar(interp, argv, 2) != nullptr;
+    zemloSetResult(interp, before ? (after ? "1 1" : "1 0") : "0", 0);
+    return 0;
+}
+
+struct Interp : TestInterp {
+    Interp() {
+        zemloRegisterCommand(&in, "kept", kept_cmd, nullptr, 0);
+        zemloRegisterCommand(&in, "same", same_cmd, nullptr, 0);
+        zemloRegisterCommand(&in, "wordvars", wordvars_cmd, nullptr, 0);
+        zemloRegisterCommand(&in, "asktwice", asktwice_cmd, nullptr, 0);
+    }
+};
+
+// A list reader: its words with "@" where the list goes, and the splitter
+// whose elements it keeps. `lsort` also finds a variable by its name ("#").
+struct Reader {
+    const char *words;
+    const char *splitter;
+};
+const Reader kReaders[] = {
+    {"llength @", "empty"},
+    {"lindex @ 1", "empty"},
+    {"lindex @ 1 0", "empty"},
+    {"lindex @ end", "empty"},
+    {"lindex @ end-1", "empty"},
+    {"lrange @ 1 end", "words"},
+    {"list [lassign @ _p] $_p", "empty"},
+    {"set o {}; foreach _e @ {append o <$_e>}; set o", "empty"},
+    {"set o {}; foreach {_e _g} @ {append o <$_e|$_g>}; set o", "empty"},
+    {"lsearch @ c*", "empty"},
+    {"lsearch -all -inline -not @ c*", "empty"},
+    {"in @ c", "empty"},
+    {"lsort @", "list"},
+    {"lsort #", "list"},
+};
+
+// The reader's words on the value of the variable name: "$name" where the
+// list goes ("name" where a name goes).
+std::string read(const Reader &r, const std::string &name) {
+    std::string out;
+    for (const char *c = r.words; *c; c++) {
+        if (*c == '@')
+            out += "$" + name;
+        else if (*c == '#')
+            out += name;
+        else
+            out += *c;
+    }
+    return "[" + out + "]";
+}
+
+// Expands U(name) to a use of the reader on name's value, K(name) to the
+// check that name keeps the reader's elements, and C(name) to the check that
+// the reader answers as it does on a copy of the value in a variable of its
+// own (split anew: never split before); E(name) likewise, an error included.
+std::string expand(const std::string &script, const Reader &r) {
+    std::string out;
+    for (size_t i = 0; i < script.size(); i++) {
+        char c = script[i];
+        if (strchr("UKCE", c) && i + 1 < script.size() && script[i + 1] == '(') {
+            size_t close = script.find(')', i);
+            std::string name = script.substr(i + 2, close - i - 2);
+            if (c == 'K')
+                out += std::string("same [kept ") + name + " " + r.splitter + "] 1";
+            else if (c == 'U')
+                out += "set _ " + read(r, name);
+            else if (c == 'C')
+                out += "set _f $" + name + "; same " + read(r, name) + " " + read(r, "_f");
+            else
+                out += "set _f $" + name + "; same [list [catch {set _a " + read(r, name) + "} _r] $_r] [list [catch {set _a " +
+                       read(r, "_f") + "} _r] $_r]";
+            i = close;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void run_for_every_reader(const char *prelude, const std::vector<std::string> &scripts) {
+    const int16_t verbose = opt_verbose;
+    opt_verbose = 0;
+    for (const Reader &r : kReaders) {
+        for (const std::string &s : scripts) {
+            Interp t;
+            ASSERT_EQ(t.eval(prelude), 0) << prelude << ": " << t.result();
+            std::string script = expand(s, r);
+            EXPECT_EQ(t.eval(script.c_str()), 0) << script << "\n" << t.result();
+            t.eval("lib zemlo_cplug -unload -nocomplain");
+        }
+    }
+    opt_verbose = verbose;
+}
+
+}  // namespace
+
+// Every writer of a value, after the elements were kept: the reader answers
+// as a split of the new text, never from the elements of the old.
+TEST(KeptLists, EveryWriterLeavesTheReadersRight) {
+    struct Write {
+        const char *initial;
+        const char *write;
+    };
+    const Write kWrites[] = {
+        {"a b c d e", "set l {x y}"},
+        {"a b c d e", "set l {a b c d e}"},
+        {"a b c d e", "append l { f g}"},
+        {"a b c d e", "lappend l f"},
+        {"a b c d e", "lset l 1 X"},
+        {"a b c d e", "setl l ZZ"},
+        {"a b c d e", "setr l Q"},
+        {"a b c d e", "mid l XY 4"},
+        {"a b c d e", "string toupper l -var"},
+        {"a b c d e", "binary set l 41"},
+        {"5", "incr l"},
+        {"5", "+= l 2"},
+        {"1094795585", "setb p l"},
+        {"abc def", "memset l q 2"},
+        {"abc def", "set at [addressofb l]; memset $at q 2"},
+        {"a b c d e", "unset l; set l {p q r}"},
+        {"a b c d e", "cp_replace l {m c n}"},
+        {"a b c d e", "cp_poke l 2 Z"},
+        {"a b c d e", "proc w {} {upvar l y; set y {u c w}}; w"},
+        {"a b c d e", "proc w {} {upvar l y; append y { q}}; w"},
+        {"a b c d e", "proc w {} {global l; lappend l z}; w"},
+        {"a b c d e", "proc w {} {set ::l {c b a}}; w"},
+        {"a b c d e", "upvar 0 l y; set y {k c}; set l $y"},
+    };
+    std::vector<std::string> scripts;
+    for (const Write &w : kWrites)
+        scripts.push_back(std::string("set l {") + w.initial + "}; U(l); U(l); K(l); " + w.write +
+                          "; C(l); U(l); C(l)");
+    run_for_every_reader("lib zemlo_cplug", scripts);
+}
+
+// Reads through an alias and through its target, from both levels, with the
+// writes on either side.
+TEST(KeptLists, AliasesAreReadRightFromEitherLevel) {
+    run_for_every_reader(
+        "set l {a b c d}; array set arr {k {a b c}}",
+        {
+            "proc p {} {upvar l y; U(y); U(y); K(y); set y {x c z}; C(y)}; p; C(l)",
+            "U(l); U(l); K(l); proc p {} {upvar l y; lappend y c}; p; C(l)",
+            "proc p {} {upvar l y; U(y); U(y); K(y); set ::l {q c}; C(y); C(::l)}; p",
+            "proc p {} {U(::l); U(::l); K(::l); set ::l {c d}; C(::l)}; p; C(l)",
+            "proc g {} {global l; U(l); U(l); K(l); set l {q r c}; C(l)}; g; C(l)",
+            "proc g {} {global l; U(l); U(l)}; g; set l {c c c}; g; proc h {} {global l; C(l)}; h",
+            "upvar 0 l y; U(y); U(y); K(y); set y {n c}; C(y); C(l)",
+            "proc s {} {upvar arr(k) e; U(e); U(e); K(e); set e {x c}; C(e)}; s",
+            "proc s {} {upvar arr(k) e; U(e); U(e); set ::arr(k) {x c}; C(e)}; s",
+            "proc s {} {upvar arr(k) e; U(e); U(e)}; s; set arr(k) {y c}; s; proc t {} {upvar arr(k) e; C(e)}; t",
+        });
+}
+
+// A reader that changes the variable it reads, or whose later words do,
+// still works on the text it was given.
+TEST(KeptLists, ReadersHoldTheElementsTheyWereGiven) {
+    Interp t;
+    ASSERT_EQ(t.eval("lib zemlo_cplug"), 0) << t.result();
+    struct Case {
+        const char *script, *want;
+    } cases[] = {
+        {"set l {a b c}; llength $l; foreach e $l {lappend l $e}; set l", "a b c a b c"},
+        {"set l {a b c}; llength $l; set o {}; foreach e $l {set l {}; append o $e}; list $o $l", "abc {}"},
+        {"set l {a b c}; llength $l; foreach e $l {unset l; break}; info exists l", "0"},
+        {"set l {a b c d}; llength $l; list [lassign $l x l y] $x $l $y", "d a b c"},
+        {"set l {a b c}; llength $l; lindex $l [set l {x y z}; expr 1]", "b"},
+        {"set l {a b c}; llength $l; lindex $l [unset l; expr 2]", "c"},
+        // The variable's new text keeps its elements before the reader runs.
+        {"set l {a b c}; lindex $l [set l {x y z}; llength $l; llength $l; expr 1]", "b"},
+        {"set l {a b c}; lindex $l [unset l; set l {x y z}; llength $l; llength $l; expr 1]", "b"},
+        {"set l {a b c}; lindex $l [cp_poke l 0 Z; expr 0]", "a"},
+        {"set l {a b c}; llength $l; set o {}; foreach x $l {foreach y $l {append o $x$y}; lappend l d}; set o",
+         "aaabacbabbbcbdcacbcccdcd"},
+        // The variable goes with its frame while its elements are read.
+        {"proc f1 {} {set l {a b c}; llength $l; llength $l; foreach e $l {return $e}}; f1", "a"},
+        {"proc f2 {} {set l {a b c}; llength $l; llength $l; lindex $l [unset l; expr 1]}; f2", "b"},
+        {"proc f3 {} {set m {a b c}; llength $m; llength $m; set o {}; foreach e $m {append o $e; unset m; set m {z}}; "
+         "list $o $m [llength $m] [llength $m] [lindex $m 0]}; f3",
+         "abc z 1 1 z"},
+        {"proc f4 {} {upvar l y; llength $y; llength $y; lindex $y [uplevel 1 {unset l}; expr 1]}; set l {a b c}; f4",
+         "b"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+    t.eval("lib zemlo_cplug -unload -nocomplain");
+}
+
+// The readers answer from kept elements as from the text, whatever its shape.
+TEST(KeptLists, EveryShapeOfListReadsAsItsText) {
+    const char *const kShapes[] = {
+        "a {} b c",        "a \"\" b c",        "{a b} \"c d\" c g\\ h", "x \"q\"\r\ny c",
+        "a\n\nb {c\nd} c", " \t a  c\tb\t ",   "{} {} c {}",           "c\\ d e\\",
+        "[x [y] z] c w",   "{a {b c}} {c} d",   "\\{ c \\}",            "  ",
+    };
+    std::vector<std::string> scripts;
+    for (const char *shape : kShapes)
+        scripts.push_back(std::string("set l {") + shape + "}; E(l); E(l); E(l)");
+    run_for_every_reader("", scripts);
+}
+
+// A text split once keeps nothing; split again by the same splitter, it
+// keeps that splitter's elements, and only those.
+TEST(KeptLists, TheSecondSplitKeeps) {
+    Interp t;
+    struct Case {
+        const char *script, *want;
+    } cases[] = {
+        {"set l {a b c}; lindex $l 1; kept l empty", "0"},
+        {"set l {a b c}; lindex $l 1; lindex $l 2; kept l empty", "1"},
+        {"set l {a b c}; llength $l; lindex $l 1; kept l empty", "1"},
+        {"set l {a b c}; lrange $l 0 1; lindex $l 1; list [kept l empty] [kept l words]", "0 0"},
+        {"set l {a b c}; lrange $l 0 1; lrange $l 1 2; list [kept l empty] [kept l words]", "0 1"},
+        {"set l {a b c}; lindex $l 1; set l {a b c}; lindex $l 1; kept l empty", "0"},
+        {"set l {a b c}; set m $l; lindex $l 1; lindex $m 1; list [kept l empty] [kept m empty]", "0 0"},
+        {"set l {a b c}; lindex [set l] 1; lindex [set l] 1; kept l empty", "0"},
+        {"set l {}; llength $l; llength $l; kept l empty", "0"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+}
+
+// Each splitter keeps its own elements of the same text: they differ.
+TEST(KeptLists, EachSplitterKeepsItsOwnElements) {
+    const char *const kTexts[] = {
+        "a {} b", "a \"\" b", "{a b} \"c d\" [e f] g\\ h", "x \"q\"\r\ny", "a\n\nb {c\nd}", " \t a  b\t", "{} {}",
+        "\"unclosed a b", "{unclosed a b", "a\\", "[x [y] z] w",
+    };
+    for (const char *text : kTexts) {
+        Interp t;
+        ASSERT_EQ(set_var(&t.in, "l", text), 0);
+        zemloVar *v = zemloGetVar(&t.in, "l", -1);
+        for (int how = 0; how < ZEMLO_SPLITTERS; how++) {
+            for (int pass = 0; pass < 3; pass++) {
+                zemloListSplit kept, fresh;
+                zemloSplitKept(v, v->val, how, kept);
+                zemloSplitKept(nullptr, v->val, how, fresh);
+                ASSERT_EQ(kept.count, fresh.count) << text << " splitter " << how;
+                EXPECT_EQ(kept.quote_eol, fresh.quote_eol) << text << " splitter " << how;
+                for (int i = 0; i < kept.count; i++) {
+                    EXPECT_EQ(kept.items[i] == nullptr, fresh.items[i] == nullptr) << text << " " << i;
+                    EXPECT_STREQ(kept.at(i), fresh.at(i)) << text << " splitter " << how << " element " << i;
+                }
+                if (how != ZEMLO_SPLIT_LIST) {
+                    int qe = 0, fresh_qe = 0;
+                    EXPECT_EQ(zemloCountKept(v, v->val, how, &qe), zemloCountKept(nullptr, v->val, how, &fresh_qe));
+                    EXPECT_EQ(qe, fresh_qe);
+                }
+            }
+            EXPECT_NE(zemloKeptFind(v, ZEMLO_KEPT_SPLIT + how), nullptr) << text << " splitter " << how;
+        }
+    }
+}
+
+// The kept lists stay under their bound: the least recently used go first,
+// and one borrowed by a running reader outlives its being dropped.
+TEST(KeptLists, HeldUnderTheirBound) {
+    Interp t;
+    // About 3.4 MB kept for each: 300,000 elements.
+    std::string text;
+    for (int i = 0; i < 300000; i++) text += "ab ";
+    const int vars = static_cast<int>(zemloKeptListBudget() / (3u << 20)) + 4;
+    for (int i = 0; i < vars; i++)
+        ASSERT_EQ(set_var(&t.in, ("v" + std::to_string(i)).c_str(), text.c_str()), 0);
+    const size_t before = zemloKeptListBytes();
+    // v0's elements are borrowed by foreach while its body keeps everyone's.
+    std::string body;
+    for (int i = 1; i < vars; i++) body += "llength $v" + std::to_string(i) + "; llength $v" + std::to_string(i) + "; ";
+    const std::string script = "llength $v0; llength $v0; set n 0\n"
+                               "foreach e $v0 {if {== $n 0} {" + body + "}; incr n}\n"
+                               "list $n [kept v0 empty] [kept v" + std::to_string(vars - 1) + " empty] [llength $v1]";
+    ASSERT_EQ(t.eval(script.c_str()), 0) << t.result();
+    EXPECT_EQ(t.result(), "300000 0 1 300000");
+    EXPECT_LE(zemloKeptListBytes(), zemloKeptListBudget());
+    EXPECT_GT(zemloKeptListBytes(), before);
+    // A list that alone passes the bound is never kept.
+    std::string huge;
+    while (huge.size() < zemloKeptListBudget()) huge += "abcdefgh ";
+    ASSERT_EQ(set_var(&t.in, "h", huge.c_str()), 0);
+    ASSERT_EQ(t.eval("llength $h; llength $h; kept h empty"), 0);
+    EXPECT_EQ(t.result(), "0");
+}
+
+// The word sources: only a word that is exactly one plain variable's value
+// names it, and only while that variable still holds the text.
+TEST(KeptLists, WordsNameOnlyTheVariableTheyAreTheValueOf) {
+    Interp t;
+    ASSERT_EQ(t.eval("set l {a b}; set m c; set e {}; array set arr {1 x}; dict set d k v;"
+                     "struct create pt {x 16}; => pt.x 3"),
+              0)
+        << t.result();
+    struct Case {
+        const char *script, *want;
+    } cases[] = {
+        {"wordvars $l $m", "l m"},
+        {"wordvars \"$l\" ${l}x $l$m x$l", "- - - -"},
+        {"wordvars [set l] {$l} $arr(1) {*}$l", "- - - - -"},
+        {"wordvars $e $d $arr", "- - -"},
+        {"wordvars $l [set l {a b}]", "- -"},
+        {"wordvars $l [unset m]", "- -"},
+        {"set m c; wordvars $m $l", "m l"},
+        {"proc p {} {wordvars $::l}; p", "l"},
+        {"proc p2 {} {upvar l y; wordvars $y $::l}; p2", "y l"},
+        {"proc p3 {} {global l; wordvars $l}; p3", "l"},
+        {"proc p4 {} {upvar arr(1) e; wordvars $e}; p4", "e"},
+        {"proc p5 {v} {wordvars $v}; p5 $l", "v"},
+        {"set r {}; foreach k {1 2 3} {lappend r [wordvars $l \"$l\"]}; set r", "{l -} {l -} {l -}"},
+        {"set r {}; foreach k {1 2 3} {lappend r [eval {wordvars $l}]}; set r", "l l l"},
+        {"asktwice l $l", "1 0"},
+        {"set l {a b}; asktwice m $l", "1 1"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+    // A struct field's value is read through the struct, never as a word's source.
+    ASSERT_EQ(t.eval("wordvars $pt.x"), 0) << t.result();
+    EXPECT_EQ(t.result(), "-");
+}
