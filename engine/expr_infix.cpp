@@ -610,21 +610,24 @@ static int finish_eval(zemloInterp *interp, const char *value, int err) {
     return interp->last_code;
 }
 
-int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
+// Evaluates text into *out; with in_result, a planned text's value may be
+// left as the interpreter's result instead (*in_result then says so).
+static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result) {
     if (!interp || !out) return 1;
     heapstr_free(out);
     LiteralOff plain;
-    exprv::ValueTable values;
-    std::string copy;
     if (!text) text = "";
     const bool fixed = !strchr(text, '[');
     std::shared_ptr<const exprplan::Plan> plan = exprplan::find(text);
     const bool usable = plan && plan->usable;
     int err = 0;
-    // A planned text without bracketed commands needs no working copy: it was
-    // balanced when its plan was made.
-    if (fixed && usable && exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err))
-        return finish_eval(interp, *out, err);
+    // A planned text without bracketed commands needs no working copy (it was
+    // balanced when its plan was made) and has no bracketed values.
+    static const std::vector<std::string> kNoValues;
+    if (fixed && usable && exprplan::replay(interp, *plan, kNoValues, infix_depth, out, &err, in_result))
+        return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
+    exprv::ValueTable values;
+    std::string copy;
     std::unique_ptr<exprplan::Recorder> rec;
     if (!plan && !strchr(text, exprv::kOpen) && exprplan::worth_recording(text)) rec.reset(new exprplan::Recorder());
     // Without a bracketed command the working copy depends on the text alone.
@@ -635,7 +638,8 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
         if (rc) return rc;
         // The parentheses of a working copy are those of the text (bracketed
         // values stand in as placeholders): a planned text was balanced.
-        if (exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err)) return finish_eval(interp, *out, err);
+        if (exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err, in_result))
+            return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
     } else if (kept) {
         copy = *kept;
     } else {
@@ -676,8 +680,11 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     return finish_eval(interp, *out, err);
 }
 
+int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) { return evaluate(interp, text, out, nullptr); }
+
 // What expr answers with the value of its expression (freed here).
-static int expr_result(zemloInterp *interp, int rc, char *value) {
+static int expr_result(zemloInterp *interp, int rc, char *value, bool in_result = false) {
+    if ((rc == 0 || rc == 2) && in_result) return rc;
     if ((rc == 0 || rc == 2) && value) {
         zemloSetResult(interp, value, 0);
         heapstr_free(&value);
@@ -697,8 +704,9 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
     if (argc == 2 && argv[1] && *argv[1]) {
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
             char *value = NULL;
-            int rc = zemloEvalExpr(interp, normal->c_str(), &value);
-            return expr_result(interp, rc, value);
+            bool in_result = false;
+            int rc = evaluate(interp, normal->c_str(), &value, &in_result);
+            return expr_result(interp, rc, value, in_result);
         }
     }
     char *text = NULL;
@@ -719,7 +727,8 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
         return 1;
     }
     char *value = NULL;
-    rc = zemloEvalExpr(interp, text, &value);
+    bool in_result = false;
+    rc = evaluate(interp, text, &value, &in_result);
     heapstr_free(&text);
-    return expr_result(interp, rc, value);
+    return expr_result(interp, rc, value, in_result);
 }
