@@ -612,13 +612,15 @@ static int finish_eval(zemloInterp *interp, const char *value, int err) {
 
 // Evaluates text into *out; with in_result, a planned text's value may be
 // left as the interpreter's result instead (*in_result then says so).
-static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result) {
+// A plan the caller found for text may be given as known.
+static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result,
+                    const std::shared_ptr<const exprplan::Plan> *known = nullptr) {
     if (!interp || !out) return 1;
     heapstr_free(out);
     LiteralOff plain;
     if (!text) text = "";
     const bool fixed = !strchr(text, '[');
-    std::shared_ptr<const exprplan::Plan> plan = exprplan::find(text);
+    std::shared_ptr<const exprplan::Plan> plan = known ? *known : exprplan::find(text);
     const bool usable = plan && plan->usable;
     int err = 0;
     // A planned text without bracketed commands needs no working copy (it was
@@ -695,17 +697,55 @@ static int expr_result(zemloInterp *interp, int rc, char *value, bool in_result 
     return 1;
 }
 
+namespace {
+
+// The words expr met last, each with its normal form and that form's plan: a
+// loop gives the same few over and over, and they are then found without
+// looking the whole text up twice. Both are what the text alone decides, and
+// a plan stays valid while it is held.
+struct RecentWord {
+    std::string word;
+    std::shared_ptr<const std::string> normal;
+    std::shared_ptr<const exprplan::Plan> plan;
+};
+const int kRecentWords = 4;
+RecentWord recent_words[kRecentWords];
+int next_recent_word = 0;
+
+const RecentWord *recent_word(const char *word) {
+    for (const RecentWord &r : recent_words)
+        if (r.normal && r.word == word) return &r;
+    return nullptr;
+}
+
+void note_word(const char *word, const std::shared_ptr<const std::string> &normal) {
+    std::shared_ptr<const exprplan::Plan> plan = exprplan::find(*normal);
+    if (!plan || !plan->usable) return;
+    RecentWord &r = recent_words[next_recent_word];
+    next_recent_word = (next_recent_word + 1) % kRecentWords;
+    r.word = word;
+    r.normal = normal;
+    r.plan = std::move(plan);
+}
+
+}  // namespace
+
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
     (void)privdata;
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
-    if (strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
+    if (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
     // A single word whose normal form is known needs no joined copy.
     if (argc == 2 && argv[1] && *argv[1]) {
+        char *value = NULL;
+        bool in_result = false;
+        if (const RecentWord *r = recent_word(argv[1])) {
+            int rc = evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan);
+            return expr_result(interp, rc, value, in_result);
+        }
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
-            char *value = NULL;
-            bool in_result = false;
             int rc = evaluate(interp, normal->c_str(), &value, &in_result);
+            note_word(argv[1], normal);
             return expr_result(interp, rc, value, in_result);
         }
     }
