@@ -610,21 +610,26 @@ static int finish_eval(zemloInterp *interp, const char *value, int err) {
     return interp->last_code;
 }
 
-int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
+// Evaluates text into *out; with in_result, a planned text's value may be
+// left as the interpreter's result instead (*in_result then says so).
+// A plan the caller found for text may be given as known.
+static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result,
+                    const std::shared_ptr<const exprplan::Plan> *known = nullptr) {
     if (!interp || !out) return 1;
     heapstr_free(out);
     LiteralOff plain;
-    exprv::ValueTable values;
-    std::string copy;
     if (!text) text = "";
     const bool fixed = !strchr(text, '[');
-    std::shared_ptr<const exprplan::Plan> plan = exprplan::find(text);
+    std::shared_ptr<const exprplan::Plan> plan = known ? *known : exprplan::find(text);
     const bool usable = plan && plan->usable;
     int err = 0;
-    // A planned text without bracketed commands needs no working copy: it was
-    // balanced when its plan was made.
-    if (fixed && usable && exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err))
-        return finish_eval(interp, *out, err);
+    // A planned text without bracketed commands needs no working copy (it was
+    // balanced when its plan was made) and has no bracketed values.
+    static const std::vector<std::string> kNoValues;
+    if (fixed && usable && exprplan::replay(interp, *plan, kNoValues, infix_depth, out, &err, in_result))
+        return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
+    exprv::ValueTable values;
+    std::string copy;
     std::unique_ptr<exprplan::Recorder> rec;
     if (!plan && !strchr(text, exprv::kOpen) && exprplan::worth_recording(text)) rec.reset(new exprplan::Recorder());
     // Without a bracketed command the working copy depends on the text alone.
@@ -635,7 +640,8 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
         if (rc) return rc;
         // The parentheses of a working copy are those of the text (bracketed
         // values stand in as placeholders): a planned text was balanced.
-        if (exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err)) return finish_eval(interp, *out, err);
+        if (exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err, in_result))
+            return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
     } else if (kept) {
         copy = *kept;
     } else {
@@ -676,8 +682,11 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     return finish_eval(interp, *out, err);
 }
 
+int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) { return evaluate(interp, text, out, nullptr); }
+
 // What expr answers with the value of its expression (freed here).
-static int expr_result(zemloInterp *interp, int rc, char *value) {
+static int expr_result(zemloInterp *interp, int rc, char *value, bool in_result = false) {
+    if ((rc == 0 || rc == 2) && in_result) return rc;
     if ((rc == 0 || rc == 2) && value) {
         zemloSetResult(interp, value, 0);
         heapstr_free(&value);
@@ -688,17 +697,56 @@ static int expr_result(zemloInterp *interp, int rc, char *value) {
     return 1;
 }
 
+namespace {
+
+// The words expr met last, each with its normal form and that form's plan: a
+// loop gives the same few over and over, and they are then found without
+// looking the whole text up twice. Both are what the text alone decides, and
+// a plan stays valid while it is held.
+struct RecentWord {
+    std::string word;
+    std::shared_ptr<const std::string> normal;
+    std::shared_ptr<const exprplan::Plan> plan;
+};
+const int kRecentWords = 4;
+RecentWord recent_words[kRecentWords];
+int next_recent_word = 0;
+
+const RecentWord *recent_word(const char *word) {
+    for (const RecentWord &r : recent_words)
+        if (r.normal && r.word == word) return &r;
+    return nullptr;
+}
+
+void note_word(const char *word, const std::shared_ptr<const std::string> &normal) {
+    std::shared_ptr<const exprplan::Plan> plan = exprplan::find(*normal);
+    if (!plan || !plan->usable) return;
+    RecentWord &r = recent_words[next_recent_word];
+    next_recent_word = (next_recent_word + 1) % kRecentWords;
+    r.word = word;
+    r.normal = normal;
+    r.plan = std::move(plan);
+}
+
+}  // namespace
+
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
     (void)privdata;
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
-    if (strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
+    if (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
     // A single word whose normal form is known needs no joined copy.
     if (argc == 2 && argv[1] && *argv[1]) {
+        char *value = NULL;
+        bool in_result = false;
+        if (const RecentWord *r = recent_word(argv[1])) {
+            int rc = evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan);
+            return expr_result(interp, rc, value, in_result);
+        }
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
-            char *value = NULL;
-            int rc = zemloEvalExpr(interp, normal->c_str(), &value);
-            return expr_result(interp, rc, value);
+            int rc = evaluate(interp, normal->c_str(), &value, &in_result);
+            note_word(argv[1], normal);
+            return expr_result(interp, rc, value, in_result);
         }
     }
     char *text = NULL;
@@ -719,7 +767,8 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
         return 1;
     }
     char *value = NULL;
-    rc = zemloEvalExpr(interp, text, &value);
+    bool in_result = false;
+    rc = evaluate(interp, text, &value, &in_result);
     heapstr_free(&text);
-    return expr_result(interp, rc, value);
+    return expr_result(interp, rc, value, in_result);
 }

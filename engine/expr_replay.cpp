@@ -122,8 +122,10 @@ class Replayer {
 public:
     Replayer(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, StepValue *made)
         : interp(interp), plan(plan), brackets(brackets), made(made) {}
-    int run_steps();
-    void finish(char **out);
+    int run_steps(bool settle);
+    const char *value(std::string &hold);
+    bool value_is_pending() const;
+    void flush();
 
 private:
     zemloInterp *interp;
@@ -140,7 +142,6 @@ private:
         OperandView v = view(r);
         return Operand{*v.text, v.value};
     }
-    void flush();
     void lookup_step(size_t i);
     void join_step(size_t i);
     int operator_step(size_t i);
@@ -324,8 +325,9 @@ void Replayer::join_step(size_t i) {
     }
 }
 
-// Runs the steps; 0, or the code that aborts the expression.
-int Replayer::run_steps() {
+// Runs the steps; 0, or the code that aborts the expression. Without settle
+// the last step computed here may be left pending.
+int Replayer::run_steps(bool settle) {
     for (size_t i = 0; i < plan.steps.size(); i++) {
         const Step &st = plan.steps[i];
         if (st.lookup) {
@@ -336,23 +338,21 @@ int Replayer::run_steps() {
             return rc;
         }
     }
-    flush();
+    if (settle) flush();
     return 0;
 }
 
-// The value the outermost scanner's operands make.
-void Replayer::finish(char **out) {
-    if (plan.final_stack.size() == 1 && !plan.final_lookup) {
-        heapstr_append(out, view(plan.final_stack[0]).text->c_str(), -1);
-        return;
-    }
+// The value the outermost scanner's operands make, or NULL when they make
+// none; it points into a step, a variable or hold, and is good until the
+// next replay or variable change.
+const char *Replayer::value(std::string &hold) {
+    if (plan.final_stack.size() == 1 && !plan.final_lookup) return view(plan.final_stack[0]).text->c_str();
     if (plan.final_stack.size() == 1 && plan.final_lookup) {
         OperandView v = view(plan.final_stack[0]);
         if (v.value || v.text->empty() || (*v.text)[0] != '$') {
             zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
             const char *t = (var && var->val && *var->val) ? var->val : v.text->c_str();
-            if (*t) heapstr_append(out, t, -1);
-            return;
+            return *t ? t : nullptr;
         }
     }
     std::vector<Operand> stack;
@@ -362,7 +362,18 @@ void Replayer::finish(char **out) {
         stack.pop_back();
         exprop::finish_lookup(interp, stack, std::move(top));
     }
-    if (!stack.empty()) heapstr_append(out, exprop::join_texts(stack).c_str(), -1);
+    if (stack.empty()) return nullptr;
+    hold = exprop::join_texts(stack);
+    return hold.c_str();
+}
+
+// Whether the value is the text of the last step computed here, read with
+// nothing run in between: then the result that step would leave is the
+// value itself, and a caller about to set the value as the result need not
+// have it set first.
+bool Replayer::value_is_pending() const {
+    return pending >= 0 && plan.final_stack.size() == 1 && !plan.final_lookup &&
+           plan.final_stack[0].kind == kStep && plan.final_stack[0].index == pending;
 }
 
 // The operators must still be the planned commands; that holds until the
@@ -400,7 +411,7 @@ void read_literals(const Plan &plan) {
 }  // namespace
 
 bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, int depth,
-            char **out, int *err) {
+            char **out, int *err, bool *into_result) {
     if (brackets.size() != plan.brackets || depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH) return false;
     if (!check_commands(interp, plan)) return false;
     read_literals(plan);
@@ -418,12 +429,23 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
     if (slots.size() < plan.steps.size()) slots.resize(plan.steps.size());
     for (size_t i = 0; i < plan.steps.size(); i++) slots[i].reset();
     Replayer r(interp, plan, brackets, slots.data());
-    if (int rc = r.run_steps()) {
+    if (int rc = r.run_steps(!into_result)) {
         interp->last_code = rc;
         *err = rc;
         return true;
     }
-    r.finish(out);
+    std::string hold;
+    if (into_result) {
+        // The result the last step leaves is replaced by the value at once
+        // when the two are the same text.
+        if (!r.value_is_pending()) r.flush();
+        if (const char *v = r.value(hold)) {
+            zemloSetResult(interp, v, 0);
+            *into_result = true;
+        }
+        return true;
+    }
+    if (const char *v = r.value(hold)) heapstr_append(out, v, -1);
     return true;
 }
 

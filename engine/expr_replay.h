@@ -17,7 +17,9 @@ namespace exprplan {
 // nesting depth; *out receives the value, *err an abort code. Returns false,
 // having run nothing, when the plan does not fit this run (bracketed values
 // missing, nesting too deep, an operator that is no longer the one planned).
+// With into_result, a value is left as the interpreter's result instead, and
+// *into_result set (it stays false when the expression has no value).
 bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, int depth,
-            char **out, int *err);
+            char **out, int *err, bool *into_result = nullptr);
 
 }  // namespace exprplan

@@ -197,6 +197,8 @@ int zemloCommandInfo(zemloInterp *interp, int argc, char **argv, void *) {
     for (int i = 0; i < argc; i++)
         if (!argv[i]) return zemloArityError(interp, argc, argv);
     if (argc == 1) return set_text(interp, summary(interp));
+    // The question scripts ask most often, as the word is written.
+    if (argc == 3 && strcmp(argv[1], "exists") == 0) return info::exists(interp, argc, argv);
     if (argc <= 3) {
         const int code = memory_figure(interp, argc, argv);
         if (code >= 0) return code;

@@ -166,8 +166,11 @@ int argument_count(zemloInterp *interp, int, char **argv) {
 }
 
 int exists(zemloInterp *interp, int argc, char **argv) {
-    // is_set answers it, with "exists" standing as the command name.
-    return zemloCallBuiltin(interp, "is_set", argc - 1, argv + 1);
+    // is_set answers it, with "exists" standing as the command name. The
+    // table of built-in handlers is linked once, before any script runs.
+    static zemloCmdFunc is_set = nullptr;
+    if (!is_set) is_set = zemloBuiltinHandler("is_set");
+    return is_set ? is_set(interp, argc - 1, argv + 1, nullptr) : 1;
 }
 
 int command_list(zemloInterp *interp, const char *pattern, bool procs_only) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/expr_infix.h"
+#include "engine/expr_normalise.h"
 #include "engine/expr_plan.h"
 #include "incw/heapstr.h"
 #include "tests/unit/test_interp.h"
@@ -105,6 +107,30 @@ protected:
                                            << "]\n  kept:  " << describe(direct) << "\n  eval:  " << describe(through);
     }
     int cases = 0, replayed = 0;
+
+    // The expr command on text, which takes its value as the result.
+    Outcome command(const std::string &text, bool through_eval) {
+        set_var(&interp, "::errorMsg", "");
+        interp.last_result_type = 7;
+        interp.callframe->argc = 0;
+        interp.callframe->argv = nullptr;
+        zemloSetResult(&interp, "before", 0);
+        opt_stacktrace = through_eval ? 1 : 0;
+        const int32_t before = interp.cmd_counter;
+        char name[] = "expr";
+        std::string word = text;
+        char *argv[] = {name, &word[0], nullptr};
+        Outcome o;
+        o.code = zemloCommandExpr(&interp, 2, argv, nullptr);
+        o.counted = interp.cmd_counter - before;
+        opt_stacktrace = 0;
+        o.result = result();
+        o.message = message();
+        o.result_type = interp.last_result_type;
+        for (int i = 0; i < interp.callframe->argc && interp.callframe->argv; i++)
+            o.words += std::string(i ? "|" : "") + interp.callframe->argv[i];
+        return o;
+    }
     void set_operands(const char *a, const char *b, const char *c) {
         set_var(&interp, "a", a);
         set_var(&interp, "b", b);
@@ -184,6 +210,43 @@ TEST_F(ReplayedOperators, KeptStepsSetNoResultOfTheirOwn) {
     EXPECT_EQ(direct.value, "8");
     EXPECT_EQ(direct.words, "");  // the last operator's words left with it
     EXPECT_EQ(direct.counted, 3);
+}
+
+// The expr command leaves a kept text's value as the result itself: the same
+// result, code, count, words and message as when each operator runs through
+// eval, and the value evaluation alone gives; among the texts, values that
+// name a variable, groups, bracketed commands and texts with no value.
+TEST_F(ReplayedOperators, TheExprCommandLeavesTheValueAsItsResult) {
+    const char *const texts[] = {"$a + $b * 2 - 1", "$a", "($a)", "$a - ($b * $c)", "($a + $b)",
+                                 "$a < $b", "! $a", "$a * 1.5 + $b", "[set a] + $b", "$a + [set b] * 2",
+                                 "$a / $b", "$a $b", "$a + ", "", "$a ** $c + 0x10"};
+    const char *const operands[][3] = {{"3", "4", "5"},    {"8", "0", "0"},  {"2.5", "-1", "3"}, {"", "", ""},
+                                       {"abc", "2", "1"},  {"7", "1", "0"},  {"0x1F", "007", "2"},
+                                       {"9223372036854775807", "1", "1"}, {"-", "1.#INF00000000000", "2"}};
+    // A variable named like a value the operators give: a value that names
+    // a variable stands for that variable's value.
+    set_var(&interp, "8", "eight");
+    set_var(&interp, "11", "");
+    for (const char *text : texts) {
+        for (const auto &ops : operands) {
+            for (int warm = 0; warm < 3; warm++) {
+                set_operands("1", "2", "3");
+                command(text, false);
+            }
+            set_operands(ops[0], ops[1], ops[2]);
+            const Outcome kept = command(text, false), through = command(text, true);
+            EXPECT_TRUE(same(kept, through)) << text << " with " << ops[0] << "," << ops[1] << "," << ops[2]
+                                             << "\n  kept: " << describe(kept) << "\n  eval: " << describe(through);
+            // The command evaluates the text's normal form.
+            char *normal = nullptr;
+            heapstr_append(&normal, *text ? text : "{}", -1);
+            aop(&normal);
+            const Outcome alone = evaluate(normal, true);
+            heapstr_free(&normal);
+            if (kept.code == 0) EXPECT_EQ(kept.result, alone.value) << text << " with " << ops[0];
+            else EXPECT_EQ(kept.result, "Error found in expr. Check expression arguments") << text;
+        }
+    }
 }
 
 }  // namespace
