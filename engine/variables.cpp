@@ -288,12 +288,29 @@ void free_frame(zemloCallFrame *f, char *procname) {
 }
 }  // namespace
 
+static uint64_t g_frame_serials = 0;
+
+void zemloFrameVarsChanged(zemloCallFrame *f) {
+    if (f) f->vars_serial = ++g_frame_serials;
+}
+
+void zemloVarNamesExchanged(zemloInterp *interp) {
+    zemlo_var_list_serial++;
+    for (zemloCallFrame *f = interp ? interp->callframe : nullptr; f; f = f->parent) zemloFrameVarsChanged(f);
+}
+
 zemloCallFrame *zemloNewCallFrame(void) {
     auto &spare = spare_frames();
-    if (spare.empty()) return static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    if (spare.empty()) {
+        zemloCallFrame *f = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+        zemloFrameVarsChanged(f);
+        return f;
+    }
     SpareFrame s = spare.back();
     spare.pop_back();
-    memset(s.frame, 0, sizeof *s.frame);
+    // The memos stay as they are: the new serial makes them all stale.
+    memset(s.frame, 0, offsetof(zemloCallFrame, memo));
+    zemloFrameVarsChanged(s.frame);
     // One kept block waits for the name of the frame made last.
     if (kept_name.name) free(kept_name.name);
     kept_name.frame = s.frame;
@@ -377,6 +394,7 @@ int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
     if (!*link) return 0;
     var_index_forget(frame, var);
     *link = var->next;
+    zemloFrameVarsChanged(frame);
     zemloFreeVar(var);
     return 1;
 }
@@ -397,6 +415,7 @@ size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t coun
     }
     // The lookup aid starts over rather than forget records one by one.
     var_index_drop(frame);
+    if (!found.empty()) zemloFrameVarsChanged(frame);
     for (zemloVar *v : found) zemloFreeVar(v);
     return found.size();
 }
@@ -464,8 +483,37 @@ static void refresh_alias(zemloInterp *interp, zemloVar *v) {
         zemloCopyValue(v, v->parent);
 }
 
-zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
-    if (!f || !name) return nullptr;
+// The frame memo a name's lookups share: a hash of its first bytes.
+static zemloVarMemo &frame_memo(zemloCallFrame *f, const char *name) {
+    unsigned h = static_cast<unsigned char>(name[0]);
+    if (name[0]) {
+        h = h * 31 + static_cast<unsigned char>(name[1]);
+        if (name[1]) h = h * 31 + static_cast<unsigned char>(name[2]);
+    }
+    return f->memo[(h ^ (h >> 3)) & (ZEMLO_FRAME_MEMOS - 1)];
+}
+
+static bool same_name(const char *a, const char *b) {
+    while (*a && *a == *b) a++, b++;
+    return *a == *b;
+}
+
+// The record memo names while the running frame is as it was then: its
+// serial is given once, so a match is that very frame with the same list.
+static zemloVar *memo_answer(const zemloVarMemo &memo, const zemloCallFrame *f) {
+    return memo.var && memo.serial == f->vars_serial && memo.epoch == zemlo_raw_epoch ? memo.var : nullptr;
+}
+
+// memo names v, found in f now. Nothing is kept for a frame made elsewhere
+// (no serial) or while code that may edit records directly runs.
+static void remember(zemloVarMemo &memo, const zemloCallFrame *f, zemloVar *v) {
+    if (!f->vars_serial || zemloRawWritesRunning()) return;
+    memo.serial = f->vars_serial;
+    memo.epoch = zemlo_raw_epoch;
+    memo.var = v;
+}
+
+static zemloVar *find_in_list(zemloCallFrame *f, const char *name) {
     bool answered = false;
     zemloVar *found = var_index_find(f, name, &answered);
     if (answered) return found;
@@ -480,6 +528,16 @@ zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
     var_index_walked(f, walked);
     zemlo_lookup_steps += walked;
     return nullptr;
+}
+
+zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
+    if (!f || !name) return nullptr;
+    zemloVarMemo &memo = frame_memo(f, name);
+    zemloVar *v = memo_answer(memo, f);
+    if (v && v->name && same_name(v->name, name)) return v;
+    v = find_in_list(f, name);
+    if (v) remember(memo, f, v);
+    return v;
 }
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
@@ -501,6 +559,20 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
         zemloReportException("zemloGetVar", nullptr);
     }
     return nullptr;
+}
+
+zemloVar *zemloGetVarMemo(zemloInterp *interp, const char *name, zemloVarMemo *memo) {
+    zemloCallFrame *f = interp ? interp->callframe : nullptr;
+    if (!f || !memo || !name || (name[0] == ':' && name[1] == ':')) return zemloGetVar(interp, name, -1);
+    if (zemloVar *v = memo_answer(*memo, f)) {
+        refresh_alias(interp, v);
+        zemloKeptProbe(v);
+        return v;
+    }
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    // The frame is the one looked in: the name has no "::".
+    if (v && interp->callframe == f) remember(*memo, f, v);
+    return v;
 }
 
 zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, int level) {
@@ -541,6 +613,7 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
     nv->changed = 1;
     nv->next = f->variables;
     f->variables = nv;
+    zemloFrameVarsChanged(f);
     return nv;
 }
 
@@ -625,6 +698,7 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
     nv->is_protected = static_cast<unsigned char>(static_flag ? 1 : 0);
     nv->next = interp->callframe->variables;
     interp->callframe->variables = nv;
+    zemloFrameVarsChanged(interp->callframe);
     return 0;
 }
 
@@ -719,6 +793,7 @@ static void drop_frame(zemloInterp *interp) {
         zemloFreeVar(v);
         v = next;
     }
+    zemloFrameVarsChanged(f);
     interp->callframe = f->parent;
     free_frame(f, procname.release());
 }
