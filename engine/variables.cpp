@@ -291,12 +291,19 @@ void free_frame(zemloCallFrame *f, char *procname) {
 static uint64_t g_frame_serials = 0;
 
 void zemloFrameVarsChanged(zemloCallFrame *f) {
-    if (f) f->vars_serial = ++g_frame_serials;
+    if (!f) return;
+    f->vars_serial = ++g_frame_serials;
+    f->names_serial = f->vars_serial;
 }
 
 void zemloVarNamesExchanged(zemloInterp *interp) {
     zemlo_var_list_serial++;
-    for (zemloCallFrame *f = interp ? interp->callframe : nullptr; f; f = f->parent) zemloFrameVarsChanged(f);
+    for (zemloCallFrame *f = interp ? interp->callframe : nullptr; f; f = f->parent) {
+        // A lookup aid files records by the names they had when taken in, and
+        // a record pushed since may take a renamed one's place: it starts over.
+        var_index_drop(f);
+        zemloFrameVarsChanged(f);
+    }
 }
 
 zemloCallFrame *zemloNewCallFrame(void) {
@@ -475,22 +482,23 @@ int zemloCopyValue(zemloVar *dst, const zemloVar *src) {
 }
 
 // An alias read from another level shows its target's current value.
-static void refresh_alias(zemloInterp *interp, zemloVar *v) {
-    if (!v->parent || v->level == interp->callframe->level) return;
+static void copy_target(zemloVar *v);
+static inline void refresh_alias(zemloInterp *interp, zemloVar *v) {
+    if (v->parent && v->level != interp->callframe->level) copy_target(v);
+}
+
+static void copy_target(zemloVar *v) {
     if (zemloValueBytes(v->parent) == 0)
         store_copy(v, "{}", 2);
     else
         zemloCopyValue(v, v->parent);
 }
 
-// The frame memo a name's lookups share: a hash of its first bytes.
-static zemloVarMemo &frame_memo(zemloCallFrame *f, const char *name) {
-    unsigned h = static_cast<unsigned char>(name[0]);
-    if (name[0]) {
-        h = h * 31 + static_cast<unsigned char>(name[1]);
-        if (name[1]) h = h * 31 + static_cast<unsigned char>(name[2]);
-    }
-    return f->memo[(h ^ (h >> 3)) & (ZEMLO_FRAME_MEMOS - 1)];
+// The two frame memos a name's lookups may use, chosen by its first byte
+// (names in one frame mostly begin differently; two may share a pair).
+static zemloVarMemo *frame_memos(zemloCallFrame *f, const char *name) {
+    const unsigned pairs = ZEMLO_FRAME_MEMOS / 2;
+    return &f->memo[2 * (static_cast<unsigned char>(name[0]) % pairs)];
 }
 
 static bool same_name(const char *a, const char *b) {
@@ -498,46 +506,76 @@ static bool same_name(const char *a, const char *b) {
     return *a == *b;
 }
 
-// The record memo names while the running frame is as it was then: its
-// serial is given once, so a match is that very frame with the same list.
-static zemloVar *memo_answer(const zemloVarMemo &memo, const zemloCallFrame *f) {
-    return memo.var && memo.serial == f->vars_serial && memo.epoch == zemlo_raw_epoch ? memo.var : nullptr;
+// The record memo names while the frame is as it was then, by the frame's
+// serial (vars_serial for a caller's memo, names_serial for the frame's own):
+// a serial is given once, so a match is that very frame with the same list.
+static zemloVar *memo_answer(const zemloVarMemo &memo, uint64_t serial) {
+    return memo.var && memo.serial == serial && memo.epoch == zemlo_raw_epoch ? memo.var : nullptr;
 }
 
-// memo names v, found in f now. Nothing is kept for a frame made elsewhere
-// (no serial) or while code that may edit records directly runs.
-static void remember(zemloVarMemo &memo, const zemloCallFrame *f, zemloVar *v) {
-    if (!f->vars_serial || zemloRawWritesRunning()) return;
-    memo.serial = f->vars_serial;
+// memo names v, found in a frame with that serial now. Nothing is kept for a
+// frame made elsewhere (no serial) or while code that may edit records
+// directly runs.
+static void remember(zemloVarMemo &memo, uint64_t serial, zemloVar *v) {
+    if (!serial || zemloRawWritesRunning()) return;
+    memo.serial = serial;
     memo.epoch = zemlo_raw_epoch;
     memo.var = v;
 }
 
+// The frame's memo of v's name, first of its pair, now names v.
+static void remember_in_frame(zemloCallFrame *f, zemloVarMemo *pair, zemloVar *v) {
+    // The pair's other finding stays when still valid.
+    if (memo_answer(pair[0], f->names_serial)) pair[1] = pair[0];
+    remember(pair[0], f->names_serial, v);
+}
+
 static zemloVar *find_in_list(zemloCallFrame *f, const char *name) {
-    bool answered = false;
-    zemloVar *found = var_index_find(f, name, &answered);
-    if (answered) return found;
-    size_t walked = 0;
-    for (zemloVar *v = f->variables; v; v = v->next, walked++) {
-        if (v->name && strcmp(v->name, name) == 0) {
-            var_index_walked(f, walked);
-            zemlo_lookup_steps += walked;
-            return v;
-        }
+    if (f->var_index) {
+        bool answered = false;
+        zemloVar *found = var_index_find(f, name, &answered);
+        if (answered) return found;
     }
-    var_index_walked(f, walked);
+    size_t walked = 0;
+    zemloVar *v = f->variables;
+    for (; v; v = v->next, walked++)
+        if (v->name && same_name(v->name, name)) break;
+    if (walked >= kVarIndexFrom) var_index_walked(f, walked);
     zemlo_lookup_steps += walked;
+    return v;
+}
+
+// The memo of pair that names a record called name, or NULL.
+static inline zemloVar *frame_answer(const zemloVarMemo *pair, const zemloCallFrame *f, const char *name) {
+    const uint64_t serial = f->names_serial, epoch = zemlo_raw_epoch;
+    for (int k = 0; k < 2; k++) {
+        const zemloVarMemo &m = pair[k];
+        if (m.serial != serial || m.epoch != epoch || !m.var) continue;
+        zemloVar *v = m.var;
+        if (v->name && same_name(v->name, name)) return v;
+    }
     return nullptr;
 }
 
 zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
     if (!f || !name) return nullptr;
-    zemloVarMemo &memo = frame_memo(f, name);
-    zemloVar *v = memo_answer(memo, f);
-    if (v && v->name && same_name(v->name, name)) return v;
-    v = find_in_list(f, name);
-    if (v) remember(memo, f, v);
+    zemloVarMemo *pair = frame_memos(f, name);
+    if (zemloVar *v = frame_answer(pair, f, name)) return v;
+    zemloVar *v = find_in_list(f, name);
+    if (v) remember_in_frame(f, pair, v);
     return v;
+}
+
+void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
+    if (!f || !v) return;
+    f->vars_serial = ++g_frame_serials;
+    if (!v->name) return;
+    zemloVarMemo *pair = frame_memos(f, v->name);
+    for (int k = 0; k < 2; k++) {
+        zemloVar *old = memo_answer(pair[k], f->names_serial);
+        if (old && old->name && same_name(old->name, v->name)) pair[k].var = nullptr;
+    }
+    remember_in_frame(f, pair, v);
 }
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
@@ -548,8 +586,16 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     }
     if (!name || !*name) return nullptr;
     try {
-        zemloCallFrame *f = frame_for(interp, &name, level);  // drops a leading "::" from name
-        zemloVar *found = zemloFindInFrame(f, name);
+        zemloVar *found = nullptr;
+        // A name the running frame remembers, the common case, first.
+        if (level == -1 && name[0] != ':') {
+            zemloCallFrame *f = interp->callframe;
+            found = frame_answer(frame_memos(f, name), f, name);
+        }
+        if (!found) {
+            zemloCallFrame *f = frame_for(interp, &name, level);  // drops a leading "::" from name
+            found = zemloFindInFrame(f, name);
+        }
         if (found) {
             refresh_alias(interp, found);
             zemloKeptProbe(found);
@@ -564,14 +610,14 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
 zemloVar *zemloGetVarMemo(zemloInterp *interp, const char *name, zemloVarMemo *memo) {
     zemloCallFrame *f = interp ? interp->callframe : nullptr;
     if (!f || !memo || !name || (name[0] == ':' && name[1] == ':')) return zemloGetVar(interp, name, -1);
-    if (zemloVar *v = memo_answer(*memo, f)) {
+    if (zemloVar *v = memo_answer(*memo, f->vars_serial)) {
         refresh_alias(interp, v);
         zemloKeptProbe(v);
         return v;
     }
     zemloVar *v = zemloGetVar(interp, name, -1);
     // The frame is the one looked in: the name has no "::".
-    if (v && interp->callframe == f) remember(*memo, f, v);
+    if (v && interp->callframe == f) remember(*memo, f->vars_serial, v);
     return v;
 }
 
@@ -613,7 +659,7 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
     nv->changed = 1;
     nv->next = f->variables;
     f->variables = nv;
-    zemloFrameVarsChanged(f);
+    zemloFrameVarPushed(f, nv);
     return nv;
 }
 
@@ -698,7 +744,7 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
     nv->is_protected = static_cast<unsigned char>(static_flag ? 1 : 0);
     nv->next = interp->callframe->variables;
     interp->callframe->variables = nv;
-    zemloFrameVarsChanged(interp->callframe);
+    zemloFrameVarPushed(interp->callframe, nv);
     return 0;
 }
 

@@ -124,10 +124,13 @@ void zemloFreeVar(zemloVar *var);
 // finds in that frame the record it found before.
 extern uint64_t zemlo_var_list_serial;
 
-// f gets a new vars_serial: called on every change to which record a name finds
-// in f (a record pushed or removed, names exchanged, the frame made or dropped),
+// f gets new serials: called on every change to which record a name finds in f
+// (a record removed, names exchanged, the frame made or dropped) but a push,
 // so every lookup f or a caller remembers is stale. Serials are never given twice.
 void zemloFrameVarsChanged(zemloCallFrame *f);
+// v was pushed at the head of f's list: lookups callers remember are stale, and
+// the frame's own memos of v's name now find v.
+void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v);
 // Records of interp's frames, the running one's and its callers' up to the root,
 // exchanged their names.
 void zemloVarNamesExchanged(zemloInterp *interp);
