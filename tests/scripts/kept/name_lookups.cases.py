@@ -226,8 +226,9 @@ puts [p]
     return $out
 }
 puts [p]
+puts [p]
 """,
-     out('local local elem elem elem elem'), 0),
+     out('local local elem elem elem elem', 'local local elem elem elem elem'), 0),
     ('names beginning alike, removed and made again',
      """proc p {} {
     set a1 1; set a2 2; set a3 3; set ab 4
@@ -256,4 +257,20 @@ puts [p]
 puts [p]
 """,
      out('{k v} plain {k2 v2}'), 0),
+    ('a plug-in gives the record read another name',
+     """lib zemlo_varplug
+proc p {} {
+    set x 1
+    set out {}
+    for {set i 0} {< $i 3} {incr i} {
+        lappend out [info exists y] [catch {lappend out $x}]
+        if {info exists y} {lappend out $y [set y]}
+        if {== $i 0} {tp_rename x y}
+    }
+    return $out
+}
+puts [p]
+puts [p]
+""",
+     out("(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", '1 0 0 1 1 1 1 1 1 1 1', "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", '1 0 0 1 1 1 1 1 1 1 1'), 0),
 ]
