@@ -186,7 +186,7 @@ int zemloCommandSwap(zemloInterp *interp, int argc, char **argv, void *) {
         return 1;
     }
     std::swap(a->name, b->name);
-    zemlo_var_list_serial++;
+    zemloVarNamesExchanged(interp);
     return 0;
 }
 

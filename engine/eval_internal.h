@@ -164,9 +164,11 @@ JoinMode join_mode(int prev, int type, bool &expand);
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out);
 // The same, but a plain variable's value is handed back where it stands
 // (*direct, *direct_len; valid until anything else runs) instead of copied;
-// *source, when asked, is then that variable (else NULL).
+// *source, when asked, is then that variable (else NULL). memo, when given,
+// is the caller's own for t (zemloGetVarMemo).
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
-                   const char **direct, size_t *direct_len, zemloVar **source = nullptr);
+                   const char **direct, size_t *direct_len, zemloVar **source = nullptr,
+                   zemloVarMemo *memo = nullptr);
 
 // A command name found once, kept while the command table is unchanged.
 struct CommandMemo {

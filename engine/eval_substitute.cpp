@@ -100,7 +100,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 }
 
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
-                   const char **direct, size_t *direct_len, zemloVar **source) {
+                   const char **direct, size_t *direct_len, zemloVar **source, zemloVarMemo *memo) {
     *direct = nullptr;
     if (source) *source = nullptr;
     if (!t.empty() && (t[0] == '$' || t[0] == '{')) {
@@ -149,7 +149,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
         free(elem);
         return 0;
     }
-    zemloVar *v = zemloGetVar(interp, t.c_str(), -1);
+    zemloVar *v = zemloGetVarMemo(interp, t.c_str(), memo);
     if (!v) {
         report_not_found(interp, p, kPlacePlain, t.c_str(), true);
         zemloSetResult(interp, "", 0);

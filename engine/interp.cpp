@@ -9,6 +9,7 @@
 
 #include "engine/errors.h"
 #include "engine/value_limits.h"
+#include "engine/variables.h"
 #include "incw/heapstr.h"
 
 zemloInterp *_pglobal_interp = nullptr;
@@ -43,6 +44,7 @@ int zemloInitInterp(zemloInterp *interp) {
     if (!interp) return 1;
     interp->level = 0;
     zemloCallFrame *root = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    zemloFrameVarsChanged(root);
     interp->callframe = root;
     interp->commands = nullptr;
     interp->count = 0;

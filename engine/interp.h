@@ -29,6 +29,18 @@ extern const char *const zemloCodeNames[9];
 // to eval, so a handler copies what it keeps. Returns a completion code.
 typedef int (*zemloCmdFunc)(zemloInterp *interp, int argc, char **argv, void *privdata);
 
+// What a lookup of one name found in a frame: the record, and a serial of the
+// frame and the raw-write epoch then. While both are unchanged the record is
+// still the one that name finds there (engine/variables.h).
+struct zemloVarMemo {
+    uint64_t serial;
+    uint64_t epoch;
+    zemloVar *var;
+};
+
+// Lookups a frame remembers, by a hash of the name.
+enum { ZEMLO_FRAME_MEMOS = 16 };
+
 struct zemloCallFrame {
     int32_t level;             // 0 for the root; parent's level + 1 for a proc
     int32_t argc;              // words of the command running in this frame
@@ -37,6 +49,18 @@ struct zemloCallFrame {
     zemloCallFrame *parent;    // the calling frame; NULL for the root
     char *procname;            // running proc's name as called; NULL in the root
     void *var_index;           // lookup aid of a frame with many variables (engine/var_index.h)
+    // Only the engine makes frames, so fields may follow here. Serials are
+    // given once, both new for every frame made; 0: nothing is memoised.
+    // vars_serial: new with every change to which record a name finds in the
+    // frame (zemloFrameVarsChanged, zemloFrameVarPushed).
+    uint64_t vars_serial;
+    // names_serial: the same but for a record pushed at the head, which
+    // changes what its own name finds and nothing else: the frame's memos of
+    // that name are put right instead.
+    uint64_t names_serial;
+    // Left out when a spare frame is cleared for reuse: its new serials make
+    // every memo stale.
+    zemloVarMemo memo[ZEMLO_FRAME_MEMOS];
 };
 
 struct zemloCmd {

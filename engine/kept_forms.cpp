@@ -129,3 +129,5 @@ void zemloRawWritesEnd(void) {
     g_raw_depth--;
     zemlo_raw_epoch++;
 }
+
+bool zemloRawWritesRunning(void) { return g_raw_depth > 0; }

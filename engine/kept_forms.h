@@ -101,6 +101,8 @@ inline void zemloKeptProbe(zemloVar *v) {
 extern uint64_t zemlo_raw_epoch;
 void zemloRawWritesBegin(void);
 void zemloRawWritesEnd(void);
+// True between Begin and End: nothing that rests on records staying as found is kept then.
+bool zemloRawWritesRunning(void);
 struct ZemloRawWrites {
     ZemloRawWrites() { zemloRawWritesBegin(); }
     ~ZemloRawWrites() { zemloRawWritesEnd(); }

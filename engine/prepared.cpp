@@ -53,6 +53,7 @@ struct Step {
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
     evalx::CommandMemo memo;          // the command the words named last time
+    zemloVarMemo var{};               // the record a reference found last time
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
 };
@@ -328,7 +329,8 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
             const char *direct = nullptr;
             size_t len = 0;
             zemloVar *source = nullptr;
-            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source) != 0) return 1;
+            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var) != 0)
+                return 1;
             if (!direct) {
                 direct = scratch.varbuf.data();
                 len = scratch.varbuf.size();

@@ -352,6 +352,7 @@ static zemloVar *find_exact(zemloCallFrame *f, const char *name) {
 static void push_var(zemloCallFrame *f, zemloVar *v) {
     v->next = f->variables;
     f->variables = v;
+    zemloFrameVarPushed(f, v);
 }
 
 static int upvar_element(zemloInterp *interp, const char *cmd, const char *first,

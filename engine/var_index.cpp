@@ -14,9 +14,6 @@ uint64_t zemlo_lookup_steps = 0;
 
 namespace {
 
-// Lists shorter than this are walked: an aid would cost more than it saves.
-const size_t kIndexFrom = 12;
-
 struct Slot {
     std::string name;
     zemloVar *var;
@@ -119,7 +116,7 @@ zemloVar *var_index_find(zemloCallFrame *f, const char *name, bool *answered) {
 }
 
 void var_index_walked(zemloCallFrame *f, size_t walked) {
-    if (!f || f->var_index || walked < kIndexFrom) return;
+    if (!f || f->var_index || walked < kVarIndexFrom) return;
     VarIndex *ix = new VarIndex();
     f->var_index = ix;
     rebuild(f, *ix);

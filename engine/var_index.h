@@ -16,6 +16,9 @@ struct zemloVar;
 // different sizes, where a clock would be noise.
 extern uint64_t zemlo_lookup_steps;
 
+// Lists shorter than this are walked: an aid would cost more than it saves.
+const size_t kVarIndexFrom = 12;
+
 // The newest variable of frame f named name. Sets *answered to false, and
 // returns NULL, when the frame has no aid: the caller walks the list.
 zemloVar *var_index_find(zemloCallFrame *f, const char *name, bool *answered);

@@ -288,12 +288,36 @@ void free_frame(zemloCallFrame *f, char *procname) {
 }
 }  // namespace
 
+static uint64_t g_frame_serials = 0;
+
+void zemloFrameVarsChanged(zemloCallFrame *f) {
+    if (!f) return;
+    f->vars_serial = ++g_frame_serials;
+    f->names_serial = f->vars_serial;
+}
+
+void zemloVarNamesExchanged(zemloInterp *interp) {
+    zemlo_var_list_serial++;
+    for (zemloCallFrame *f = interp ? interp->callframe : nullptr; f; f = f->parent) {
+        // A lookup aid files records by the names they had when taken in, and
+        // a record pushed since may take a renamed one's place: it starts over.
+        var_index_drop(f);
+        zemloFrameVarsChanged(f);
+    }
+}
+
 zemloCallFrame *zemloNewCallFrame(void) {
     auto &spare = spare_frames();
-    if (spare.empty()) return static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    if (spare.empty()) {
+        zemloCallFrame *f = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+        zemloFrameVarsChanged(f);
+        return f;
+    }
     SpareFrame s = spare.back();
     spare.pop_back();
-    memset(s.frame, 0, sizeof *s.frame);
+    // The memos stay as they are: the new serial makes them all stale.
+    memset(s.frame, 0, offsetof(zemloCallFrame, memo));
+    zemloFrameVarsChanged(s.frame);
     // One kept block waits for the name of the frame made last.
     if (kept_name.name) free(kept_name.name);
     kept_name.frame = s.frame;
@@ -377,6 +401,7 @@ int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
     if (!*link) return 0;
     var_index_forget(frame, var);
     *link = var->next;
+    zemloFrameVarsChanged(frame);
     zemloFreeVar(var);
     return 1;
 }
@@ -397,6 +422,7 @@ size_t zemloRemoveVars(zemloCallFrame *frame, zemloVar *const *vars, size_t coun
     }
     // The lookup aid starts over rather than forget records one by one.
     var_index_drop(frame);
+    if (!found.empty()) zemloFrameVarsChanged(frame);
     for (zemloVar *v : found) zemloFreeVar(v);
     return found.size();
 }
@@ -456,30 +482,100 @@ int zemloCopyValue(zemloVar *dst, const zemloVar *src) {
 }
 
 // An alias read from another level shows its target's current value.
-static void refresh_alias(zemloInterp *interp, zemloVar *v) {
-    if (!v->parent || v->level == interp->callframe->level) return;
+static void copy_target(zemloVar *v);
+static inline void refresh_alias(zemloInterp *interp, zemloVar *v) {
+    if (v->parent && v->level != interp->callframe->level) copy_target(v);
+}
+
+static void copy_target(zemloVar *v) {
     if (zemloValueBytes(v->parent) == 0)
         store_copy(v, "{}", 2);
     else
         zemloCopyValue(v, v->parent);
 }
 
+// The two frame memos a name's lookups may use, chosen by its first byte
+// (names in one frame mostly begin differently; two may share a pair).
+static zemloVarMemo *frame_memos(zemloCallFrame *f, const char *name) {
+    const unsigned pairs = ZEMLO_FRAME_MEMOS / 2;
+    return &f->memo[2 * (static_cast<unsigned char>(name[0]) % pairs)];
+}
+
+static bool same_name(const char *a, const char *b) {
+    while (*a && *a == *b) a++, b++;
+    return *a == *b;
+}
+
+// The record memo names while the frame is as it was then, by the frame's
+// serial (vars_serial for a caller's memo, names_serial for the frame's own):
+// a serial is given once, so a match is that very frame with the same list.
+static zemloVar *memo_answer(const zemloVarMemo &memo, uint64_t serial) {
+    return memo.var && memo.serial == serial && memo.epoch == zemlo_raw_epoch ? memo.var : nullptr;
+}
+
+// memo names v, found in a frame with that serial now. Nothing is kept for a
+// frame made elsewhere (no serial) or while code that may edit records
+// directly runs.
+static void remember(zemloVarMemo &memo, uint64_t serial, zemloVar *v) {
+    if (!serial || zemloRawWritesRunning()) return;
+    memo.serial = serial;
+    memo.epoch = zemlo_raw_epoch;
+    memo.var = v;
+}
+
+// The frame's memo of v's name, first of its pair, now names v.
+static void remember_in_frame(zemloCallFrame *f, zemloVarMemo *pair, zemloVar *v) {
+    // The pair's other finding stays when still valid.
+    if (memo_answer(pair[0], f->names_serial)) pair[1] = pair[0];
+    remember(pair[0], f->names_serial, v);
+}
+
+static zemloVar *find_in_list(zemloCallFrame *f, const char *name) {
+    if (f->var_index) {
+        bool answered = false;
+        zemloVar *found = var_index_find(f, name, &answered);
+        if (answered) return found;
+    }
+    size_t walked = 0;
+    zemloVar *v = f->variables;
+    for (; v; v = v->next, walked++)
+        if (v->name && same_name(v->name, name)) break;
+    if (walked >= kVarIndexFrom) var_index_walked(f, walked);
+    zemlo_lookup_steps += walked;
+    return v;
+}
+
+// The memo of pair that names a record called name, or NULL.
+static inline zemloVar *frame_answer(const zemloVarMemo *pair, const zemloCallFrame *f, const char *name) {
+    const uint64_t serial = f->names_serial, epoch = zemlo_raw_epoch;
+    for (int k = 0; k < 2; k++) {
+        const zemloVarMemo &m = pair[k];
+        if (m.serial != serial || m.epoch != epoch || !m.var) continue;
+        zemloVar *v = m.var;
+        if (v->name && same_name(v->name, name)) return v;
+    }
+    return nullptr;
+}
+
 zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
     if (!f || !name) return nullptr;
-    bool answered = false;
-    zemloVar *found = var_index_find(f, name, &answered);
-    if (answered) return found;
-    size_t walked = 0;
-    for (zemloVar *v = f->variables; v; v = v->next, walked++) {
-        if (v->name && strcmp(v->name, name) == 0) {
-            var_index_walked(f, walked);
-            zemlo_lookup_steps += walked;
-            return v;
-        }
+    zemloVarMemo *pair = frame_memos(f, name);
+    if (zemloVar *v = frame_answer(pair, f, name)) return v;
+    zemloVar *v = find_in_list(f, name);
+    if (v) remember_in_frame(f, pair, v);
+    return v;
+}
+
+void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
+    if (!f || !v) return;
+    f->vars_serial = ++g_frame_serials;
+    if (!v->name) return;
+    zemloVarMemo *pair = frame_memos(f, v->name);
+    for (int k = 0; k < 2; k++) {
+        zemloVar *old = memo_answer(pair[k], f->names_serial);
+        if (old && old->name && same_name(old->name, v->name)) pair[k].var = nullptr;
     }
-    var_index_walked(f, walked);
-    zemlo_lookup_steps += walked;
-    return nullptr;
+    remember_in_frame(f, pair, v);
 }
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
@@ -490,8 +586,16 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     }
     if (!name || !*name) return nullptr;
     try {
-        zemloCallFrame *f = frame_for(interp, &name, level);  // drops a leading "::" from name
-        zemloVar *found = zemloFindInFrame(f, name);
+        zemloVar *found = nullptr;
+        // A name the running frame remembers, the common case, first.
+        if (level == -1 && name[0] != ':') {
+            zemloCallFrame *f = interp->callframe;
+            found = frame_answer(frame_memos(f, name), f, name);
+        }
+        if (!found) {
+            zemloCallFrame *f = frame_for(interp, &name, level);  // drops a leading "::" from name
+            found = zemloFindInFrame(f, name);
+        }
         if (found) {
             refresh_alias(interp, found);
             zemloKeptProbe(found);
@@ -501,6 +605,20 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
         zemloReportException("zemloGetVar", nullptr);
     }
     return nullptr;
+}
+
+zemloVar *zemloGetVarMemo(zemloInterp *interp, const char *name, zemloVarMemo *memo) {
+    zemloCallFrame *f = interp ? interp->callframe : nullptr;
+    if (!f || !memo || !name || (name[0] == ':' && name[1] == ':')) return zemloGetVar(interp, name, -1);
+    if (zemloVar *v = memo_answer(*memo, f->vars_serial)) {
+        refresh_alias(interp, v);
+        zemloKeptProbe(v);
+        return v;
+    }
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    // The frame is the one looked in: the name has no "::".
+    if (v && interp->callframe == f) remember(*memo, f->vars_serial, v);
+    return v;
 }
 
 zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, int level) {
@@ -541,6 +659,7 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
     nv->changed = 1;
     nv->next = f->variables;
     f->variables = nv;
+    zemloFrameVarPushed(f, nv);
     return nv;
 }
 
@@ -625,6 +744,7 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
     nv->is_protected = static_cast<unsigned char>(static_flag ? 1 : 0);
     nv->next = interp->callframe->variables;
     interp->callframe->variables = nv;
+    zemloFrameVarPushed(interp->callframe, nv);
     return 0;
 }
 
@@ -719,6 +839,7 @@ static void drop_frame(zemloInterp *interp) {
         zemloFreeVar(v);
         v = next;
     }
+    zemloFrameVarsChanged(f);
     interp->callframe = f->parent;
     free_frame(f, procname.release());
 }

@@ -54,6 +54,12 @@ struct zemloVar {
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
+// zemloGetVar(interp, name, -1) for a caller that asks for the same name again
+// and again (a prepared script's `$x`) and keeps memo for it: while memo is
+// valid for the running frame (zemloVarMemo) the record comes without a
+// lookup. All a read does to the record (an alias shows its target's value)
+// is done on every call.
+zemloVar *zemloGetVarMemo(zemloInterp *interp, const char *name, zemloVarMemo *memo);
 // The newest variable of frame f named name, found as zemloGetVar finds it but
 // in f itself (no "::" rule, no alias refresh); NULL when f holds none. Costs
 // the same however many variables f holds.
@@ -117,6 +123,17 @@ void zemloFreeVar(zemloVar *var);
 // names (swap): while it and a frame's head record are unchanged, each name
 // finds in that frame the record it found before.
 extern uint64_t zemlo_var_list_serial;
+
+// f gets new serials: called on every change to which record a name finds in f
+// (a record removed, names exchanged, the frame made or dropped) but a push,
+// so every lookup f or a caller remembers is stale. Serials are never given twice.
+void zemloFrameVarsChanged(zemloCallFrame *f);
+// v was pushed at the head of f's list: lookups callers remember are stale, and
+// the frame's own memos of v's name now find v.
+void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v);
+// Records of interp's frames, the running one's and its callers' up to the root,
+// exchanged their names.
+void zemloVarNamesExchanged(zemloInterp *interp);
 
 // The write barrier: v's value (its text, bytes, byte length or kind) changes
 // or has just changed. It gets a new text serial, the forms kept for the old

@@ -1,7 +1,7 @@
 # Plug-in libraries for the loader's tests, built beside the runner so that
 # `lib NAME` finds them in the executable's folder.
 set(TEST_PLUGIN_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/plugin/test_plugin.cpp)
-foreach(kind_name 0:zemlo_testplug 1:zemlo_badexport 2:zemlo_bare)
+foreach(kind_name 0:zemlo_testplug 1:zemlo_badexport 2:zemlo_bare 3:zemlo_varplug)
   string(REPLACE ":" ";" pair ${kind_name})
   list(GET pair 0 kind)
   list(GET pair 1 lib_name)
