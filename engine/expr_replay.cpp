@@ -8,6 +8,7 @@
 #include "engine/expr_normalise.h"
 #include "engine/expr_operands.h"
 #include "engine/expr_values.h"
+#include "engine/kept_numbers.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 #include "incw/numtext.h"
@@ -102,6 +103,7 @@ OpsMathOperand math_of(const Arg &a) {
         o.whole = a.number->num.whole;
         return o;
     }
+    if (a.var) return zemloVarMathOperand(a.var);
     return a.reading ? a.reading->math : ops_math_operand(text_c(a));
 }
 
@@ -115,6 +117,7 @@ OpsCompareOperand compare_of(const Arg &a) {
         o.text = nullptr;
         return o;
     }
+    if (a.var) return zemloVarCompareOperand(a.var);
     return a.reading ? a.reading->compare : ops_compare_operand(text_c(a));
 }
 

@@ -35,10 +35,31 @@ bool current(const zemloVar *v, const zemloKept *k) {
     return k->val == v->val && k->serial == v->text_serial && k->epoch == zemlo_raw_epoch;
 }
 
+// Forms freed lately, kept for the next ones made: a counter's number form goes
+// and comes with every pass. (Not under the address sanitizer, which should
+// see every block's life.)
+#if defined(__SANITIZE_ADDRESS__)
+const size_t kSpareForms = 0;
+#else
+const size_t kSpareForms = 32;
+#endif
+zemloKept *g_spare_forms[32];
+size_t g_spare_count = 0;
+
+zemloKept *new_form() {
+    if (g_spare_count == 0) return static_cast<zemloKept *>(calloc(1, sizeof(zemloKept)));
+    zemloKept *k = g_spare_forms[--g_spare_count];
+    memset(k, 0, sizeof *k);
+    return k;
+}
+
 void free_form(zemloKept *k) {
     if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) zemloKeptListDetached(k->u.list);
     if (k->kind == ZEMLO_KEPT_DICT_TEXT) zemloDictKeptTextFreed(k);
-    free(k);
+    if (g_spare_count < kSpareForms)
+        g_spare_forms[g_spare_count++] = k;
+    else
+        free(k);
 }
 
 // A form still current but no longer describing the text: some writer changed
@@ -80,7 +101,7 @@ zemloKept *zemloKeptMake(zemloVar *v, int kind) {
         free_form(old);
         break;
     }
-    zemloKept *k = static_cast<zemloKept *>(calloc(1, sizeof(zemloKept)));
+    zemloKept *k = new_form();
     if (!k) return nullptr;
     k->kind = kind;
     k->val = v->val;

@@ -26,6 +26,7 @@ struct zemloKeptList;
 enum zemloKeptKind {
     ZEMLO_KEPT_PROBE = 1,      // the value's byte count: the verifier's and the tests' form
     ZEMLO_KEPT_DICT_TEXT = 2,  // a dictionary's text (engine/dict_kept_text.h)
+    ZEMLO_KEPT_NUMBER = 3,     // what the number readers read in a real's text (engine/kept_numbers.h)
     // The elements one list splitter makes of the text: ZEMLO_KEPT_SPLIT plus
     // the splitter (a zemloSplitter, engine/lists.h; engine/kept_lists.h).
     ZEMLO_KEPT_SPLIT = 16,
@@ -55,6 +56,19 @@ struct zemloKeptDictText {
     size_t held;              // bytes allocated for text and places
 };
 
+// The readings of a real's text as a number that are kept so far (each one
+// exactly what its reader gives for the text; see engine/kept_numbers.h).
+struct zemloKeptNumber {
+    uint8_t has;          // ZEMLO_NUMBER_* bits: the readings filled in
+    bool math_real;       // as an arithmetic operand
+    double math_value;
+    int64_t math_whole;
+    int8_t compare_cls;   // as a relational operand
+    double compare_value;
+    int64_t compare_whole;
+};
+enum { ZEMLO_NUMBER_MATH = 1, ZEMLO_NUMBER_COMPARE = 2 };
+
 struct zemloKept {
     zemloKept *next;   // the variable's other forms, at most one of each kind
     int32_t kind;      // a zemloKeptKind
@@ -65,6 +79,7 @@ struct zemloKept {
     union {
         size_t bytes;            // ZEMLO_KEPT_PROBE
         zemloKeptDictText dict;  // ZEMLO_KEPT_DICT_TEXT
+        zemloKeptNumber number;  // ZEMLO_KEPT_NUMBER
         zemloKeptList *list;     // ZEMLO_KEPT_SPLIT..ZEMLO_KEPT_SPLIT_LAST
     } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };

@@ -78,7 +78,7 @@ int zemloCommandTripleIncr(zemloInterp *interp, int argc, char **argv, void *)
     if (zemloGetWideInt(interp, operand, &v)) return report_unknown_type(interp, argv[0], operand);
     char buf[32];
     format_i64(buf, sizeof buf, (uint64_t)v + 1, false);
-    if (var && set_var(interp, argv[1], buf)) return 1;
+    if (var && zemloWriteVar(interp, argv[1], var, buf)) return 1;
     zemloSetResult(interp, buf, 0);
     return 0;
 }
@@ -194,7 +194,7 @@ int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *)
     if (zemloGetWideInt(interp, operand, &v)) return report_unknown_type(interp, argv[0], operand);
     char buf[32];
     format_i64(buf, sizeof buf, apply_step(v, r), r.is_unsigned);
-    if (var && set_var(interp, argv[1], buf)) return 1;
+    if (var && zemloWriteVar(interp, argv[1], var, buf)) return 1;
     zemloSetResult(interp, buf, 0);
     return 0;
 }

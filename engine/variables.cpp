@@ -676,6 +676,11 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
         }
         return zemloPushVar(f, bare, value) ? 0 : 1;
     }
+    return zemloWriteVar(interp, name, v, value);
+}
+
+int zemloWriteVar(zemloInterp *interp, const char *name, zemloVar *v, const char *value) {
+    if (!value) value = "";
     if (v->is_constant) return 1;
     if (v->type != ZEMLO_VT_AUTO) {
         if (v->type == ZEMLO_VT_DICTIONARY)

@@ -1,0 +1,153 @@
+// Kept reals: a real read twice from a variable's text in a replayed
+// expression is kept beside the text, every reading is what the text reader
+// gives for that text, and after any writer changed the text the expression
+// answers as it does on a fresh copy of the new text.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/kept_forms.h"
+#include "engine/kept_numbers.h"
+#include "engine/ops_numbers.h"
+#include "tests/unit/test_interp.h"
+
+namespace {
+
+int fail(zemloInterp *interp, const std::string &why) {
+    zemloSetResult(interp, why.c_str(), 0);
+    return 1;
+}
+
+// keptnum NAME: "1" while NAME keeps a number read from its text, else "0".
+int keptnum_cmd(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 2) return fail(interp, "usage: keptnum NAME");
+    zemloVar *v = zemloGetVar(interp, argv[1], -1);
+    zemloSetResult(interp, v && zemloKeptFind(v, ZEMLO_KEPT_NUMBER) ? "1" : "0", 0);
+    return 0;
+}
+
+// same A B: fails, saying both, unless A and B are the same text.
+int same_cmd(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 3) return fail(interp, "usage: same A B");
+    if (strcmp(argv[1], argv[2]) != 0) return fail(interp, std::string("<") + argv[1] + "> <> <" + argv[2] + ">");
+    zemloSetResult(interp, "", 0);
+    return 0;
+}
+
+struct Interp : TestInterp {
+    Interp() {
+        zemloRegisterCommand(&in, "keptnum", keptnum_cmd, nullptr, 0);
+        zemloRegisterCommand(&in, "same", same_cmd, nullptr, 0);
+    }
+};
+
+bool same_real(double a, double b) { return a == b || (isnan(a) && isnan(b)); }
+
+const char *const kTexts[] = {
+    "1.5", "-0.25", "+2.75", "1e3", "1.5e-7", "2.", ".5", "-.5", "0.1", "1.000000000000001", "3.141592653589793",
+    "1.5e400", "-1e400", "1e-400", "nan", "inf", "-inf", "-0.0", "0x1F", "0x1.8p1", "017", "0o17", "0b101", "&h1F",
+    " 1.5", "1.5 ", "1,5", "1.5x", "1.5.2", "e5", "3", "-3", "9223372036854775808", "18446744073709551617",
+    "", "{}", "abc", "1.5\t", "\n2.5",
+};
+
+}  // namespace
+
+// Each text read through the variable, again and again (so that a form is
+// kept where one may be), gives what the readers give for the text itself.
+TEST(KeptNumbers, EveryReadingIsTheTextReaders) {
+    for (const char *text : kTexts) {
+        Interp t;
+        ASSERT_EQ(set_var(&t.in, "x", text), 0);
+        const OpsMathOperand m = ops_math_operand(text);
+        const OpsCompareOperand c = ops_compare_operand(text);
+        for (int pass = 0; pass < 4; pass++) {
+            zemloVar *v = zemloGetVar(&t.in, "x", -1);
+            ASSERT_NE(v, nullptr);
+            const OpsMathOperand km = zemloVarMathOperand(v);
+            EXPECT_EQ(km.real, m.real) << "<" << text << "> pass " << pass;
+            EXPECT_EQ(km.whole, m.whole) << "<" << text << "> pass " << pass;
+            EXPECT_TRUE(same_real(km.value, m.value)) << "<" << text << "> pass " << pass;
+            const OpsCompareOperand kc = zemloVarCompareOperand(v);
+            EXPECT_EQ(kc.cls, c.cls) << "<" << text << "> pass " << pass;
+            EXPECT_EQ(kc.whole, c.whole) << "<" << text << "> pass " << pass;
+            EXPECT_TRUE(same_real(kc.value, c.value)) << "<" << text << "> pass " << pass;
+            EXPECT_STREQ(kc.text, ops_compare_operand(v->val).text) << "<" << text << "> pass " << pass;
+        }
+        // Only a real is kept: an integer's text reads faster than a form is found.
+        zemloVar *v = zemloGetVar(&t.in, "x", -1);
+        EXPECT_EQ(zemloKeptFind(v, ZEMLO_KEPT_NUMBER) != nullptr, m.real || c.cls == 2) << "<" << text << ">";
+    }
+}
+
+// Every writer of a value, after its real was kept: the expressions answer as
+// on a copy of the new text, never with the number of the old.
+TEST(KeptNumbers, EveryWriterLeavesTheExpressionsRight) {
+    struct Write {
+        const char *initial;
+        const char *write;
+    };
+    const Write kWrites[] = {
+        {"1.5", "set x 2.25"},
+        {"1.5", "set x 1.5"},
+        {"1.5", "set x 7"},
+        {"1.5", "set x abc"},
+        {"1.5", "append x 25"},
+        {"1.5", "lappend x 2"},
+        {"1.5", "setl x 9"},
+        {"1.5", "setr x 7"},
+        {"1.5", "mid x 8 3"},
+        {"1.5", "binary set x 39"},
+        {"1.5", "incr x"},
+        {"1.5", "+= x 2"},
+        {"1.5", "string trim x -var"},
+        {"1.5", "set at [addressofb x]; memset $at 7 1"},
+        {"1.5", "unset x; set x 0.125"},
+        {"1.5", "cp_replace x 3.75"},
+        {"1.5", "cp_poke x 0 4"},
+        {"1.5", "proc w {} {upvar x y; set y 6.5}; w"},
+        {"1.5", "proc w {} {upvar x y; append y 5}; w"},
+        {"1.5", "proc w {} {global x; set x -2.5}; w"},
+        {"1.5", "proc w {} {set ::x 0.5}; w"},
+        {"1.5", "upvar 0 x y; set y 9.25"},
+    };
+    const char *const kReads[] = {"expr {$x * 2.0 + 1}", "expr {$x < 2.0}", "expr {$x - 0.5}"};
+    const int16_t verbose = opt_verbose;
+    opt_verbose = 0;
+    for (const Write &w : kWrites) {
+        for (const char *read : kReads) {
+            Interp t;
+            ASSERT_EQ(t.eval("lib zemlo_cplug"), 0) << t.result();
+            std::string r = read, copy = r;
+            copy.replace(copy.find("$x"), 2, "$_f");
+            std::string script = std::string("set x {") + w.initial + "}; foreach _ {1 2 3 4} {set _ [" + r + "]}; same [keptnum x] 1; " + w.write +
+                                 "; set _f $x; same [catch {" + r + "} _a]$_a [catch {" + copy + "} _b]$_b; same [catch {" +
+                                 r + "} _a]$_a [catch {" + copy + "} _b]$_b";
+            EXPECT_EQ(t.eval(script.c_str()), 0) << script << "\n" << t.result();
+            t.eval("lib zemlo_cplug -unload -nocomplain");
+        }
+    }
+    opt_verbose = verbose;
+}
+
+// Through an alias, read from both levels, written on either side.
+TEST(KeptNumbers, AliasesAreReadRightFromEitherLevel) {
+    Interp t;
+    const char *script =
+        "set g 1.5; array set arr {k 2.5}\n"
+        "proc r {} {upvar g y; upvar arr(k) e; set o {}\n"
+        " foreach _ {1 2 3} {lappend o [expr {$y * 2.0}] [expr {$e * 2.0}]}\n"
+        " set y 3.5; set e 4.5; lappend o [expr {$y * 2.0}] [expr {$e * 2.0}]; set o}\n"
+        "set o [r]; foreach _ {1 2 3} {lappend o [expr {$g * 2.0}] [expr {$arr(k) * 2.0}]}\n"
+        "set g 0.25; lappend o [expr {$g * 2.0}]; proc q {} {upvar g y; expr {$y * 2.0}}; lappend o [q] [q]\n"
+        "set o";
+    ASSERT_EQ(t.eval(script), 0) << t.result();
+    EXPECT_EQ(t.result(),
+              "3.000000000000000 5.000000000000000 3.000000000000000 5.000000000000000 3.000000000000000 "
+              "5.000000000000000 7.000000000000000 9.000000000000000 7.000000000000000 9.000000000000000 "
+              "7.000000000000000 9.000000000000000 7.000000000000000 9.000000000000000 0.500000000000000 "
+              "0.500000000000000 0.500000000000000");
+}
