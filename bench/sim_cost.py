@@ -74,6 +74,8 @@ def on_terminal(args, seconds=None, fast=None, trains_wanted=None):
             rss.append((trains, resident_kb(p.pid)))
             sample += 2
     rss.append((trains, resident_kb(p.pid)))
+    # A run that ended before its first sample is measured from its start.
+    ticks0 = ticks0 if ticks0 is not None else (0, begin)
     cpu = (cpu_ticks(p.pid) - ticks0[0]) / os.sysconf("SC_CLK_TCK") / (time.time() - ticks0[1])
     p.kill()
     p.wait()
@@ -96,8 +98,8 @@ print("working trains in real time for %.0f s: %.2f%% of one core, %d trains, re
 
 # A movement counts 11/9 trains on average (up_and_down counts two).
 start = time.time()
-trains, cpu, rss = on_terminal(["/noopen"], fast=1000, trains_wanted=fast_trains)
-print("waits shortened 1000 times: %d trains (about %d movements) in %.0f s" % (
+trains, cpu, rss = on_terminal(["/noopen"], seconds=600, fast=1000, trains_wanted=fast_trains)
+print("waits shortened 1000 times (at most 600 s): %d trains (about %d movements) in %.0f s" % (
     trains, trains * 9 // 11, time.time() - start))
 print("  resident KB by trains: " + ", ".join("%d:%d" % s for s in rss[:: max(1, len(rss) // 8)] + rss[-1:]))
 print("  resident %d-%d KB" % (min(r for _, r in rss), max(r for _, r in rss)))
