@@ -64,6 +64,19 @@ protected:
     }
     int32_t saved_stacktrace = 0;
 
+    // What a run left that a script could see: the commands counted since
+    // before, the result, the message, the result type and the frame's words.
+    Outcome &observed(Outcome &o, int32_t before) {
+        o.counted = interp.cmd_counter - before;
+        opt_stacktrace = 0;
+        o.result = result();
+        o.message = message();
+        o.result_type = interp.last_result_type;
+        for (int i = 0; i < interp.callframe->argc && interp.callframe->argv; i++)
+            o.words += std::string(i ? "|" : "") + interp.callframe->argv[i];
+        return o;
+    }
+
     Outcome evaluate(const std::string &text, bool through_eval) {
         set_var(&interp, "::errorMsg", "");
         interp.last_result_type = 7;
@@ -74,16 +87,9 @@ protected:
         char *value = nullptr;
         Outcome o;
         o.code = zemloEvalExpr(&interp, text.c_str(), &value);
-        o.counted = interp.cmd_counter - before;
-        opt_stacktrace = 0;
         o.value = value ? value : "<none>";
         heapstr_free(&value);
-        o.result = result();
-        o.message = message();
-        o.result_type = interp.last_result_type;
-        for (int i = 0; i < interp.callframe->argc && interp.callframe->argv; i++)
-            o.words += std::string(i ? "|" : "") + interp.callframe->argv[i];
-        return o;
+        return observed(o, before);
     }
 
     // Runs text with operands a, b, c both ways: on its plan, made first
@@ -122,14 +128,7 @@ protected:
         char *argv[] = {name, &word[0], nullptr};
         Outcome o;
         o.code = zemloCommandExpr(&interp, 2, argv, nullptr);
-        o.counted = interp.cmd_counter - before;
-        opt_stacktrace = 0;
-        o.result = result();
-        o.message = message();
-        o.result_type = interp.last_result_type;
-        for (int i = 0; i < interp.callframe->argc && interp.callframe->argv; i++)
-            o.words += std::string(i ? "|" : "") + interp.callframe->argv[i];
-        return o;
+        return observed(o, before);
     }
     void set_operands(const char *a, const char *b, const char *c) {
         set_var(&interp, "a", a);
