@@ -222,13 +222,13 @@ TEST_F(FormatTest, ScanPositionsAndCounts) {
     EXPECT_EQ(result(), "0") << "a number that is not there assigns nothing";
 }
 
-// `b` and `q` end a specification only as the format's last character;
-// elsewhere the specification runs on to the next of "%cdefgiosxnCSX".
+// `b` and `q` end a conversion only as the format's last character;
+// elsewhere the conversion runs on to the next of "%cdefgiosxnCSX".
 TEST_F(FormatTest, ScanBinaryAndSkipOnlyAtTheEnd) {
     struct Case {
         const char *text, *format, *count, *p;
     } cases[] = {
-        {"101 7", "%b %d", "0", "-"},  // one specification "%b %d", which reads nothing
+        {"101 7", "%b %d", "0", "-"},  // one conversion "%b %d", which reads nothing
         {"101", "%b", "1", "5"},
         {"x101", "x%b", "1", "5"},
         {"5 6", "%d %q%d", "1", "5"},  // "%q%" is passed over, "d" is a literal
@@ -245,7 +245,7 @@ TEST_F(FormatTest, ScanBinaryAndSkipOnlyAtTheEnd) {
         EXPECT_EQ(var("p"), c.p) << c.format;
         EXPECT_EQ(var("q"), "-") << c.format;
     }
-    EXPECT_EQ(run("scan 101z %bz v"), 1) << "the specification %bz ends in z";
+    EXPECT_EQ(run("scan 101z %bz v"), 1) << "the conversion %bz ends in z";
     EXPECT_NE(message().find("scan: Unhandled specifier %z"), std::string::npos) << message();
 }
 
@@ -282,7 +282,7 @@ TEST_F(FormatTest, ScanFailures) {
     EXPECT_EQ(run_muted("scan abc"), ZEMLO_STOP);
 }
 
-// Malformed specifications read nothing and never reach past the input.
+// Malformed conversions read nothing and never reach past the input.
 TEST_F(FormatTest, ScanSurvivesHostileFormats) {
     const char *formats[] = {"%", "%%%", "%99999999999999999999d", "%[abc]", "%ll", "%I64", "%*", "%hhhd",
                              "%999999999s", "%n%n%n", "%c%c%c%c"};
