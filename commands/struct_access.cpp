@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/field_sites.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
@@ -27,6 +28,19 @@ namespace {
 int invalid_address(zemloInterp *interp) {
     return zemloReportError(interp, "struct put: Invalid address at level %i in %s\r\n", level(interp),
                             zemloProcName(interp));
+}
+
+// The put through the member remembered for the text: true when made. Any
+// refusal leaves all to the search, which reports it.
+bool put_remembered(zemloInterp *interp, const char *member, const char *value, long length) {
+    const structfields::FieldSite *site = structfields::site_for(interp, member, false);
+    if (!site || site->m->is_constant) return false;
+    size_t n = strlen(value);
+    if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
+    if (n > site->size) n = site->size;
+    if (!memguard_struct_put(site->address, site->size, value, n)) return false;
+    zemloSetResult(interp, site->address_text, 0);
+    return true;
 }
 
 }  // namespace
@@ -43,6 +57,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
             return zemloReportError(interp, "struct %s: Invalid struct member length '%s' at level %i in %s\r\n",
                                     argv[0], argv[3], level(interp), zemloProcName(interp));
     }
+    if (put_remembered(interp, member, value, length)) return 0;
     zemloVar *s = structfields::struct_of(interp, member);
     if (!s) {
         std::string name(member, static_cast<size_t>(strchr(member, '.') - member));
@@ -69,6 +84,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
     if (n > field) n = field;
     memguard_fill(a, 0, field);
     memguard_write(a, value, n);
+    structfields::remember_site(interp, member, false, s, m);
     structcmd::set_result_i64(interp, a);
     return 0;
 }

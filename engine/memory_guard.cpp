@@ -377,3 +377,35 @@ int memguard_read_text(int64_t address, size_t limit, std::string *out) {
     out->assign(reinterpret_cast<const char *>(bytes), n);
     return 1;
 }
+
+namespace {
+
+// The struct block holding the n bytes from address, and their offset in it.
+Block *struct_field(int64_t address, size_t n, size_t *offset) {
+    Block *b = locate(address, n, offset);
+    return b && b->kind == ZEMLO_BLOCK_STRUCT ? b : nullptr;
+}
+
+}  // namespace
+
+const char *memguard_struct_text(int64_t address, size_t n, size_t *len) {
+    size_t off = 0;
+    Block *b = struct_field(address, n, &off);
+    if (!b || !len) return nullptr;
+    const char *bytes = reinterpret_cast<const char *>(b->data + off);
+    const void *nul = memchr(bytes, 0, n);
+    *len = nul ? static_cast<size_t>(static_cast<const char *>(nul) - bytes) : n;
+    return bytes;
+}
+
+int memguard_struct_put(int64_t address, size_t n, const char *data, size_t count) {
+    size_t off = 0;
+    Block *b = struct_field(address, n, &off);
+    if (!b || count > n || (count && !data)) return 0;
+    // A constant's bytes are written through no address.
+    if (b->owner && static_cast<const zemloVar *>(b->owner)->is_constant) return 0;
+    unsigned char *p = b->data + off;
+    memset(p, 0, n);
+    if (count) memmove(p, data, count);
+    return 1;
+}

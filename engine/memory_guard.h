@@ -72,3 +72,13 @@ int memguard_copy(int64_t dest, int64_t src, size_t n);
 // The text at address up to its NUL, or up to limit bytes when limit > 0.
 // Refused when the block ends before the NUL (or before limit bytes).
 int memguard_read_text(int64_t address, size_t limit, std::string *out);
+
+// Struct fields, each in one step of the guard. The text of the n bytes at
+// address, which lie wholly inside one live struct block: the bytes there
+// (good until the guard's blocks next change) and, in len, the count before
+// the first NUL (n when none). NULL when refused.
+const char *memguard_struct_text(int64_t address, size_t n, size_t *len);
+// Zeroes the field of n bytes at address, inside one live struct block whose
+// owner is no constant, then writes count bytes of data (count <= n) from its
+// start. Returns 1 when made, 0 when refused (nothing is touched).
+int memguard_struct_put(int64_t address, size_t n, const char *data, size_t count);

@@ -5,6 +5,7 @@
 
 #include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/kept_forms.h"
 #include "engine/memory_guard.h"
 #include "engine/struct_index.h"
 #include "engine/variables.h"
@@ -38,13 +39,17 @@ zemloVar *member_in(zemloCallFrame *f, const AssocNode *node) {
 
 namespace {
 
-// A memo's member is what the search would give now: the same struct record,
-// running frame and member record under the same names, and no record pushed
-// into, taken from or renamed in the holding frame since. The search took the
-// first node of that field name, so no earlier one can have come to life.
+// A memo's member is what the search would give now: the same struct record
+// and member record under the same names, and no record pushed into, taken
+// from or renamed in the running frame or the holding frame since (their
+// serials, given once each). The running frame unchanged is the same live
+// frame, so the holding frame, found from it, is still alive and on its chain.
+// The search took the first node of that field name, so no earlier one can
+// have come to life.
 bool still_holds(const MemberMemo &memo, zemloInterp *interp, const zemloVar *h) {
-    return memo.holder == h && memo.holder_name == h->name && memo.current == interp->callframe &&
-           memo.list_serial == zemlo_var_list_serial && memo.frame->variables == memo.frame_head &&
+    const zemloCallFrame *f = interp->callframe;
+    return f && memo.current_serial == f->vars_serial && memo.epoch == zemlo_raw_epoch && memo.holder == h &&
+           memo.holder_name == h->name && memo.frame->vars_serial == memo.frame_serial &&
            memo.member->name == memo.member_name && memo.member->type == ZEMLO_VT_FIELD;
 }
 
@@ -57,16 +62,16 @@ zemloVar *search_member(zemloInterp *interp, zemloVar *s, const char *member, bo
     for (size_t i = 0; i < nodes.size(); i++) {
         zemloVar *m = member_in(f, nodes[i]);
         if (!m) continue;
-        if (i == 0) {
+        if (i == 0 && interp->callframe->vars_serial && f->vars_serial && !zemloRawWritesRunning()) {
             MemberMemo memo;
             memo.text = member;
             memo.by_last_part = by_last_part;
             memo.holder = h;
             memo.holder_name = h->name;
-            memo.current = interp->callframe;
+            memo.current_serial = interp->callframe->vars_serial;
             memo.frame = f;
-            memo.frame_head = f->variables;
-            memo.list_serial = zemlo_var_list_serial;
+            memo.frame_serial = f->vars_serial;
+            memo.epoch = zemlo_raw_epoch;
             memo.member = m;
             memo.member_name = m->name;
             keep_memo(*s->members, memo);

@@ -34,10 +34,10 @@ struct MemberMemo {
     uint64_t key = 0;  // set by keep_memo
     const zemloVar *holder = nullptr;  // the record holding the struct's data
     const char *holder_name = nullptr;
-    const zemloCallFrame *current = nullptr;  // the frame running then
+    uint64_t current_serial = 0;              // the running frame's vars_serial then
     const zemloCallFrame *frame = nullptr;    // the frame holding the struct
-    const zemloVar *frame_head = nullptr;     // its newest record then
-    uint64_t list_serial = 0;                 // zemlo_var_list_serial then
+    uint64_t frame_serial = 0;                // its vars_serial then
+    uint64_t epoch = 0;                       // zemlo_raw_epoch then
     zemloVar *member = nullptr;
     const char *member_name = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/cmd_words.h"
 #include "engine/errors.h"
+#include "engine/field_sites.h"
 #include "engine/memory_guard.h"
 #include "engine/struct_fields.h"
 #include "engine/textutil.h"
@@ -29,7 +30,20 @@ char *resolveStructMember(zemloInterp *interp, const char *structname, const cha
     return zemlo_strndup(text.data(), text.size());
 }
 
-int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
+namespace {
+
+// The field text through the member remembered for the text, when it holds
+// and the guard gives the bytes; else NULL and the search is made.
+const char *remembered_text(zemloInterp *interp, const char *member, size_t *len, size_t *size) {
+    const structfields::FieldSite *site = structfields::site_for(interp, member, true);
+    if (!site) return nullptr;
+    *size = site->size;
+    return memguard_struct_text(site->address, site->size, len);
+}
+
+// The found member's field text; a failure is reported as the read's.
+int search_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
+    using namespace structfields;
     if (!strchr(member, '.')) return requires_dot(interp, cmd, member);
     zemloVar *s = struct_of(interp, member);
     if (!is_struct(s))
@@ -44,6 +58,19 @@ int structfields::read_item(zemloInterp *interp, const char *cmd, const char *me
     if (!field_text(m, text))
         return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
                                 frame_level(interp), zemloProcName(interp));
+    remember_site(interp, member, true, s, m);
+    return 0;
+}
+
+}  // namespace
+
+int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
+    size_t len = 0, size = 0;
+    if (const char *bytes = remembered_text(interp, member, &len, &size)) {
+        text->assign(bytes, len);
+    } else if (int code = search_item(interp, cmd, member, text)) {
+        return code;
+    }
     // The text stops before any NUL, so its length is measured as the
     // result's own block is reused.
     zemloSetResult(interp, text->c_str(), 0);
@@ -51,6 +78,14 @@ int structfields::read_item(zemloInterp *interp, const char *cmd, const char *me
 }
 
 int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member) {
+    size_t len = 0, size = 0;
+    const char *bytes = remembered_text(interp, member, &len, &size);
+    // A text that ends at a NUL inside the field becomes the result straight
+    // from the field's bytes.
+    if (bytes && len < size) {
+        zemloSetResult(interp, bytes, 0);
+        return 0;
+    }
     std::string text;
     return structfields::read_item(interp, cmd, member, &text);
 }

@@ -1,0 +1,115 @@
+// Member texts and the fields they were found to name.
+#include "engine/field_sites.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/kept_forms.h"
+#include "engine/struct_fields.h"
+#include "engine/struct_index.h"
+#include "engine/variables.h"
+#include "incw/crt_numbers.h"
+
+namespace structfields {
+
+namespace {
+
+// Member texts are short; a longer one is simply not remembered.
+const size_t kTextRoom = 40;
+// A handful of fields per loop, a few loops: one slot per text by its hash.
+const size_t kSlots = 32;
+
+struct Slot {
+    uint64_t key = 0;  // 0: empty
+    char text[kTextRoom] = {0};
+    size_t len = 0;
+    // What the answer rests on.
+    uint64_t frame_serial = 0;  // the running frame's vars_serial then
+    uint64_t epoch = 0;         // zemlo_raw_epoch then
+    const AssocList *members = nullptr;
+    const char *s_val = nullptr;
+    uint64_t s_serial = 0;
+    const char *m_val = nullptr;
+    uint64_t m_serial = 0;
+    int32_t m_length = 0;
+    FieldSite site;
+};
+
+Slot g_slots[kSlots];
+
+// The text's hash with the rule in its second bit and the lowest bit set
+// (never 0), and the text's length. Both rules of one text get their own slots.
+uint64_t key_of(const char *text, bool by_last_part, size_t *len) {
+    uint64_t h = 1469598103934665603ULL;
+    const char *p = text;
+    for (; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
+    *len = static_cast<size_t>(p - text);
+    return (h << 2) | (by_last_part ? 2u : 0u) | 1u;
+}
+
+Slot &slot_of(uint64_t key) { return g_slots[(key >> 1) % kSlots]; }
+
+// The records are looked at only once the frame is known unchanged: then
+// both are still in it, so neither has been freed.
+bool holds(const Slot &slot, const zemloCallFrame *f) {
+    if (!f || f->vars_serial != slot.frame_serial || slot.epoch != zemlo_raw_epoch) return false;
+    const zemloVar *s = slot.site.s, *m = slot.site.m;
+    return !s->parent && s->type == ZEMLO_VT_STRUCT && s->members == slot.members && s->length > 0 &&
+           s->val == slot.s_val && s->text_serial == slot.s_serial && m->type == ZEMLO_VT_FIELD &&
+           m->val == slot.m_val && m->text_serial == slot.m_serial && m->length == slot.m_length;
+}
+
+// m is the answer the search gives from the first node of its field name,
+// so no other node can come before it while the frame is unchanged.
+bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_last_part, const zemloVar *m) {
+    std::string field = by_last_part ? field_of(member) : after_first_dot(member);
+    const std::vector<const AssocNode *> &nodes = members_named(*s->members, field, by_last_part);
+    return !nodes.empty() && member_in(f, nodes[0]) == m;
+}
+
+}  // namespace
+
+const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part) {
+    if (!interp || !member) return nullptr;
+    size_t len = 0;
+    uint64_t key = key_of(member, by_last_part, &len);
+    const Slot &slot = slot_of(key);
+    if (slot.key != key || slot.len != len || memcmp(slot.text, member, len) != 0) return nullptr;
+    if (!holds(slot, interp->callframe)) return nullptr;
+    zemloKeptProbe(slot.site.s);
+    return &slot.site;
+}
+
+void remember_site(zemloInterp *interp, const char *member, bool by_last_part, zemloVar *s, zemloVar *m) {
+    zemloCallFrame *f = interp ? interp->callframe : nullptr;
+    if (!f || !f->vars_serial || !member || !s || !m || zemloRawWritesRunning()) return;
+    if (member[0] == ':' && member[1] == ':') return;  // found in the root, not the running frame
+    size_t len = 0;
+    uint64_t key = key_of(member, by_last_part, &len);
+    if (len >= kTextRoom) return;
+    if (s->parent || !is_struct(s) || !s->name || zemloFindInFrame(f, s->name) != s) return;
+    int64_t a = m->val ? crt_atoi64(m->val) : 0;
+    if (m->type != ZEMLO_VT_FIELD || m->length <= 0 || a <= 0) return;
+    if (!first_of_name(f, s, member, by_last_part, m)) return;
+    Slot &slot = slot_of(key);
+    slot.key = key;
+    memcpy(slot.text, member, len + 1);
+    slot.len = len;
+    slot.frame_serial = f->vars_serial;
+    slot.epoch = zemlo_raw_epoch;
+    slot.members = s->members;
+    slot.s_val = s->val;
+    slot.s_serial = s->text_serial;
+    slot.m_val = m->val;
+    slot.m_serial = m->text_serial;
+    slot.m_length = m->length;
+    slot.site.s = s;
+    slot.site.m = m;
+    slot.site.address = a;
+    slot.site.size = static_cast<size_t>(m->length);
+    format_i64(slot.site.address_text, a);
+}
+
+}  // namespace structfields

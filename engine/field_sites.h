@@ -1,0 +1,39 @@
+// The field a member text names, remembered by the text. A loop names the
+// same few fields (`-> pt.x`, `=> pt.x v`, `$pt.x`) again and again; each
+// time the struct variable, the member and the field's address would be
+// found anew. A remembered answer holds while the running frame is as it was
+// (its serial: no record pushed, removed or renamed there), the struct and
+// member records hold the very texts they held (their text serials) and no
+// raw writes to records have run since. The field's bytes are never kept:
+// they are read and written through the memory guard every time.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "engine/interp.h"
+#include "incw/numtext.h"
+
+struct zemloVar;
+
+namespace structfields {
+
+struct FieldSite {
+    zemloVar *s = nullptr;  // the struct variable, found in the running frame
+    zemloVar *m = nullptr;  // its member the text names
+    int64_t address = 0;    // the field's address, read from the member's text
+    size_t size = 0;        // the field's size (> 0)
+    // The address as a result gives it.
+    char address_text[kIntTextSize] = {0};
+};
+
+// The answer remembered for the member text under that rule (by last part,
+// as `->` finds members, or after the first ".", as `=>` does) when it still
+// holds, else NULL. It is good until the next struct or variable change.
+const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part);
+// The search found m, a field of the struct s, for the member text: kept
+// when what it rests on can be checked later (s a struct of the running
+// frame itself, not an alias, named without a leading "::").
+void remember_site(zemloInterp *interp, const char *member, bool by_last_part, zemloVar *s, zemloVar *m);
+
+}  // namespace structfields
