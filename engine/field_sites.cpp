@@ -22,9 +22,9 @@ const size_t kTextRoom = 40;
 const size_t kSlots = 32;
 
 struct Slot {
-    uint64_t key = 0;  // 0: empty
+    size_t len = 0;  // of text; 0: empty
+    bool by_last_part = false;
     char text[kTextRoom] = {0};
-    size_t len = 0;
     // What the answer rests on.
     uint64_t frame_serial = 0;  // the running frame's vars_serial then
     uint64_t epoch = 0;         // zemlo_raw_epoch then
@@ -39,17 +39,23 @@ struct Slot {
 
 Slot g_slots[kSlots];
 
-// The text's hash with the rule in its second bit and the lowest bit set
-// (never 0), and the text's length. Both rules of one text get their own slots.
-uint64_t key_of(const char *text, bool by_last_part, size_t *len) {
-    uint64_t h = 1469598103934665603ULL;
+// The slot for the text under the rule (the two rules of one text get
+// different slots), and the text's length. A plain hash: the texts are few
+// and short, and it is made on every access.
+Slot &slot_of(const char *text, bool by_last_part, size_t *len) {
+    uint32_t h = by_last_part ? 7u : 0u;
     const char *p = text;
-    for (; *p; p++) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ULL;
+    for (; *p; p++) h = h * 31u + static_cast<unsigned char>(*p);
     *len = static_cast<size_t>(p - text);
-    return (h << 2) | (by_last_part ? 2u : 0u) | 1u;
+    return g_slots[h % kSlots];
 }
 
-Slot &slot_of(uint64_t key) { return g_slots[(key >> 1) % kSlots]; }
+bool same_text(const Slot &slot, const char *text, size_t len, bool by_last_part) {
+    if (slot.len != len || slot.by_last_part != by_last_part) return false;
+    for (size_t i = 0; i < len; i++)
+        if (slot.text[i] != text[i]) return false;
+    return true;
+}
 
 // The records are looked at only once the frame is known unchanged: then
 // both are still in it, so neither has been freed.
@@ -74,9 +80,8 @@ bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_l
 const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part) {
     if (!interp || !member) return nullptr;
     size_t len = 0;
-    uint64_t key = key_of(member, by_last_part, &len);
-    const Slot &slot = slot_of(key);
-    if (slot.key != key || slot.len != len || memcmp(slot.text, member, len) != 0) return nullptr;
+    const Slot &slot = slot_of(member, by_last_part, &len);
+    if (!same_text(slot, member, len, by_last_part)) return nullptr;
     if (!holds(slot, interp->callframe)) return nullptr;
     zemloKeptProbe(slot.site.s);
     return &slot.site;
@@ -87,16 +92,15 @@ void remember_site(zemloInterp *interp, const char *member, bool by_last_part, z
     if (!f || !f->vars_serial || !member || !s || !m || zemloRawWritesRunning()) return;
     if (member[0] == ':' && member[1] == ':') return;  // found in the root, not the running frame
     size_t len = 0;
-    uint64_t key = key_of(member, by_last_part, &len);
-    if (len >= kTextRoom) return;
+    Slot &slot = slot_of(member, by_last_part, &len);
+    if (len == 0 || len >= kTextRoom) return;
     if (s->parent || !is_struct(s) || !s->name || zemloFindInFrame(f, s->name) != s) return;
     int64_t a = m->val ? crt_atoi64(m->val) : 0;
     if (m->type != ZEMLO_VT_FIELD || m->length <= 0 || a <= 0) return;
     if (!first_of_name(f, s, member, by_last_part, m)) return;
-    Slot &slot = slot_of(key);
-    slot.key = key;
     memcpy(slot.text, member, len + 1);
     slot.len = len;
+    slot.by_last_part = by_last_part;
     slot.frame_serial = f->vars_serial;
     slot.epoch = zemlo_raw_epoch;
     slot.members = s->members;
