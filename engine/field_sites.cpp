@@ -50,8 +50,9 @@ Slot &slot_of(const char *text, bool by_last_part, size_t *len) {
     return g_slots[h % kSlots];
 }
 
+// An empty slot matches no text.
 bool same_text(const Slot &slot, const char *text, size_t len, bool by_last_part) {
-    if (slot.len != len || slot.by_last_part != by_last_part) return false;
+    if (!slot.len || slot.len != len || slot.by_last_part != by_last_part) return false;
     for (size_t i = 0; i < len; i++)
         if (slot.text[i] != text[i]) return false;
     return true;
