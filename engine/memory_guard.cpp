@@ -380,10 +380,17 @@ int memguard_read_text(int64_t address, size_t limit, std::string *out) {
 
 namespace {
 
-// The struct block holding the n bytes from address, and their offset in it.
+// The struct block holding the n bytes from address, and their offset in it
+// (locate for a struct block, whose live size is all it reserved).
 Block *struct_field(int64_t address, size_t n, size_t *offset) {
-    Block *b = locate(address, n, offset);
-    return b && b->kind == ZEMLO_BLOCK_STRUCT ? b : nullptr;
+    if (address <= 0 || n == 0) return nullptr;
+    int64_t at = 0;
+    Block *b = nearest_below(reg(), address, &at);
+    if (!b || b->kind != ZEMLO_BLOCK_STRUCT) return nullptr;
+    size_t off = static_cast<size_t>(address - at);
+    if (off >= b->reserved || n > b->reserved - off) return nullptr;
+    *offset = off;
+    return b;
 }
 
 }  // namespace
