@@ -236,4 +236,42 @@ TEST(MemoryGuard, AddressesAreNotReusedAtOnce) {
     memguard_release(b, ZEMLO_BLOCK_HEAP);
 }
 
+// A field read or written in one step is refused wherever the two steps it
+// stands for (find a struct block, then read or write) would refuse, and a
+// refused put touches nothing.
+TEST(MemoryGuard, StructFieldsInOneStep) {
+    Var owner("<struct>");
+    int64_t s = memguard_alloc(8, ZEMLO_BLOCK_STRUCT, owner.v);
+    int64_t heap = memguard_alloc(8, ZEMLO_BLOCK_HEAP, nullptr);
+    ASSERT_GT(s, 0);
+    ASSERT_TRUE(memguard_write(s, "abcdwxyz", 8));
+    size_t len = 99;
+    const char *t = memguard_struct_text(s + 4, 4, &len);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::string(t, len), "wxyz");  // a full field stops at its size
+    ASSERT_TRUE(memguard_struct_put(s, 4, "pq", 2));
+    t = memguard_struct_text(s, 4, &len);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::string(t, len), "pq");  // zeroed first, then written
+    EXPECT_EQ(memguard_struct_text(s + 6, 4, &len), nullptr);  // runs past the block
+    EXPECT_EQ(memguard_struct_text(heap, 4, &len), nullptr);   // no struct block
+    EXPECT_EQ(memguard_struct_text(s + 8, 1, &len), nullptr);  // the gap after it
+    EXPECT_EQ(memguard_struct_text(0, 1, &len), nullptr);
+    EXPECT_FALSE(memguard_struct_put(s + 6, 4, "12", 2));
+    EXPECT_FALSE(memguard_struct_put(heap, 4, "12", 2));
+    EXPECT_FALSE(memguard_struct_put(s, 2, "123", 3));  // more than the field
+    owner.v->is_constant = 1;
+    EXPECT_FALSE(memguard_struct_put(s, 4, "12", 2));  // a constant's block
+    owner.v->is_constant = 0;
+    std::string text;
+    ASSERT_TRUE(memguard_read_text(s, 8, &text));
+    EXPECT_EQ(text, "pq");
+    unsigned char bytes[8];
+    ASSERT_TRUE(memguard_read(s, bytes, 8));
+    EXPECT_EQ(memcmp(bytes + 4, "wxyz", 4), 0);  // the refusals wrote nothing
+    memguard_release(heap, ZEMLO_BLOCK_HEAP);
+    owner.free_now();
+    EXPECT_EQ(memguard_struct_text(s, 4, &len), nullptr);
+}
+
 }  // namespace
