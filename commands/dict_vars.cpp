@@ -26,6 +26,24 @@ std::string long_text(long n) {
     return buf;
 }
 
+// The result "key value", the value written as a dictionary element.
+void set_pair_result(zemloInterp *interp, const char *key, const char *value) {
+    const dicttext::ElemForm f = dicttext::elem_form(value);
+    const size_t kl = strlen(key), len = kl + 1 + dicttext::written_len(f);
+    char small[128];
+    std::string big;
+    char *out = small;
+    if (len >= sizeof small) {
+        big.resize(len);
+        out = &big[0];
+    }
+    memcpy(out, key, kl);
+    out[kl] = ' ';
+    dicttext::write_elem(out + kl + 1, value, f);
+    out[len] = '\0';
+    zemloSetResult(interp, out, 0);  // no NUL inside: measured, the result's block may be reused
+}
+
 std::string stored(const hash_table &t, const char *key) {
     char *v = nullptr;
     return t.get(key, &v) && v ? std::string(v) : std::string();
@@ -41,7 +59,7 @@ int set(zemloInterp *interp, int argc, char **argv) {
                                 level(interp), zemloProcName(interp));
     const char *key = argv[3];
     const char *value = argv[argc - 1];
-    std::string text = value;
+    std::string text;
     if (argc > 5) {
         char **path = argv + 4;
         int depth = argc - 5;
@@ -52,12 +70,10 @@ int set(zemloInterp *interp, int argc, char **argv) {
                                     argv[2], level(interp), zemloProcName(interp));
         text = t;
         free(t);
+        value = text.c_str();
     }
-    zemloDictSetValue(v, key, text.c_str());
-    std::string out = key;
-    out += ' ';
-    out += elem(text);
-    set_result(interp, out);
+    zemloDictSetValue(v, key, value);
+    set_pair_result(interp, key, value);
     return 0;
 }
 

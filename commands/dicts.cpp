@@ -162,8 +162,12 @@ const Subcommand kSubcommands[] = {
 int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
     interp->last_result_type = 0;
     if (argc < 2) return zemloArityError(interp, argc, argv);
+    // The names are lower case and begin differently enough that the first
+    // byte leaves one or two to compare in full.
+    const unsigned char first = static_cast<unsigned char>(argv[1][0]);
+    const char lower = static_cast<char>(first >= 'A' && first <= 'Z' ? first + 32 : first);
     for (const Subcommand &s : kSubcommands) {
-        if (zemlo_stricmp(argv[1], s.name) != 0) continue;
+        if (s.name[0] != lower || zemlo_stricmp(argv[1], s.name) != 0) continue;
         if (argc < s.min_argc || (s.max_argc && argc > s.max_argc) || (argc < 3 && s.run != dictcmd::create))
             return zemloArityError(interp, argc, argv);
         try {
