@@ -99,6 +99,51 @@ int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, sh
     return zemloGetArrayElement(interp, parts.name(), parts.sub(), out, nocase);
 }
 
+int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, zemloFoundElement *found) {
+    *found = zemloFoundElement{ref, nullptr, nullptr, 0, 0, nullptr, 0};
+    if (out) *out = nullptr;
+    RefParts parts;
+    if (!interp || !parts.split(ref) || !*parts.sub()) return 0;
+    const char *name = parts.name();
+    // The read drops a second '$' and the write does not: such a name, and a
+    // table whose keys compare without case (found without it, set with it),
+    // take the two ways as they are.
+    if (*name == '$') return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
+    if (v->ignore_case) return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
+    hash_node *n = v->table->find_entry(parts.sub());
+    if (!n) return 0;
+    if (out) *out = n->value;
+    // The write would find this very record by the name and this node by the
+    // subscript, but would refuse a constant with its own message.
+    if (!v->is_constant && interp->callframe)
+        *found = zemloFoundElement{ref, v, n, v->table->change_serial(), zemlo_var_list_serial,
+                                   interp->callframe, interp->callframe->vars_serial};
+    return 1;
+}
+
+int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value) {
+    zemloVar *v = found->array;
+    if (!v || found->records != zemlo_var_list_serial || interp->callframe != found->frame ||
+        found->frame->vars_serial != found->frame_serial || v->type != ZEMLO_VT_ARRAY || v->is_constant ||
+        !v->table || v->table->change_serial() != found->table_serial)
+        return zemloSetArrayElementRef(interp, found->ref, value, 0, 0, 0);
+    if (!value) value = "";
+    // As hash_table::set with its resize check, the key being there.
+    hash_table &t = *v->table;
+    t.resize(t.needs_resize(), 0);
+    if (!t.set_value(found->node, value)) {
+        if (!*value) return 1;
+        zemloReportError(interp, "array set: Failed to update element at level %i in %s\r\n", cur_level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    v->changed = 1;
+    zemloValueChanged(v);
+    return 0;
+}
+
 char *zemloResolveArrayRef(zemloInterp *interp, const char *text) {
     if (!text || text[0] != '$') return nullptr;
     if (stack_bytes_left() < 64 * 1024) return nullptr;  // subscripts nested past all reason
