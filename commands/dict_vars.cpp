@@ -26,23 +26,31 @@ std::string long_text(long n) {
     return buf;
 }
 
-// The result "key value", the value written as a dictionary element.
-void set_pair_result(zemloInterp *interp, const char *key, const char *value) {
-    const dicttext::ElemForm f = dicttext::elem_form(value);
-    const size_t kl = strlen(key), len = kl + 1 + dicttext::written_len(f);
-    char small[128];
-    std::string big;
-    char *out = small;
-    if (len >= sizeof small) {
-        big.resize(len);
-        out = &big[0];
+// The text "key value", the value written as a dictionary element, held on
+// the stack when short.
+class PairText {
+public:
+    PairText(const char *key, const char *value) {
+        const dicttext::ElemForm f = dicttext::elem_form(value);
+        const size_t kl = strlen(key), len = kl + 1 + dicttext::written_len(f);
+        if (len >= sizeof small_) {
+            big_.resize(len);
+            text_ = &big_[0];
+        }
+        memcpy(text_, key, kl);
+        text_[kl] = ' ';
+        dicttext::write_elem(text_ + kl + 1, value, f);
+        text_[len] = '\0';
     }
-    memcpy(out, key, kl);
-    out[kl] = ' ';
-    dicttext::write_elem(out + kl + 1, value, f);
-    out[len] = '\0';
-    zemloSetResult(interp, out, 0);  // no NUL inside: measured, the result's block may be reused
-}
+    PairText(const PairText &) = delete;
+    PairText &operator=(const PairText &) = delete;
+    const char *c_str() const { return text_; }
+
+private:
+    char small_[128];
+    std::string big_;
+    char *text_ = small_;
+};
 
 std::string stored(const hash_table &t, const char *key) {
     char *v = nullptr;
@@ -72,8 +80,10 @@ int set(zemloInterp *interp, int argc, char **argv) {
         free(t);
         value = text.c_str();
     }
+    // Made before the table changes, whatever the words point at.
+    const PairText result(key, value);
     zemloDictSetValue(v, key, value);
-    set_pair_result(interp, key, value);
+    zemloSetResult(interp, result.c_str(), 0);  // no NUL inside: measured, so the result's block may be reused
     return 0;
 }
 
