@@ -26,6 +26,32 @@ std::string long_text(long n) {
     return buf;
 }
 
+// The text "key value", the value written as a dictionary element, held on
+// the stack when short.
+class PairText {
+public:
+    PairText(const char *key, const char *value) {
+        const dicttext::ElemForm f = dicttext::elem_form(value);
+        const size_t kl = strlen(key), len = kl + 1 + dicttext::written_len(f);
+        if (len >= sizeof small_) {
+            big_.resize(len);
+            text_ = &big_[0];
+        }
+        memcpy(text_, key, kl);
+        text_[kl] = ' ';
+        dicttext::write_elem(text_ + kl + 1, value, f);
+        text_[len] = '\0';
+    }
+    PairText(const PairText &) = delete;
+    PairText &operator=(const PairText &) = delete;
+    const char *c_str() const { return text_; }
+
+private:
+    char small_[128];
+    std::string big_;
+    char *text_ = small_;
+};
+
 std::string stored(const hash_table &t, const char *key) {
     char *v = nullptr;
     return t.get(key, &v) && v ? std::string(v) : std::string();
@@ -41,7 +67,7 @@ int set(zemloInterp *interp, int argc, char **argv) {
                                 level(interp), zemloProcName(interp));
     const char *key = argv[3];
     const char *value = argv[argc - 1];
-    std::string text = value;
+    std::string text;
     if (argc > 5) {
         char **path = argv + 4;
         int depth = argc - 5;
@@ -52,12 +78,12 @@ int set(zemloInterp *interp, int argc, char **argv) {
                                     argv[2], level(interp), zemloProcName(interp));
         text = t;
         free(t);
+        value = text.c_str();
     }
-    zemloDictSetValue(v, key, text.c_str());
-    std::string out = key;
-    out += ' ';
-    out += elem(text);
-    set_result(interp, out);
+    // Made before the table changes, whatever the words point at.
+    const PairText result(key, value);
+    zemloDictSetValue(v, key, value);
+    zemloSetResult(interp, result.c_str(), 0);  // no NUL inside: measured, so the result's block may be reused
     return 0;
 }
 

@@ -143,19 +143,32 @@ struct Subcommand {
     dictcmd::Sub run;
 };
 
+// The ones used most come first; no name is another's prefix, so the order
+// decides nothing else.
 const Subcommand kSubcommands[] = {
-    {"create", 2, 0, dictcmd::create},     {"set", 5, 0, dictcmd::set},
+    {"get", 3, 0, dictcmd::get},           {"set", 5, 0, dictcmd::set},
+    {"create", 2, 0, dictcmd::create},
     {"unset", 3, 0, dictcmd::unset},       {"lappend", 4, 0, dictcmd::lappend},
     {"append", 4, 0, dictcmd::append_cmd}, {"exists", 3, 0, dictcmd::exists},
     {"size", 3, 3, dictcmd::size},         {"clear", 3, 0, dictcmd::clear},
     {"walk", 3, 0, dictcmd::walk},         {"debug", 3, 0, dictcmd::debug},
     {"info", 3, 0, dictcmd::info},         {"with", 3, 0, dictcmd::with},
-    {"get", 3, 0, dictcmd::get},           {"filter", 3, 0, dictcmd::filter},
+    {"filter", 3, 0, dictcmd::filter},
     {"item", 4, 0, dictcmd::item},         {"keys", 3, 0, dictcmd::keys},
     {"values", 3, 0, dictcmd::values},     {"for", 5, 5, dictcmd::for_each},
     {"map", 5, 0, dictcmd::map},           {"merge", 3, 0, dictcmd::merge},
     {"remove", 3, 0, dictcmd::remove},     {"replace", 3, 0, dictcmd::replace},
 };
+
+// Whether word is the subcommand name (lower case), ASCII case aside.
+bool is_name(const char *word, const char *name) {
+    for (;; word++, name++) {
+        unsigned char c = static_cast<unsigned char>(*word);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+        if (c != static_cast<unsigned char>(*name)) return false;
+        if (!c) return true;
+    }
+}
 
 }  // namespace
 
@@ -163,7 +176,7 @@ int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
     interp->last_result_type = 0;
     if (argc < 2) return zemloArityError(interp, argc, argv);
     for (const Subcommand &s : kSubcommands) {
-        if (zemlo_stricmp(argv[1], s.name) != 0) continue;
+        if (!is_name(argv[1], s.name)) continue;
         if (argc < s.min_argc || (s.max_argc && argc > s.max_argc) || (argc < 3 && s.run != dictcmd::create))
             return zemloArityError(interp, argc, argv);
         try {

@@ -96,19 +96,24 @@ int zemloCommandIsEmpty(zemloInterp *interp, int argc, char **argv, void *) {
 int zemloCommandIsSet(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     short nocase = 0;
-    std::string name;
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "-nocase") == 0)
-            nocase = 1;
-        else if (argv[i][0] != '-')
-            name += argv[i];
+    // One name word, the common case, is asked about as it stands.
+    const char *name = argv[1][0] != '-' ? argv[1] : "";
+    std::string joined;
+    if (argc > 2) {
+        for (int i = 1; i < argc; i++) {
+            if (strcmp(argv[i], "-nocase") == 0)
+                nocase = 1;
+            else if (argv[i][0] != '-')
+                joined += argv[i];
+        }
+        name = joined.c_str();
     }
-    if (name.empty()) return answer(interp, false);
-    if (is_element_ref(name.c_str())) {
+    if (!*name) return answer(interp, false);
+    if (is_element_ref(name)) {
         char *value = nullptr;
-        return answer(interp, zemloGetArrayElementRef(interp, name.c_str(), &value, nocase) != 0);
+        return answer(interp, zemloGetArrayElementRef(interp, name, &value, nocase) != 0);
     }
-    return answer(interp, zemloGetVar(interp, name.c_str(), -1) != nullptr);
+    return answer(interp, zemloGetVar(interp, name, -1) != nullptr);
 }
 
 int zemloCommandIsConst(zemloInterp *interp, int argc, char **argv, void *) {

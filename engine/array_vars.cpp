@@ -36,24 +36,112 @@ int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subs
     return found ? 1 : 0;
 }
 
-// Splits name(subscript); false when the text has no such shape.
-static bool split_ref(const char *ref, std::string &name, std::string &sub) {
-    if (!ref) return false;
-    if (*ref == '$') ref++;
-    const char *open = strchr(ref, '(');
-    if (!open || open == ref) return false;
-    int m = match_bracket(open, '(', ')');
-    if (m < 2) return false;
-    name.assign(ref, static_cast<size_t>(open - ref));
-    sub.assign(open + 1, static_cast<size_t>(m - 2));
-    return true;
-}
+namespace {
+
+// name(subscript) taken apart into two NUL-terminated texts, held on the
+// stack when short (the common case), so a lookup by reference allocates
+// nothing.
+class RefParts {
+public:
+    RefParts() = default;
+    RefParts(const RefParts &) = delete;
+    RefParts &operator=(const RefParts &) = delete;
+
+    // A leading '$' is dropped; the name runs to the first '(' and must not be
+    // empty, the subscript to the ')' that closes it (what follows is
+    // ignored). False when the text has no such shape.
+    bool split(const char *ref) {
+        if (!ref) return false;
+        if (*ref == '$') ref++;
+        const char *open = strchr(ref, '(');
+        if (!open || open == ref) return false;
+        const char *close = nullptr;
+        int depth = 0;
+        for (const char *p = open; *p; p++) {
+            if (*p == '(') depth++;
+            else if (*p == ')') depth--;
+            if (depth <= 0) {
+                close = p;
+                break;
+            }
+        }
+        if (!close) return false;
+        const size_t name_len = static_cast<size_t>(open - ref), sub_len = static_cast<size_t>(close - open - 1);
+        char *buf = small_;
+        if (name_len + sub_len + 2 > sizeof small_) {
+            big_.resize(name_len + sub_len + 2);
+            buf = &big_[0];
+        }
+        memcpy(buf, ref, name_len);
+        buf[name_len] = '\0';
+        memcpy(buf + name_len + 1, open + 1, sub_len);
+        buf[name_len + 1 + sub_len] = '\0';
+        name_ = buf;
+        sub_ = buf + name_len + 1;
+        return true;
+    }
+    const char *name() const { return name_; }
+    const char *sub() const { return sub_; }
+
+private:
+    char small_[128];
+    std::string big_;
+    const char *name_ = "";
+    const char *sub_ = "";
+};
+
+}  // namespace
 
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase) {
     if (out) *out = nullptr;
-    std::string name, sub;
-    if (!split_ref(ref, name, sub) || sub.empty()) return 0;
-    return zemloGetArrayElement(interp, name.c_str(), sub.c_str(), out, nocase);
+    RefParts parts;
+    if (!parts.split(ref) || !*parts.sub()) return 0;
+    return zemloGetArrayElement(interp, parts.name(), parts.sub(), out, nocase);
+}
+
+int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, zemloFoundElement *found) {
+    *found = zemloFoundElement{ref, nullptr, nullptr, 0, 0, nullptr, 0};
+    if (out) *out = nullptr;
+    RefParts parts;
+    if (!interp || !parts.split(ref) || !*parts.sub()) return 0;
+    const char *name = parts.name();
+    // The read drops a second '$' and the write does not: such a name, and a
+    // table whose keys compare without case (found without it, set with it),
+    // take the two ways as they are.
+    if (*name == '$') return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
+    if (v->ignore_case) return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
+    hash_node *n = v->table->find_entry(parts.sub());
+    if (!n) return 0;
+    if (out) *out = n->value;
+    // The write would find this very record by the name and this node by the
+    // subscript, but would refuse a constant with its own message.
+    if (!v->is_constant && interp->callframe)
+        *found = zemloFoundElement{ref, v, n, v->table->change_serial(), zemlo_var_list_serial,
+                                   interp->callframe, interp->callframe->vars_serial};
+    return 1;
+}
+
+int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value) {
+    zemloVar *v = found->array;
+    if (!v || found->records != zemlo_var_list_serial || interp->callframe != found->frame ||
+        found->frame->vars_serial != found->frame_serial || v->type != ZEMLO_VT_ARRAY || v->is_constant ||
+        !v->table || v->table->change_serial() != found->table_serial)
+        return zemloSetArrayElementRef(interp, found->ref, value, 0, 0, 0);
+    if (!value) value = "";
+    // As hash_table::set with its resize check, the key being there.
+    hash_table &t = *v->table;
+    t.resize(t.needs_resize(), 0);
+    if (!t.set_value(found->node, value)) {
+        if (!*value) return 1;
+        zemloReportError(interp, "array set: Failed to update element at level %i in %s\r\n", cur_level(interp),
+                         zemloProcName(interp));
+        return 1;
+    }
+    v->changed = 1;
+    zemloValueChanged(v);
+    return 0;
 }
 
 char *zemloResolveArrayRef(zemloInterp *interp, const char *text) {
@@ -186,14 +274,13 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
 
 int zemloSetArrayElementRef(zemloInterp *interp, const char *ref, const char *value,
                             short const_flag, short static_flag, short nocase) {
-    std::string name, sub;
-    if (!split_ref(ref, name, sub) || sub.empty()) {
+    RefParts parts;
+    if (!parts.split(ref) || !*parts.sub()) {
         zemloReportError(interp, "array: Error in set array at level %i in %s\r\n", cur_level(interp),
                          zemloProcName(interp));
         return 1;
     }
-    return zemloSetArrayElement(interp, name.c_str(), sub.c_str(), value, const_flag, static_flag,
-                                nocase);
+    return zemloSetArrayElement(interp, parts.name(), parts.sub(), value, const_flag, static_flag, nocase);
 }
 
 zemloVar *zemloFindArrayVarRef(zemloInterp *interp, const char *ref) {

@@ -102,6 +102,7 @@ bool build(const hash_table &t, zemloKeptDictText &d) {
             dicttext::write_elem(at, n->key, k);
             at[kl] = ' ';
             dicttext::write_elem(at + kl + 1, n->value, v);
+            const_cast<hash_node *>(n)->mark = static_cast<uint32_t>(d.count);  // place_of's first guess
             d.places[d.count++] = {n, d.len + sep + kl + 1, vl};
             d.len += sep + kl + 1 + vl;
             d.inexact += (k.exact ? 0 : 1) + (v.exact ? 0 : 1);
@@ -129,7 +130,10 @@ bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value) {
     return true;
 }
 
+// n's place: the one build noted on n when it still holds n (a text made for
+// another variable sharing the table may have noted its own), else found.
 size_t place_of(const zemloKeptDictText &d, const hash_node *n) {
+    if (n->mark < d.count && d.places[n->mark].node == n) return n->mark;
     for (size_t i = 0; i < d.count; i++)
         if (d.places[i].node == n) return i;
     return d.count;
@@ -241,7 +245,8 @@ zemloVar *zemloDictOfText(const char *text) {
             continue;
         }
         const zemloKeptDictText &d = k->u.dict;
-        if (d.inexact == 0 && text[0] == d.text[0] && strncmp(text, d.text, d.len + 1) == 0) return d.var;
+        if (d.inexact == 0 && (text == d.text || (text[0] == d.text[0] && strncmp(text, d.text, d.len + 1) == 0)))
+            return d.var;
     }
     return nullptr;
 }
@@ -254,7 +259,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
     // so, which would move every pair.
     zemloKept *k = current(v);
     if (k && !k->u.dict.read) k = nullptr;
-    const hash_node *n = k && t->needs_resize() == 0 ? t->find_entry(key) : nullptr;
+    hash_node *n = k && t->needs_resize() == 0 ? t->find_entry(key) : nullptr;
     zemloKeptDictText taken{};
     size_t i = 0;
     bool old_exact = false;
@@ -268,7 +273,8 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
             k->u.dict.held = 0;
         }
     }
-    const int done = t->set(key, value, 1);
+    // With no resize due, set would find n and replace its value.
+    const int done = n ? t->set_value(n, value) : t->set(key, value, 1);
     v->changed = 1;
     zemloValueChanged(v);
     if (!taken.text) return done;

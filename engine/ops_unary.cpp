@@ -120,7 +120,8 @@ bool numeric_text(const char *t)
 }
 
 // An array element keeps its value at the width the caller asks for.
-int incr_array_element(zemloInterp *interp, char **argv, const char *value, const IncrRequest &r)
+int incr_array_element(zemloInterp *interp, char **argv, const char *value, const zemloFoundElement &found,
+                       const IncrRequest &r)
 {
     if (!numeric_text(value)) {
         zemloReportError(interp, "%s: Array argument '%s' is not a number at level %i in %s\r\n", argv[0], value,
@@ -134,7 +135,7 @@ int incr_array_element(zemloInterp *interp, char **argv, const char *value, cons
     else if (r.width == 16) snprintf(buf, sizeof buf, "%d", (int)(v & 0xFFFF));
     else if (r.width == 32) snprintf(buf, sizeof buf, "%" PRIu32, (uint32_t)v);
     else ::format_i64(buf, (int64_t)v);
-    int rc = zemloSetArrayElementRef(interp, argv[1], buf, 0, 0, 0);
+    int rc = zemloSetFoundElement(interp, &found, buf);
     if (rc) {
         zemloSetResult(interp, "", 0);
         return rc;
@@ -181,8 +182,9 @@ int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *)
         operand = var->val ? var->val : "";
     } else {
         char *element = NULL;
-        if (zemloGetArrayElementRef(interp, argv[1], &element, 0))
-            return incr_array_element(interp, argv, element ? element : "", r);
+        zemloFoundElement found;
+        if (zemloFindArrayElementRef(interp, argv[1], &element, &found))
+            return incr_array_element(interp, argv, element ? element : "", found, r);
         if (!numeric_text(argv[1])) {
             zemloReportError(interp, "%s: '%s' is neither scalar or number at level %i in %s\r\n", argv[0],
                              argv[1], ops_level(interp), zemloProcName(interp));

@@ -132,14 +132,7 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
   if (check_resize) resize(needs_resize(), 0);
   uint64_t key_hash = hash_index::key_hash(key);
   hash_node *found = locate(key, key_hash);
-  if (found) {
-    char *copy = strdup(value ? value : "");
-    if (!copy) return 0;
-    free(found->value);
-    found->value = copy;
-    changed();
-    return 1;
-  }
+  if (found) return set_value(found, value);
   uint32_t h = fold(key);
   hash_node **slot = &table[h % (uint32_t)size];
   hash_node *head = *slot;
@@ -156,6 +149,26 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
   index_.insert(n);
   nodes++;
   bucket_count++;
+  changed();
+  return 1;
+}
+
+// A value about as long as the one it replaces is written over it: a counter
+// or a flag changes without the allocator. A much shorter one gets its own
+// block, so a value that shrinks does not keep its old size.
+int hash_table::set_value(hash_node *n, const char *value) {
+  if (!value) value = "";
+  const size_t len = strlen(value);
+  const size_t had = strlen(n->value);
+  if (len <= had && had <= 2 * len + 32) {
+    memmove(n->value, value, len + 1);
+  } else {
+    char *copy = static_cast<char *>(malloc(len + 1));
+    if (!copy) return 0;
+    memcpy(copy, value, len + 1);
+    free(n->value);
+    n->value = copy;
+  }
   changed();
   return 1;
 }

@@ -17,6 +17,7 @@ struct hash_node {
   int32_t chain;    // entries in the bucket; kept in the head node only
   uint32_t fold;    // the key's digest fold, so a resize need not rehash
   uint64_t key_hash;  // hash_index::key_hash of the key: lookups need no digest
+  uint32_t mark;      // the table's user's own, zero when made; the table never reads it
 };
 
 class hash_table {
@@ -31,6 +32,10 @@ class hash_table {
   static uint32_t fold(const char *key);
   int set(const char *key, const char *value, int check_resize = 0);
   hash_node *find_entry(const char *key) const;
+  // Gives n, an entry of this table (from find_entry), value as set gives its
+  // key a value; 0 when memory runs out, n then unchanged. No resize: a
+  // caller that would set with check_resize asks needs_resize first.
+  int set_value(hash_node *n, const char *value);
   int get(const char *key, char **value) const;
   int erase(const char *key);
   int needs_resize() const;

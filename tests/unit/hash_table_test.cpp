@@ -266,6 +266,35 @@ TEST(HashTable, SetGetEraseExactKeys) {
   EXPECT_STREQ(t.find_entry("Key")->value, "two");
 }
 
+// A value replaced through its node reads back whole whether it grows, keeps
+// its length, shrinks a little (written over the old block) or a lot (a
+// block of its own), comes from the old value itself, or is NULL.
+TEST(HashTable, SetValueReplacesThroughTheNode) {
+  hash_table t(7, 0);
+  for (const char *k : {"a", "b", "c"}) t.set(k, "start");
+  const std::vector<std::string> order = walk(t);
+  hash_node *n = t.find_entry("b");
+  ASSERT_NE(n, nullptr);
+  const std::string big(300, 'x');
+  const char *const kValues[] = {"12", "1234567", "7654321", "12", "", big.c_str(), "y", big.c_str(), "", "z"};
+  for (const char *v : kValues) {
+    const uint64_t before = t.change_serial();
+    ASSERT_EQ(t.set_value(n, v), 1);
+    EXPECT_STREQ(n->value, v);
+    EXPECT_GT(t.change_serial(), before);
+  }
+  t.set_value(n, "suffix");
+  t.set_value(n, n->value + 3);  // overlaps the block it replaces
+  EXPECT_STREQ(n->value, "fix");
+  t.set_value(n, nullptr);
+  EXPECT_STREQ(n->value, "");
+  EXPECT_EQ(walk(t), order);
+  EXPECT_EQ(t.count(), 3);
+  char *v = nullptr;
+  EXPECT_EQ(t.get("a", &v), 1);
+  EXPECT_STREQ(v, "start");
+}
+
 TEST(HashTable, ErasingTheHeadPromotesTheNext) {
   hash_table t(1, 0);
   t.set("x", "1");
