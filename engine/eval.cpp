@@ -116,10 +116,50 @@ JoinMode join_mode(int prev, int type, bool &expand) {
     return (prev == PT_SEP || prev == PT_EOL) ? kNewWord : kAppend;
 }
 
-void Words::add_value(const char *text, size_t len, zemloVar *var) {
-    add(text, len);
+void Words::grow_index() {
+    const size_t n = start.size() * 2 + 8;
+    start.resize(n);
+    src.resize(n);
+    ptrs.resize(n + 1);
+}
+
+void Words::own_lent() {
+    for (int i = 0; i < lent; i++) {
+        const size_t k = static_cast<size_t>(lent_at[i]);
+        const char *t = lent_text[i];
+        const size_t len = strlen(t);
+        make_room(len, len);
+        start[k] = size;
+        ptrs[k] = buf + size;
+        memcpy(buf + size, t, len + 1);
+        size += len + 1;
+    }
+    lent = 0;
+}
+
+void Words::put_at_end(size_t k, const char *text, size_t len) {
+    make_room(len, size + len - start[k]);
+    if (len) memcpy(buf + size, text, len);
+    size += len;
+    buf[size++] = '\0';
+}
+
+void Words::make_room(size_t len, size_t word_len) {
+    // A word longer than a value could hold is refused whole.
+    if (word_len > ZEMLO_VALUE_MAX) throw std::length_error("word too long");
+    if (size + len + 1 <= room) return;
+    size_t want = room * 2 > size + len + 1 ? room * 2 : size + len + 64;
+    char *grown = static_cast<char *>(realloc(buf, want));
+    if (!grown) throw std::bad_alloc();
+    buf = grown;
+    room = want;
+    for (int i = 0; i < count; i++)
+        if (start[static_cast<size_t>(i)] != kLentStart) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
+}
+
+void Words::note_source(zemloVar *var) {
     // Only a plain value's text is the value itself.
-    if (!var || (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST)) return;
+    if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST) return;
     WordSource &s = src[static_cast<size_t>(count - 1)];
     s.var = var;
     s.serial = var->text_serial;
@@ -127,26 +167,18 @@ void Words::add_value(const char *text, size_t len, zemloVar *var) {
     s.records = zemlo_var_list_serial;
 }
 
-void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len,
-               zemloVar *source) {
-    if (mode == kExpand) {
-        std::string t(text, len);
-        zemloSetResult(interp, t.c_str(), 0);
-        interp->last_code = 0;
-        if (t.empty()) return;
-        char **items = nullptr;
-        int n = TclTokenised3(t.c_str(), &items, 0);
-        for (int i = 0; i < n; i++) {
-            const char *w = (items[i] && *items[i]) ? items[i] : "{}";
-            words.add(w, strlen(w));
-        }
-        argv_free(&items, n);
-        return;
+void join_expanded(zemloInterp *interp, Words &words, const char *text, size_t len) {
+    std::string t(text, len);
+    zemloSetResult(interp, t.c_str(), 0);
+    interp->last_code = 0;
+    if (t.empty()) return;
+    char **items = nullptr;
+    int n = TclTokenised3(t.c_str(), &items, 0);
+    for (int i = 0; i < n; i++) {
+        const char *w = (items[i] && *items[i]) ? items[i] : "{}";
+        words.add(w, strlen(w));
     }
-    if (mode == kNewWord)
-        words.add_value(text, len, source);
-    else
-        words.append(text, len);
+    argv_free(&items, n);
 }
 
 int subst_only_result(zemloInterp *interp, Words &words) {
