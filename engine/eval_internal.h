@@ -205,6 +205,18 @@ inline void join_text(zemloInterp *interp, Words &words, JoinMode mode, const ch
 // the {*} flag updated as eval updates it.
 JoinMode join_mode(int prev, int type, bool &expand);
 
+// Whether the PT_VAR token t read by parser p names a variable straight out
+// (no element, no name taken from another variable): substituting it runs no
+// code, and changes no text but that of an alias read from another level.
+inline bool names_plain_variable(const zemloParser &p, const std::string &t) {
+    return !p.has_subscript && !t.empty() && t[0] != '$' && t[0] != '{';
+}
+
+// Whether a word that is v's whole text may be lent (Words::lend): v is a
+// plain variable that no read from this level rewrites (an alias read from
+// another level takes its target's value on every read).
+bool lendable_var(const zemloInterp *interp, const zemloVar *v);
+
 // Substitutes a PT_VAR token t read by parser p; 0 with the text in out,
 // else 1 (reported).
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out);

@@ -185,8 +185,7 @@ void mark_plain_successors(Script &s) {
 // from another variable): substituting it runs no code, and changes no text
 // but that of an alias read from another level.
 bool names_plain_variable(const Script &s, const Step &st) {
-    const zemloParser &p = s.snapshots[static_cast<size_t>(st.snapshot)];
-    return !p.has_subscript && !st.word.empty() && st.word[0] != '$' && st.word[0] != '{';
+    return evalx::names_plain_variable(s.snapshots[static_cast<size_t>(st.snapshot)], st.word);
 }
 
 // Marks the references that may be lent to their command's handler: a word
@@ -363,9 +362,7 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
 // was then, and v is a plain variable that no read from this level rewrites
 // (an alias read from another level takes its target's value).
 bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch &&
-           (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) &&
-           (!v->parent || (interp->callframe && v->level == interp->callframe->level));
+    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && evalx::lendable_var(interp, v);
 }
 
 // Whether the words lent to the command of l, dispatched by d, may stay lent
