@@ -20,3 +20,8 @@ int zemloCallBuiltin(zemloInterp *interp, const char *name, int argc, char **arg
     zemloCmdFunc handler = zemloBuiltinHandler(name);
     return handler ? handler(interp, argc, argv, nullptr) : 1;
 }
+
+bool zemloHandlerOnlyReads(zemloCmdFunc handler, int argc, const char *const *argv) {
+    if (!linked_table || !linked_table->only_reads || !handler) return false;
+    return linked_table->only_reads(handler, argc, argv);
+}

@@ -11,6 +11,11 @@ struct zemloBuiltinTable {
     int (*register_all)(zemloInterp *interp, short flag);
     // The handler the table lists for a command name, or NULL.
     zemloCmdFunc (*handler)(const char *name);
+    // Whether the handler, given argc words of which argv shows those written
+    // out in the script (the others NULL), only reads them: it writes no byte
+    // of a word, keeps no pointer to one past its return, and runs no script
+    // and changes no variable before its last read of them.
+    bool (*only_reads)(zemloCmdFunc handler, int argc, const char *const *argv);
 };
 
 // Called once by the table of the program, before main runs.
@@ -30,3 +35,6 @@ zemloCmdFunc zemloBuiltinHandler(const char *name);
 // Calls the built-in handler of name with the words and no privdata, as a
 // call of the handler itself would; 1 when there is no such handler.
 int zemloCallBuiltin(zemloInterp *interp, const char *name, int argc, char **argv);
+
+// The table's only_reads; false when no table is linked.
+bool zemloHandlerOnlyReads(zemloCmdFunc handler, int argc, const char *const *argv);

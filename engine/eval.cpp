@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/array_vars.h"
+#include "engine/builtin_table.h"
 #include "engine/debug_state.h"
 #include "engine/dictionaries.h"
 #include "engine/errors.h"
@@ -116,10 +117,50 @@ JoinMode join_mode(int prev, int type, bool &expand) {
     return (prev == PT_SEP || prev == PT_EOL) ? kNewWord : kAppend;
 }
 
-void Words::add_value(const char *text, size_t len, zemloVar *var) {
-    add(text, len);
+void Words::grow_index() {
+    const size_t n = start.size() * 2 + 8;
+    start.resize(n);
+    src.resize(n);
+    ptrs.resize(n + 1);
+}
+
+void Words::own_lent() {
+    for (int i = 0; i < lent; i++) {
+        const size_t k = static_cast<size_t>(lent_at[i]);
+        const char *t = lent_text[i];
+        const size_t len = strlen(t);
+        make_room(len, len);
+        start[k] = size;
+        ptrs[k] = buf + size;
+        memcpy(buf + size, t, len + 1);
+        size += len + 1;
+    }
+    lent = 0;
+}
+
+void Words::put_at_end(size_t k, const char *text, size_t len) {
+    make_room(len, size + len - start[k]);
+    if (len) memcpy(buf + size, text, len);
+    size += len;
+    buf[size++] = '\0';
+}
+
+void Words::make_room(size_t len, size_t word_len) {
+    // A word longer than a value could hold is refused whole.
+    if (word_len > ZEMLO_VALUE_MAX) throw std::length_error("word too long");
+    if (size + len + 1 <= room) return;
+    size_t want = room * 2 > size + len + 1 ? room * 2 : size + len + 64;
+    char *grown = static_cast<char *>(realloc(buf, want));
+    if (!grown) throw std::bad_alloc();
+    buf = grown;
+    room = want;
+    for (int i = 0; i < count; i++)
+        if (start[static_cast<size_t>(i)] != kLentStart) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
+}
+
+void Words::note_source(zemloVar *var) {
     // Only a plain value's text is the value itself.
-    if (!var || (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST)) return;
+    if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST) return;
     WordSource &s = src[static_cast<size_t>(count - 1)];
     s.var = var;
     s.serial = var->text_serial;
@@ -127,26 +168,23 @@ void Words::add_value(const char *text, size_t len, zemloVar *var) {
     s.records = zemlo_var_list_serial;
 }
 
-void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len,
-               zemloVar *source) {
-    if (mode == kExpand) {
-        std::string t(text, len);
-        zemloSetResult(interp, t.c_str(), 0);
-        interp->last_code = 0;
-        if (t.empty()) return;
-        char **items = nullptr;
-        int n = TclTokenised3(t.c_str(), &items, 0);
-        for (int i = 0; i < n; i++) {
-            const char *w = (items[i] && *items[i]) ? items[i] : "{}";
-            words.add(w, strlen(w));
-        }
-        argv_free(&items, n);
-        return;
+bool lendable_var(const zemloInterp *interp, const zemloVar *v) {
+    return (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) &&
+           (!v->parent || (interp->callframe && v->level == interp->callframe->level));
+}
+
+void join_expanded(zemloInterp *interp, Words &words, const char *text, size_t len) {
+    std::string t(text, len);
+    zemloSetResult(interp, t.c_str(), 0);
+    interp->last_code = 0;
+    if (t.empty()) return;
+    char **items = nullptr;
+    int n = TclTokenised3(t.c_str(), &items, 0);
+    for (int i = 0; i < n; i++) {
+        const char *w = (items[i] && *items[i]) ? items[i] : "{}";
+        words.add(w, strlen(w));
     }
-    if (mode == kNewWord)
-        words.add_value(text, len, source);
-    else
-        words.append(text, len);
+    argv_free(&items, n);
 }
 
 int subst_only_result(zemloInterp *interp, Words &words) {
@@ -160,6 +198,27 @@ int subst_only_result(zemloInterp *interp, Words &words) {
 }
 
 namespace {
+
+// Words at least this long are lent by the token loop (a text read once, such
+// as `string length $s` on a long string, is not copied for the command).
+const size_t kTokenLoopLendFrom = 1024;
+
+// Whether the lent words may stay lent for the command they make now: its
+// name is written out and names a built-in whose handler only reads these
+// words, and nothing that runs code around a command or in a report is on.
+bool lent_words_may_stay(zemloInterp *interp, Words &words, uint64_t written_out) {
+    if (!(written_out & 1) || words.count > 64 || interp->trace_on || opt_stacktrace || zemlo_single_step)
+        return false;
+    char **argv = words.argv();
+    // A root-frame call and a number word go their own ways in dispatch.
+    if (argv[0][0] == ':' || strchr("0123456789.+-", argv[0][0])) return false;
+    zemloCmd *cmd = zemloGetCommand(interp, argv[0]);
+    if (!cmd || cmd->is_proc || zemloGetCommand(interp, "on_error")) return false;
+    const char *shown[65];
+    for (int i = 0; i < words.count; i++) shown[i] = (written_out >> i) & 1 ? argv[i] : nullptr;
+    shown[words.count] = nullptr;
+    return zemloHandlerOnlyReads(cmd->handler, words.count, shown);
+}
 
 // The token loop: reads the text token by token and runs each command as
 // soon as its words are complete.
@@ -180,6 +239,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
     std::string &varbuf = scratch.varbuf;
     bool expand = false;
     int final_code = 0;
+    uint64_t written_out = 0;  // bit i: word i of the command is written out whole
     for (;;) {
         int prev = p.type;
         if (zemloGetToken(&p) != 0) {
@@ -195,6 +255,8 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
         int type = p.type;
         if (type == PT_SEP) continue;
         if (type == PT_EOL) {
+            if (words.lent && (substOnly || !lent_words_may_stay(interp, words, written_out))) words.own_lent();
+            written_out = 0;
             if (substOnly) return subst_only_result(interp, words);
             Step r = dispatch(interp, words, final_code, nullptr);
             words.clear();
@@ -202,7 +264,11 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
             continue;
         }
         const int32_t token_len = p.end >= p.start ? static_cast<int32_t>(p.end - p.start + 1) : 0;
+        const JoinMode mode = join_mode(prev, type, expand);
+        const int word = words.count - (mode == kAppend && words.count > 0 ? 1 : 0);
+        if (word < 64) written_out &= ~(uint64_t(1) << word);
         if (type == PT_CMD) {
+            if (words.lent) words.own_lent();  // the command may change any variable
             // Bracketed text runs in place, without a copy of its own.
             if (token_len > 0 && isdigit(static_cast<unsigned char>(p.start[0]))) {
                 text.assign(p.start, static_cast<size_t>(token_len));
@@ -213,11 +279,12 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 interp->last_code = code;
             }
             const char *r = zemloResultText(interp);
-            join_text(interp, words, join_mode(prev, type, expand), r, strlen(r));
+            join_text(interp, words, mode, r, strlen(r));
             continue;
         }
         if (type == PT_VAR) {
             text.assign(p.start, static_cast<size_t>(token_len));
+            if (words.lent && !names_plain_variable(p, text)) words.own_lent();  // its reading may run code
             const char *direct = nullptr;
             size_t direct_len = 0;
             zemloVar *source = nullptr;
@@ -226,10 +293,15 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 direct = varbuf.data();
                 direct_len = varbuf.size();
             }
-            join_text(interp, words, join_mode(prev, type, expand), direct, direct_len, source);
+            if (mode == kNewWord && direct_len >= kTokenLoopLendFrom && words.count > 0 && source &&
+                direct == source->val && words.can_lend() && lendable_var(interp, source))
+                words.lend(direct, source);
+            else
+                join_text(interp, words, mode, direct, direct_len, source);
             continue;
         }
-        join_text(interp, words, join_mode(prev, type, expand), p.start, static_cast<size_t>(token_len));
+        if (mode == kNewWord && word < 64) written_out |= uint64_t(1) << word;
+        join_text(interp, words, mode, p.start, static_cast<size_t>(token_len));
     }
 }
 

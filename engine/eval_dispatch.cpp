@@ -202,14 +202,7 @@ struct RunningWords {
 };
 
 // Which running word w is the start of; -1 when none.
-int running_word(const Words &words, const char *w, int hint) {
-    if (w < words.buf || w >= words.buf + words.size) return -1;
-    const size_t off = static_cast<size_t>(w - words.buf);
-    if (hint >= 0 && hint < words.count && words.start[static_cast<size_t>(hint)] == off) return hint;
-    for (int k = 0; k < words.count; k++)
-        if (words.start[static_cast<size_t>(k)] == off) return k;
-    return -1;
-}
+int running_word(const Words &words, const char *w, int hint) { return words.index_of(w, hint); }
 
 }  // namespace
 

@@ -38,13 +38,23 @@ struct WordSource {
 // buffer, each ending in a NUL. The buffer keeps its size from one command
 // to the next, so a command allocates nothing once warm. A handler may
 // shorten a word in place; nothing lengthens one while the handler runs.
+//
+// A word may instead be lent: it stands where a variable's text is, uncopied
+// (lend). Only the prepared runner lends, and only words of a command whose
+// handler reads its words and nothing else while nothing else can run; it
+// copies them into the buffer (own_lent) whenever that may not hold.
 struct Words {
     char *buf = nullptr;
     size_t size = 0, room = 0;
-    std::vector<size_t> start;
+    std::vector<size_t> start;  // kLentStart for a lent word
     std::vector<WordSource> src;
-    std::vector<char *> ptrs;
+    std::vector<char *> ptrs = std::vector<char *>(1);
     int count = 0;
+    static const int kMaxLent = 4;
+    static const size_t kLentStart = SIZE_MAX;  // matches no place in the buffer
+    int lent = 0;
+    int lent_at[kMaxLent];
+    const char *lent_text[kMaxLent];
 
     Words() = default;
     Words(const Words &) = delete;
@@ -54,51 +64,78 @@ struct Words {
     void clear() {
         count = 0;
         size = 0;
+        lent = 0;
     }
     void add(const char *text, size_t len) {
-        if (count == static_cast<int>(start.size())) {
-            start.push_back(0);
-            src.emplace_back();
-        }
-        src[static_cast<size_t>(count)].var = nullptr;
-        start[static_cast<size_t>(count++)] = size;
-        put(text, len);
+        if (len > ZEMLO_VALUE_MAX || size + len + 1 > room) make_room(len, len);
+        const size_t k = next_word();
+        src[k].var = nullptr;
+        start[k] = size;
+        ptrs[k] = buf + size;
+        if (len) memcpy(buf + size, text, len);
+        size += len;
+        buf[size++] = '\0';
     }
     // A word that is the whole value of var (its text, len bytes).
-    void add_value(const char *text, size_t len, zemloVar *var);
+    void add_value(const char *text, size_t len, zemloVar *var) {
+        add(text, len);
+        if (var) note_source(var);
+    }
+    // A word that is var's whole value, standing where var's text is; var is
+    // a plain variable and text is var->val. At most kMaxLent per command.
+    bool can_lend() const { return lent < kMaxLent; }
+    void lend(const char *text, zemloVar *var) {
+        const size_t k = next_word();
+        src[k].var = nullptr;
+        start[k] = kLentStart;
+        ptrs[k] = const_cast<char *>(text);
+        lent_at[lent] = static_cast<int>(k);
+        lent_text[lent++] = text;
+        note_source(var);
+    }
+    // Gives every lent word its copy in the buffer.
+    void own_lent();
+    // Which word w is the start of (hint: the likely one); -1 when none.
+    int index_of(const char *w, int hint) const {
+        for (int i = 0; i < lent; i++)
+            if (lent_text[i] == w) return lent_at[i];
+        if (w < buf || w >= buf + size) return -1;
+        const size_t off = static_cast<size_t>(w - buf);
+        if (hint >= 0 && hint < count && start[static_cast<size_t>(hint)] == off) return hint;
+        for (int k = 0; k < count; k++)
+            if (start[static_cast<size_t>(k)] == off) return k;
+        return -1;
+    }
     // Adds to the last word (a new one when there is none).
     void append(const char *text, size_t len) {
         if (count == 0) {
             add(text, len);
             return;
         }
-        src[static_cast<size_t>(count - 1)].var = nullptr;  // no longer one value whole
+        if (lent && lent_at[lent - 1] == count - 1) own_lent();  // it becomes the buffer's last
+        const size_t k = static_cast<size_t>(count - 1);
+        src[k].var = nullptr;  // no longer one value whole
         size--;  // over the last word's NUL
-        put(text, len);
+        put_at_end(k, text, len);
     }
+    // The words as a handler takes them, ending in NULL.
     char **argv() {
-        ptrs.resize(static_cast<size_t>(count) + 1);
-        for (int i = 0; i < count; i++) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
         ptrs[static_cast<size_t>(count)] = nullptr;
         return ptrs.data();
     }
 
 private:
-    void put(const char *text, size_t len) {
-        // A word longer than a value could hold is refused whole.
-        if (size + len - start[static_cast<size_t>(count - 1)] > ZEMLO_VALUE_MAX)
-            throw std::length_error("word too long");
-        if (size + len + 1 > room) {
-            size_t want = room * 2 > size + len + 1 ? room * 2 : size + len + 64;
-            char *grown = static_cast<char *>(realloc(buf, want));
-            if (!grown) throw std::bad_alloc();
-            buf = grown;
-            room = want;
-        }
-        if (len) memcpy(buf + size, text, len);
-        size += len;
-        buf[size++] = '\0';
+    size_t next_word() {
+        if (static_cast<size_t>(count) == start.size()) grow_index();
+        return static_cast<size_t>(count++);
     }
+    void grow_index();
+    void note_source(zemloVar *var);
+    // More text for word k, which ends the buffer.
+    void put_at_end(size_t k, const char *text, size_t len);
+    // Room for len more bytes and a NUL, for a word that is then word_len
+    // long; the words' pointers follow the buffer when it moves.
+    void make_room(size_t len, size_t word_len);
 };
 
 // Buffers of one nesting depth, kept from one evaluation to the next.
@@ -152,12 +189,33 @@ int eval_fault(zemloInterp *interp);
 // word before it, or (after {*}) a list of words. source: the variable whose
 // whole value text is, when it is one (substitute_var's *source).
 enum JoinMode : uint8_t { kNewWord, kAppend, kExpand };
-void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len,
-               zemloVar *source = nullptr);
+// The {*} case of join_text.
+void join_expanded(zemloInterp *interp, Words &words, const char *text, size_t len);
+inline void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len,
+                      zemloVar *source = nullptr) {
+    if (mode == kNewWord)
+        words.add_value(text, len, source);
+    else if (mode == kAppend)
+        words.append(text, len);
+    else
+        join_expanded(interp, words, text, len);
+}
 
 // The join mode eval gives a token, from the type before it and its own, with
 // the {*} flag updated as eval updates it.
 JoinMode join_mode(int prev, int type, bool &expand);
+
+// Whether the PT_VAR token t read by parser p names a variable straight out
+// (no element, no name taken from another variable): substituting it runs no
+// code, and changes no text but that of an alias read from another level.
+inline bool names_plain_variable(const zemloParser &p, const std::string &t) {
+    return !p.has_subscript && !t.empty() && t[0] != '$' && t[0] != '{';
+}
+
+// Whether a word that is v's whole text may be lent (Words::lend): v is a
+// plain variable that no read from this level rewrites (an alias read from
+// another level takes its target's value on every read).
+bool lendable_var(const zemloInterp *interp, const zemloVar *v);
 
 // Substitutes a PT_VAR token t read by parser p; 0 with the text in out,
 // else 1 (reported).

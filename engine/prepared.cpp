@@ -3,6 +3,8 @@
 #include "engine/prepared.h"
 
 #include <ctype.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <memory>
@@ -11,9 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/builtin_table.h"
+#include "engine/debug_state.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
+#include "engine/kept_forms.h"
+#include "engine/options.h"
 #include "engine/tokeniser.h"
+#include "engine/variables.h"
 
 namespace prepared {
 
@@ -26,6 +33,8 @@ using evalx::JoinMode;
 const int32_t kMaxText = 128 * 1024;
 // Kept scripts are dropped when they take more than this.
 const size_t kBudget = 4u * 1024 * 1024;
+// Shorter words are copied: a copy costs less than the checks of a lent word.
+const size_t kLendFrom = 64;
 
 enum StepKind : uint8_t {
     kLiteral,     // text joined as it stands
@@ -56,6 +65,20 @@ struct Step {
     zemloVarMemo var{};               // the record a reference found last time
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
+    // A reference that may be lent (Words::lend), and a dispatch of a command
+    // with such a reference: the command's Lending in its script; else -1.
+    int32_t lending = -1;
+};
+
+// What the runner knows of lending words to one command: which of its words
+// are written out whole (bit i: word i, for the first 64), and whether its
+// handler took lent words when last asked.
+struct Lending {
+    uint64_t written_out = 0;
+    zemloInterp *interp = nullptr;
+    uint64_t epoch = 0;  // zemlo_command_epoch then
+    zemloCmd *cmd = nullptr;
+    bool ok = false;
 };
 
 }  // namespace
@@ -64,6 +87,7 @@ struct Script {
     std::string text;
     std::vector<Step> steps;
     std::vector<zemloParser> snapshots;  // point into text
+    std::vector<Lending> lendings;
     bool readable = false;  // false: the text must be read token by token
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
@@ -76,7 +100,7 @@ size_t g_bytes = 0;
 
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
-               s.snapshots.capacity() * sizeof(zemloParser);
+               s.snapshots.capacity() * sizeof(zemloParser) + s.lendings.capacity() * sizeof(Lending);
     for (const Step &st : s.steps) n += st.word.capacity();
     return n;
 }
@@ -157,11 +181,58 @@ void mark_plain_successors(Script &s) {
     }
 }
 
+// A reference that names a variable straight out (no element, no name taken
+// from another variable): substituting it runs no code, and changes no text
+// but that of an alias read from another level.
+bool names_plain_variable(const Script &s, const Step &st) {
+    return evalx::names_plain_variable(s.snapshots[static_cast<size_t>(st.snapshot)], st.word);
+}
+
+// Marks the references that may be lent to their command's handler: a word
+// that is one reference whole, not the command's name, in a command whose
+// name is written out and that has no {*}, with nothing after it in the
+// command that could run code or change a variable: only written-out words
+// and plain references.
+void mark_lendable(Script &s) {
+    size_t first = 0;
+    for (size_t e = 0; e < s.steps.size(); e++) {
+        Step &d = s.steps[e];
+        if (d.kind == kEnd || d.kind == kParseError) break;
+        if (d.kind != kDispatch) continue;
+        const size_t b = first;
+        first = e + 1;
+        if (b == e || s.steps[b].kind != kLiteral || s.steps[b].mode != evalx::kNewWord) continue;
+        auto whole = [&](size_t j) { return s.steps[j].mode == evalx::kNewWord && s.steps[j + 1].mode != evalx::kAppend; };
+        Lending l;
+        bool expands = false;
+        int word = -1;
+        for (size_t j = b; j < e; j++) {
+            const Step &st = s.steps[j];
+            if (st.mode == evalx::kExpand) expands = true;
+            if (st.mode == evalx::kNewWord) word++;
+            if (st.kind == kLiteral && whole(j) && word < 64) l.written_out |= uint64_t(1) << word;
+        }
+        if (expands) continue;
+        const int32_t at = static_cast<int32_t>(s.lendings.size());
+        // From the end back: a reference may be lent while all after it is harmless.
+        for (size_t j = e; j-- > b + 1;) {
+            Step &st = s.steps[j];
+            if (st.kind == kVariable && whole(j)) st.lending = d.lending = at;
+            if (st.kind != kLiteral && !(st.kind == kVariable && names_plain_variable(s, st))) break;
+        }
+        if (d.lending == at) s.lendings.push_back(l);
+    }
+}
+
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     std::unique_ptr<Script> s(new Script());
     s->text.assign(text, static_cast<size_t>(len));
     s->readable = prepare_steps(*s);
-    if (s->readable) mark_plain_successors(*s);
+    if (s->readable) {
+        mark_plain_successors(*s);
+        mark_lendable(*s);
+        s->lendings.shrink_to_fit();
+    }
     if (!s->readable) {
         s->steps.clear();
         s->steps.shrink_to_fit();
@@ -286,6 +357,76 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
     return evalx::eval_prepared(interp, st.child.get(), t.data(), static_cast<int32_t>(t.size()), 0, 0);
 }
 
+// Whether a reference's word may stand where v's text is, for the command of
+// l: its handler took lent words when last asked, the command table is as it
+// was then, and v is a plain variable that no read from this level rewrites
+// (an alias read from another level takes its target's value).
+bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v) {
+    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && evalx::lendable_var(interp, v);
+}
+
+// Whether the words lent to the command of l, dispatched by d, may stay lent
+// as it runs now: the same handler, which only reads them, and nothing that
+// runs code around a command (traces, the call trace, single steps) on.
+bool lent_words_hold(zemloInterp *interp, const Lending &l, const Step &d) {
+    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && d.memo.interp == interp &&
+           d.memo.epoch == zemlo_command_epoch && d.memo.cmd == l.cmd && !interp->trace_on && !opt_stacktrace &&
+           !zemlo_single_step;
+}
+
+// Asks again whether d's command takes lent words, for its later runs.
+void ask_lending(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words) {
+    const uint64_t written_out = l.written_out;
+    l = Lending();
+    l.written_out = written_out;
+    char **argv = words.argv();
+    zemloCmd *cmd = evalx::lookup_command(interp, argv[0], &d.memo);
+    l.interp = interp;
+    l.epoch = zemlo_command_epoch;
+    l.cmd = cmd;
+    // A handler that reports may run on_error, which may change any variable.
+    if (!cmd || cmd->is_proc || words.count > 64 || zemloGetCommand(interp, "on_error")) return;
+    const char *shown[65];
+    for (int i = 0; i < words.count; i++) shown[i] = (written_out >> i) & 1 ? argv[i] : nullptr;
+    shown[words.count] = nullptr;
+    l.ok = zemloHandlerOnlyReads(cmd->handler, words.count, shown);
+}
+
+// Lends the word direct, the text of source, when it may be lent.
+__attribute__((noinline)) bool lend_word(zemloInterp *interp, const Lending &l, evalx::Words &words, const char *direct,
+                                         zemloVar *source) {
+    if (!source || direct != source->val || !words.can_lend() || !may_lend(interp, l, source)) return false;
+    words.lend(direct, source);
+    return true;
+}
+
+void verify_lent(const evalx::Words &words);
+
+// Before d dispatches a command that may have lent words: they are copied
+// unless they may stay lent, and the handler is asked again when the
+// command table has changed.
+__attribute__((noinline)) void before_lending_dispatch(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words,
+                                                       short substOnly) {
+    if (words.lent && (substOnly || !lent_words_hold(interp, l, d))) words.own_lent();
+    if (words.lent && zemlo_kept_verifying) verify_lent(words);
+    if (!substOnly && words.count > 0 && (l.interp != interp || l.epoch != zemlo_command_epoch))
+        ask_lending(interp, l, d, words);
+}
+
+// In checking builds: every lent word still is its variable's text.
+void verify_lent(const evalx::Words &words) {
+    for (int i = 0; i < words.lent; i++) {
+        const evalx::WordSource &src = words.src[static_cast<size_t>(words.lent_at[i])];
+        const zemloVar *v = src.var;
+        if (v && v->val == words.lent_text[i] && v->text_serial == src.serial && src.epoch == zemlo_raw_epoch &&
+            src.records == zemlo_var_list_serial)
+            continue;
+        fprintf(stderr, "word %d no longer stands where the text of its variable is\n", words.lent_at[i]);
+        fflush(stderr);
+        abort();
+    }
+}
+
 }  // namespace
 
 int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting) {
@@ -335,7 +476,8 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
                 direct = scratch.varbuf.data();
                 len = scratch.varbuf.size();
             }
-            evalx::join_text(interp, words, st.mode, direct, len, source);
+            if (st.lending < 0 || len < kLendFrom || !lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source))
+                evalx::join_text(interp, words, st.mode, direct, len, source);
             break;
         }
         case kDigitCommand:
@@ -353,6 +495,11 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
             break;
         }
         case kDispatch: {
+            if (st.lending >= 0) {
+                Lending &l = s.lendings[static_cast<size_t>(st.lending)];
+                if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)
+                    before_lending_dispatch(interp, l, st, words, substOnly);
+            }
             bool waiting = evalx::result_waiting();
             if (waiting && (substOnly || !evalx::keeps_waiting_result(interp, words, &st.memo))) {
                 zemloSettleResult();
@@ -361,6 +508,7 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
             if (substOnly) return evalx::subst_only_result(interp, words);
             const bool offer = st.next_plain || (leave_waiting && st.last);
             evalx::Step r = evalx::dispatch_plain(interp, words, final_code, &st.memo, offer);
+            if (words.lent && zemlo_kept_verifying) verify_lent(words);
             words.clear();
             if (waiting) zemloSettleResult();
             if (r.stop) {

@@ -2,6 +2,7 @@
 // of rows below; a family's rows are added to its block when its handlers
 // exist, so that `is_command` answers truthfully about what is built.
 #include "registry/registry.h"
+#include "registry/word_readers.h"
 
 #include <string.h>
 
@@ -617,7 +618,7 @@ zemloCmdFunc builtin_handler(const char *name) {
     return it != v.end() && strcmp(it->name, name) == 0 ? it->handler : nullptr;
 }
 
-const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler};
+const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler, zemloOnlyReadsWords};
 
 // A program that holds this table hands it to the engine before main runs.
 struct LinkTable {

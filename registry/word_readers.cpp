@@ -1,0 +1,23 @@
+// Each handler named here was read, with what it calls, for what a lent word
+// asks of it, for the word counts given: it writes no byte of a word (no
+// in-place edit, no splitting in place), keeps no pointer to one past its
+// return, looks up no variable, runs no script (no arity report, which may
+// run `help`) and sets no variable before its last read of the words; a
+// report it makes is the last thing it does with them. Any other handler,
+// and every plug-in command, gets copies.
+#include "registry/word_readers.h"
+
+#include "commands/lists.h"
+#include "commands/string_cmd.h"
+#include "engine/ops_arith.h"
+#include "engine/textutil.h"
+
+bool zemloOnlyReadsWords(zemloCmdFunc handler, int argc, const char *const *argv) {
+    if (handler == zemloCommandLLength) return argc == 2;
+    if (handler == zemloCommandLIndex) return argc >= 2;
+    if (handler == zemloCommandRelational) return argc >= 3;
+    // `string length TEXT`: measured where it stands.
+    if (handler == zemloCommandString)
+        return argc == 3 && argv[1] && zemlo_stricmp(argv[1], "length") == 0;
+    return false;
+}
