@@ -340,9 +340,7 @@ void zemloSetFrameProcName(zemloCallFrame *f, const char *name) {
     if (old) free(old);
 }
 
-zemloVar *zemloNewVar(const char *name, const char *value) {
-    if (!name) name = "";
-    if (!value) value = "";
+static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len) {
     auto &spare = spare_records();
     zemloVar *v;
     char *kept_name = nullptr, *kept_val = nullptr;
@@ -361,13 +359,19 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
         val_room = s.val_room;
     }
     v->text_serial = ++zemlo_text_serials;
-    v->name = copy_text(kept_name, name_room, name, strlen(name));
-    v->val = copy_text(kept_val, val_room, value, strlen(value));
+    v->name = copy_text(kept_name, name_room, name, name_len);
+    v->val = copy_text(kept_val, val_room, value, value_len);
     if (!v->name || !v->val) {
         free_record(v, v->name, v->val);
         return nullptr;
     }
     return v;
+}
+
+zemloVar *zemloNewVar(const char *name, const char *value) {
+    if (!name) name = "";
+    if (!value) value = "";
+    return new_var(name, strlen(name), value, strlen(value));
 }
 
 uint64_t zemlo_var_list_serial = 0;
@@ -652,8 +656,7 @@ static void write_value(zemloVar *v, const char *value) {
     v->changed = 1;
 }
 
-zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
-    zemloVar *nv = zemloNewVar(name, value);
+static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
     if (!nv) return nullptr;
     nv->level = f->level;
     nv->changed = 1;
@@ -661,6 +664,15 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
     f->variables = nv;
     zemloFrameVarPushed(f, nv);
     return nv;
+}
+
+zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
+    return push_var(f, zemloNewVar(name, value));
+}
+
+zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
+                           size_t value_len) {
+    return push_var(f, new_var(name, name_len, value, value_len));
 }
 
 int set_var(zemloInterp *interp, const char *name, const char *value) {

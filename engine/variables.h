@@ -110,6 +110,9 @@ void zemloSetFrameProcName(zemloCallFrame *f, const char *name);
 // A new plain variable, set and marked changed, at the head of f's list; no
 // lookup, so the caller knows f holds none of that name. NULL when memory runs out.
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
+// zemloPushVar for a name and value whose lengths the caller knows.
+zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
+                           size_t value_len);
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);
