@@ -675,19 +675,23 @@ zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len,
     return push_var(f, new_var(name, name_len, value, value_len));
 }
 
+int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value) {
+    if (!interp || !name || !*name || !interp->callframe) return 1;
+    if (!value) value = "";
+    zemloCallFrame *f = interp->callframe;
+    const char *bare = name;
+    if (bare[0] == ':' && bare[1] == ':') {
+        bare += 2;
+        f = root_frame(interp);
+    }
+    return zemloPushVar(f, bare, value) ? 0 : 1;
+}
+
 int set_var(zemloInterp *interp, const char *name, const char *value) {
     if (!interp || !name || !*name || !interp->callframe) return 1;
     if (!value) value = "";
     zemloVar *v = zemloGetVar(interp, name, -1);
-    if (!v) {
-        zemloCallFrame *f = interp->callframe;
-        const char *bare = name;
-        if (bare[0] == ':' && bare[1] == ':') {
-            bare += 2;
-            f = root_frame(interp);
-        }
-        return zemloPushVar(f, bare, value) ? 0 : 1;
-    }
+    if (!v) return zemloSetNewVar(interp, name, value);
     return zemloWriteVar(interp, name, v, value);
 }
 
@@ -826,16 +830,17 @@ void zemloDropCallFrame(zemloInterp *interp) {
     }
 }
 
-static void drop_frame(zemloInterp *interp) {
-    zemloCallFrame *f = interp->callframe;
-    // The name goes with the frame at the end, and is freed should a step throw.
-    std::unique_ptr<char, void (*)(void *)> procname(f->procname, free);
-    f->procname = nullptr;
-    // Structs first: they remove their own field variables and memory blocks.
-    // Their names are taken in one pass; each is then found by name.
+// A struct the frame holds itself, not an alias of one.
+static bool is_own_struct(const zemloVar *v) {
+    return v->type == ZEMLO_VT_STRUCT && !v->parent && v->members && v->name;
+}
+
+// The frame's structs go first: they remove their own field variables and
+// memory blocks. Their names are taken in one pass; each is then found by name.
+static void drop_structs(zemloInterp *interp, zemloCallFrame *f) {
     std::vector<std::string> structs;
     for (zemloVar *v = f->variables; v; v = v->next)
-        if (v->type == ZEMLO_VT_STRUCT && !v->parent && v->members && v->name) structs.emplace_back(v->name);
+        if (is_own_struct(v)) structs.emplace_back(v->name);
     for (const std::string &name : structs) {
         zemloVar *s = zemloFindInFrame(f, name.c_str());
         if (!s || s->type != ZEMLO_VT_STRUCT || s->parent || !s->members) continue;
@@ -848,6 +853,17 @@ static void drop_frame(zemloInterp *interp) {
             zemloAliasTargetChanged(s);
         }
     }
+}
+
+static void drop_frame(zemloInterp *interp) {
+    zemloCallFrame *f = interp->callframe;
+    // The name goes with the frame at the end, and is freed should a step throw.
+    std::unique_ptr<char, void (*)(void *)> procname(f->procname, free);
+    f->procname = nullptr;
+    bool has_structs = false;
+    for (zemloVar *v = f->variables; v && !has_structs; v = v->next)
+        has_structs = is_own_struct(v);
+    if (has_structs) drop_structs(interp, f);
     var_index_drop(f);
     zemloVar *v = f->variables;
     f->variables = nullptr;

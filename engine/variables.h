@@ -69,6 +69,9 @@ zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, 
 // never written: set_var refuses it (1) without a message, and the writers
 // refuse it first with their message (zemloRefuseConst).
 int set_var(zemloInterp *interp, const char *name, const char *value);
+// set_var for a name that zemloGetVar(interp, name, -1) has just found no
+// variable for: the new variable is made without looking again.
+int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value);
 // set_var's write once v, the variable it would find for name, is in hand
 // (name only goes into its messages).
 int zemloWriteVar(zemloInterp *interp, const char *name, zemloVar *v, const char *value);
