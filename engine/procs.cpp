@@ -219,7 +219,10 @@ static int run_body(zemloInterp *interp, pd *desc) {
         try {
             found = prepared::lookup(body, len, &again);
         } catch (...) {
-            found = nullptr;  // eval's own lookup meets the failure and reports it
+            // Eval's own lookup meets the failure and reports it; a later call
+            // may find the form still.
+            found = nullptr;
+            again = true;
         }
         if (found) {
             desc->body_script = found;

@@ -864,7 +864,7 @@ static void drop_frame(zemloInterp *interp) {
     for (zemloVar *v = f->variables; v && !has_structs; v = v->next)
         has_structs = is_own_struct(v);
     if (has_structs) drop_structs(interp, f);
-    var_index_drop(f);
+    if (f->var_index) var_index_drop(f);
     zemloVar *v = f->variables;
     f->variables = nullptr;
     while (v) {
