@@ -134,6 +134,18 @@ proc g {} {return [info cmdcount]}
 set a [g]; set b [g]; set c [g]; puts "[- $b $a] [- $c $b]"
 """,
      out('15', '4 4'), 0),
+    ('traces of a proc and of everything in its body, with the command counter they show',
+     """proc sq {x} {set y [expr {$x * $x}]; return $y}
+foreach k {1 2} {sq $k}
+trace add sq
+foreach k {3 4 5} {puts [sq $k]}
+trace remove sq
+trace add *
+sq 6
+trace remove *
+puts [sq 7]
+""",
+     out("Exec 14 (0)> 'sq 3'                                                            ", "Retn 14 (0)> 'sq' -> '9'                                                       ", '9', "Exec 20 (0)> 'sq 4'                                                            ", "Retn 20 (0)> 'sq' -> '16'                                                      ", '16', "Exec 26 (0)> 'sq 5'                                                            ", "Retn 26 (0)> 'sq' -> '25'                                                      ", '25', "Retn 33 (0)> 'trace' -> '{}'                                                   ", "Exec 34 (0)> 'sq 6'                                                            ", "Exec 35 (0)> 'expr {$x * $x}'                                                  ", "Exec 36 (0)> '* 6 6'                                                           ", "Retn 36 (0)> '*' -> '36'                                                       ", "Retn 35 (0)> 'expr' -> '36'                                                    ", "Exec 37 (0)> 'set y 36'                                                        ", "Retn 37 (0)> 'set' -> '36'                                                     ", "Exec 38 (0)> 'return 36'                                                       ", "Retn 38 (0)> 'return' -> '36'                                                  ", "Retn 34 (0)> 'sq' -> '36'                                                      ", "Exec 39 (0)> 'trace remove *'                                                  ", '49'), 0),
     ('the deepest nesting that still runs, and one more, through a body run again and again',
      """set s "[string repeat {[set x } 9996]1[string repeat {]} 9996]"
 proc body_eval {s} {eval $s}
