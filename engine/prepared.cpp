@@ -268,8 +268,8 @@ Script *lookup(const char *text, int32_t len, bool *again) {
 }
 
 void hold(Script *script) { script->running++; }
-uint64_t drops() { return g_drops; }
 void release(Script *script) { script->running--; }
+uint64_t drops() { return g_drops; }
 
 namespace {
 
