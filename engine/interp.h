@@ -8,6 +8,9 @@
 
 struct zemloInterp;
 struct zemloVar;
+namespace prepared {
+struct Script;
+}
 
 // Completion codes of every handler and of eval.
 enum zemloCode {
@@ -74,6 +77,8 @@ struct zemloProcParam {
     int32_t parts;             // 0 empty element, 1 name only, 2 name and default
     char *name;
     char *def;
+    // Lengths of name and def, kept by the proc invoker.
+    uint32_t name_len, def_len;
 };
 
 // Proc descriptor, shared by every command entry naming the same proc.
@@ -83,6 +88,13 @@ struct pd {
     int32_t param_count;
     zemloProcParam *params;    // NULL when param_count is 0
     unsigned char plain_params; // 1: names all set, distinct and not global
+    // Kept by the proc invoker (engine/procs.cpp) from one call to the next:
+    // the body's length, whether it was run before or is never prepared, and
+    // its prepared form, usable while prepared::drops() is body_drops.
+    int32_t body_len;
+    unsigned char body_state;
+    prepared::Script *body_script;
+    uint64_t body_drops;
 };
 
 struct zemloInterp {

@@ -272,17 +272,22 @@ void memguard_forget_var(const zemloVar *var) {
     if (!var) return;
     Registry &r = reg();
     if (r.blocks.empty()) return;
-    auto rec = r.records.find(var);
-    if (rec != r.records.end()) {
-        drop_block(r, rec->second);
-        r.records.erase(rec);
+    // Most records never had an address taken: no lookup for them.
+    if (!r.records.empty()) {
+        auto rec = r.records.find(var);
+        if (rec != r.records.end()) {
+            drop_block(r, rec->second);
+            r.records.erase(rec);
+        }
     }
-    auto val = r.values.find(var);
-    if (val != r.values.end()) {
-        drop_block(r, val->second);
-        r.values.erase(val);
+    if (!r.values.empty()) {
+        auto val = r.values.find(var);
+        if (val != r.values.end()) {
+            drop_block(r, val->second);
+            r.values.erase(val);
+        }
     }
-    memguard_release_owned(var);
+    if (!r.owned.empty()) memguard_release_owned(var);
 }
 
 void memguard_value_replaced(const zemloVar *var) {

@@ -97,6 +97,7 @@ struct Script {
 namespace {
 
 size_t g_bytes = 0;
+uint64_t g_drops = 0;
 
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
@@ -282,6 +283,7 @@ size_t recent_slot(const char *at) {
 
 // Drops every kept script not running now.
 void shrink(Store &st) {
+    g_drops++;
     for (auto &r : st.recent) r = Store::Recent();
     for (auto it = st.scripts.begin(); it != st.scripts.end();) {
         Script *s = it->second;
@@ -338,6 +340,7 @@ Script *lookup(const char *text, int32_t len, bool *again) {
 
 void hold(Script *script) { script->running++; }
 void release(Script *script) { script->running--; }
+uint64_t drops() { return g_drops; }
 
 namespace {
 

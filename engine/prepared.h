@@ -24,6 +24,11 @@ Script *lookup(const char *text, int32_t len, bool *again = nullptr);
 void hold(Script *script);
 void release(Script *script);
 
+// Moves on whenever kept scripts are dropped: a script that lookup handed out
+// stays usable while this is unchanged (a caller may keep the pointer between
+// runs instead of looking the text up again).
+uint64_t drops();
+
 // Runs a prepared script; the caller has checked and raised the nesting depth
 // as eval does for every script. leave_waiting: the caller may not need the
 // result, so the last command may leave it waiting past the end (only when

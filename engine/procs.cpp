@@ -11,7 +11,9 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/eval_internal.h"
 #include "engine/lists.h"
+#include "engine/prepared.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -50,7 +52,10 @@ static int parse_param(zemloInterp *interp, const char *element, zemloProcParam 
         return 1;
     }
     p->parts = n;
-    if (n >= 1) p->name = zemlo_strdup(unquote(parts[0]).c_str());
+    if (n >= 1) {
+        p->name = zemlo_strdup(unquote(parts[0]).c_str());
+        p->name_len = p->name ? static_cast<uint32_t>(strlen(p->name)) : 0;
+    }
     if (n == 2) {
         std::string def = unquote(parts[1]);
         // The splitter hands a bracketed default back wrapped in braces; the
@@ -63,6 +68,7 @@ static int parse_param(zemloInterp *interp, const char *element, zemloProcParam 
             char *s = zemloSubstAdapter(interp, def.c_str(), 0, 1, 0);
             p->def = s ? s : zemlo_strdup(def.c_str());
         }
+        p->def_len = p->def ? static_cast<uint32_t>(strlen(p->def)) : 0;
     }
     argv_free(&parts, n);
     return 0;
@@ -105,6 +111,10 @@ int zemloCommandProc(zemloInterp *interp, int argc, char **argv, void *) {
     }
     desc->arglist = zemlo_strdup(params_text);
     desc->body = zemlo_strdup(argv[3] ? argv[3] : "");
+    if (desc->body) {
+        const size_t body_len = strlen(desc->body);
+        desc->body_len = body_len > INT32_MAX ? INT32_MAX : static_cast<int32_t>(body_len);
+    }
     desc->param_count = count;
     desc->params = params;
     desc->plain_params = plain_param_names(params, count) ? 1 : 0;
@@ -142,12 +152,14 @@ static void append_word(std::string &out, const char *w) {
 
 // Binds the parameters in the new frame; 0, or the name that failed in *failed.
 static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, const char **failed) {
+    zemloCallFrame *frame = interp->callframe;
+    std::string gathered;
     int k = 1;
     for (int i = 0; i < desc->param_count; i++) {
         zemloProcParam *p = &desc->params[i];
         if (!p->name) continue;
-        std::string gathered;
         const char *value;
+        size_t len;
         bool last = (i == desc->param_count - 1);
         if (k < argc) {
             if (last && k + 1 < argc && strcmp(p->name, "args") == 0) {
@@ -157,22 +169,71 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
                     append_word(gathered, argv[j]);
                 }
                 value = gathered.c_str();
+                len = gathered.size();
             } else {
                 value = argv[k] ? argv[k] : "";
+                len = strlen(value);
             }
             k++;
         } else {
             value = p->def ? p->def : "";
+            len = p->def ? p->def_len : 0;
         }
         // Distinct plain names go straight into the new, empty frame: a lookup
         // would find nothing there.
-        bool pushed = desc->plain_params && zemloPushVar(interp->callframe, p->name, value);
+        bool pushed = desc->plain_params && zemloPushVarText(frame, p->name, p->name_len, value, len);
         if (!pushed && set_var(interp, p->name, value) != 0) {
             *failed = p->name;
             return 1;
         }
     }
     return 0;
+}
+
+namespace {
+// What the invoker knows of a body from its earlier calls.
+enum BodyState : unsigned char {
+    kBodyUnseen = 0,      // never run: eval sees it for the first time
+    kBodySeen = 1,        // run before: its prepared form may be found
+    kBodyUnprepared = 2   // read token by token whenever it runs
+};
+}  // namespace
+
+// Runs the body as zemloEval(interp, desc->body, 0) runs it, with the same
+// checks in the same order, but the body's prepared form, once found, is kept
+// in the descriptor while no kept script is dropped, so that a call does not
+// measure and look up the whole text again.
+static int run_body(zemloInterp *interp, pd *desc) {
+    const char *body = desc->body;
+    if (!body) return 1;
+    if (!*body) return 0;
+    const int32_t len = desc->body_len;
+    if (desc->body_script && desc->body_drops == prepared::drops())
+        return evalx::eval_prepared(interp, desc->body_script, body, len, evalx::copy_cost(body, len), 0);
+    desc->body_script = nullptr;
+    if (desc->body_state == kBodySeen) {
+        // Found here rather than by eval: the text has been seen, so this
+        // lookup prepares it as eval's would have.
+        bool again = true;
+        prepared::Script *found = nullptr;
+        try {
+            found = prepared::lookup(body, len, &again);
+        } catch (...) {
+            // Eval's own lookup meets the failure and reports it; a later call
+            // may find the form still.
+            found = nullptr;
+            again = true;
+        }
+        if (found) {
+            desc->body_script = found;
+            desc->body_drops = prepared::drops();
+            return evalx::eval_prepared(interp, found, body, len, evalx::copy_cost(body, len), 0);
+        }
+        if (!again) desc->body_state = kBodyUnprepared;
+    } else if (desc->body_state == kBodyUnseen) {
+        desc->body_state = kBodySeen;
+    }
+    return evalx::eval_range(interp, body, len, 0);
 }
 
 static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc) {
@@ -192,7 +253,7 @@ static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc) {
         return 1;
     }
     zemloSetFrameProcName(frame, argv[0]);
-    int code = desc->body ? zemloEval(interp, desc->body, 0) : 1;
+    int code = run_body(interp, desc);
     zemloDropCallFrame(interp);
     return code == 2 ? 0 : code;
 }

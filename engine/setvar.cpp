@@ -147,7 +147,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
     for (;;) {
         zemloVar *v = zemloGetVar(interp, name, -1);
         if (!v) {
-            if (set_var(interp, name, value) == 0) {
+            if (zemloSetNewVar(interp, name, value) == 0) {
                 set_result(interp, value);
                 return 0;
             }

@@ -340,9 +340,7 @@ void zemloSetFrameProcName(zemloCallFrame *f, const char *name) {
     if (old) free(old);
 }
 
-zemloVar *zemloNewVar(const char *name, const char *value) {
-    if (!name) name = "";
-    if (!value) value = "";
+static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len) {
     auto &spare = spare_records();
     zemloVar *v;
     char *kept_name = nullptr, *kept_val = nullptr;
@@ -361,13 +359,19 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
         val_room = s.val_room;
     }
     v->text_serial = ++zemlo_text_serials;
-    v->name = copy_text(kept_name, name_room, name, strlen(name));
-    v->val = copy_text(kept_val, val_room, value, strlen(value));
+    v->name = copy_text(kept_name, name_room, name, name_len);
+    v->val = copy_text(kept_val, val_room, value, value_len);
     if (!v->name || !v->val) {
         free_record(v, v->name, v->val);
         return nullptr;
     }
     return v;
+}
+
+zemloVar *zemloNewVar(const char *name, const char *value) {
+    if (!name) name = "";
+    if (!value) value = "";
+    return new_var(name, strlen(name), value, strlen(value));
 }
 
 uint64_t zemlo_var_list_serial = 0;
@@ -652,8 +656,7 @@ static void write_value(zemloVar *v, const char *value) {
     v->changed = 1;
 }
 
-zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
-    zemloVar *nv = zemloNewVar(name, value);
+static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
     if (!nv) return nullptr;
     nv->level = f->level;
     nv->changed = 1;
@@ -663,19 +666,32 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
     return nv;
 }
 
+zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
+    return push_var(f, zemloNewVar(name, value));
+}
+
+zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
+                           size_t value_len) {
+    return push_var(f, new_var(name, name_len, value, value_len));
+}
+
+int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value) {
+    if (!interp || !name || !*name || !interp->callframe) return 1;
+    if (!value) value = "";
+    zemloCallFrame *f = interp->callframe;
+    const char *bare = name;
+    if (bare[0] == ':' && bare[1] == ':') {
+        bare += 2;
+        f = root_frame(interp);
+    }
+    return zemloPushVar(f, bare, value) ? 0 : 1;
+}
+
 int set_var(zemloInterp *interp, const char *name, const char *value) {
     if (!interp || !name || !*name || !interp->callframe) return 1;
     if (!value) value = "";
     zemloVar *v = zemloGetVar(interp, name, -1);
-    if (!v) {
-        zemloCallFrame *f = interp->callframe;
-        const char *bare = name;
-        if (bare[0] == ':' && bare[1] == ':') {
-            bare += 2;
-            f = root_frame(interp);
-        }
-        return zemloPushVar(f, bare, value) ? 0 : 1;
-    }
+    if (!v) return zemloSetNewVar(interp, name, value);
     return zemloWriteVar(interp, name, v, value);
 }
 
@@ -814,16 +830,17 @@ void zemloDropCallFrame(zemloInterp *interp) {
     }
 }
 
-static void drop_frame(zemloInterp *interp) {
-    zemloCallFrame *f = interp->callframe;
-    // The name goes with the frame at the end, and is freed should a step throw.
-    std::unique_ptr<char, void (*)(void *)> procname(f->procname, free);
-    f->procname = nullptr;
-    // Structs first: they remove their own field variables and memory blocks.
-    // Their names are taken in one pass; each is then found by name.
+// A struct the frame holds itself, not an alias of one.
+static bool is_own_struct(const zemloVar *v) {
+    return v->type == ZEMLO_VT_STRUCT && !v->parent && v->members && v->name;
+}
+
+// The frame's structs go first: they remove their own field variables and
+// memory blocks. Their names are taken in one pass; each is then found by name.
+static void drop_structs(zemloInterp *interp, zemloCallFrame *f) {
     std::vector<std::string> structs;
     for (zemloVar *v = f->variables; v; v = v->next)
-        if (v->type == ZEMLO_VT_STRUCT && !v->parent && v->members && v->name) structs.emplace_back(v->name);
+        if (is_own_struct(v)) structs.emplace_back(v->name);
     for (const std::string &name : structs) {
         zemloVar *s = zemloFindInFrame(f, name.c_str());
         if (!s || s->type != ZEMLO_VT_STRUCT || s->parent || !s->members) continue;
@@ -836,7 +853,18 @@ static void drop_frame(zemloInterp *interp) {
             zemloAliasTargetChanged(s);
         }
     }
-    var_index_drop(f);
+}
+
+static void drop_frame(zemloInterp *interp) {
+    zemloCallFrame *f = interp->callframe;
+    // The name goes with the frame at the end, and is freed should a step throw.
+    std::unique_ptr<char, void (*)(void *)> procname(f->procname, free);
+    f->procname = nullptr;
+    bool has_structs = false;
+    for (zemloVar *v = f->variables; v && !has_structs; v = v->next)
+        has_structs = is_own_struct(v);
+    if (has_structs) drop_structs(interp, f);
+    if (f->var_index) var_index_drop(f);
     zemloVar *v = f->variables;
     f->variables = nullptr;
     while (v) {

@@ -69,6 +69,9 @@ zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, 
 // never written: set_var refuses it (1) without a message, and the writers
 // refuse it first with their message (zemloRefuseConst).
 int set_var(zemloInterp *interp, const char *name, const char *value);
+// set_var for a name that zemloGetVar(interp, name, -1) has just found no
+// variable for: the new variable is made without looking again.
+int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value);
 // set_var's write once v, the variable it would find for name, is in hand
 // (name only goes into its messages).
 int zemloWriteVar(zemloInterp *interp, const char *name, zemloVar *v, const char *value);
@@ -110,6 +113,9 @@ void zemloSetFrameProcName(zemloCallFrame *f, const char *name);
 // A new plain variable, set and marked changed, at the head of f's list; no
 // lookup, so the caller knows f holds none of that name. NULL when memory runs out.
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
+// zemloPushVar for a name and value whose lengths the caller knows.
+zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
+                           size_t value_len);
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);
