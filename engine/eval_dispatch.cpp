@@ -89,9 +89,13 @@ int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **arg
 }
 
 bool starts_number_word(const char *w) {
-    unsigned char c = static_cast<unsigned char>(w[0]);
-    return (isdigit(c) || c == '.' || c == '+' || c == '-') && is_decimal(w);
+    const char c = w[0];
+    return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_decimal(w);
 }
+
+// Whether a command word as written is "set", which leaves the last result's
+// kind as it was.
+inline bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[2] == 't' && w[3] == '\0'; }
 
 // The entry a memo still names: the table is as it was when the memo was
 // made, and the entry is still the one of that name.
@@ -290,7 +294,7 @@ namespace evalx {
 
 // What a handler's code means to the script running it: a return from a
 // proc ends only that proc's body; any code but 0 ends the script.
-static Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
+static inline Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
     if (code == 0) return go_on();
     if (code == 2) {
         if (is_proc) {
@@ -305,11 +309,11 @@ static Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &fi
 namespace {
 
 // The handler of a command found and checked, with the account dispatch keeps.
-Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
+inline Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
-    if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    if (!is_set_word(argv[0])) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = offer_wait ? argv : nullptr;
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
@@ -346,7 +350,7 @@ int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv)
 
 void count_plain_command(zemloInterp *interp, const char *name) {
     count_command(interp);
-    if (strcmp(name, "set") != 0) interp->last_result_type = 0;
+    if (!is_set_word(name)) interp->last_result_type = 0;
     g_wait_offer = nullptr;
 }
 
@@ -414,7 +418,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
         entry.pushed = true;
     }
     if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return stop_with(6);
-    if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    if (!is_set_word(argv[0])) interp->last_result_type = 0;
     // The handler may change the table, which moves its entries: what eval
     // needs of the entry afterwards is read now.
     const bool is_proc = cmd->is_proc != 0;
