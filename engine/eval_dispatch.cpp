@@ -24,6 +24,10 @@
 #include "incw/numsyntax.h"
 #include "incw/stack.h"
 
+// What every command's dispatch does is put inline into the one path most
+// commands take.
+#define ZEMLO_HOT_INLINE inline __attribute__((always_inline))
+
 namespace evalx {
 
 namespace {
@@ -80,7 +84,7 @@ void pop_summary() {
 }
 
 // Calls a handler with the handler depth raised for exactly its run.
-int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
+ZEMLO_HOT_INLINE int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
     struct Depth {
         Depth() { zemlo_handler_depth++; }
         ~Depth() { zemlo_handler_depth--; }
@@ -88,7 +92,7 @@ int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **arg
     return zemloCallGuarded(interp, handler, argc, argv, privdata);
 }
 
-bool starts_number_word(const char *w) {
+ZEMLO_HOT_INLINE bool starts_number_word(const char *w) {
     const char c = w[0];
     return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_decimal(w);
 }
@@ -99,7 +103,7 @@ inline bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[
 
 // The entry a memo still names: the table is as it was when the memo was
 // made, and the entry is still the one of that name.
-zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
+ZEMLO_HOT_INLINE zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
     if (!memo || memo->interp != interp || memo->epoch != zemlo_command_epoch || !memo->cmd)
         return nullptr;
     zemloCmd *c = memo->cmd;
@@ -120,7 +124,7 @@ zemloCmd *find_command(zemloInterp *interp, const char *name, CommandMemo *memo)
     return cmd;
 }
 
-void count_command(zemloInterp *interp) {
+ZEMLO_HOT_INLINE void count_command(zemloInterp *interp) {
     interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
 }
 
@@ -294,7 +298,7 @@ namespace evalx {
 
 // What a handler's code means to the script running it: a return from a
 // proc ends only that proc's body; any code but 0 ends the script.
-static inline Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
+static ZEMLO_HOT_INLINE Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
     if (code == 0) return go_on();
     if (code == 2) {
         if (is_proc) {
@@ -309,7 +313,7 @@ static inline Step handler_outcome(zemloInterp *interp, int code, bool is_proc, 
 namespace {
 
 // The handler of a command found and checked, with the account dispatch keeps.
-inline Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
+ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
