@@ -89,7 +89,7 @@ ZEMLO_HOT_INLINE int call_handler(zemloInterp *interp, zemloCmdFunc handler, int
         Depth() { zemlo_handler_depth++; }
         ~Depth() { zemlo_handler_depth--; }
     } depth;
-    return zemloCallGuarded(interp, handler, argc, argv, privdata);
+    return zemloCallGuardedAt(interp, handler, argc, argv, privdata, g_eval_depth);
 }
 
 ZEMLO_HOT_INLINE bool starts_number_word(const char *w) {
