@@ -227,14 +227,15 @@ zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *mem
 
 bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
     if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
-    char **argv = words.argv();
-    zemloCmd *cmd = find_command(interp, argv[0], memo);
-    if (!cmd || strchr(argv[1], '(')) return false;
+    zemloCmd *cmd = find_command(interp, words.buf + words.start[0], memo);
+    if (!cmd || (cmd->handler != zemloCommandIncr && cmd->handler != zemloCommandSet)) return false;
+    const char *name = words.buf + words.start[1];
+    if (strchr(name, '(')) return false;
     if (cmd->handler == zemloCommandIncr) {
-        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        zemloVar *v = zemloGetVar(interp, name, -1);
         return !v || v->type != ZEMLO_VT_FIELD;
     }
-    return cmd->handler == zemloCommandSet && interp->last_result_type == 0;
+    return interp->last_result_type == 0;
 }
 
 }  // namespace evalx

@@ -143,7 +143,10 @@ static void write_chain(zemloVar *v, const char *value) {
     }
 }
 
-static int write_plain(zemloInterp *interp, const char *name, const char *value, short report) {
+// offer: the words of the `set` command running, whose result may then be
+// left waiting as the variable's new text (zemloResultFromValue); NULL else.
+static int write_plain(zemloInterp *interp, const char *name, const char *value, short report,
+                       char **offer = nullptr) {
     for (;;) {
         zemloVar *v = zemloGetVar(interp, name, -1);
         if (!v) {
@@ -168,7 +171,10 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
         }
         if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant) {
             write_chain(v, value);
-            set_result(interp, value);
+            // A short text is copied sooner than its copy is put off.
+            const bool long_text = v->val && v->length >= 256;
+            if (!long_text || !zemloResultFromValue(interp, offer, v, static_cast<size_t>(v->length)))
+                set_result(interp, value);
             return 0;
         }
         if (v->type == ZEMLO_VT_DICTIONARY) {
@@ -316,6 +322,7 @@ int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *) {
             return dict_empty(interp, argv[0], name);
         return dict_pairs(interp, argv[0], name, value);
     }
+    if (value && !strchr(name, '(')) return write_plain(interp, name, value, 1, argv);
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 
