@@ -63,15 +63,10 @@ int zemloInitInterp(zemloInterp *interp) {
     return root ? 0 : 1;
 }
 
-int zemloSetResult(zemloInterp *interp, const char *data, int len) {
-    if (!interp) return 0;
-    zemlo_result_serial++;
-    if (data && len < 1 && !data[0] && interp->result) {
-        // The empty result, set before most commands: the block stays.
-        interp->result[0] = '\0';
-        interp->result_len = 0;
-        return 0;
-    }
+namespace {
+// zemloSetResult past its common cases, the serial already counted. Apart,
+// so that the common cases need none of the registers its calls take.
+__attribute__((noinline)) void replace_result(zemloInterp *interp, const char *data, int len) {
     if (data && len < 1 && interp->result) {
         // A text that fits the old result's block reuses it.
         size_t n = strlen(data);
@@ -81,7 +76,7 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
             zemlo_result_bytes += n;
             interp->result[n] = '\0';
             interp->result_len = static_cast<int32_t>(n);
-            return 0;
+            return;
         }
     }
     free(interp->result);
@@ -89,11 +84,36 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     interp->result_len = 0;
     if (!data) {
         note_block(interp, 0);
-        return 0;
+        return;
     }
     const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
     char *block = zemloResultBuffer(interp, n);
     if (block) memcpy(block, data, n);
+}
+}  // namespace
+
+int zemloSetResult(zemloInterp *interp, const char *data, int len) {
+    if (!interp) return 0;
+    zemlo_result_serial++;
+    char *r = interp->result;
+    if (data && len < 1 && r) {
+        if (!data[0]) {
+            // The empty result, set before most commands: the block stays.
+            r[0] = '\0';
+            interp->result_len = 0;
+            return 0;
+        }
+        if (g_result_block.interp == interp && g_result_block.block == r) {
+            const size_t n = strlen(data);
+            if (g_result_block.size > n) {
+                memmove(r, data, n + 1);
+                zemlo_result_bytes += n;
+                interp->result_len = static_cast<int32_t>(n);
+                return 0;
+            }
+        }
+    }
+    replace_result(interp, data, len);
     return 0;
 }
 
