@@ -67,9 +67,9 @@ namespace {
 // zemloSetResult past its common cases, the serial already counted. Apart,
 // so that the common cases need none of the registers its calls take.
 __attribute__((noinline)) void replace_result(zemloInterp *interp, const char *data, int len) {
-    if (data && len < 1 && interp->result) {
+    if (data && interp->result) {
         // A text that fits the old result's block reuses it.
-        size_t n = strlen(data);
+        const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
         const bool known = g_result_block.interp == interp && g_result_block.block == interp->result;
         if (known ? g_result_block.size > n : strlen(interp->result) >= n) {
             memmove(interp->result, data, n);
@@ -96,17 +96,19 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
     zemlo_result_serial++;
     char *r = interp->result;
-    if (data && len < 1 && r) {
-        if (!data[0]) {
+    if (data && r) {
+        if (len < 1 && !data[0]) {
             // The empty result, set before most commands: the block stays.
             r[0] = '\0';
             interp->result_len = 0;
             return 0;
         }
+        // A text that fits the block this routine gave the result reuses it.
         if (g_result_block.interp == interp && g_result_block.block == r) {
-            const size_t n = strlen(data);
+            const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
             if (g_result_block.size > n) {
-                memmove(r, data, n + 1);
+                memmove(r, data, n);
+                r[n] = '\0';
                 zemlo_result_bytes += n;
                 interp->result_len = static_cast<int32_t>(n);
                 return 0;

@@ -134,13 +134,16 @@ static int read_plain(zemloInterp *interp, const char *name, short report) {
     return 1;
 }
 
-static void write_chain(zemloVar *v, const char *value) {
+// Returns the text's length.
+static size_t write_chain(zemloVar *v, const char *value) {
+    const size_t n = strlen(value);
     for (zemloVar *t = v; t; t = t->parent) {
         zemloValueReplaced(t);
-        zemlo_replace(&t->val, value);
-        t->length = static_cast<int32_t>(strlen(t->val ? t->val : ""));
+        zemlo_replace_n(&t->val, value, n);
+        t->length = t->val ? static_cast<int32_t>(n) : 0;
         t->changed = 1;
     }
+    return n;
 }
 
 // offer: the words of the `set` command running, whose result may then be
@@ -170,11 +173,11 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             return 0;
         }
         if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant) {
-            write_chain(v, value);
+            const size_t n = write_chain(v, value);
             // A short text is copied sooner than its copy is put off.
-            const bool long_text = v->val && v->length >= 256;
-            if (!long_text || !zemloResultFromValue(interp, offer, v, static_cast<size_t>(v->length)))
-                set_result(interp, value);
+            const bool long_text = v->val && n >= 256;
+            if (!long_text || !zemloResultFromValue(interp, offer, v, n))
+                zemloSetResult(interp, value, static_cast<int>(n));
             return 0;
         }
         if (v->type == ZEMLO_VT_DICTIONARY) {
