@@ -305,7 +305,7 @@ static int dict_empty(zemloInterp *interp, const char *cmdname, const char *name
 int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2 || argc > 3) return zemloArityError(interp, argc, argv);
     const char *name = argv[1] ? argv[1] : "";
-    if (strcmp(name, "-") == 0) return 0;
+    if (name[0] == '-' && name[1] == '\0') return 0;
     if (!*name) {
         zemloReportError(interp, "%s: Variable name is empty at level %i in %s\r\n", "set",
                          cur_level(interp), zemloProcName(interp));
