@@ -123,14 +123,14 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     int count = argc;
     bool give = strcmp(word(argc, argv, argc - 1), "-return") == 0;
     if (give) count--;
-    std::string name = argv[1];
-    if (name.find('(') != std::string::npos) return append_element(interp, count, argv);
-    zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
-    if (varcmd::refuse_const(interp, argv[0], name.c_str(), v)) {
+    const char *name = argv[1];
+    if (strchr(name, '(')) return append_element(interp, count, argv);
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (varcmd::refuse_const(interp, argv[0], name, v)) {
         varcmd::set_result(interp, "");
         return 1;
     }
-    if (!v && set_var(interp, name.c_str(), "") == 0) v = zemloGetVar(interp, name.c_str(), -1);
+    if (!v && set_var(interp, name, "") == 0) v = zemloGetVar(interp, name, -1);
     if (!v) {
         varcmd::set_result(interp, "");
         return 1;
@@ -159,7 +159,7 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
         zemloPropagateLinks(v);
     }
     v->changed = 1;
-    varcmd::set_result(interp, give ? std::string(v->val) : std::string());
+    varcmd::set_result(interp, give ? v->val : "");
     return 0;
 }
 

@@ -24,6 +24,10 @@
 #include "incw/numsyntax.h"
 #include "incw/stack.h"
 
+// What every command's dispatch does is put inline into the one path most
+// commands take.
+#define ZEMLO_HOT_INLINE inline __attribute__((always_inline))
+
 namespace evalx {
 
 namespace {
@@ -80,22 +84,26 @@ void pop_summary() {
 }
 
 // Calls a handler with the handler depth raised for exactly its run.
-int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
+ZEMLO_HOT_INLINE int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
     struct Depth {
         Depth() { zemlo_handler_depth++; }
         ~Depth() { zemlo_handler_depth--; }
     } depth;
-    return zemloCallGuarded(interp, handler, argc, argv, privdata);
+    return zemloCallGuardedAt(interp, handler, argc, argv, privdata, g_eval_depth);
 }
 
-bool starts_number_word(const char *w) {
-    unsigned char c = static_cast<unsigned char>(w[0]);
-    return (isdigit(c) || c == '.' || c == '+' || c == '-') && is_decimal(w);
+ZEMLO_HOT_INLINE bool starts_number_word(const char *w) {
+    const char c = w[0];
+    return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_decimal(w);
 }
+
+// Whether a command word as written is "set", which leaves the last result's
+// kind as it was.
+inline bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[2] == 't' && w[3] == '\0'; }
 
 // The entry a memo still names: the table is as it was when the memo was
 // made, and the entry is still the one of that name.
-zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
+ZEMLO_HOT_INLINE zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
     if (!memo || memo->interp != interp || memo->epoch != zemlo_command_epoch || !memo->cmd)
         return nullptr;
     zemloCmd *c = memo->cmd;
@@ -116,7 +124,7 @@ zemloCmd *find_command(zemloInterp *interp, const char *name, CommandMemo *memo)
     return cmd;
 }
 
-void count_command(zemloInterp *interp) {
+ZEMLO_HOT_INLINE void count_command(zemloInterp *interp) {
     interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
 }
 
@@ -212,14 +220,15 @@ zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *mem
 
 bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
     if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
-    char **argv = words.argv();
-    zemloCmd *cmd = find_command(interp, argv[0], memo);
-    if (!cmd || strchr(argv[1], '(')) return false;
+    zemloCmd *cmd = find_command(interp, words.buf + words.start[0], memo);
+    if (!cmd || (cmd->handler != zemloCommandIncr && cmd->handler != zemloCommandSet)) return false;
+    const char *name = words.buf + words.start[1];
+    if (strchr(name, '(')) return false;
     if (cmd->handler == zemloCommandIncr) {
-        zemloVar *v = zemloGetVar(interp, argv[1], -1);
+        zemloVar *v = zemloGetVar(interp, name, -1);
         return !v || v->type != ZEMLO_VT_FIELD;
     }
-    return cmd->handler == zemloCommandSet && interp->last_result_type == 0;
+    return interp->last_result_type == 0;
 }
 
 }  // namespace evalx
@@ -283,7 +292,7 @@ namespace evalx {
 
 // What a handler's code means to the script running it: a return from a
 // proc ends only that proc's body; any code but 0 ends the script.
-static Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
+static ZEMLO_HOT_INLINE Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
     if (code == 0) return go_on();
     if (code == 2) {
         if (is_proc) {
@@ -298,11 +307,11 @@ static Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &fi
 namespace {
 
 // The handler of a command found and checked, with the account dispatch keeps.
-Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
+ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
-    if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    if (!is_set_word(argv[0])) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = offer_wait ? argv : nullptr;
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
@@ -339,7 +348,7 @@ int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv)
 
 void count_plain_command(zemloInterp *interp, const char *name) {
     count_command(interp);
-    if (strcmp(name, "set") != 0) interp->last_result_type = 0;
+    if (!is_set_word(name)) interp->last_result_type = 0;
     g_wait_offer = nullptr;
 }
 
@@ -407,7 +416,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
         entry.pushed = true;
     }
     if (zemlo_single_step && zemloSingleStepPrompt(interp, argv[0]) != 0) return stop_with(6);
-    if (strcmp(argv[0], "set") != 0) interp->last_result_type = 0;
+    if (!is_set_word(argv[0])) interp->last_result_type = 0;
     // The handler may change the table, which moves its entries: what eval
     // needs of the entry afterwards is read now.
     const bool is_proc = cmd->is_proc != 0;

@@ -3,40 +3,44 @@
 // it (that script's failure is the handler's to pass on or to catch).
 #include "engine/handler_run.h"
 
-#include <stdint.h>
-
 #include "engine/eval_internal.h"
 #include "engine/kept_forms.h"
 #include "engine/plugin.h"
+#include "engine/value_limits.h"
+
+ZemloHandlerRun *zemlo_innermost_run = nullptr;
 
 namespace {
-
-struct Run {
-    Run *outer;
-    int32_t eval_depth;  // the nesting its own code runs at
-    bool reported;
-};
-
-Run *g_innermost = nullptr;
-
+const char *name_of(char **argv) { return argv && argv[0] ? argv[0] : ""; }
 }  // namespace
 
 int zemloRunHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv,
                     void *privdata) {
-    Run run{g_innermost, evalx::g_eval_depth, false};
-    struct Scope {
-        Run &run;
-        explicit Scope(Run &r) : run(r) { g_innermost = &run; }
-        ~Scope() { g_innermost = run.outer; }
-    } scope(run);
-    int code = zemloCallHandler(interp, handler, argc, argv, privdata);
-    return code == 0 && run.reported ? 1 : code;
+    return zemloRunRecorded(interp, handler, argc, argv, privdata, evalx::g_eval_depth);
+}
+
+int zemloCallGuarded(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
+    return zemloCallGuardedAt(interp, handler, argc, argv, privdata, evalx::g_eval_depth);
+}
+
+int zemloGuardedCaught(zemloInterp *interp, char **argv, bool too_long) {
+    heapstr_alloc_failed = 0;
+    return too_long ? zemloReportTooLong(interp, name_of(argv)) : zemloReportNoMemory(interp, name_of(argv));
+}
+
+int zemloGuardedFailure(zemloInterp *interp, char **argv, int code, int failed, uint64_t reports) {
+    // A command that failed and said why keeps its own message.
+    const bool explained = (code == ZEMLO_ERROR && reports != zemlo_report_serial) || code == 6;
+    if (explained) return code;
+    return failed == HEAPSTR_TOO_LONG ? zemloReportTooLong(interp, name_of(argv))
+                                      : zemloReportNoMemory(interp, name_of(argv));
 }
 
 void zemloNoteReport(void) {
     // A handler that calls another directly runs at the same nesting: the
     // report is the failure of both.
-    for (Run *r = g_innermost; r && r->eval_depth == evalx::g_eval_depth; r = r->outer) r->reported = true;
+    for (ZemloHandlerRun *r = zemlo_innermost_run; r && r->eval_depth == evalx::g_eval_depth; r = r->outer)
+        r->reported = true;
 }
 
 int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {

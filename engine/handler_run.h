@@ -2,7 +2,14 @@
 // failure, whatever code it hands back.
 #pragma once
 
+#include <stdint.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "engine/errors.h"
 #include "engine/interp.h"
+#include "incw/heapstr.h"
 
 // Calls handler. When the handler itself reported an error (not a nested
 // script it ran, whose failures it may catch, as `catch` does) and then
@@ -25,3 +32,55 @@ inline int zemloCallHandler(zemloInterp *interp, zemloCmdFunc handler, int argc,
 
 // Every error report tells this unit, so that the handler it belongs to fails.
 void zemloNoteReport(void);
+
+// The handlers running as commands, innermost first, each with the eval
+// nesting its own code runs at (so that a report tells whose it is). Inline,
+// with the guarded call below, because every command's dispatch passes here.
+struct ZemloHandlerRun {
+    ZemloHandlerRun *outer;
+    int32_t eval_depth;
+    bool reported;
+};
+extern ZemloHandlerRun *zemlo_innermost_run;
+
+// zemloRunHandler with the eval nesting given.
+inline __attribute__((always_inline)) int zemloRunRecorded(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata,
+                            int32_t eval_depth) {
+    ZemloHandlerRun run{zemlo_innermost_run, eval_depth, false};
+    struct Innermost {
+        ZemloHandlerRun &run;
+        explicit Innermost(ZemloHandlerRun &r) : run(r) { zemlo_innermost_run = &run; }
+        ~Innermost() { zemlo_innermost_run = run.outer; }
+        Innermost(const Innermost &) = delete;
+        Innermost &operator=(const Innermost &) = delete;
+    } scope(run);
+    int code = zemloCallHandler(interp, handler, argc, argv, privdata);
+    return code == 0 && run.reported ? 1 : code;
+}
+
+// What the guarded call reports when the handler ran out of memory or past
+// a value's limit: failed is a HEAPSTR_ code, or 0 for a std::length_error
+// caught (zemloCallGuarded, engine/value_limits.h).
+int zemloGuardedFailure(zemloInterp *interp, char **argv, int code, int failed, uint64_t reports);
+int zemloGuardedCaught(zemloInterp *interp, char **argv, bool too_long);
+
+// zemloCallGuarded with the eval nesting given.
+inline __attribute__((always_inline)) int zemloCallGuardedAt(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata,
+                              int32_t eval_depth) {
+    // A failure that a command inside this one met was reported there; the
+    // flag is this command's own while it runs, and the caller's again after.
+    const int outer = heapstr_alloc_failed;
+    heapstr_alloc_failed = 0;
+    const uint64_t reports = zemlo_report_serial;
+    int code;
+    try {
+        code = zemloRunRecorded(interp, handler, argc, argv, privdata, eval_depth);
+    } catch (const std::bad_alloc &) {
+        code = zemloGuardedCaught(interp, argv, false);
+    } catch (const std::length_error &) {
+        code = zemloGuardedCaught(interp, argv, true);
+    }
+    const int failed = heapstr_alloc_failed;
+    heapstr_alloc_failed = outer;
+    return failed ? zemloGuardedFailure(interp, argv, code, failed, reports) : code;
+}

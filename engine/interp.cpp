@@ -63,25 +63,20 @@ int zemloInitInterp(zemloInterp *interp) {
     return root ? 0 : 1;
 }
 
-int zemloSetResult(zemloInterp *interp, const char *data, int len) {
-    if (!interp) return 0;
-    zemlo_result_serial++;
-    if (data && len < 1 && !data[0] && interp->result) {
-        // The empty result, set before most commands: the block stays.
-        interp->result[0] = '\0';
-        interp->result_len = 0;
-        return 0;
-    }
-    if (data && len < 1 && interp->result) {
+namespace {
+// zemloSetResult past its common cases, the serial already counted. Apart,
+// so that the common cases need none of the registers its calls take.
+__attribute__((noinline)) void replace_result(zemloInterp *interp, const char *data, int len) {
+    if (data && interp->result) {
         // A text that fits the old result's block reuses it.
-        size_t n = strlen(data);
+        const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
         const bool known = g_result_block.interp == interp && g_result_block.block == interp->result;
         if (known ? g_result_block.size > n : strlen(interp->result) >= n) {
             memmove(interp->result, data, n);
             zemlo_result_bytes += n;
             interp->result[n] = '\0';
             interp->result_len = static_cast<int32_t>(n);
-            return 0;
+            return;
         }
     }
     free(interp->result);
@@ -89,11 +84,38 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     interp->result_len = 0;
     if (!data) {
         note_block(interp, 0);
-        return 0;
+        return;
     }
     const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
     char *block = zemloResultBuffer(interp, n);
     if (block) memcpy(block, data, n);
+}
+}  // namespace
+
+int zemloSetResult(zemloInterp *interp, const char *data, int len) {
+    if (!interp) return 0;
+    zemlo_result_serial++;
+    char *r = interp->result;
+    if (data && r) {
+        if (len < 1 && !data[0]) {
+            // The empty result, set before most commands: the block stays.
+            r[0] = '\0';
+            interp->result_len = 0;
+            return 0;
+        }
+        // A text that fits the block this routine gave the result reuses it.
+        if (g_result_block.interp == interp && g_result_block.block == r) {
+            const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
+            if (g_result_block.size > n) {
+                memmove(r, data, n);
+                r[n] = '\0';
+                zemlo_result_bytes += n;
+                interp->result_len = static_cast<int32_t>(n);
+                return 0;
+            }
+        }
+    }
+    replace_result(interp, data, len);
     return 0;
 }
 

@@ -134,16 +134,22 @@ static int read_plain(zemloInterp *interp, const char *name, short report) {
     return 1;
 }
 
-static void write_chain(zemloVar *v, const char *value) {
+// Returns the text's length.
+static size_t write_chain(zemloVar *v, const char *value) {
+    const size_t n = strlen(value);
     for (zemloVar *t = v; t; t = t->parent) {
         zemloValueReplaced(t);
-        zemlo_replace(&t->val, value);
-        t->length = static_cast<int32_t>(strlen(t->val ? t->val : ""));
+        zemlo_replace_n(&t->val, value, n);
+        t->length = t->val ? static_cast<int32_t>(n) : 0;
         t->changed = 1;
     }
+    return n;
 }
 
-static int write_plain(zemloInterp *interp, const char *name, const char *value, short report) {
+// offer: the words of the `set` command running, whose result may then be
+// left waiting as the variable's new text (zemloResultFromValue); NULL else.
+static int write_plain(zemloInterp *interp, const char *name, const char *value, short report,
+                       char **offer = nullptr) {
     for (;;) {
         zemloVar *v = zemloGetVar(interp, name, -1);
         if (!v) {
@@ -167,8 +173,11 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             return 0;
         }
         if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant) {
-            write_chain(v, value);
-            set_result(interp, value);
+            const size_t n = write_chain(v, value);
+            // A short text is copied sooner than its copy is put off.
+            const bool long_text = v->val && n >= 256;
+            if (!long_text || !zemloResultFromValue(interp, offer, v, n))
+                zemloSetResult(interp, value, static_cast<int>(n));
             return 0;
         }
         if (v->type == ZEMLO_VT_DICTIONARY) {
@@ -296,7 +305,7 @@ static int dict_empty(zemloInterp *interp, const char *cmdname, const char *name
 int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2 || argc > 3) return zemloArityError(interp, argc, argv);
     const char *name = argv[1] ? argv[1] : "";
-    if (strcmp(name, "-") == 0) return 0;
+    if (name[0] == '-' && name[1] == '\0') return 0;
     if (!*name) {
         zemloReportError(interp, "%s: Variable name is empty at level %i in %s\r\n", "set",
                          cur_level(interp), zemloProcName(interp));
@@ -316,6 +325,7 @@ int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *) {
             return dict_empty(interp, argv[0], name);
         return dict_pairs(interp, argv[0], name, value);
     }
+    if (value && !strchr(name, '(')) return write_plain(interp, name, value, 1, argv);
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 

@@ -13,8 +13,7 @@ char *zemlo_strndup(const char *s, size_t n) {
 
 char *zemlo_strdup(const char *s) { return zemlo_strndup(s, s ? strlen(s) : 0); }
 
-void zemlo_replace(char **slot, const char *s) {
-    size_t n = s ? strlen(s) : 0;
+void zemlo_replace_n(char **slot, const char *s, size_t n) {
     // A value written over one at least as long reuses its block.
     if (*slot && strlen(*slot) >= n) {
         memmove(*slot, s ? s : "", n);

@@ -108,6 +108,53 @@ TEST(Result, LengthAndNull) {
     EXPECT_STREQ(zemloResultText(&t.in), "");
 }
 
+// The result's block is reused whenever the new text fits it, however the
+// text is given: with or without its length, from inside the result itself,
+// after a caller replaced the block directly, and with bytes past a NUL.
+TEST(Result, TextsThatFitTheBlockAndTextsThatDoNot) {
+    Interp t;
+    zemloSetResult(&t.in, "a long first text", 0);
+    const std::string inner("embedded\0zero", 13);
+    struct Case {
+        const char *what;
+        std::string text;
+        int len;
+        bool from_result;  // the text is the result's own tail
+        std::string want;
+        int32_t want_len;
+    } cases[] = {
+        {"short, measured", "xy", 0, false, "xy", 2},
+        {"short, length given", "xyz", 2, false, "xy", 2},
+        {"its own tail", "", 0, true, "first text", 10},
+        {"its own tail, length given", "", 5, true, "first", 5},
+        {"bytes past a NUL", inner, static_cast<int>(inner.size()), false, inner, 13},
+        {"longer than the block", std::string(100, 'q'), 0, false, std::string(100, 'q'), 100},
+        {"longer, length given", std::string(300, 'r'), 300, false, std::string(300, 'r'), 300},
+        {"empty", "", 0, false, "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.from_result) zemloSetResult(&t.in, "a long first text", 0);
+        const char *data = c.from_result ? t.in.result + 7 : c.text.data();
+        const uint64_t serial = zemlo_result_serial;
+        zemloSetResult(&t.in, data, c.len);
+        EXPECT_GT(zemlo_result_serial, serial);
+        ASSERT_NE(t.in.result, nullptr);
+        EXPECT_EQ(t.in.result_len, c.want_len);
+        EXPECT_EQ(std::string(t.in.result, static_cast<size_t>(t.in.result_len)), c.want);
+        EXPECT_EQ(t.in.result[t.in.result_len], '\0');
+    }
+    // A block a caller put in place itself is used only as far as its text goes.
+    free(t.in.result);
+    t.in.result = static_cast<char *>(malloc(4));
+    memcpy(t.in.result, "abc", 4);
+    zemloSetResult(&t.in, "wxyz", 4);
+    EXPECT_STREQ(t.in.result, "wxyz");
+    zemloSetResult(&t.in, "uv", 2);
+    EXPECT_STREQ(t.in.result, "uv");
+    EXPECT_EQ(t.in.result_len, 2);
+}
+
 TEST(Registration, OnlyBuiltCommandsAndExitOnlyWithFlagZero) {
     Interp t;
     zemloRegisterCommands(&t.in, 0);
