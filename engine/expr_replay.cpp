@@ -8,6 +8,7 @@
 #include "engine/expr_normalise.h"
 #include "engine/expr_operands.h"
 #include "engine/expr_values.h"
+#include "engine/kept_forms.h"
 #include "engine/kept_numbers.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
@@ -40,17 +41,28 @@ struct StepValue {
     }
 };
 
+// Writes a step's number as its operator would (buf of kNumberText bytes).
+size_t write_number(const OpsNumber &num, char *buf) {
+    if (num.kind == OpsNumber::kReal) return (size_t)format_real(buf, kNumberText, num.value, 15);
+    if (num.kind == OpsNumber::kUnsigned) return format_u64(buf, (uint64_t)num.whole);
+    return format_i64(buf, num.whole);
+}
+
 const std::string &text_of(StepValue &v) {
     if (!v.written) {
         char buf[kNumberText];
-        size_t n;
-        if (v.num.kind == OpsNumber::kReal) n = (size_t)format_real(buf, sizeof buf, v.num.value, 15);
-        else if (v.num.kind == OpsNumber::kUnsigned) n = format_u64(buf, (uint64_t)v.num.whole);
-        else n = format_i64(buf, v.num.whole);
-        v.text.assign(buf, n);
+        v.text.assign(buf, write_number(v.num, buf));
         v.written = true;
     }
     return v.text;
+}
+
+// to takes from's number; its text, the same, is written when read.
+void take_number(StepValue &to, const StepValue &from) {
+    to.value = true;
+    to.written = false;
+    to.number = true;
+    to.num = from.num;
 }
 
 // What an operator answers with, as the step's value.
@@ -121,6 +133,32 @@ OpsCompareOperand compare_of(const Arg &a) {
     return a.reading ? a.reading->compare : ops_compare_operand(text_c(a));
 }
 
+// Whether no variable of the running frame has a name that a number's text
+// could be (one that starts with a digit, a sign or a point): a lookup of a
+// number's text then finds nothing, whatever the number. The answer holds
+// while the frame's list of names is as it was (its serial, as the lookup
+// memos of variables.cpp trust it); a long list is not walked.
+bool no_number_names(zemloInterp *interp) {
+    static const zemloCallFrame *frame = nullptr;
+    static uint64_t serial = 0, epoch = 0;
+    static bool answer = false;
+    const zemloCallFrame *f = interp->callframe;
+    if (!f || !f->vars_serial || zemloRawWritesRunning()) return false;
+    if (f == frame && f->vars_serial == serial && epoch == zemlo_raw_epoch) return answer;
+    const int kLongest = 64;
+    int walked = 0;
+    bool none = true;
+    for (const zemloVar *v = f->variables; v && none; v = v->next) {
+        const char c = v->name ? v->name[0] : 'a';
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || ++walked > kLongest) none = false;
+    }
+    frame = f;
+    serial = f->vars_serial;
+    epoch = zemlo_raw_epoch;
+    answer = none;
+    return none;
+}
+
 class Replayer {
 public:
     Replayer(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, StepValue *made)
@@ -139,6 +177,7 @@ private:
     // interpreter do not hold yet.
     int pending = -1;
     int64_t room = -2;  // evalx::nesting_room(), once asked
+    char number_buf[kNumberText];  // the value's text, when it is a number
 
     OperandView view(const Ref &r);
     Operand get(const Ref &r) {
@@ -288,15 +327,20 @@ int Replayer::operator_step(size_t i) {
 
 void Replayer::lookup_step(size_t i) {
     const Step &st = plan.steps[i];
-    OperandView v = view(st.args[0]);
+    const Ref &from = st.args[0];
+    if (from.kind == kStep && made[(size_t)from.index].number && no_number_names(interp)) {
+        // No variable is named by the number's text: the number stays.
+        take_number(made[i], made[(size_t)from.index]);
+        return;
+    }
+    OperandView v = view(from);
     if (v.value || v.text->empty() || (*v.text)[0] != '$') {
         // finish_lookup without the copies: the text, or the value of the
         // variable it names when that is not empty.
         zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
         const bool named = var && var->val && *var->val;
-        const Ref &r = st.args[0];
-        if (!named && r.kind == kStep && made[(size_t)r.index].number) {
-            made[i] = made[(size_t)r.index];  // the number itself, its text now written
+        if (!named && from.kind == kStep && made[(size_t)from.index].number) {
+            take_number(made[i], made[(size_t)from.index]);
         } else if (named || !v.text->empty()) {
             if (named) made[i].text = var->val;
             else made[i].text = *v.text;
@@ -319,7 +363,7 @@ void Replayer::join_step(size_t i) {
     const Step &st = plan.steps[i];
     // A group of one number is that number, its text unwritten still.
     if (st.args.size() == 1 && st.args[0].kind == kStep && made[(size_t)st.args[0].index].number) {
-        m = made[(size_t)st.args[0].index];
+        take_number(m, made[(size_t)st.args[0].index]);
         return;
     }
     for (size_t k = 0; k < st.args.size(); k++) {
@@ -349,7 +393,14 @@ int Replayer::run_steps(bool settle) {
 // none; it points into a step, a variable or hold, and is good until the
 // next replay or variable change.
 const char *Replayer::value(std::string &hold) {
-    if (plan.final_stack.size() == 1 && !plan.final_lookup) return view(plan.final_stack[0]).text->c_str();
+    if (plan.final_stack.size() == 1 && !plan.final_lookup) {
+        const Ref &r = plan.final_stack[0];
+        if (r.kind == kStep && made[(size_t)r.index].number && !made[(size_t)r.index].written) {
+            write_number(made[(size_t)r.index].num, number_buf);
+            return number_buf;
+        }
+        return view(r).text->c_str();
+    }
     if (plan.final_stack.size() == 1 && plan.final_lookup) {
         OperandView v = view(plan.final_stack[0]);
         if (v.value || v.text->empty() || (*v.text)[0] != '$') {

@@ -8,17 +8,69 @@
 
 #include "incw/crt_numbers.h"
 
-size_t format_i64(char *buf, int64_t v) {
-    auto r = std::to_chars(buf, buf + kIntTextSize - 1, v);
-    *r.ptr = '\0';
-    return static_cast<size_t>(r.ptr - buf);
+namespace {
+
+const char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+unsigned digits32(uint32_t v) {
+    if (v < 100000) {
+        if (v < 100) return v < 10 ? 1 : 2;
+        if (v < 1000) return 3;
+        return v < 10000 ? 4 : 5;
+    }
+    if (v < 10000000) return v < 1000000 ? 6 : 7;
+    if (v < 100000000) return 8;
+    return v < 1000000000 ? 9 : 10;
 }
 
-size_t format_u64(char *buf, uint64_t v) {
-    auto r = std::to_chars(buf, buf + kIntTextSize - 1, v);
-    *r.ptr = '\0';
-    return static_cast<size_t>(r.ptr - buf);
+void write_pair(char *p, uint32_t two) {
+    p[0] = kDigitPairs[2 * two];
+    p[1] = kDigitPairs[2 * two + 1];
 }
+
+// The digits come two at a time from cheap 32-bit divisions.
+size_t write_u32(char *buf, uint32_t w) {
+    const unsigned len = digits32(w);
+    char *p = buf + len;
+    *p = '\0';
+    while (w >= 100) {
+        const uint32_t q = w / 100;
+        p -= 2;
+        write_pair(p, w - q * 100);
+        w = q;
+    }
+    if (w >= 10) write_pair(p - 2, w);
+    else p[-1] = static_cast<char>('0' + w);
+    return len;
+}
+
+// A wider number is its leading part and groups of eight digits.
+size_t write_u64(char *buf, uint64_t v) {
+    if (!(v >> 32)) return write_u32(buf, static_cast<uint32_t>(v));
+    const uint64_t high = v / 100000000;
+    const uint32_t low = static_cast<uint32_t>(v - high * 100000000);
+    const size_t n = write_u64(buf, high);
+    const uint32_t a = low / 10000, b = low - a * 10000;
+    write_pair(buf + n, a / 100);
+    write_pair(buf + n + 2, a % 100);
+    write_pair(buf + n + 4, b / 100);
+    write_pair(buf + n + 6, b % 100);
+    buf[n + 8] = '\0';
+    return n + 8;
+}
+
+}  // namespace
+
+size_t format_i64(char *buf, int64_t v) {
+    if (v >= 0) return write_u64(buf, static_cast<uint64_t>(v));
+    buf[0] = '-';
+    return 1 + write_u64(buf + 1, 0 - static_cast<uint64_t>(v));
+}
+
+size_t format_u64(char *buf, uint64_t v) { return write_u64(buf, v); }
 
 namespace {
 
