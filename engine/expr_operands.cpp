@@ -26,10 +26,6 @@ int8_t literal_kind(const std::string &t) {
     return evalx::is_plain_reference(t.data(), t.size()) ? 1 : 2;
 }
 
-bool operators_untraced(const zemloInterp *interp) {
-    return !interp->trace_on && !opt_stacktrace && !zemlo_single_step && !zemlo_debug;
-}
-
 namespace {
 
 // The words of the operators run at one nesting depth: copies, as eval

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/debug_state.h"
 #include "engine/eval_internal.h"
 #include "engine/expr_plan.h"
 #include "engine/mathfuncs.h"
+#include "engine/options.h"
 
 namespace exprop {
 
@@ -65,7 +67,9 @@ int8_t literal_kind(const std::string &t);
 
 // Whether an operator may be run without eval's dispatch: nothing traces,
 // steps, keeps a call trace or asks for debugging messages.
-bool operators_untraced(const zemloInterp *interp);
+inline bool operators_untraced(const zemloInterp *interp) {
+    return !interp->trace_on && !opt_stacktrace && !zemlo_single_step && !zemlo_debug;
+}
 
 // The n words (at most 3) of an operator run at a nesting depth without
 // eval: copies in a buffer of that depth, kept until the next operator

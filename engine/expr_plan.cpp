@@ -48,8 +48,9 @@ Store &store() {
 size_t plan_bytes(const std::string &text, const Plan &p) {
     size_t n = text.size() + sizeof(Plan) + 64 + p.steps.size() * sizeof(Step) +
                (p.final_stack.size()) * sizeof(Ref);
-    // Each literal, and what a replay notes of it (its kind, name and readings).
-    for (const std::string &l : p.literals) n += 2 * (l.size() + sizeof(std::string)) + 1 + sizeof(LiteralReading);
+    // Each literal, and what a replay notes of it (its kind, name, readings and lookup memo).
+    for (const std::string &l : p.literals)
+        n += 2 * (l.size() + sizeof(std::string)) + 1 + sizeof(LiteralReading) + sizeof(zemloVarMemo);
     for (const Piece &piece : p.pieces) n += piece.text.size() + sizeof(Piece);
     for (const Step &s : p.steps) n += s.args.size() * sizeof(Ref);
     return n;

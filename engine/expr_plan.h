@@ -46,6 +46,7 @@ struct Step {
     mutable Direct direct = kByCommand;
     mutable OpsMathOp math;
     mutable OpsRelation relation = kRelNone;
+    mutable uint8_t op_len = 0;
 };
 
 // A literal as the operators read it when it goes as it stands.
@@ -72,6 +73,8 @@ struct Plan {
     mutable std::vector<int8_t> literal_kinds;
     mutable std::vector<std::string> literal_names;
     mutable std::vector<LiteralReading> literal_readings;
+    // For kind 1, the record its name found last (variables.h).
+    mutable std::vector<zemloVarMemo> literal_memos;
     std::vector<Step> steps;
     std::vector<Ref> final_stack;  // the outermost scanner's operands at the end
     bool final_lookup = false;     // it ended with no operator pending

@@ -95,6 +95,7 @@ struct Arg {
     StepValue *number = nullptr;
     const LiteralReading *reading = nullptr;  // a literal's readings
     const std::string *name = nullptr;        // the variable's name
+    zemloVarMemo *memo = nullptr;             // and what it found last
     zemloVar *var = nullptr;
 };
 
@@ -224,6 +225,7 @@ bool Replayer::source(const Ref &r, Arg *a, size_t *len) {
         *len = t.size();
         if (plan.literal_kinds[i] == 1) {
             a->name = &plan.literal_names[i];
+            a->memo = &plan.literal_memos[i];
             return true;
         }
         a->text = &t;
@@ -250,7 +252,7 @@ bool Replayer::source(const Ref &r, Arg *a, size_t *len) {
 
 bool Replayer::resolve(Arg *a) {
     if (!a->name) return true;
-    zemloVar *v = zemloGetVar(interp, a->name->c_str(), -1);
+    zemloVar *v = zemloGetVarMemo(interp, a->name->c_str(), a->memo);
     if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
     a->var = v;
     return true;
@@ -292,7 +294,7 @@ bool Replayer::direct_step(size_t i) {
         plan.checked_epoch != zemlo_command_epoch)
         return false;
     Arg args[2];
-    size_t joined = strlen(st.op) + (size_t)n;
+    size_t joined = st.op_len + (size_t)n;
     for (int k = 0; k < n; k++) {
         size_t len = 0;
         if (!source(st.args[(size_t)k], &args[k], &len)) return false;
@@ -396,7 +398,10 @@ const char *Replayer::value(std::string &hold) {
     if (plan.final_stack.size() == 1 && !plan.final_lookup) {
         const Ref &r = plan.final_stack[0];
         if (r.kind == kStep && made[(size_t)r.index].number && !made[(size_t)r.index].written) {
-            write_number(made[(size_t)r.index].num, number_buf);
+            const OpsNumber &num = made[(size_t)r.index].num;
+            const size_t n = write_number(num, number_buf);
+            // A real's text is likely read again soon, from the variable it is stored in.
+            if (num.kind == OpsNumber::kReal) ops_note_real_text(number_buf, n, num.value);
             return number_buf;
         }
         return view(r).text->c_str();
@@ -441,6 +446,7 @@ bool check_commands(zemloInterp *interp, const Plan &plan) {
         st.direct = direct_of(cmd->handler, st.args.size());
         st.math = ops_math_op(st.op);
         st.relation = ops_relation(st.op);
+        st.op_len = (uint8_t)strlen(st.op);
     }
     plan.checked_interp = interp;
     plan.checked_epoch = zemlo_command_epoch;
@@ -452,6 +458,7 @@ void read_literals(const Plan &plan) {
     plan.literal_kinds.clear();
     plan.literal_names.clear();
     plan.literal_readings.clear();
+    plan.literal_memos.assign(plan.literals.size(), zemloVarMemo{0, 0, nullptr});
     for (const std::string &l : plan.literals) {
         plan.literal_kinds.push_back(exprop::literal_kind(l));
         plan.literal_names.push_back(plan.literal_kinds.back() == 1 ? l.substr(1) : std::string());

@@ -1,10 +1,13 @@
 #include "engine/ops_numbers.h"
 
 #include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "engine/errors.h"
 #include "engine/interp.h"
+#include "engine/kept_forms.h"
 #include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
@@ -25,12 +28,65 @@ bool plain_integer(const char *t, int64_t *out)
     return true;
 }
 
+// The real texts noted last, by a hash of their length and last digits.
+struct NotedReal {
+    uint8_t len = 0;
+    char text[31];
+    double value = 0.0;
+};
+const size_t kNotedLongest = sizeof(NotedReal::text);
+NotedReal g_noted[16];
+
+NotedReal &noted_slot(const char *t, size_t len)
+{
+    const unsigned h = (unsigned)len * 7u + (unsigned char)t[len - 1] * 3u + (unsigned char)t[len - 2];
+    return g_noted[h & 15];
+}
+
+[[noreturn]] void stale_note(const char *text)
+{
+    fprintf(stderr, "noted real text '%s' does not read as its noted value\n", text);
+    fflush(stderr);
+    abort();
+}
+
+// The value of a real text noted, as ops_real_value and classify_number
+// with crt_atof read it (verifying builds check that they do).
+bool noted_real(const char *text, double *value)
+{
+    const size_t len = strlen(text);
+    if (len < 3 || len > kNotedLongest) return false;
+    const NotedReal &n = noted_slot(text, len);
+    if (n.len != len || memcmp(n.text, text, len) != 0) return false;
+    *value = n.value;
+    if (zemlo_kept_verifying) {
+        double read = 0.0;
+        if (!ops_real_value(text, &read) || read != n.value || classify_number(text) != 2 ||
+            crt_atof(text) != n.value || signbit(read) != signbit(n.value))
+            stale_note(text);
+    }
+    return true;
+}
+
 } // namespace
+
+void ops_note_real_text(const char *text, size_t len, double value)
+{
+    if (len < 3 || len > kNotedLongest) return;
+    NotedReal &n = noted_slot(text, len);
+    memcpy(n.text, text, len);
+    n.len = (uint8_t)len;
+    n.value = value;
+}
 
 OpsMathOperand ops_math_operand(const char *text)
 {
     OpsMathOperand o;
     if (text && plain_integer(text, &o.whole)) return o;
+    if (text && noted_real(text, &o.value)) {
+        o.real = true;
+        return o;
+    }
     o.real = ops_real_value(text, &o.value);
     if (!o.real) o.whole = ops_read_prefixed(text);
     return o;
@@ -248,6 +304,10 @@ OpsCompareOperand ops_compare_operand(const char *text)
     o.text = empty_braces_as_empty(text);
     if (plain_integer(o.text, &o.whole)) {
         o.cls = 1;
+        return o;
+    }
+    if (noted_real(o.text, &o.value)) {
+        o.cls = 2;
         return o;
     }
     o.cls = (int8_t)classify_number(o.text);

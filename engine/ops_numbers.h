@@ -4,6 +4,7 @@
 // to the next operator as a number instead of writing and reading its text.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct zemloInterp;
@@ -17,6 +18,11 @@ struct OpsMathOperand {
     int64_t whole = 0;
 };
 OpsMathOperand ops_math_operand(const char *text);
+
+// text (len bytes), just written by format_real with 15 places, reads as
+// value (fixed_text_value): the next reading of the same text, from a word
+// or a variable it was stored in, finds the value without reading digits.
+void ops_note_real_text(const char *text, size_t len, double value);
 
 // What an arithmetic operator name does with integers and with reals: a name
 // can do different things in the two ("&&" is bitwise on reals).

@@ -47,19 +47,39 @@ size_t write_u32(char *buf, uint32_t w) {
     return len;
 }
 
+// Exactly eight digits of v (below 10^8), leading zeros written.
+void write_eight(char *p, uint32_t v) {
+    const uint32_t a = v / 10000, b = v - a * 10000;
+    write_pair(p, a / 100);
+    write_pair(p + 2, a % 100);
+    write_pair(p + 4, b / 100);
+    write_pair(p + 6, b % 100);
+}
+
 // A wider number is its leading part and groups of eight digits.
 size_t write_u64(char *buf, uint64_t v) {
     if (!(v >> 32)) return write_u32(buf, static_cast<uint32_t>(v));
     const uint64_t high = v / 100000000;
-    const uint32_t low = static_cast<uint32_t>(v - high * 100000000);
     const size_t n = write_u64(buf, high);
-    const uint32_t a = low / 10000, b = low - a * 10000;
-    write_pair(buf + n, a / 100);
-    write_pair(buf + n + 2, a % 100);
-    write_pair(buf + n + 4, b / 100);
-    write_pair(buf + n + 6, b % 100);
+    write_eight(buf + n, static_cast<uint32_t>(v - high * 100000000));
     buf[n + 8] = '\0';
     return n + 8;
+}
+
+// The last `count` digits of v, leading zeros written, ending before end.
+void write_places(char *end, uint64_t v, int count) {
+    for (; count >= 8; count -= 8, end -= 8) {
+        const uint64_t q = v / 100000000;
+        write_eight(end - 8, static_cast<uint32_t>(v - q * 100000000));
+        v = q;
+    }
+    uint32_t w = static_cast<uint32_t>(v % 100000000);
+    for (; count >= 2; count -= 2, end -= 2) {
+        const uint32_t q = w / 100;
+        write_pair(end - 2, w - q * 100);
+        w = q;
+    }
+    if (count) end[-1] = static_cast<char>('0' + w % 10);
 }
 
 }  // namespace
@@ -141,11 +161,8 @@ int fixed_exact(char *buf, size_t size, double v, int places) {
     n += format_u64(tmp + n, whole64);
     if (places > 0) {
         tmp[n++] = '.';
-        for (int k = places - 1; k >= 0; k--) {
-            tmp[n + static_cast<size_t>(k)] = static_cast<char>('0' + frac % 10);
-            frac /= 10;
-        }
         n += static_cast<size_t>(places);
+        write_places(tmp + n, frac, places);
     }
     if (n + 1 > size) return -1;
     memcpy(buf, tmp, n);
