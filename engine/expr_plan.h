@@ -47,6 +47,8 @@ struct Step {
     mutable OpsMathOp math;
     mutable OpsRelation relation = kRelNone;
     mutable uint8_t op_len = 0;
+    // Its operands are all earlier steps, written numbers or plain variables.
+    mutable bool quick = false;
 };
 
 // A literal as the operators read it when it goes as it stands.

@@ -189,6 +189,9 @@ private:
     void join_step(size_t i);
     int operator_step(size_t i);
     bool direct_step(size_t i);
+    int quick_step(size_t i);
+    OpsMathOperand quick_math(const Ref &r, zemloVar *var) const;
+    OpsCompareOperand quick_compare(const Ref &r, zemloVar *var) const;
     bool source(const Ref &r, Arg *a, size_t *len);
     bool resolve(Arg *a);
     bool compute(const Step &st, Arg *args, StepValue &out);
@@ -312,10 +315,80 @@ bool Replayer::direct_step(size_t i) {
     return true;
 }
 
-int Replayer::operator_step(size_t i) {
-    if (direct_step(i)) return 0;
-    flush();
+inline OpsMathOperand Replayer::quick_math(const Ref &r, zemloVar *var) const {
+    if (var) return zemloVarMathOperand(var);
+    if (r.kind == kLiteral) return plan.literal_readings[(size_t)r.index].math;
+    const OpsNumber &num = made[(size_t)r.index].num;
+    OpsMathOperand o;
+    o.real = num.kind == OpsNumber::kReal;
+    o.value = num.value;
+    o.whole = num.whole;
+    return o;
+}
+
+inline OpsCompareOperand Replayer::quick_compare(const Ref &r, zemloVar *var) const {
+    if (var) return zemloVarCompareOperand(var);
+    if (r.kind == kLiteral) return plan.literal_readings[(size_t)r.index].compare;
+    const OpsNumber &num = made[(size_t)r.index].num;
+    OpsCompareOperand o;
+    o.cls = num.kind == OpsNumber::kReal ? 2 : 1;
+    o.whole = num.whole;
+    o.value = num.value;
+    o.text = nullptr;
+    return o;
+}
+
+// The common step, on numbers of earlier steps, written numbers and plain
+// variables, computed as direct_step computes it with less asked on the
+// way: 1 done, 0 nothing done (direct_step decides), -1 the command must run
+// (a variable it cannot take, or a case only the command's words answer).
+int Replayer::quick_step(size_t i) {
     const Step &st = plan.steps[i];
+    const Ref *refs = st.args.data();
+    const size_t n = st.args.size();
+    size_t joined = st.op_len + n;
+    for (size_t k = 0; k < n; k++) {
+        if (refs[k].kind != kStep) joined += plan.literals[(size_t)refs[k].index].size();
+        else if (made[(size_t)refs[k].index].number) joined += kNumberText;
+        else return 0;
+    }
+    if (room < -1) room = evalx::nesting_room();
+    if (room < 0 || (evalx::g_eval_depth != 0 && joined > (uint64_t)room)) return 0;
+    zemloVar *vars[2] = {nullptr, nullptr};
+    for (size_t k = 0; k < n; k++) {
+        const size_t li = (size_t)refs[k].index;
+        if (refs[k].kind != kLiteral || plan.literal_kinds[li] != 1) continue;
+        zemloVar *v = zemloGetVarMemo(interp, plan.literal_names[li].c_str(), &plan.literal_memos[li]);
+        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -1;
+        vars[k] = v;
+    }
+    if (st.direct == kArithmetic) {
+        OpsNumber num;
+        static const OpsWords kNoWords;
+        const OpsMathOperand a = quick_math(refs[0], vars[0]), b = quick_math(refs[1], vars[1]);
+        if (!ops_math_at_once(st.math, a, b, &num) && ops_math(kNoWords, st.math, a, b, &num) != 0) return -1;
+        put_number(made[i], num);
+    } else {
+        OpsCompareOperand a = quick_compare(refs[0], vars[0]), b = quick_compare(refs[1], vars[1]);
+        if (a.cls == 0 || b.cls == 0) {
+            // Compared as texts: a step's number is compared by its text.
+            if (refs[0].kind == kStep) a.text = text_of(made[(size_t)refs[0].index]).c_str();
+            if (refs[1].kind == kStep) b.text = text_of(made[(size_t)refs[1].index]).c_str();
+        }
+        put_integer(made[i], ops_compare(st.relation, a, b, false) ? 1 : 0);
+    }
+    evalx::count_plain_command(interp, st.op);
+    pending = (int)i;
+    return 1;
+}
+
+int Replayer::operator_step(size_t i) {
+    const Step &st = plan.steps[i];
+    const int quick = st.quick && exprop::operators_untraced(interp) && plan.checked_epoch == zemlo_command_epoch
+                          ? quick_step(i)
+                          : 0;
+    if (quick > 0 || (quick == 0 && direct_step(i))) return 0;
+    flush();
     OperandView args[2];
     int n = 0;
     for (const Ref &r : st.args)
@@ -447,6 +520,9 @@ bool check_commands(zemloInterp *interp, const Plan &plan) {
         st.math = ops_math_op(st.op);
         st.relation = ops_relation(st.op);
         st.op_len = (uint8_t)strlen(st.op);
+        st.quick = (st.direct == kArithmetic || st.direct == kRelational) && st.args.size() == 2;
+        for (const Ref &r : st.args)
+            if (r.kind != kStep && (r.kind != kLiteral || plan.literal_kinds[(size_t)r.index] > 1)) st.quick = false;
     }
     plan.checked_interp = interp;
     plan.checked_epoch = zemlo_command_epoch;
@@ -474,8 +550,8 @@ void read_literals(const Plan &plan) {
 bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, int depth,
             char **out, int *err, bool *into_result) {
     if (brackets.size() != plan.brackets || depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH) return false;
-    if (!check_commands(interp, plan)) return false;
     read_literals(plan);
+    if (!check_commands(interp, plan)) return false;
     // The step values of each replay now running keep their buffers from one
     // replay to the next, so a warm replay allocates nothing.
     static std::vector<std::unique_ptr<std::vector<StepValue>>> *pool =

@@ -141,10 +141,9 @@ int put_signed(OpsNumber *out, int64_t v)
 int math_integer(const OpsWords &w, OpsMathKind op, int64_t a, int64_t b, OpsNumber *out)
 {
     uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
+    int64_t simple = 0;
+    if (ops_wrapping_arithmetic(op, a, b, &simple)) return put_signed(out, simple);
     switch (op) {
-    case kOpsAdd: return put_signed(out, (int64_t)(ua + ub));
-    case kOpsSub: return put_signed(out, (int64_t)(ua - ub));
-    case kOpsMul: return put_signed(out, (int64_t)(ua * ub));
     case kOpsDiv:
     case kOpsMod: {
         const bool div = op == kOpsDiv;

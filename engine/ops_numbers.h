@@ -61,6 +61,25 @@ const int kOpsAnswered = 2;   // the result, a text of another form, is set
 int ops_math(const OpsWords &words, OpsMathOp op, const OpsMathOperand &a, const OpsMathOperand &b,
              OpsNumber *out);
 
+// The integer sum, difference or product (wrapping), which cannot fail: true
+// with *out, false for another operator.
+inline bool ops_wrapping_arithmetic(OpsMathKind op, int64_t a, int64_t b, int64_t *out) {
+    const uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
+    switch (op) {
+    case kOpsAdd: *out = (int64_t)(ua + ub); return true;
+    case kOpsSub: *out = (int64_t)(ua - ub); return true;
+    case kOpsMul: *out = (int64_t)(ua * ub); return true;
+    default: return false;
+    }
+}
+
+// ops_math for the common case in line: false when it must be asked.
+inline bool ops_math_at_once(OpsMathOp op, const OpsMathOperand &a, const OpsMathOperand &b, OpsNumber *out) {
+    if (a.real || b.real || !ops_wrapping_arithmetic(op.whole, a.whole, b.whole, &out->whole)) return false;
+    out->kind = OpsNumber::kSigned;
+    return true;
+}
+
 // An operand of the relational operators as zemloCommandRelational reads its
 // word ("{}" reads as empty): cls 0 is no number, 1 an integer, 2 a real.
 struct OpsCompareOperand {
