@@ -108,28 +108,32 @@ const char *text_c(const Arg &a) {
 // A number's text reads back as the number: an integer's exactly (an
 // unsigned one as its 64-bit pattern), a real's "%.15f" text as the value
 // kept, and neither looks like anything but a number.
+inline OpsMathOperand math_of_number(const OpsNumber &num) {
+    OpsMathOperand o;
+    o.real = num.kind == OpsNumber::kReal;
+    o.value = num.value;
+    o.whole = num.whole;
+    return o;
+}
+
+// The same for the relational operators: an integer is of class 1, a real of class 2.
+inline OpsCompareOperand compare_of_number(const OpsNumber &num) {
+    OpsCompareOperand o;
+    o.cls = num.kind == OpsNumber::kReal ? 2 : 1;
+    o.whole = num.whole;
+    o.value = num.value;
+    o.text = nullptr;
+    return o;
+}
+
 OpsMathOperand math_of(const Arg &a) {
-    if (a.number) {
-        OpsMathOperand o;
-        o.real = a.number->num.kind == OpsNumber::kReal;
-        o.value = a.number->num.value;
-        o.whole = a.number->num.whole;
-        return o;
-    }
+    if (a.number) return math_of_number(a.number->num);
     if (a.var) return zemloVarMathOperand(a.var);
     return a.reading ? a.reading->math : ops_math_operand(text_c(a));
 }
 
-// The same for the relational operators: an integer is of class 1, a real of class 2.
 OpsCompareOperand compare_of(const Arg &a) {
-    if (a.number) {
-        OpsCompareOperand o;
-        o.cls = a.number->num.kind == OpsNumber::kReal ? 2 : 1;
-        o.whole = a.number->num.whole;
-        o.value = a.number->num.value;
-        o.text = nullptr;
-        return o;
-    }
+    if (a.number) return compare_of_number(a.number->num);
     if (a.var) return zemloVarCompareOperand(a.var);
     return a.reading ? a.reading->compare : ops_compare_operand(text_c(a));
 }
@@ -188,6 +192,12 @@ private:
     void lookup_step(size_t i);
     void join_step(size_t i);
     int operator_step(size_t i);
+    // Eval's nesting check, which the command's run would pass: the same
+    // for every step, but for the bytes its words add (joined).
+    bool room_for(size_t joined) {
+        if (room < -1) room = evalx::nesting_room();
+        return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
+    }
     bool direct_step(size_t i);
     int quick_step(size_t i);
     OpsMathOperand quick_math(const Ref &r, zemloVar *var) const;
@@ -303,10 +313,7 @@ bool Replayer::direct_step(size_t i) {
         if (!source(st.args[(size_t)k], &args[k], &len)) return false;
         joined += len;
     }
-    // Eval's nesting check, which the command's run would pass: the same
-    // for every step, but for the bytes each adds.
-    if (room < -1) room = evalx::nesting_room();
-    if (room < 0 || (evalx::g_eval_depth != 0 && joined > (uint64_t)room)) return false;
+    if (!room_for(joined)) return false;
     for (int k = 0; k < n; k++)
         if (!resolve(&args[k])) return false;
     if (!compute(st, args, made[i])) return false;
@@ -318,24 +325,13 @@ bool Replayer::direct_step(size_t i) {
 inline OpsMathOperand Replayer::quick_math(const Ref &r, zemloVar *var) const {
     if (var) return zemloVarMathOperand(var);
     if (r.kind == kLiteral) return plan.literal_readings[(size_t)r.index].math;
-    const OpsNumber &num = made[(size_t)r.index].num;
-    OpsMathOperand o;
-    o.real = num.kind == OpsNumber::kReal;
-    o.value = num.value;
-    o.whole = num.whole;
-    return o;
+    return math_of_number(made[(size_t)r.index].num);
 }
 
 inline OpsCompareOperand Replayer::quick_compare(const Ref &r, zemloVar *var) const {
     if (var) return zemloVarCompareOperand(var);
     if (r.kind == kLiteral) return plan.literal_readings[(size_t)r.index].compare;
-    const OpsNumber &num = made[(size_t)r.index].num;
-    OpsCompareOperand o;
-    o.cls = num.kind == OpsNumber::kReal ? 2 : 1;
-    o.whole = num.whole;
-    o.value = num.value;
-    o.text = nullptr;
-    return o;
+    return compare_of_number(made[(size_t)r.index].num);
 }
 
 // The common step, on numbers of earlier steps, written numbers and plain
@@ -352,8 +348,7 @@ int Replayer::quick_step(size_t i) {
         else if (made[(size_t)refs[k].index].number) joined += kNumberText;
         else return 0;
     }
-    if (room < -1) room = evalx::nesting_room();
-    if (room < 0 || (evalx::g_eval_depth != 0 && joined > (uint64_t)room)) return 0;
+    if (!room_for(joined)) return 0;
     zemloVar *vars[2] = {nullptr, nullptr};
     for (size_t k = 0; k < n; k++) {
         const size_t li = (size_t)refs[k].index;
