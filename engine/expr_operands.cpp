@@ -180,6 +180,13 @@ int run_operator(zemloInterp *interp, const char *op, const OperandView *args, i
     return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
 }
 
+int run_operator_line(zemloInterp *interp, zemloHeldScript &line) {
+    RecorderOff off;
+    LiteralOff plain;
+    const int rc = zemloEvalHeld(interp, line);
+    return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
+}
+
 void finish_lookup(zemloInterp *interp, std::vector<Operand> &stack, Operand top) {
     std::string name = top.text;
     if (is_reference(top)) {

@@ -80,6 +80,11 @@ char **operator_words(int32_t depth, const char *const *texts, const size_t *len
 // in the interpreter, or the code (1, 5 or 6) that aborts the expression.
 int run_operator(zemloInterp *interp, const char *op, const OperandView *args, int n, evalx::CommandMemo *memo);
 
+// run_operator for operands that only eval takes, all written in the
+// expression: the command line it would join, here held prepared (its text
+// "op a b"), is run as run_operator would run it.
+int run_operator_line(zemloInterp *interp, zemloHeldScript &line);
+
 // The end of a scan with no operator pending: the top operand, when it names
 // a variable that holds a value, stands for that value.
 void finish_lookup(zemloInterp *interp, std::vector<Operand> &stack, Operand top);

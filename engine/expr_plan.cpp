@@ -51,8 +51,16 @@ size_t plan_bytes(const std::string &text, const Plan &p) {
     // Each literal, and what a replay notes of it (its kind, name, readings and lookup memo).
     for (const std::string &l : p.literals)
         n += 2 * (l.size() + sizeof(std::string)) + 1 + sizeof(LiteralReading) + sizeof(zemloVarMemo);
-    for (const Piece &piece : p.pieces) n += piece.text.size() + sizeof(Piece);
-    for (const Step &s : p.steps) n += s.args.size() * sizeof(Ref);
+    // A command piece, and a step whose line goes to eval, hold a prepared
+    // script once run: about a few times its text.
+    const size_t kHeld = 256;
+    for (const Piece &piece : p.pieces)
+        n += piece.text.size() + sizeof(Piece) + (piece.command ? kHeld + 4 * piece.text.size() : 0);
+    for (const Step &s : p.steps) {
+        n += s.args.size() * sizeof(Ref) + kHeld;
+        for (const Ref &r : s.args)
+            if (r.kind == kLiteral) n += 4 * p.literals[(size_t)r.index].size();
+    }
     return n;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/eval.h"
 #include "engine/expr_normalise.h"
 #include "engine/expr_operands.h"
 #include "engine/expr_values.h"
@@ -384,11 +385,17 @@ int Replayer::operator_step(size_t i) {
                           : 0;
     if (quick > 0 || (quick == 0 && direct_step(i))) return 0;
     flush();
-    OperandView args[2];
-    int n = 0;
-    for (const Ref &r : st.args)
-        if (n < 2) args[n++] = view(r);
-    int rc = exprop::run_operator(interp, st.op, args, n, const_cast<evalx::CommandMemo *>(&st.memo));
+    int rc;
+    if (st.constant_line) {
+        if (!st.held) st.held = std::make_shared<zemloHeldScript>(st.line.c_str());
+        rc = exprop::run_operator_line(interp, *st.held);
+    } else {
+        OperandView args[2];
+        int n = 0;
+        for (const Ref &r : st.args)
+            if (n < 2) args[n++] = view(r);
+        rc = exprop::run_operator(interp, st.op, args, n, const_cast<evalx::CommandMemo *>(&st.memo));
+    }
     if (rc) return rc;
     made[i].text = zemloResultText(interp);
     made[i].value = true;
@@ -503,6 +510,20 @@ bool Replayer::value_is_pending() const {
            plan.final_stack[0].kind == kStep && plan.final_stack[0].index == pending;
 }
 
+// Whether the step's command line is the same on every run and goes to eval
+// whole (run_operator's course for such operands); its text as that joins it.
+void note_constant_line(const Plan &plan, const Step &st) {
+    bool all_written = st.args.size() <= 2, only_eval = false;
+    for (const Ref &r : st.args) {
+        if (r.kind != kLiteral) all_written = false;
+        else if (plan.literal_kinds[(size_t)r.index] == 2) only_eval = true;
+    }
+    st.constant_line = all_written && only_eval;
+    if (!st.constant_line || !st.line.empty()) return;
+    st.line = st.op;
+    for (const Ref &r : st.args) (st.line += ' ') += plan.literals[(size_t)r.index];
+}
+
 // The operators must still be the planned commands; that holds until the
 // command table changes.
 bool check_commands(zemloInterp *interp, const Plan &plan) {
@@ -518,6 +539,7 @@ bool check_commands(zemloInterp *interp, const Plan &plan) {
         st.quick = (st.direct == kArithmetic || st.direct == kRelational) && st.args.size() == 2;
         for (const Ref &r : st.args)
             if (r.kind != kStep && (r.kind != kLiteral || plan.literal_kinds[(size_t)r.index] > 1)) st.quick = false;
+        note_constant_line(plan, st);
     }
     plan.checked_interp = interp;
     plan.checked_epoch = zemlo_command_epoch;

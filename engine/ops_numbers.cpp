@@ -20,9 +20,10 @@ namespace {
 bool plain_integer(const char *t, int64_t *out)
 {
     const char *p = t + (*t == '+' || *t == '-');
-    if (*p < '0' || *p > '9') return false;
+    unsigned d = (unsigned char)*p - '0';
+    if (d > 9) return false;
     uint64_t v = 0;
-    for (; *p >= '0' && *p <= '9'; p++) v = v * 10 + (unsigned)(*p - '0');
+    for (; d <= 9; d = (unsigned char)*++p - '0') v = v * 10 + d;
     if (*p) return false;
     *out = (int64_t)(*t == '-' ? 0 - v : v);
     return true;
