@@ -225,9 +225,12 @@ double real_shift(OpsMathKind op, const char *ta, const char *tb)
 int math_real(const OpsWords &w, OpsMathKind op, double a, double b, OpsNumber *out)
 {
     double v = 0.0;
+    if (ops_real_arithmetic(op, a, b, &v)) {
+        out->kind = OpsNumber::kReal;
+        out->value = v;
+        return 0;
+    }
     switch (op) {
-    case kOpsAdd: v = a + b; break;
-    case kOpsSub: v = a - b; break;
     case kOpsMul:
         if (a >= 2147483647.0 && b >= 2147483647.0) {
             if (!w.argv) return kOpsDeclined;

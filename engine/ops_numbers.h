@@ -73,10 +73,31 @@ inline bool ops_wrapping_arithmetic(OpsMathKind op, int64_t a, int64_t b, int64_
     }
 }
 
-// ops_math for the common case in line: false when it must be asked.
+// The same on reals, but for a product of two operands both at least 2^31 - 1
+// (written another way).
+inline bool ops_real_arithmetic(OpsMathKind op, double a, double b, double *out) {
+    switch (op) {
+    case kOpsAdd: *out = a + b; return true;
+    case kOpsSub: *out = a - b; return true;
+    case kOpsMul:
+        if (a >= 2147483647.0 && b >= 2147483647.0) return false;
+        *out = a * b;
+        return true;
+    default: return false;
+    }
+}
+
+// ops_math for the common cases in line: false when it must be asked.
 inline bool ops_math_at_once(OpsMathOp op, const OpsMathOperand &a, const OpsMathOperand &b, OpsNumber *out) {
-    if (a.real || b.real || !ops_wrapping_arithmetic(op.whole, a.whole, b.whole, &out->whole)) return false;
-    out->kind = OpsNumber::kSigned;
+    if (!a.real && !b.real) {
+        if (!ops_wrapping_arithmetic(op.whole, a.whole, b.whole, &out->whole)) return false;
+        out->kind = OpsNumber::kSigned;
+        return true;
+    }
+    if (!ops_real_arithmetic(op.real, a.real ? a.value : (double)a.whole, b.real ? b.value : (double)b.whole,
+                             &out->value))
+        return false;
+    out->kind = OpsNumber::kReal;
     return true;
 }
 
