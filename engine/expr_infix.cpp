@@ -508,8 +508,8 @@ bool Scanner::finish() {
 // Runs the bracketed command inner of an expression and adds its value to
 // the working copy; 0, or the code that ends the evaluation.
 int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, exprv::ValueTable &values,
-                std::string &copy) {
-    int rc = zemloEval(interp, inner.c_str(), 0);
+                std::string &copy, zemloHeldScript *held = nullptr) {
+    int rc = held ? zemloEvalHeld(interp, *held) : zemloEval(interp, inner.c_str(), 0);
     std::string r = zemloResultText(interp);
     if (nested) {
         if ((rc == 0 || rc == 4) && !r.empty()) copy += values.add(r);
@@ -580,7 +580,8 @@ int run_pieces(zemloInterp *interp, const std::vector<exprplan::Piece> &pieces, 
             copy += piece.text;
             continue;
         }
-        int rc = run_bracket(interp, piece.text, piece.nested, values, copy);
+        if (!piece.held) piece.held = std::make_shared<zemloHeldScript>(piece.text.c_str());
+        int rc = run_bracket(interp, piece.text, piece.nested, values, copy, piece.held.get());
         if (rc) return rc;
     }
     return 0;

@@ -26,10 +26,6 @@ int8_t literal_kind(const std::string &t) {
     return evalx::is_plain_reference(t.data(), t.size()) ? 1 : 2;
 }
 
-bool operators_untraced(const zemloInterp *interp) {
-    return !interp->trace_on && !opt_stacktrace && !zemlo_single_step && !zemlo_debug;
-}
-
 namespace {
 
 // The words of the operators run at one nesting depth: copies, as eval
@@ -181,6 +177,13 @@ int run_operator(zemloInterp *interp, const char *op, const OperandView *args, i
         for (int k = 1; k < count; k++) (line += ' ').append(parts[k], lens[k]);
         rc = zemloEval(interp, line.c_str(), 0);
     }
+    return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
+}
+
+int run_operator_line(zemloInterp *interp, zemloHeldScript &line) {
+    RecorderOff off;
+    LiteralOff plain;
+    const int rc = zemloEvalHeld(interp, line);
     return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
 }
 

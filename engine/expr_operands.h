@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/debug_state.h"
 #include "engine/eval_internal.h"
 #include "engine/expr_plan.h"
 #include "engine/mathfuncs.h"
+#include "engine/options.h"
 
 namespace exprop {
 
@@ -65,7 +67,9 @@ int8_t literal_kind(const std::string &t);
 
 // Whether an operator may be run without eval's dispatch: nothing traces,
 // steps, keeps a call trace or asks for debugging messages.
-bool operators_untraced(const zemloInterp *interp);
+inline bool operators_untraced(const zemloInterp *interp) {
+    return !interp->trace_on && !opt_stacktrace && !zemlo_single_step && !zemlo_debug;
+}
 
 // The n words (at most 3) of an operator run at a nesting depth without
 // eval: copies in a buffer of that depth, kept until the next operator
@@ -75,6 +79,11 @@ char **operator_words(int32_t depth, const char *const *texts, const size_t *len
 // Runs "op a ?b?" as eval of that command would. Returns 0 with the result
 // in the interpreter, or the code (1, 5 or 6) that aborts the expression.
 int run_operator(zemloInterp *interp, const char *op, const OperandView *args, int n, evalx::CommandMemo *memo);
+
+// run_operator for operands that only eval takes, all written in the
+// expression: the command line it would join, here held prepared (its text
+// "op a b"), is run as run_operator would run it.
+int run_operator_line(zemloInterp *interp, zemloHeldScript &line);
 
 // The end of a scan with no operator pending: the top operand, when it names
 // a variable that holds a value, stands for that value.

@@ -48,10 +48,19 @@ Store &store() {
 size_t plan_bytes(const std::string &text, const Plan &p) {
     size_t n = text.size() + sizeof(Plan) + 64 + p.steps.size() * sizeof(Step) +
                (p.final_stack.size()) * sizeof(Ref);
-    // Each literal, and what a replay notes of it (its kind, name and readings).
-    for (const std::string &l : p.literals) n += 2 * (l.size() + sizeof(std::string)) + 1 + sizeof(LiteralReading);
-    for (const Piece &piece : p.pieces) n += piece.text.size() + sizeof(Piece);
-    for (const Step &s : p.steps) n += s.args.size() * sizeof(Ref);
+    // Each literal, and what a replay notes of it (its kind, name, readings and lookup memo).
+    for (const std::string &l : p.literals)
+        n += 2 * (l.size() + sizeof(std::string)) + 1 + sizeof(LiteralReading) + sizeof(zemloVarMemo);
+    // A command piece, and a step whose line goes to eval, hold a prepared
+    // script once run: about a few times its text.
+    const size_t kHeld = 256;
+    for (const Piece &piece : p.pieces)
+        n += piece.text.size() + sizeof(Piece) + (piece.command ? kHeld + 4 * piece.text.size() : 0);
+    for (const Step &s : p.steps) {
+        n += s.args.size() * sizeof(Ref) + kHeld;
+        for (const Ref &r : s.args)
+            if (r.kind == kLiteral) n += 4 * p.literals[(size_t)r.index].size();
+    }
     return n;
 }
 

@@ -18,6 +18,8 @@
 #include "engine/eval_internal.h"
 #include "engine/ops_numbers.h"
 
+struct zemloHeldScript;
+
 namespace exprplan {
 
 enum RefKind : uint8_t {
@@ -46,6 +48,15 @@ struct Step {
     mutable Direct direct = kByCommand;
     mutable OpsMathOp math;
     mutable OpsRelation relation = kRelNone;
+    mutable uint8_t op_len = 0;
+    // Its operands are all earlier steps, written numbers or plain variables.
+    mutable bool quick = false;
+    // Its operands are all written in the expression, one of them such that
+    // only eval takes it (an element, a field): the command line it runs is
+    // the same on every run, and is held prepared.
+    mutable bool constant_line = false;
+    mutable std::string line;
+    mutable std::shared_ptr<zemloHeldScript> held;
 };
 
 // A literal as the operators read it when it goes as it stands.
@@ -60,6 +71,7 @@ struct Piece {
     bool command = false;
     bool nested = false;        // the command's own text holds a "["
     std::string text;
+    mutable std::shared_ptr<zemloHeldScript> held;  // a command's text, held prepared
 };
 
 struct Plan {
@@ -72,6 +84,8 @@ struct Plan {
     mutable std::vector<int8_t> literal_kinds;
     mutable std::vector<std::string> literal_names;
     mutable std::vector<LiteralReading> literal_readings;
+    // For kind 1, the record its name found last (variables.h).
+    mutable std::vector<zemloVarMemo> literal_memos;
     std::vector<Step> steps;
     std::vector<Ref> final_stack;  // the outermost scanner's operands at the end
     bool final_lookup = false;     // it ended with no operator pending

@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "engine/eval.h"
 #include "engine/expr_normalise.h"
 #include "engine/expr_operands.h"
 #include "engine/expr_values.h"
+#include "engine/kept_forms.h"
 #include "engine/kept_numbers.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
@@ -40,17 +42,28 @@ struct StepValue {
     }
 };
 
+// Writes a step's number as its operator would (buf of kNumberText bytes).
+size_t write_number(const OpsNumber &num, char *buf) {
+    if (num.kind == OpsNumber::kReal) return (size_t)format_real(buf, kNumberText, num.value, 15);
+    if (num.kind == OpsNumber::kUnsigned) return format_u64(buf, (uint64_t)num.whole);
+    return format_i64(buf, num.whole);
+}
+
 const std::string &text_of(StepValue &v) {
     if (!v.written) {
         char buf[kNumberText];
-        size_t n;
-        if (v.num.kind == OpsNumber::kReal) n = (size_t)format_real(buf, sizeof buf, v.num.value, 15);
-        else if (v.num.kind == OpsNumber::kUnsigned) n = format_u64(buf, (uint64_t)v.num.whole);
-        else n = format_i64(buf, v.num.whole);
-        v.text.assign(buf, n);
+        v.text.assign(buf, write_number(v.num, buf));
         v.written = true;
     }
     return v.text;
+}
+
+// to takes from's number; its text, the same, is written when read.
+void take_number(StepValue &to, const StepValue &from) {
+    to.value = true;
+    to.written = false;
+    to.number = true;
+    to.num = from.num;
 }
 
 // What an operator answers with, as the step's value.
@@ -83,6 +96,7 @@ struct Arg {
     StepValue *number = nullptr;
     const LiteralReading *reading = nullptr;  // a literal's readings
     const std::string *name = nullptr;        // the variable's name
+    zemloVarMemo *memo = nullptr;             // and what it found last
     zemloVar *var = nullptr;
 };
 
@@ -95,30 +109,60 @@ const char *text_c(const Arg &a) {
 // A number's text reads back as the number: an integer's exactly (an
 // unsigned one as its 64-bit pattern), a real's "%.15f" text as the value
 // kept, and neither looks like anything but a number.
+inline OpsMathOperand math_of_number(const OpsNumber &num) {
+    OpsMathOperand o;
+    o.real = num.kind == OpsNumber::kReal;
+    o.value = num.value;
+    o.whole = num.whole;
+    return o;
+}
+
+// The same for the relational operators: an integer is of class 1, a real of class 2.
+inline OpsCompareOperand compare_of_number(const OpsNumber &num) {
+    OpsCompareOperand o;
+    o.cls = num.kind == OpsNumber::kReal ? 2 : 1;
+    o.whole = num.whole;
+    o.value = num.value;
+    o.text = nullptr;
+    return o;
+}
+
 OpsMathOperand math_of(const Arg &a) {
-    if (a.number) {
-        OpsMathOperand o;
-        o.real = a.number->num.kind == OpsNumber::kReal;
-        o.value = a.number->num.value;
-        o.whole = a.number->num.whole;
-        return o;
-    }
+    if (a.number) return math_of_number(a.number->num);
     if (a.var) return zemloVarMathOperand(a.var);
     return a.reading ? a.reading->math : ops_math_operand(text_c(a));
 }
 
-// The same for the relational operators: an integer is of class 1, a real of class 2.
 OpsCompareOperand compare_of(const Arg &a) {
-    if (a.number) {
-        OpsCompareOperand o;
-        o.cls = a.number->num.kind == OpsNumber::kReal ? 2 : 1;
-        o.whole = a.number->num.whole;
-        o.value = a.number->num.value;
-        o.text = nullptr;
-        return o;
-    }
+    if (a.number) return compare_of_number(a.number->num);
     if (a.var) return zemloVarCompareOperand(a.var);
     return a.reading ? a.reading->compare : ops_compare_operand(text_c(a));
+}
+
+// Whether no variable of the running frame has a name that a number's text
+// could be (one that starts with a digit, a sign or a point): a lookup of a
+// number's text then finds nothing, whatever the number. The answer holds
+// while the frame's list of names is as it was (its serial, as the lookup
+// memos of variables.cpp trust it); a long list is not walked.
+bool no_number_names(zemloInterp *interp) {
+    static const zemloCallFrame *frame = nullptr;
+    static uint64_t serial = 0, epoch = 0;
+    static bool answer = false;
+    const zemloCallFrame *f = interp->callframe;
+    if (!f || !f->vars_serial || zemloRawWritesRunning()) return false;
+    if (f == frame && f->vars_serial == serial && epoch == zemlo_raw_epoch) return answer;
+    const int kLongest = 64;
+    int walked = 0;
+    bool none = true;
+    for (const zemloVar *v = f->variables; v && none; v = v->next) {
+        const char c = v->name ? v->name[0] : 'a';
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || ++walked > kLongest) none = false;
+    }
+    frame = f;
+    serial = f->vars_serial;
+    epoch = zemlo_raw_epoch;
+    answer = none;
+    return none;
 }
 
 class Replayer {
@@ -139,6 +183,7 @@ private:
     // interpreter do not hold yet.
     int pending = -1;
     int64_t room = -2;  // evalx::nesting_room(), once asked
+    char number_buf[kNumberText];  // the value's text, when it is a number
 
     OperandView view(const Ref &r);
     Operand get(const Ref &r) {
@@ -148,7 +193,16 @@ private:
     void lookup_step(size_t i);
     void join_step(size_t i);
     int operator_step(size_t i);
+    // Eval's nesting check, which the command's run would pass: the same
+    // for every step, but for the bytes its words add (joined).
+    bool room_for(size_t joined) {
+        if (room < -1) room = evalx::nesting_room();
+        return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
+    }
     bool direct_step(size_t i);
+    int quick_step(size_t i);
+    OpsMathOperand quick_math(const Ref &r, zemloVar *var) const;
+    OpsCompareOperand quick_compare(const Ref &r, zemloVar *var) const;
     bool source(const Ref &r, Arg *a, size_t *len);
     bool resolve(Arg *a);
     bool compute(const Step &st, Arg *args, StepValue &out);
@@ -185,6 +239,7 @@ bool Replayer::source(const Ref &r, Arg *a, size_t *len) {
         *len = t.size();
         if (plan.literal_kinds[i] == 1) {
             a->name = &plan.literal_names[i];
+            a->memo = &plan.literal_memos[i];
             return true;
         }
         a->text = &t;
@@ -211,7 +266,7 @@ bool Replayer::source(const Ref &r, Arg *a, size_t *len) {
 
 bool Replayer::resolve(Arg *a) {
     if (!a->name) return true;
-    zemloVar *v = zemloGetVar(interp, a->name->c_str(), -1);
+    zemloVar *v = zemloGetVarMemo(interp, a->name->c_str(), a->memo);
     if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
     a->var = v;
     return true;
@@ -253,16 +308,13 @@ bool Replayer::direct_step(size_t i) {
         plan.checked_epoch != zemlo_command_epoch)
         return false;
     Arg args[2];
-    size_t joined = strlen(st.op) + (size_t)n;
+    size_t joined = st.op_len + (size_t)n;
     for (int k = 0; k < n; k++) {
         size_t len = 0;
         if (!source(st.args[(size_t)k], &args[k], &len)) return false;
         joined += len;
     }
-    // Eval's nesting check, which the command's run would pass: the same
-    // for every step, but for the bytes each adds.
-    if (room < -1) room = evalx::nesting_room();
-    if (room < 0 || (evalx::g_eval_depth != 0 && joined > (uint64_t)room)) return false;
+    if (!room_for(joined)) return false;
     for (int k = 0; k < n; k++)
         if (!resolve(&args[k])) return false;
     if (!compute(st, args, made[i])) return false;
@@ -271,15 +323,79 @@ bool Replayer::direct_step(size_t i) {
     return true;
 }
 
-int Replayer::operator_step(size_t i) {
-    if (direct_step(i)) return 0;
-    flush();
+inline OpsMathOperand Replayer::quick_math(const Ref &r, zemloVar *var) const {
+    if (var) return zemloVarMathOperand(var);
+    if (r.kind == kLiteral) return plan.literal_readings[(size_t)r.index].math;
+    return math_of_number(made[(size_t)r.index].num);
+}
+
+inline OpsCompareOperand Replayer::quick_compare(const Ref &r, zemloVar *var) const {
+    if (var) return zemloVarCompareOperand(var);
+    if (r.kind == kLiteral) return plan.literal_readings[(size_t)r.index].compare;
+    return compare_of_number(made[(size_t)r.index].num);
+}
+
+// The common step, on numbers of earlier steps, written numbers and plain
+// variables, computed as direct_step computes it with less asked on the
+// way: 1 done, 0 nothing done (direct_step decides), -1 the command must run
+// (a variable it cannot take, or a case only the command's words answer).
+int Replayer::quick_step(size_t i) {
     const Step &st = plan.steps[i];
-    OperandView args[2];
-    int n = 0;
-    for (const Ref &r : st.args)
-        if (n < 2) args[n++] = view(r);
-    int rc = exprop::run_operator(interp, st.op, args, n, const_cast<evalx::CommandMemo *>(&st.memo));
+    const Ref *refs = st.args.data();
+    const size_t n = st.args.size();
+    size_t joined = st.op_len + n;
+    for (size_t k = 0; k < n; k++) {
+        if (refs[k].kind != kStep) joined += plan.literals[(size_t)refs[k].index].size();
+        else if (made[(size_t)refs[k].index].number) joined += kNumberText;
+        else return 0;
+    }
+    if (!room_for(joined)) return 0;
+    zemloVar *vars[2] = {nullptr, nullptr};
+    for (size_t k = 0; k < n; k++) {
+        const size_t li = (size_t)refs[k].index;
+        if (refs[k].kind != kLiteral || plan.literal_kinds[li] != 1) continue;
+        zemloVar *v = zemloGetVarMemo(interp, plan.literal_names[li].c_str(), &plan.literal_memos[li]);
+        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -1;
+        vars[k] = v;
+    }
+    if (st.direct == kArithmetic) {
+        OpsNumber num;
+        static const OpsWords kNoWords;
+        const OpsMathOperand a = quick_math(refs[0], vars[0]), b = quick_math(refs[1], vars[1]);
+        if (!ops_math_at_once(st.math, a, b, &num) && ops_math(kNoWords, st.math, a, b, &num) != 0) return -1;
+        put_number(made[i], num);
+    } else {
+        OpsCompareOperand a = quick_compare(refs[0], vars[0]), b = quick_compare(refs[1], vars[1]);
+        if (a.cls == 0 || b.cls == 0) {
+            // Compared as texts: a step's number is compared by its text.
+            if (refs[0].kind == kStep) a.text = text_of(made[(size_t)refs[0].index]).c_str();
+            if (refs[1].kind == kStep) b.text = text_of(made[(size_t)refs[1].index]).c_str();
+        }
+        put_integer(made[i], ops_compare(st.relation, a, b, false) ? 1 : 0);
+    }
+    evalx::count_plain_command(interp, st.op);
+    pending = (int)i;
+    return 1;
+}
+
+int Replayer::operator_step(size_t i) {
+    const Step &st = plan.steps[i];
+    const int quick = st.quick && exprop::operators_untraced(interp) && plan.checked_epoch == zemlo_command_epoch
+                          ? quick_step(i)
+                          : 0;
+    if (quick > 0 || (quick == 0 && direct_step(i))) return 0;
+    flush();
+    int rc;
+    if (st.constant_line) {
+        if (!st.held) st.held = std::make_shared<zemloHeldScript>(st.line.c_str());
+        rc = exprop::run_operator_line(interp, *st.held);
+    } else {
+        OperandView args[2];
+        int n = 0;
+        for (const Ref &r : st.args)
+            if (n < 2) args[n++] = view(r);
+        rc = exprop::run_operator(interp, st.op, args, n, const_cast<evalx::CommandMemo *>(&st.memo));
+    }
     if (rc) return rc;
     made[i].text = zemloResultText(interp);
     made[i].value = true;
@@ -288,15 +404,20 @@ int Replayer::operator_step(size_t i) {
 
 void Replayer::lookup_step(size_t i) {
     const Step &st = plan.steps[i];
-    OperandView v = view(st.args[0]);
+    const Ref &from = st.args[0];
+    if (from.kind == kStep && made[(size_t)from.index].number && no_number_names(interp)) {
+        // No variable is named by the number's text: the number stays.
+        take_number(made[i], made[(size_t)from.index]);
+        return;
+    }
+    OperandView v = view(from);
     if (v.value || v.text->empty() || (*v.text)[0] != '$') {
         // finish_lookup without the copies: the text, or the value of the
         // variable it names when that is not empty.
         zemloVar *var = zemloGetVar(interp, v.text->c_str(), -1);
         const bool named = var && var->val && *var->val;
-        const Ref &r = st.args[0];
-        if (!named && r.kind == kStep && made[(size_t)r.index].number) {
-            made[i] = made[(size_t)r.index];  // the number itself, its text now written
+        if (!named && from.kind == kStep && made[(size_t)from.index].number) {
+            take_number(made[i], made[(size_t)from.index]);
         } else if (named || !v.text->empty()) {
             if (named) made[i].text = var->val;
             else made[i].text = *v.text;
@@ -319,7 +440,7 @@ void Replayer::join_step(size_t i) {
     const Step &st = plan.steps[i];
     // A group of one number is that number, its text unwritten still.
     if (st.args.size() == 1 && st.args[0].kind == kStep && made[(size_t)st.args[0].index].number) {
-        m = made[(size_t)st.args[0].index];
+        take_number(m, made[(size_t)st.args[0].index]);
         return;
     }
     for (size_t k = 0; k < st.args.size(); k++) {
@@ -349,7 +470,17 @@ int Replayer::run_steps(bool settle) {
 // none; it points into a step, a variable or hold, and is good until the
 // next replay or variable change.
 const char *Replayer::value(std::string &hold) {
-    if (plan.final_stack.size() == 1 && !plan.final_lookup) return view(plan.final_stack[0]).text->c_str();
+    if (plan.final_stack.size() == 1 && !plan.final_lookup) {
+        const Ref &r = plan.final_stack[0];
+        if (r.kind == kStep && made[(size_t)r.index].number && !made[(size_t)r.index].written) {
+            const OpsNumber &num = made[(size_t)r.index].num;
+            const size_t n = write_number(num, number_buf);
+            // A real's text is likely read again soon, from the variable it is stored in.
+            if (num.kind == OpsNumber::kReal) ops_note_real_text(number_buf, n, num.value);
+            return number_buf;
+        }
+        return view(r).text->c_str();
+    }
     if (plan.final_stack.size() == 1 && plan.final_lookup) {
         OperandView v = view(plan.final_stack[0]);
         if (v.value || v.text->empty() || (*v.text)[0] != '$') {
@@ -379,6 +510,20 @@ bool Replayer::value_is_pending() const {
            plan.final_stack[0].kind == kStep && plan.final_stack[0].index == pending;
 }
 
+// Whether the step's command line is the same on every run and goes to eval
+// whole (run_operator's course for such operands); its text as that joins it.
+void note_constant_line(const Plan &plan, const Step &st) {
+    bool all_written = st.args.size() <= 2, only_eval = false;
+    for (const Ref &r : st.args) {
+        if (r.kind != kLiteral) all_written = false;
+        else if (plan.literal_kinds[(size_t)r.index] == 2) only_eval = true;
+    }
+    st.constant_line = all_written && only_eval;
+    if (!st.constant_line || !st.line.empty()) return;
+    st.line = st.op;
+    for (const Ref &r : st.args) (st.line += ' ') += plan.literals[(size_t)r.index];
+}
+
 // The operators must still be the planned commands; that holds until the
 // command table changes.
 bool check_commands(zemloInterp *interp, const Plan &plan) {
@@ -390,6 +535,11 @@ bool check_commands(zemloInterp *interp, const Plan &plan) {
         st.direct = direct_of(cmd->handler, st.args.size());
         st.math = ops_math_op(st.op);
         st.relation = ops_relation(st.op);
+        st.op_len = (uint8_t)strlen(st.op);
+        st.quick = (st.direct == kArithmetic || st.direct == kRelational) && st.args.size() == 2;
+        for (const Ref &r : st.args)
+            if (r.kind != kStep && (r.kind != kLiteral || plan.literal_kinds[(size_t)r.index] > 1)) st.quick = false;
+        note_constant_line(plan, st);
     }
     plan.checked_interp = interp;
     plan.checked_epoch = zemlo_command_epoch;
@@ -401,6 +551,7 @@ void read_literals(const Plan &plan) {
     plan.literal_kinds.clear();
     plan.literal_names.clear();
     plan.literal_readings.clear();
+    plan.literal_memos.assign(plan.literals.size(), zemloVarMemo{0, 0, nullptr});
     for (const std::string &l : plan.literals) {
         plan.literal_kinds.push_back(exprop::literal_kind(l));
         plan.literal_names.push_back(plan.literal_kinds.back() == 1 ? l.substr(1) : std::string());
@@ -416,8 +567,8 @@ void read_literals(const Plan &plan) {
 bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, int depth,
             char **out, int *err, bool *into_result) {
     if (brackets.size() != plan.brackets || depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH) return false;
-    if (!check_commands(interp, plan)) return false;
     read_literals(plan);
+    if (!check_commands(interp, plan)) return false;
     // The step values of each replay now running keep their buffers from one
     // replay to the next, so a warm replay allocates nothing.
     static std::vector<std::unique_ptr<std::vector<StepValue>>> *pool =

@@ -1,10 +1,13 @@
 #include "engine/ops_numbers.h"
 
 #include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "engine/errors.h"
 #include "engine/interp.h"
+#include "engine/kept_forms.h"
 #include "engine/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
@@ -17,20 +20,74 @@ namespace {
 bool plain_integer(const char *t, int64_t *out)
 {
     const char *p = t + (*t == '+' || *t == '-');
-    if (*p < '0' || *p > '9') return false;
+    unsigned d = (unsigned char)*p - '0';
+    if (d > 9) return false;
     uint64_t v = 0;
-    for (; *p >= '0' && *p <= '9'; p++) v = v * 10 + (unsigned)(*p - '0');
+    for (; d <= 9; d = (unsigned char)*++p - '0') v = v * 10 + d;
     if (*p) return false;
     *out = (int64_t)(*t == '-' ? 0 - v : v);
     return true;
 }
 
+// The real texts noted last, by a hash of their length and last digits.
+struct NotedReal {
+    uint8_t len = 0;
+    char text[31];
+    double value = 0.0;
+};
+const size_t kNotedLongest = sizeof(NotedReal::text);
+NotedReal g_noted[16];
+
+NotedReal &noted_slot(const char *t, size_t len)
+{
+    const unsigned h = (unsigned)len * 7u + (unsigned char)t[len - 1] * 3u + (unsigned char)t[len - 2];
+    return g_noted[h & 15];
+}
+
+[[noreturn]] void stale_note(const char *text)
+{
+    fprintf(stderr, "noted real text '%s' does not read as its noted value\n", text);
+    fflush(stderr);
+    abort();
+}
+
+// The value of a real text noted, as ops_real_value and classify_number
+// with crt_atof read it (verifying builds check that they do).
+bool noted_real(const char *text, double *value)
+{
+    const size_t len = strlen(text);
+    if (len < 3 || len > kNotedLongest) return false;
+    const NotedReal &n = noted_slot(text, len);
+    if (n.len != len || memcmp(n.text, text, len) != 0) return false;
+    *value = n.value;
+    if (zemlo_kept_verifying) {
+        double read = 0.0;
+        if (!ops_real_value(text, &read) || read != n.value || classify_number(text) != 2 ||
+            crt_atof(text) != n.value || signbit(read) != signbit(n.value))
+            stale_note(text);
+    }
+    return true;
+}
+
 } // namespace
+
+void ops_note_real_text(const char *text, size_t len, double value)
+{
+    if (len < 3 || len > kNotedLongest) return;
+    NotedReal &n = noted_slot(text, len);
+    memcpy(n.text, text, len);
+    n.len = (uint8_t)len;
+    n.value = value;
+}
 
 OpsMathOperand ops_math_operand(const char *text)
 {
     OpsMathOperand o;
     if (text && plain_integer(text, &o.whole)) return o;
+    if (text && noted_real(text, &o.value)) {
+        o.real = true;
+        return o;
+    }
     o.real = ops_real_value(text, &o.value);
     if (!o.real) o.whole = ops_read_prefixed(text);
     return o;
@@ -85,10 +142,9 @@ int put_signed(OpsNumber *out, int64_t v)
 int math_integer(const OpsWords &w, OpsMathKind op, int64_t a, int64_t b, OpsNumber *out)
 {
     uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
+    int64_t simple = 0;
+    if (ops_wrapping_arithmetic(op, a, b, &simple)) return put_signed(out, simple);
     switch (op) {
-    case kOpsAdd: return put_signed(out, (int64_t)(ua + ub));
-    case kOpsSub: return put_signed(out, (int64_t)(ua - ub));
-    case kOpsMul: return put_signed(out, (int64_t)(ua * ub));
     case kOpsDiv:
     case kOpsMod: {
         const bool div = op == kOpsDiv;
@@ -169,9 +225,12 @@ double real_shift(OpsMathKind op, const char *ta, const char *tb)
 int math_real(const OpsWords &w, OpsMathKind op, double a, double b, OpsNumber *out)
 {
     double v = 0.0;
+    if (ops_real_arithmetic(op, a, b, &v)) {
+        out->kind = OpsNumber::kReal;
+        out->value = v;
+        return 0;
+    }
     switch (op) {
-    case kOpsAdd: v = a + b; break;
-    case kOpsSub: v = a - b; break;
     case kOpsMul:
         if (a >= 2147483647.0 && b >= 2147483647.0) {
             if (!w.argv) return kOpsDeclined;
@@ -248,6 +307,10 @@ OpsCompareOperand ops_compare_operand(const char *text)
     o.text = empty_braces_as_empty(text);
     if (plain_integer(o.text, &o.whole)) {
         o.cls = 1;
+        return o;
+    }
+    if (noted_real(o.text, &o.value)) {
+        o.cls = 2;
         return o;
     }
     o.cls = (int8_t)classify_number(o.text);

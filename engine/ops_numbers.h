@@ -4,6 +4,7 @@
 // to the next operator as a number instead of writing and reading its text.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct zemloInterp;
@@ -17,6 +18,11 @@ struct OpsMathOperand {
     int64_t whole = 0;
 };
 OpsMathOperand ops_math_operand(const char *text);
+
+// text (len bytes), just written by format_real with 15 places, reads as
+// value (fixed_text_value): the next reading of the same text, from a word
+// or a variable it was stored in, finds the value without reading digits.
+void ops_note_real_text(const char *text, size_t len, double value);
 
 // What an arithmetic operator name does with integers and with reals: a name
 // can do different things in the two ("&&" is bitwise on reals).
@@ -54,6 +60,46 @@ const int kOpsAnswered = 2;   // the result, a text of another form, is set
 // or kOpsDeclined as above.
 int ops_math(const OpsWords &words, OpsMathOp op, const OpsMathOperand &a, const OpsMathOperand &b,
              OpsNumber *out);
+
+// The integer sum, difference or product (wrapping), which cannot fail: true
+// with *out, false for another operator.
+inline bool ops_wrapping_arithmetic(OpsMathKind op, int64_t a, int64_t b, int64_t *out) {
+    const uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
+    switch (op) {
+    case kOpsAdd: *out = (int64_t)(ua + ub); return true;
+    case kOpsSub: *out = (int64_t)(ua - ub); return true;
+    case kOpsMul: *out = (int64_t)(ua * ub); return true;
+    default: return false;
+    }
+}
+
+// The same on reals, but for a product of two operands both at least 2^31 - 1
+// (written another way).
+inline bool ops_real_arithmetic(OpsMathKind op, double a, double b, double *out) {
+    switch (op) {
+    case kOpsAdd: *out = a + b; return true;
+    case kOpsSub: *out = a - b; return true;
+    case kOpsMul:
+        if (a >= 2147483647.0 && b >= 2147483647.0) return false;
+        *out = a * b;
+        return true;
+    default: return false;
+    }
+}
+
+// ops_math for the common cases in line: false when it must be asked.
+inline bool ops_math_at_once(OpsMathOp op, const OpsMathOperand &a, const OpsMathOperand &b, OpsNumber *out) {
+    if (!a.real && !b.real) {
+        if (!ops_wrapping_arithmetic(op.whole, a.whole, b.whole, &out->whole)) return false;
+        out->kind = OpsNumber::kSigned;
+        return true;
+    }
+    if (!ops_real_arithmetic(op.real, a.real ? a.value : (double)a.whole, b.real ? b.value : (double)b.whole,
+                             &out->value))
+        return false;
+    out->kind = OpsNumber::kReal;
+    return true;
+}
 
 // An operand of the relational operators as zemloCommandRelational reads its
 // word ("{}" reads as empty): cls 0 is no number, 1 an integer, 2 a real.

@@ -38,6 +38,8 @@ static bool prefix_is(const char *t, char first, char letter)
 int64_t ops_read_prefixed(const char *text)
 {
     if (!text) return 0;
+    // No prefix starts with another digit.
+    if (text[0] >= '1' && text[0] <= '9') return crt_atoi64(text);
     if (prefix_is(text, '0', 'x') || prefix_is(text, '&', 'h')) return hex_to_int64(text);
     if (prefix_is(text, '0', 'b') || prefix_is(text, '&', 'b')) return bin_to_int64(text);
     if (prefix_is(text, '0', 'o')) return (int64_t)octal_to_int64(text + 2);

@@ -97,7 +97,7 @@ IncrRequest read_incr_words(int argc, char **argv)
     IncrRequest r;
     const char *name = argv[0];
     if (name[0] == ':' && name[1] == ':') name += 2;
-    r.subtract = !strncmp(name, "--", 2) || equal_nocase(name, "decr");
+    r.subtract = !strncmp(name, "--", 2) || ((name[0] == 'd' || name[0] == 'D') && equal_nocase(name, "decr"));
     if (argc > 2) r.step = crt_atoi64(argv[2]);
     for (int i = 2; i < argc; i++) {
         if (!strcmp(argv[i], "-unsigned")) r.is_unsigned = true;

@@ -39,11 +39,16 @@ static uint64_t gather_digits(uint64_t m, const char *from, const char *to) {
 // undefined.
 static uint64_t read_wrapping(const char *s) {
   if (!s) return 0;
-  while (is_space(*s)) s++;
+  unsigned d = (unsigned char)*s - '0';
   bool neg = false;
-  if (*s == '+' || *s == '-') neg = (*s++ == '-');
+  if (d > 9) {
+    // Blanks and a sign first; most texts start with their digits.
+    while (is_space(*s)) s++;
+    if (*s == '+' || *s == '-') neg = (*s++ == '-');
+    d = (unsigned char)*s - '0';
+  }
   uint64_t v = 0;
-  for (; is_digit(*s); s++) v = v * 10 + (unsigned)(*s - '0');
+  for (; d <= 9; d = (unsigned char)*++s - '0') v = v * 10 + d;
   return neg ? 0 - v : v;
 }
 

@@ -8,17 +8,89 @@
 
 #include "incw/crt_numbers.h"
 
-size_t format_i64(char *buf, int64_t v) {
-    auto r = std::to_chars(buf, buf + kIntTextSize - 1, v);
-    *r.ptr = '\0';
-    return static_cast<size_t>(r.ptr - buf);
+namespace {
+
+const char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+unsigned digits32(uint32_t v) {
+    if (v < 100000) {
+        if (v < 100) return v < 10 ? 1 : 2;
+        if (v < 1000) return 3;
+        return v < 10000 ? 4 : 5;
+    }
+    if (v < 10000000) return v < 1000000 ? 6 : 7;
+    if (v < 100000000) return 8;
+    return v < 1000000000 ? 9 : 10;
 }
 
-size_t format_u64(char *buf, uint64_t v) {
-    auto r = std::to_chars(buf, buf + kIntTextSize - 1, v);
-    *r.ptr = '\0';
-    return static_cast<size_t>(r.ptr - buf);
+void write_pair(char *p, uint32_t two) {
+    p[0] = kDigitPairs[2 * two];
+    p[1] = kDigitPairs[2 * two + 1];
 }
+
+// The digits come two at a time from cheap 32-bit divisions.
+size_t write_u32(char *buf, uint32_t w) {
+    const unsigned len = digits32(w);
+    char *p = buf + len;
+    *p = '\0';
+    while (w >= 100) {
+        const uint32_t q = w / 100;
+        p -= 2;
+        write_pair(p, w - q * 100);
+        w = q;
+    }
+    if (w >= 10) write_pair(p - 2, w);
+    else p[-1] = static_cast<char>('0' + w);
+    return len;
+}
+
+// Exactly eight digits of v (below 10^8), leading zeros written.
+void write_eight(char *p, uint32_t v) {
+    const uint32_t a = v / 10000, b = v - a * 10000;
+    write_pair(p, a / 100);
+    write_pair(p + 2, a % 100);
+    write_pair(p + 4, b / 100);
+    write_pair(p + 6, b % 100);
+}
+
+// A wider number is its leading part and groups of eight digits.
+size_t write_u64(char *buf, uint64_t v) {
+    if (!(v >> 32)) return write_u32(buf, static_cast<uint32_t>(v));
+    const uint64_t high = v / 100000000;
+    const size_t n = write_u64(buf, high);
+    write_eight(buf + n, static_cast<uint32_t>(v - high * 100000000));
+    buf[n + 8] = '\0';
+    return n + 8;
+}
+
+// The last `count` digits of v, leading zeros written, ending before end.
+void write_places(char *end, uint64_t v, int count) {
+    for (; count >= 8; count -= 8, end -= 8) {
+        const uint64_t q = v / 100000000;
+        write_eight(end - 8, static_cast<uint32_t>(v - q * 100000000));
+        v = q;
+    }
+    uint32_t w = static_cast<uint32_t>(v % 100000000);
+    for (; count >= 2; count -= 2, end -= 2) {
+        const uint32_t q = w / 100;
+        write_pair(end - 2, w - q * 100);
+        w = q;
+    }
+    if (count) end[-1] = static_cast<char>('0' + w % 10);
+}
+
+}  // namespace
+
+size_t format_i64(char *buf, int64_t v) {
+    if (v >= 0) return write_u64(buf, static_cast<uint64_t>(v));
+    buf[0] = '-';
+    return 1 + write_u64(buf + 1, 0 - static_cast<uint64_t>(v));
+}
+
+size_t format_u64(char *buf, uint64_t v) { return write_u64(buf, v); }
 
 namespace {
 
@@ -89,11 +161,8 @@ int fixed_exact(char *buf, size_t size, double v, int places) {
     n += format_u64(tmp + n, whole64);
     if (places > 0) {
         tmp[n++] = '.';
-        for (int k = places - 1; k >= 0; k--) {
-            tmp[n + static_cast<size_t>(k)] = static_cast<char>('0' + frac % 10);
-            frac /= 10;
-        }
         n += static_cast<size_t>(places);
+        write_places(tmp + n, frac, places);
     }
     if (n + 1 > size) return -1;
     memcpy(buf, tmp, n);

@@ -13,6 +13,8 @@
 #include "engine/kept_forms.h"
 #include "engine/kept_numbers.h"
 #include "engine/ops_numbers.h"
+#include "engine/ops_operand.h"
+#include "incw/numtext.h"
 #include "tests/unit/test_interp.h"
 
 namespace {
@@ -150,4 +152,38 @@ TEST(KeptNumbers, AliasesAreReadRightFromEitherLevel) {
               "5.000000000000000 7.000000000000000 9.000000000000000 7.000000000000000 9.000000000000000 "
               "7.000000000000000 9.000000000000000 7.000000000000000 9.000000000000000 0.500000000000000 "
               "0.500000000000000 0.500000000000000");
+}
+
+// A real text an expression wrote and noted reads as the readers read it
+// without the note: for the arithmetic and relational readings alike, and a
+// text that only looks like a noted one (one digit changed) is read afresh.
+TEST(KeptNumbers, NotedRealTextsReadAsTheirDigits) {
+    std::vector<double> values = {0.0, -0.0, 0.1, -0.1, 1.0 / 3, 2.5, -2.5, 1e-20, -1e-20, 9007199254740993.0,
+                                  123456789.123, 4503599627370496.5, 1e15, -9.999999999999999};
+    uint64_t seed = 12345;
+    for (int i = 0; i < 3000; i++) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        values.push_back(ldexp((double)(seed >> 11), (int)(seed % 70) - 100) * ((seed >> 7) & 1 ? -1 : 1));
+    }
+    for (double v : values) {
+        char text[400];
+        const int n = format_real(text, sizeof text, v, 15);
+        ASSERT_GT(n, 0);
+        OpsMathOperand plain_math = ops_math_operand(text);
+        OpsCompareOperand plain_compare = ops_compare_operand(text);
+        ops_note_real_text(text, (size_t)n, fixed_text_value(v, 15));
+        const OpsMathOperand m = ops_math_operand(text);
+        const OpsCompareOperand c = ops_compare_operand(text);
+        EXPECT_EQ(m.real, plain_math.real) << text;
+        EXPECT_EQ(memcmp(&m.value, &plain_math.value, sizeof m.value), 0) << text;
+        EXPECT_EQ(m.whole, plain_math.whole) << text;
+        EXPECT_EQ(c.cls, plain_compare.cls) << text;
+        EXPECT_EQ(memcmp(&c.value, &plain_compare.value, sizeof c.value), 0) << text;
+        std::string other(text);
+        other[other.size() - 1] = other.back() == '9' ? '0' : (char)(other.back() + 1);
+        double want = 0.0;
+        ASSERT_TRUE(ops_real_value(other.c_str(), &want));
+        const OpsMathOperand o = ops_math_operand(other.c_str());
+        EXPECT_EQ(memcmp(&o.value, &want, sizeof want), 0) << other;
+    }
 }

@@ -66,6 +66,14 @@ TEST(NumberTexts, IntegersAsPrintfWritesThem) {
         EXPECT_EQ(fast_i64(v), printf_i64(v));
         EXPECT_EQ(fast_u64((uint64_t)v), printf_u64((uint64_t)v));
     }
+    // Every change of length, both signs, and the edge of 32 bits.
+    for (uint64_t p = 1; p <= 1000000000000000000ULL; p *= 10) {
+        for (uint64_t u : {p - 1, p, p + 1, (uint64_t)4294967295ULL, (uint64_t)4294967296ULL}) {
+            EXPECT_EQ(fast_i64((int64_t)u), printf_i64((int64_t)u));
+            EXPECT_EQ(fast_i64(-(int64_t)u), printf_i64(-(int64_t)u));
+            EXPECT_EQ(fast_u64(u), printf_u64(u));
+        }
+    }
     std::mt19937_64 gen(20240601);
     for (int i = 0; i < 20000; i++) {
         int64_t v = (int64_t)gen() >> (gen() % 64);
