@@ -32,3 +32,7 @@ void *dynlib_open(const char *file) {
 void *dynlib_symbol(void *lib, const char *name) { return lib && name ? dlsym(lib, name) : nullptr; }
 
 int dynlib_close(void *lib) { return lib && dlclose(lib) == 0 ? 1 : 0; }
+
+void *dynlib_open_system(const char *soname, bool only_if_loaded) {
+    return dlopen(soname, RTLD_NOW | RTLD_LOCAL | (only_if_loaded ? RTLD_NOLOAD : 0));
+}
