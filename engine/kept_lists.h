@@ -14,13 +14,15 @@ struct zemloKeptList;
 
 // One split of a list text: the elements exactly as the splitter's argument
 // array holds them (an empty element is a NULL entry). Either the split's own
-// array, or one borrowed from a kept form, read-only, that stays alive while
-// the split does, whatever happens to the variable meanwhile.
+// array (of its own texts, or of texts in one block), or one borrowed from a
+// kept form, read-only, that stays alive while the split does, whatever
+// happens to the variable meanwhile.
 struct zemloListSplit {
     char **items = nullptr;
     int count = 0;
     int quote_eol = 0;  // the zemloSplitList splitters: a quoted element before a line end
     zemloKeptList *kept = nullptr;  // the kept form borrowed; NULL when items are owned
+    zemloSplitBlock *block = nullptr;  // owned: the texts items point into, when split in one block
 
     zemloListSplit() = default;
     ~zemloListSplit();
@@ -34,6 +36,10 @@ struct zemloListSplit {
 // zemloWordVar, engine/eval.h), or NULL: then the elements kept for it are
 // used, or kept when this text of it is split the second time.
 void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out);
+
+// As zemloSplitKept, but only when the elements kept for source serve (or are
+// kept now): false otherwise, out untouched, and the caller splits it itself.
+bool zemloBorrowKept(zemloVar *source, const char *text, int how, zemloListSplit &out);
 
 // The element count alone, as the splitter's counting mode gives it, and its
 // quote_eol when asked. Not for ZEMLO_SPLIT_LIST, whose counting mode counts
