@@ -204,19 +204,17 @@ zemloListSplit::~zemloListSplit() {
     }
 }
 
-bool zemloBorrowKept(zemloVar *source, const char *text, int how, zemloListSplit &out) {
+void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out) {
     zemloKeptList *l = find_or_keep(source, text, how);
-    if (!l) return false;
+    if (!l) {
+        split_in_block(text, how, out);
+        return;
+    }
     l->refs++;
     out.kept = l;
     out.items = l->items;
     out.count = l->count;
     out.quote_eol = l->quote_eol;
-    return true;
-}
-
-void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out) {
-    if (!zemloBorrowKept(source, text, how, out)) split_in_block(text, how, out);
 }
 
 int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol) {

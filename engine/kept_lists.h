@@ -37,10 +37,6 @@ struct zemloListSplit {
 // used, or kept when this text of it is split the second time.
 void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out);
 
-// As zemloSplitKept, but only when the elements kept for source serve (or are
-// kept now): false otherwise, out untouched, and the caller splits it itself.
-bool zemloBorrowKept(zemloVar *source, const char *text, int how, zemloListSplit &out);
-
 // The element count alone, as the splitter's counting mode gives it, and its
 // quote_eol when asked. Not for ZEMLO_SPLIT_LIST, whose counting mode counts
 // the empty elements its split drops.
