@@ -15,6 +15,10 @@ void *dynlib_symbol(void *lib, const char *name);
 // Releases a library opened by dynlib_open; 1 when done.
 int dynlib_close(void *lib);
 
+// How many libraries dynlib_open and dynlib_open_system have loaded so far:
+// what the process holds changes only when this does.
+unsigned dynlib_load_count();
+
 // Opens a system library by its versioned name along the system loader's
 // path only; with only_if_loaded it is found only when the process has it
 // already (loaded here or as a plug-in's dependency), and never loaded.
@@ -47,12 +51,17 @@ public:
 private:
     const Calls *get(bool only_if_loaded) {
         if (ready_.load(std::memory_order_acquire)) return &calls_;
+        // Looking for it again is only worth it once something more was loaded
+        // (a plug-in linked with it): a message pump asks at every turn.
+        const unsigned loads = dynlib_load_count();
+        if (only_if_loaded && absent_at_.load(std::memory_order_relaxed) == loads) return nullptr;
         std::lock_guard<std::mutex> hold(lock_);
         if (ready_.load(std::memory_order_relaxed)) return &calls_;
         if (failed_) return nullptr;
         void *lib = dynlib_open_system(soname_, only_if_loaded);
         if (!lib) {
-            if (!only_if_loaded) failed_ = true;
+            if (only_if_loaded) absent_at_.store(loads, std::memory_order_relaxed);
+            else failed_ = true;
             return nullptr;
         }
         if (!fill_(lib, &calls_)) {
@@ -68,6 +77,7 @@ private:
     Fill fill_;
     std::mutex lock_;
     std::atomic<bool> ready_{false};
+    std::atomic<unsigned> absent_at_{~0u};  // the load count when it was last found absent
     bool failed_ = false;
     Calls calls_{};
 };
