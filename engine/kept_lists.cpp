@@ -98,17 +98,18 @@ int split_own(const char *text, int how, char ***items, int *quote_eol, short co
     }
 }
 
-// Verifying builds: a kept list holds what the splitter's own array holds.
-void verify_made(const char *text, int how, const zemloKeptList *l) {
+// Verifying builds: a split made in one block (kept or not) holds what the
+// splitter's own array holds.
+void verify_made(const char *text, int how, char *const *made, int count, int made_quote_eol) {
     char **items = nullptr;
     int quote_eol = 0;
     const int n = split_own(text, how, &items, &quote_eol, 0);
-    bool same = n == l->count && quote_eol == l->quote_eol;
+    bool same = n == count && quote_eol == made_quote_eol;
     for (int i = 0; same && i < n; i++)
-        same = (!items[i] && !l->items[i]) || (items[i] && l->items[i] && strcmp(items[i], l->items[i]) == 0);
+        same = (!items[i] && !made[i]) || (items[i] && made[i] && strcmp(items[i], made[i]) == 0);
     argv_free(&items, n);
     if (same) return;
-    fprintf(stderr, "kept list of splitter %d differs from the splitter's own split\n", how);
+    fprintf(stderr, "split in one block by splitter %d differs from the splitter's own split\n", how);
     fflush(stderr);
     abort();
 }
@@ -143,7 +144,7 @@ zemloKeptList *make_list(const char *text, int how) {
     point_into(*block, l->items, n);
     l->block = block.release();
     g_bytes += bytes;
-    if (zemlo_kept_verifying) verify_made(text, how, l);
+    if (zemlo_kept_verifying) verify_made(text, how, l->items, l->count, l->quote_eol);
     return l;
 }
 
@@ -182,13 +183,14 @@ zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
 void split_in_block(const char *text, int how, zemloListSplit &out) {
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
     const int n = zemloSplitInto(text, how, &out.quote_eol, *block);
-    if (n <= 0) return;
-    char **items = static_cast<char **>(malloc(static_cast<size_t>(n) * sizeof(char *)));
-    if (!items) return;  // out of memory: as the splitters, no elements
-    point_into(*block, items, n);
-    out.items = items;
-    out.count = n;
-    out.block = block.release();
+    char **items = n > 0 ? static_cast<char **>(malloc(static_cast<size_t>(n) * sizeof(char *))) : nullptr;
+    if (items) {  // else none, or out of memory: as the splitters, no elements
+        point_into(*block, items, n);
+        out.items = items;
+        out.count = n;
+        out.block = block.release();
+    }
+    if (zemlo_kept_verifying && (items || n <= 0)) verify_made(text, how, out.items, out.count, out.quote_eol);
 }
 
 }  // namespace
