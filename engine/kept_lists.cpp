@@ -8,18 +8,22 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/kept_forms.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"
 
 static_assert(ZEMLO_KEPT_SPLIT_LAST - ZEMLO_KEPT_SPLIT + 1 == ZEMLO_SPLITTERS, "one kept form per splitter");
 
-// One block: this header, the argument array, then the elements' texts.
+// One block: this header and the argument array, into the split's block of texts.
 struct zemloKeptList {
     int refs;    // the form holding it, while one does, and each split borrowing it
     int count;
     int quote_eol;
-    char **items;  // into this block
+    char **items;  // after this header, pointing into block
+    zemloSplitBlock *block;
     size_t bytes;
     zemloVar *owner;  // while a form holds it: the variable and that form
     zemloKept *form;
@@ -48,10 +52,15 @@ void link_newest(zemloKeptList *l) {
     g_newest = l;
 }
 
+void free_list(zemloKeptList *l) {
+    g_bytes -= l->bytes;
+    delete l->block;
+    free(l);
+}
+
 void unref(zemloKeptList *l) {
     if (--l->refs > 0) return;
-    g_bytes -= l->bytes;
-    free(l);
+    free_list(l);
 }
 
 // Frees held lists, the least recently used first, until bytes more fit.
@@ -89,31 +98,42 @@ int split_own(const char *text, int how, char ***items, int *quote_eol, short co
     }
 }
 
-// Verifying builds: a kept list holds what the splitter's own array holds.
-void verify_made(const char *text, int how, const zemloKeptList *l) {
+// Verifying builds: a split made in one block (kept or not) holds what the
+// splitter's own array holds.
+void verify_made(const char *text, int how, char *const *made, int count, int made_quote_eol) {
     char **items = nullptr;
     int quote_eol = 0;
     const int n = split_own(text, how, &items, &quote_eol, 0);
-    bool same = n == l->count && quote_eol == l->quote_eol;
+    bool same = n == count && quote_eol == made_quote_eol;
     for (int i = 0; same && i < n; i++)
-        same = (!items[i] && !l->items[i]) || (items[i] && l->items[i] && strcmp(items[i], l->items[i]) == 0);
+        same = (!items[i] && !made[i]) || (items[i] && made[i] && strcmp(items[i], made[i]) == 0);
     argv_free(&items, n);
     if (same) return;
-    fprintf(stderr, "kept list of splitter %d differs from the splitter's own split\n", how);
+    fprintf(stderr, "split in one block by splitter %d differs from the splitter's own split\n", how);
     fflush(stderr);
     abort();
 }
 
+// Points items (n entries) at the elements of block, and drops its offsets.
+void point_into(zemloSplitBlock &block, char **items, int n) {
+    for (int i = 0; i < n; i++) {
+        const size_t at = block.at[static_cast<size_t>(i)];
+        items[i] = at == kSplitEmpty ? nullptr : &block.text[at];
+    }
+    std::vector<size_t>().swap(block.at);
+}
+
 zemloKeptList *make_list(const char *text, int how) {
-    zemloSplitBlock block;
+    // The texts stay in the split's block: they are not copied once more.
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
     int quote_eol = 0;
-    const int n = zemloSplitInto(text, how, &quote_eol, block);
-    const size_t array = static_cast<size_t>(n) * sizeof(char *);
-    const size_t bytes = sizeof(zemloKeptList) + array + block.text.size();
+    const int n = zemloSplitInto(text, how, &quote_eol, *block);
+    const size_t head = sizeof(zemloKeptList) + static_cast<size_t>(n) * sizeof(char *);
+    const size_t bytes = head + block->text.capacity();
     if (bytes > kBudget) return nullptr;
     make_room(bytes);
     if (g_bytes + bytes > kBudget) return nullptr;  // borrowed lists hold the rest
-    char *mem = static_cast<char *>(malloc(bytes));
+    char *mem = static_cast<char *>(malloc(head));
     if (!mem) return nullptr;
     zemloKeptList *l = reinterpret_cast<zemloKeptList *>(mem);
     memset(l, 0, sizeof *l);
@@ -121,14 +141,10 @@ zemloKeptList *make_list(const char *text, int how) {
     l->quote_eol = quote_eol;
     l->bytes = bytes;
     l->items = reinterpret_cast<char **>(mem + sizeof(zemloKeptList));
-    char *texts = mem + sizeof(zemloKeptList) + array;
-    if (!block.text.empty()) memcpy(texts, block.text.data(), block.text.size());
-    for (int i = 0; i < n; i++) {
-        const size_t at = block.at[static_cast<size_t>(i)];
-        l->items[i] = at == kSplitEmpty ? nullptr : texts + at;
-    }
+    point_into(*block, l->items, n);
+    l->block = block.release();
     g_bytes += bytes;
-    if (zemlo_kept_verifying) verify_made(text, how, l);
+    if (zemlo_kept_verifying) verify_made(text, how, l->items, l->count, l->quote_eol);
     return l;
 }
 
@@ -138,8 +154,7 @@ zemloKeptList *keep(zemloVar *v, const char *text, int how) {
     if (!l) return nullptr;
     zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_SPLIT + how);
     if (!k) {
-        g_bytes -= l->bytes;
-        free(l);
+        free_list(l);
         return nullptr;
     }
     k->u.list = l;
@@ -163,19 +178,38 @@ zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
     return seen_before(v, how) ? keep(v, text, how) : nullptr;
 }
 
+// The split of text by how, its texts in one block and not one allocation
+// each: a long list is held about once more, not three times.
+void split_in_block(const char *text, int how, zemloListSplit &out) {
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    const int n = zemloSplitInto(text, how, &out.quote_eol, *block);
+    char **items = n > 0 ? static_cast<char **>(malloc(static_cast<size_t>(n) * sizeof(char *))) : nullptr;
+    if (items) {  // else none, or out of memory: as the splitters, no elements
+        point_into(*block, items, n);
+        out.items = items;
+        out.count = n;
+        out.block = block.release();
+    }
+    if (zemlo_kept_verifying && (items || n <= 0)) verify_made(text, how, out.items, out.count, out.quote_eol);
+}
+
 }  // namespace
 
 zemloListSplit::~zemloListSplit() {
-    if (kept)
+    if (kept) {
         unref(kept);
-    else
+    } else if (block) {
+        free(items);
+        delete block;
+    } else {
         argv_free(&items, count);
+    }
 }
 
 void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out) {
     zemloKeptList *l = find_or_keep(source, text, how);
     if (!l) {
-        out.count = split_own(text, how, &out.items, &out.quote_eol, 0);
+        split_in_block(text, how, out);
         return;
     }
     l->refs++;

@@ -14,13 +14,15 @@ struct zemloKeptList;
 
 // One split of a list text: the elements exactly as the splitter's argument
 // array holds them (an empty element is a NULL entry). Either the split's own
-// array, or one borrowed from a kept form, read-only, that stays alive while
-// the split does, whatever happens to the variable meanwhile.
+// array (of its own texts, or of texts in one block), or one borrowed from a
+// kept form, read-only, that stays alive while the split does, whatever
+// happens to the variable meanwhile.
 struct zemloListSplit {
     char **items = nullptr;
     int count = 0;
     int quote_eol = 0;  // the zemloSplitList splitters: a quoted element before a line end
     zemloKeptList *kept = nullptr;  // the kept form borrowed; NULL when items are owned
+    zemloSplitBlock *block = nullptr;  // owned: the texts items point into, when split in one block
 
     zemloListSplit() = default;
     ~zemloListSplit();

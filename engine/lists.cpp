@@ -353,6 +353,9 @@ int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &o
     out.at.clear();
     if (quote_eol) *quote_eol = 0;
     if (!text || !*text) return 0;
+    // The elements' texts and their NULs seldom outgrow the text: one block
+    // of that size is never copied while it grows.
+    out.text.reserve(strlen(text) + 1);
     Sink sink(out);
     switch (how) {
     case ZEMLO_SPLIT_WORDS:

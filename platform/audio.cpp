@@ -1,7 +1,5 @@
 #include "platform/audio.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <math.h>
@@ -9,7 +7,9 @@
 
 #include <vector>
 
+#include "platform/dynlib.h"
 #include "platform/fs.h"
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -84,11 +84,11 @@ void silence_alsa() {
     static bool done = false;
     if (done) return;
     done = true;
-    void *lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    void *lib = dynlib_open_system("libasound.so.2", false);
     if (!lib) return;
     typedef void (*handler_t)(const char *, int, const char *, int, const char *, ...);
-    typedef int (*set_handler_t)(handler_t);
-    auto set = reinterpret_cast<set_handler_t>(dlsym(lib, "snd_lib_error_set_handler"));
+    int (*set)(handler_t) = nullptr;
+    dynlib_find(lib, "snd_lib_error_set_handler", &set);
     if (set) set(drop_alsa_message);
     // The library stays loaded, so that the handler stays in place.
 }
@@ -96,11 +96,15 @@ void silence_alsa() {
 bool Player::open() {
     if (dev) return true;
     if (failed) return false;
-    silence_alsa();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!sdl_load()) {
         failed = true;
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        return false;
+    }
+    silence_alsa();
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failed = true;
+        if (sdl().WasInit(SDL_INIT_EVERYTHING) == 0) sdl().Quit();
         return false;
     }
     SDL_AudioSpec want{};
@@ -110,25 +114,25 @@ bool Player::open() {
     want.samples = 1024;
     want.callback = fill_output;
     want.userdata = this;
-    dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+    dev = sdl().OpenAudioDevice(nullptr, 0, &want, &have,
                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!dev) {
         failed = true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
+        if (sdl().WasInit(SDL_INIT_EVERYTHING) == 0) sdl().Quit();
         return false;
     }
-    SDL_PauseAudioDevice(dev, 0);
+    sdl().PauseAudioDevice(dev, 0);
     t_close_with_thread.armed = true;
     return true;
 }
 
 void Player::close() {
     if (!dev) return;
-    SDL_CloseAudioDevice(dev);
+    sdl().CloseAudioDevice(dev);
     dev = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl().WasInit(SDL_INIT_EVERYTHING) == 0) sdl().Quit();
 }
 
 // Stops the current sound; with the device lock held by the caller or not open.
@@ -144,24 +148,24 @@ bool decode_wav(SDL_RWops *rw, const SDL_AudioSpec *target, std::vector<Sint16> 
     SDL_AudioSpec spec{};
     Uint8 *buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-        SDL_ClearError();
+    if (!sdl().LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        sdl().ClearError();
         return false;
     }
     bool ok = len > 0 && spec.channels > 0 && spec.freq > 0;
     if (ok && target) {
         SDL_AudioStream *st =
-            SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, target->channels, target->freq);
-        ok = st && SDL_AudioStreamPut(st, buf, int(len)) == 0 && SDL_AudioStreamFlush(st) == 0;
+            sdl().NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, target->channels, target->freq);
+        ok = st && sdl().AudioStreamPut(st, buf, int(len)) == 0 && sdl().AudioStreamFlush(st) == 0;
         if (ok) {
-            out->resize(size_t(SDL_AudioStreamAvailable(st)) / sizeof(Sint16));
-            int got = SDL_AudioStreamGet(st, out->data(), int(out->size() * sizeof(Sint16)));
+            out->resize(size_t(sdl().AudioStreamAvailable(st)) / sizeof(Sint16));
+            int got = sdl().AudioStreamGet(st, out->data(), int(out->size() * sizeof(Sint16)));
             ok = got > 0;
             if (ok) out->resize(size_t(got) / sizeof(Sint16));
         }
-        if (st) SDL_FreeAudioStream(st);
+        if (st) sdl().FreeAudioStream(st);
     }
-    SDL_FreeWAV(buf);
+    sdl().FreeWAV(buf);
     return ok;
 }
 
@@ -173,13 +177,20 @@ SoundStart start(SDL_RWops *rw, bool loop) {
     if (!p->open()) return decode_wav(rw, nullptr, nullptr) ? SoundStart::silent : SoundStart::invalid;
     std::vector<Sint16> pcm;
     if (!decode_wav(rw, &p->have, &pcm)) return SoundStart::invalid;
-    SDL_LockAudioDevice(p->dev);
+    sdl().LockAudioDevice(p->dev);
     p->pcm.swap(pcm);
     p->pos = 0;
     p->loop = loop;
     p->playing = true;
-    SDL_UnlockAudioDevice(p->dev);
+    sdl().UnlockAudioDevice(p->dev);
     return SoundStart::playing;
+}
+
+// Without the sound library nothing can be decoded nor played: a sound is
+// taken as one that there is no device for.
+SoundStart without_library() {
+    audio_stop();
+    return SoundStart::silent;
 }
 
 }  // namespace
@@ -191,7 +202,8 @@ SoundStart audio_play_wav_file(const char *path, bool loop) {
         audio_stop();
         return SoundStart::invalid;
     }
-    return start(SDL_RWFromFile(name.c_str(), "rb"), loop);
+    if (!sdl_load()) return without_library();
+    return start(sdl().RWFromFile(name.c_str(), "rb"), loop);
 }
 
 SoundStart audio_play_wav_image(const void *data, size_t size, bool loop) {
@@ -199,7 +211,8 @@ SoundStart audio_play_wav_image(const void *data, size_t size, bool loop) {
         audio_stop();
         return SoundStart::invalid;
     }
-    return start(SDL_RWFromConstMem(data, int(size)), loop);
+    if (!sdl_load()) return without_library();
+    return start(sdl().RWFromConstMem(data, int(size)), loop);
 }
 
 void audio_stop() {
@@ -208,17 +221,17 @@ void audio_stop() {
         stop_locked(p);
         return;
     }
-    SDL_LockAudioDevice(p->dev);
+    sdl().LockAudioDevice(p->dev);
     stop_locked(p);
-    SDL_UnlockAudioDevice(p->dev);
+    sdl().UnlockAudioDevice(p->dev);
 }
 
 bool audio_playing() {
     Player *p = &g_player;
     if (!p->dev) return false;
-    SDL_LockAudioDevice(p->dev);
+    sdl().LockAudioDevice(p->dev);
     bool playing = p->playing;
-    SDL_UnlockAudioDevice(p->dev);
+    sdl().UnlockAudioDevice(p->dev);
     return playing;
 }
 
@@ -227,11 +240,11 @@ bool audio_tone(int hz, int ms) {
     if (ms <= 0) return true;
     Player *p = &g_player;
     if (p->open()) {
-        SDL_LockAudioDevice(p->dev);
+        sdl().LockAudioDevice(p->dev);
         p->tone_samples = int64_t(p->have.freq) * ms / 1000;
         p->tone_step = 2 * kPi * hz / p->have.freq;
         p->tone_phase = 0;
-        SDL_UnlockAudioDevice(p->dev);
+        sdl().UnlockAudioDevice(p->dev);
     }
     os_sleep_ms(ms);
     return true;

@@ -1,6 +1,5 @@
 // The message box drawn by the program itself, where the window system's own
 // box cannot be shown (no desktop helper, no core fonts).
-#include <SDL.h>
 
 #include <algorithm>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "platform/dialog_window.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
+#include "platform/sdl_library.h"
 
 using dialogwin::Box;
 
@@ -53,12 +53,12 @@ int chosen_by_key(const SDL_Keysym &k, const BoxButton *buttons, int count, int 
 
 void draw(SDL_Window *w, const dialogwin::Font &f, const BoxLayout &l, const std::string &text,
           const BoxButton *buttons, int count, int focus) {
-    SDL_Surface *s = SDL_GetWindowSurface(w);
+    SDL_Surface *s = sdl().GetWindowSurface(w);
     if (!s) return;
     dialogwin::fill(s, {0, 0, s->w, s->h}, 0xF0F0F0);
     dialogwin::draw_lines(s, f, text, l.text);
     for (int i = 0; i < count; i++) dialogwin::draw_button(s, f, l.buttons[size_t(i)], buttons[i].label, i == focus);
-    SDL_UpdateWindowSurface(w);
+    sdl().UpdateWindowSurface(w);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ bool display_box_window(const char *caption, const char *text, const BoxButton *
             }
         }
     }
-    SDL_DestroyWindow(w);
+    sdl().DestroyWindow(w);
     *chosen = pick >= 0 ? buttons[pick].id : escape_id;
     return true;
 }

@@ -1,8 +1,7 @@
 #include "platform/clipboard.h"
 
-#include <SDL.h>
-
 #include "platform/display.h"
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ LocalClipboard g_local;
 
 int os_clipboard_format_count() {
     DisplaySession s;
-    if (s.ok()) return SDL_HasClipboardText() ? 1 : 0;
+    if (s.ok()) return sdl().HasClipboardText() ? 1 : 0;
     return (g_local.has_text ? 1 : 0) + (g_local.has_picture ? 1 : 0);
 }
 
@@ -29,11 +28,11 @@ bool os_clipboard_text(std::string *text) {
         if (g_local.has_text) *text = g_local.text;
         return g_local.has_text;
     }
-    if (!SDL_HasClipboardText()) return false;
-    char *got = SDL_GetClipboardText();
+    if (!sdl().HasClipboardText()) return false;
+    char *got = sdl().GetClipboardText();
     if (!got) return false;
     *text = got;
-    SDL_free(got);
+    sdl().free(got);
     return true;
 }
 
@@ -45,7 +44,7 @@ bool os_clipboard_set_text(const std::string &text) {
         g_local.text = text;
         return true;
     }
-    if (SDL_SetClipboardText(text.c_str()) != 0) return false;
+    if (sdl().SetClipboardText(text.c_str()) != 0) return false;
     // The text is served by this process from now on.
     DisplaySession::keep_until_exit();
     return true;
@@ -57,7 +56,7 @@ bool os_clipboard_empty() {
         g_local = LocalClipboard();
         return true;
     }
-    return SDL_SetClipboardText("") == 0;
+    return sdl().SetClipboardText("") == 0;
 }
 
 bool os_clipboard_put_screen_picture() {

@@ -1,10 +1,10 @@
 #include "platform/dialog_window.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <sys/stat.h>
 
 #include <stdlib.h>
+
+#include "platform/sdl_library.h"
 
 namespace dialogwin {
 
@@ -27,46 +27,46 @@ std::string find_dialog_font() {
     return own && *own ? own : "";
 }
 
-Uint32 mapped(SDL_Surface *s, uint32_t rgb) { return SDL_MapRGB(s->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)); }
+Uint32 mapped(SDL_Surface *s, uint32_t rgb) { return sdl().MapRGB(s->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)); }
 
 }  // namespace
 
 Font::Font() {
     const std::string path = find_dialog_font();
-    if (path.empty() || TTF_Init() != 0) return;
-    font = TTF_OpenFont(path.c_str(), kFontPixels);
-    if (!font) TTF_Quit();
+    if (path.empty() || !ttf_load() || ttf().Init() != 0) return;
+    font = ttf().OpenFont(path.c_str(), kFontPixels);
+    if (!font) ttf().Quit();
 }
 
 Font::~Font() {
     if (!font) return;
-    TTF_CloseFont(font);
-    TTF_Quit();
+    ttf().CloseFont(font);
+    ttf().Quit();
 }
 
-int Font::height() const { return TTF_FontHeight(font); }
-int Font::line_skip() const { return TTF_FontLineSkip(font); }
+int Font::height() const { return ttf().FontHeight(font); }
+int Font::line_skip() const { return ttf().FontLineSkip(font); }
 
 int Font::width(const std::string &text) const {
     int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    if (text.empty() || ttf().SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
 void fill(SDL_Surface *s, const Box &b, uint32_t rgb) {
     SDL_Rect r{b.x, b.y, b.w, b.h};
-    SDL_FillRect(s, &r, mapped(s, rgb));
+    sdl().FillRect(s, &r, mapped(s, rgb));
 }
 
 void draw_text(SDL_Surface *s, const Font &f, const std::string &text, int x, int y, const Box &clip, uint32_t rgb) {
     if (text.empty()) return;
-    SDL_Surface *img = TTF_RenderUTF8_Blended(f.font, text.c_str(), SDL_Color{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255});
+    SDL_Surface *img = ttf().RenderUTF8_Blended(f.font, text.c_str(), SDL_Color{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255});
     if (!img) return;
     SDL_Rect to{x, y, img->w, img->h}, cut{clip.x, clip.y, clip.w, clip.h};
-    SDL_SetClipRect(s, &cut);
-    SDL_BlitSurface(img, nullptr, s, &to);
-    SDL_SetClipRect(s, nullptr);
-    SDL_FreeSurface(img);
+    sdl().SetClipRect(s, &cut);
+    sdl().UpperBlit(img, nullptr, s, &to);
+    sdl().SetClipRect(s, nullptr);
+    sdl().FreeSurface(img);
 }
 
 void draw_lines(SDL_Surface *s, const Font &f, const std::string &text, const Box &clip) {
@@ -87,26 +87,26 @@ void draw_button(SDL_Surface *s, const Font &f, const Box &b, const std::string 
 }
 
 SDL_Window *open_window(const std::string &title, int x, int y, int w, int h) {
-    SDL_Window *win = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
+    SDL_Window *win = sdl().CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!win) return nullptr;
-    SDL_RaiseWindow(win);
-    SDL_SetWindowInputFocus(win);
+    sdl().RaiseWindow(win);
+    sdl().SetWindowInputFocus(win);
     return win;
 }
 
 ModalEvents::ModalEvents(SDL_Window *w)
-    : id_(SDL_GetWindowID(w)), text_input_was_on_(SDL_IsTextInputActive()), others_(new std::vector<SDL_Event>) {
-    SDL_StartTextInput();
+    : id_(sdl().GetWindowID(w)), text_input_was_on_(sdl().IsTextInputActive()), others_(new std::vector<SDL_Event>) {
+    sdl().StartTextInput();
 }
 
 ModalEvents::~ModalEvents() {
-    if (!text_input_was_on_) SDL_StopTextInput();
-    for (SDL_Event &ev : *others_) SDL_PushEvent(&ev);
+    if (!text_input_was_on_) sdl().StopTextInput();
+    for (SDL_Event &ev : *others_) sdl().PushEvent(&ev);
     delete others_;
 }
 
 bool ModalEvents::next(SDL_Event *ev) {
-    if (!SDL_WaitEventTimeout(ev, 100)) return false;
+    if (!sdl().WaitEventTimeout(ev, 100)) return false;
     auto mine = [&](Uint32 window) { return window == id_ || window == 0; };
     switch (ev->type) {
     case SDL_QUIT: others_->push_back(*ev); return true;

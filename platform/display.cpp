@@ -1,12 +1,11 @@
 #include "platform/display.h"
 
-#include <SDL.h>
-
 #include <stdlib.h>
 #include <string.h>
 
 #include <initializer_list>
 
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ bool window_system_named() {
 
 void quit_sdl_when_unused() {
     // The last user of SDL also releases what SDL keeps for the whole process.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (sdl().WasInit(SDL_INIT_EVERYTHING) == 0) sdl().Quit();
 }
 
 // The session that keep_until_exit leaves open. SDL keeps per-thread state
@@ -65,16 +64,16 @@ bool display_headless_size(int *width, int *height) {
 
 DisplaySession::DisplaySession() {
     int w, h;
-    if (display_headless_size(&w, &h) || !window_system_named()) return;
+    if (display_headless_size(&w, &h) || !window_system_named() || !sdl_load()) return;
     // The host handles Ctrl+C itself; SDL must not turn it into a quit event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_ClearError();
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        sdl().ClearError();
         quit_sdl_when_unused();
         return;
     }
-    if (!driver_shows_windows(SDL_GetCurrentVideoDriver())) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!driver_shows_windows(sdl().GetCurrentVideoDriver())) {
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         quit_sdl_when_unused();
         return;
     }
@@ -83,7 +82,7 @@ DisplaySession::DisplaySession() {
 
 DisplaySession::~DisplaySession() {
     if (!ok_) return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     quit_sdl_when_unused();
 }
 
@@ -105,11 +104,11 @@ bool display_screen_size(int *width, int *height) {
     DisplaySession s;
     if (!s.ok()) return false;
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    if (sdl().GetDesktopDisplayMode(0, &mode) != 0) return false;
     *width = mode.w, *height = mode.h;
     return true;
 }
 
 void display_pump_events() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
+    if (sdl_loaded() && sdl().WasInit(SDL_INIT_VIDEO)) sdl().PumpEvents();
 }

@@ -10,7 +10,14 @@
 
 namespace {
 
-void *open_exact(const std::string &path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+std::atomic<unsigned> g_loads{0};
+
+void *counted(void *lib) {
+    if (lib) g_loads.fetch_add(1, std::memory_order_relaxed);
+    return lib;
+}
+
+void *open_exact(const std::string &path) { return counted(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)); }
 
 }  // namespace
 
@@ -32,3 +39,10 @@ void *dynlib_open(const char *file) {
 void *dynlib_symbol(void *lib, const char *name) { return lib && name ? dlsym(lib, name) : nullptr; }
 
 int dynlib_close(void *lib) { return lib && dlclose(lib) == 0 ? 1 : 0; }
+
+unsigned dynlib_load_count() { return g_loads.load(std::memory_order_relaxed); }
+
+void *dynlib_open_system(const char *soname, bool only_if_loaded) {
+    if (only_if_loaded) return dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    return counted(dlopen(soname, RTLD_NOW | RTLD_LOCAL));
+}

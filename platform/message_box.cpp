@@ -1,10 +1,9 @@
 #include "platform/message_box.h"
 
-#include <SDL.h>
-
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/sdl_library.h"
 
 bool display_message_box(const char *caption, const char *text, BoxIcon icon, const BoxButton *buttons,
                          int count, int default_index, int escape_id, int *chosen) {
@@ -33,8 +32,8 @@ bool display_message_box(const char *caption, const char *text, BoxIcon icon, co
     box.numbuttons = count;
     box.buttons = row.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        SDL_ClearError();
+    if (sdl().ShowMessageBox(&box, &pressed) != 0) {
+        sdl().ClearError();
         return display_box_window(caption, text, buttons, count, default_index, escape_id, chosen);
     }
     // Closing the box chooses no button.

@@ -1,11 +1,10 @@
 #include "platform/text_dialog.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "platform/dialog_window.h"
 #include "platform/display.h"
+#include "platform/sdl_library.h"
 
 using dialogwin::Box;
 
@@ -44,7 +43,7 @@ public:
     }
     ~InputWindow() {
         dialogwin::wipe(text_);
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_) sdl().DestroyWindow(window_);
     }
     bool open();
     DialogEnd run();
@@ -108,14 +107,14 @@ void InputWindow::draw_edit(SDL_Surface *s) {
 }
 
 void InputWindow::draw() {
-    SDL_Surface *s = SDL_GetWindowSurface(window_);
+    SDL_Surface *s = sdl().GetWindowSurface(window_);
     if (!s) return;
     dialogwin::fill(s, {0, 0, s->w, s->h}, spec_.background);
     dialogwin::draw_lines(s, font_, spec_.prompt, prompt_);
     draw_edit(s);
     dialogwin::draw_button(s, font_, ok_, "Ok", focus_ == DialogFocus::ok);
     dialogwin::draw_button(s, font_, cancel_, "Cancel", focus_ == DialogFocus::cancel);
-    SDL_UpdateWindowSurface(window_);
+    sdl().UpdateWindowSurface(window_);
 }
 
 void InputWindow::edit_key(SDL_Keycode key) {

@@ -5,7 +5,26 @@
 #include <errno.h>
 #include <stdlib.h>
 
+#include "platform/dynlib.h"
+
 namespace {
+
+// Xlib is loaded on the first look-up: only a screensaver host asks.
+struct XlibCalls {
+    decltype(&::XOpenDisplay) OpenDisplay;
+    decltype(&::XCloseDisplay) CloseDisplay;
+    decltype(&::XSync) Sync;
+    decltype(&::XSetErrorHandler) SetErrorHandler;
+    decltype(&::XGetWindowAttributes) GetWindowAttributes;
+};
+
+bool fill_xlib(void *lib, XlibCalls *c) {
+    return dynlib_find(lib, "XOpenDisplay", &c->OpenDisplay) && dynlib_find(lib, "XCloseDisplay", &c->CloseDisplay) &&
+           dynlib_find(lib, "XSync", &c->Sync) && dynlib_find(lib, "XSetErrorHandler", &c->SetErrorHandler) &&
+           dynlib_find(lib, "XGetWindowAttributes", &c->GetWindowAttributes);
+}
+
+SystemLibrary<XlibCalls> g_xlib("libX11.so.6", fill_xlib);
 
 bool g_failed = false;
 int note_failure(Display *, XErrorEvent *) {
@@ -35,19 +54,20 @@ bool x11_parse_window_id(const char *text, uintptr_t *id) {
 }
 
 X11WindowFound x11_find_window(uintptr_t *id, int *width, int *height) {
-    Display *dpy = XOpenDisplay(nullptr);
+    const XlibCalls *x = g_xlib.load();
+    Display *dpy = x ? x->OpenDisplay(nullptr) : nullptr;
     if (!dpy) return X11_NO_DISPLAY;
     if (*id == 0) *id = uintptr_t(DefaultRootWindow(dpy));
     // The default handler would end the process on an id of no window.
-    XSync(dpy, False);
-    int (*previous)(Display *, XErrorEvent *) = XSetErrorHandler(note_failure);
+    x->Sync(dpy, False);
+    int (*previous)(Display *, XErrorEvent *) = x->SetErrorHandler(note_failure);
     g_failed = false;
     XWindowAttributes attr;
-    Status ok = XGetWindowAttributes(dpy, Window(*id), &attr);
-    XSync(dpy, False);
-    XSetErrorHandler(previous);
+    Status ok = x->GetWindowAttributes(dpy, Window(*id), &attr);
+    x->Sync(dpy, False);
+    x->SetErrorHandler(previous);
     bool found = ok != 0 && !g_failed;
     if (found) *width = attr.width, *height = attr.height;
-    XCloseDisplay(dpy);
+    x->CloseDisplay(dpy);
     return found ? X11_WINDOW_FOUND : X11_WINDOW_MISSING;
 }
