@@ -30,16 +30,25 @@ struct Sink {
 
     Sink(char ***l, bool only) : list(l), count_only(only) {}
     explicit Sink(zemloSplitBlock &b) : list(nullptr), count_only(false), block(&b) {}
-    ~Sink() {
-        if (block || count_only || items.empty()) return;
+    // Hands the elements over and gives their count; when the array cannot be
+    // made the elements are freed and the count is 0, so no caller sees a count
+    // without its array.
+    int finish() {
+        if (block || count_only || items.empty()) return count;
         char **arr = static_cast<char **>(malloc(items.size() * sizeof(char *)));
         if (!arr) {
+            heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
             for (char *item : items) free(item);
-            count = 0;
-            return;
+            items.clear();
+            return count = 0;
         }
         memcpy(arr, items.data(), items.size() * sizeof(char *));
+        items.clear();
         *list = arr;
+        return count;
+    }
+    ~Sink() {
+        for (char *item : items) free(item);
     }
     Sink(const Sink &) = delete;
     Sink &operator=(const Sink &) = delete;
@@ -58,7 +67,10 @@ struct Sink {
         char *item = nullptr;
         if (!e.empty()) {
             item = static_cast<char *>(malloc(e.size() + 1));
-            if (!item) return;  // out of memory: the element is lost
+            if (!item) {  // out of memory: the running command reports it
+                heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+                return;
+            }
             memcpy(item, e.data(), e.size() + 1);
         }
         items.push_back(item);
@@ -331,7 +343,8 @@ int split_lines(const char *text, Sink &out) {
 int TclTokenised3(const char *text, char ***list, short count_only) {
     if (!usable(text, list)) return 0;
     Sink out(list, count_only != 0);
-    return tokenised3(text, out);
+    tokenised3(text, out);
+    return out.finish();
 }
 
 int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_only,
@@ -339,13 +352,15 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
     if (quote_eol) *quote_eol = 0;
     if (!usable(text, list)) return 0;
     Sink out(list, count_only != 0);
-    return split_list(text, out, quote_eol, keep_empty);
+    split_list(text, out, quote_eol, keep_empty);
+    return out.finish();
 }
 
 int zemloSplitListLines(const char *text, char ***list, short count_only) {
     if (!usable(text, list)) return 0;
     Sink out(list, count_only != 0);
-    return split_lines(text, out);
+    split_lines(text, out);
+    return out.finish();
 }
 
 int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &out) {
@@ -406,7 +421,7 @@ int zemloSplitBlocks(const char *text, char ***list) {
         e += c;
     }
     end_nonempty(out, e);
-    return out.count;
+    return out.finish();
 }
 
 int zemloListCount(const char *text) {
