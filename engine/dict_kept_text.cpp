@@ -251,6 +251,16 @@ zemloVar *zemloDictOfText(const char *text) {
     return nullptr;
 }
 
+bool zemloDictTextIsKept(zemloVar *v, const char *text) {
+    const zemloKept *k = v && v->type == ZEMLO_VT_DICTIONARY && v->table ? current(v) : nullptr;
+    return k && text == k->u.dict.text;
+}
+
+bool zemloDictTextReadsBack(zemloVar *v) {
+    const zemloKept *k = current(v);
+    return k && k->u.dict.inexact == 0;
+}
+
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
     hash_table *t = v->table;
     // A text kept now and read since it was last edited (an edit costs about
