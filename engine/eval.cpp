@@ -126,6 +126,12 @@ void Words::grow_index() {
 }
 
 void Words::own_lent() {
+    // The last word is the one later text joins onto (append), so it must
+    // still end the buffer after the copies: when it was not lent, it moves
+    // behind them.
+    const size_t last = static_cast<size_t>(count - 1);
+    const bool move_last = lent && count > 0 && start[last] != kLentStart;
+    const size_t last_len = move_last ? size - 1 - start[last] : 0;
     for (int i = 0; i < lent; i++) {
         const size_t k = static_cast<size_t>(lent_at[i]);
         const char *t = lent_text[i];
@@ -137,6 +143,12 @@ void Words::own_lent() {
         size += len + 1;
     }
     lent = 0;
+    if (!move_last) return;
+    make_room(last_len, last_len);
+    memcpy(buf + size, buf + start[last], last_len + 1);
+    start[last] = size;
+    ptrs[last] = buf + size;
+    size += last_len + 1;
 }
 
 void Words::put_at_end(size_t k, const char *text, size_t len) {
