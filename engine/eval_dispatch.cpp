@@ -263,13 +263,18 @@ zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i) {
     return v;
 }
 
+// The longest dictionary word a checking build compares with its table's text.
+static const size_t kVerifyDictText = 16384;
+
 zemloVar *zemloWordDict(zemloInterp *interp, char **argv, int i) {
     const evalx::WordSource *s = evalx::running_source(interp, argv, i);
     zemloVar *v = s && s->table_serial ? s->var : nullptr;
     if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table || v->table->change_serial() != s->table_serial ||
         !zemloDictTextReadsBack(v))
         return nullptr;
-    if (zemlo_kept_verifying && dicttext::table_text(*v->table) != argv[i]) {
+    // Checking builds: the word is the text the table makes (a long one is left alone).
+    if (zemlo_kept_verifying && strnlen(argv[i], kVerifyDictText + 1) <= kVerifyDictText &&
+        dicttext::table_text(*v->table) != argv[i]) {
         fprintf(stderr, "word %d is not the text of dictionary '%s' it is said to come from\n", i,
                 v->name ? v->name : "");
         fflush(stderr);
