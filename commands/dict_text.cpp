@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "commands/dict_util.h"
-#include "engine/dict_kept_text.h"
 #include "engine/errors.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
@@ -29,11 +28,11 @@ int mismatched_pairs(zemloInterp *interp, char **argv, long n) {
                             n, level(interp), zemloProcName(interp));
 }
 
-// key's value when text is a dictionary variable's text that reads back
+// key's value when argv[2] is a dictionary variable's text that reads back
 // exactly, so that its table holds what splitting the text would find; NULL
 // otherwise, and for a missing key, whose message depends on the text.
-const char *value_from_table(const char *text, const char *key) {
-    const zemloVar *dict = zemloDictOfText(text);
+const char *value_from_table(zemloInterp *interp, char **argv, const char *key) {
+    const zemloVar *dict = dict_of_word(interp, argv, 2);
     const hash_node *n = dict ? dict->table->find_entry(key) : nullptr;
     return n ? n->value : nullptr;
 }
@@ -44,7 +43,7 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
         set_result(interp, argv[2]);
         return 0;
     }
-    const char *first = value_from_table(argv[2], argv[3]);
+    const char *first = value_from_table(interp, argv, argv[3]);
     if (first && argc == 4) {
         zemloSetResult(interp, first, 0);
         return 0;

@@ -28,6 +28,11 @@ void set_result(zemloInterp *interp, const std::string &text);
 void set_dict_result(zemloInterp *interp, const std::string &text);
 // Sets the result to dictionary variable v's text, tagged as dictionary text.
 void set_dict_var_result(zemloInterp *interp, zemloVar *v);
+// The dictionary variable whose text argv[i] is and whose table holds what
+// splitting that text gives (its pairs, in its order): told by the word's
+// source when eval made it of the variable ("$d"), else found by the text.
+// NULL when there is none. Valid until anything changes a variable.
+const zemloVar *dict_of_word(zemloInterp *interp, char **argv, int i);
 // Whether v is a constant that this subcommand must not write; reports it.
 bool refuse_const(zemloInterp *interp, char **argv, const char *name, const zemloVar *v);
 // The dictionary variable name, or NULL after reporting that it is another kind

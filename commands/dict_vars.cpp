@@ -139,7 +139,7 @@ int size(zemloInterp *interp, int, char **argv) {
         set_result(interp, long_text(v->table->count()));
         return 0;
     }
-    if (const zemloVar *dict = zemloDictOfText(argv[2])) {
+    if (const zemloVar *dict = dict_of_word(interp, argv, 2)) {
         set_result(interp, long_text(dict->table->count()));  // its pairs are the table's
         return 0;
     }

@@ -13,6 +13,7 @@
 #include "commands/var_util.h"
 #include "engine/dict_kept_text.h"
 #include "engine/errors.h"
+#include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/textutil.h"
 #include "incw/hash_table.h"
@@ -55,6 +56,11 @@ void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
     } else {
         set_dict_result(interp, v->table ? table_text(*v->table) : "");
     }
+}
+
+const zemloVar *dict_of_word(zemloInterp *interp, char **argv, int i) {
+    if (const zemloVar *v = zemloWordDict(interp, argv, i)) return v;  // no compare of the text
+    return zemloDictOfText(argv[i]);
 }
 
 bool refuse_const(zemloInterp *interp, char **argv, const char *name, const zemloVar *v) {
@@ -171,6 +177,16 @@ bool is_name(const char *word, const char *name) {
 }
 
 }  // namespace
+
+bool zemloDictOnlyReadsWords(int argc, const char *const *argv) {
+    if (argc < 3 || !argv[1]) return false;
+    for (const Subcommand &s : kSubcommands) {
+        if (!is_name(argv[1], s.name)) continue;
+        const bool reader = s.run == dictcmd::get || s.run == dictcmd::size || s.run == dictcmd::exists;
+        return reader && argc >= s.min_argc && (!s.max_argc || argc <= s.max_argc);
+    }
+    return false;
+}
 
 int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
     interp->last_result_type = 0;

@@ -13,3 +13,9 @@
 char *zemloListSetPath(const char *text, char **keys, int count, const char *value, int reset);
 
 int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *privdata);
+
+// Whether dict, given argc words of which argv shows those written out (the
+// others NULL), only reads them (registry/word_readers.h): `dict get`,
+// `dict size` and `dict exists` with a written-out subcommand name and a
+// count of words they take.
+bool zemloDictOnlyReadsWords(int argc, const char *const *argv);

@@ -80,13 +80,35 @@ bool make_room(zemloKeptDictText &d, size_t need) {
     return true;
 }
 
+// The shifts of the values' offsets since they were written: a tree of sums
+// (one slot per place and one more) after the places in their block, so that
+// an edit that changes a value's length moves the offsets of all the values
+// after it without visiting them. Slot p (from 1) adds to the offsets of
+// places p - 1 + ... by the lowest bit of p.
+ptrdiff_t *shifts(const zemloKeptDictText &d) { return reinterpret_cast<ptrdiff_t *>(d.places + d.count); }
+
+// The offsets of the places after place i move by delta.
+void shift_after(zemloKeptDictText &d, size_t i, ptrdiff_t delta) {
+    ptrdiff_t *tree = shifts(d);
+    for (size_t p = i + 1; p <= d.count; p += p & (~p + 1)) tree[p] += delta;
+}
+
+// Where place i's value is written in the text now.
+size_t value_at(const zemloKeptDictText &d, size_t i) {
+    const ptrdiff_t *tree = shifts(d);
+    ptrdiff_t moved = 0;
+    for (size_t p = i; p > 0; p -= p & (~p + 1)) moved += tree[p];
+    return static_cast<size_t>(static_cast<ptrdiff_t>(d.places[i].value_at) + moved);
+}
+
 // d's text and places for table t, in its order, as dicttext::write_table
 // writes it. False when memory runs out (d then holds what was made so far).
 bool build(const hash_table &t, zemloKeptDictText &d) {
     const size_t count = static_cast<size_t>(t.count());
-    const size_t place_bytes = (count ? count : 1) * sizeof(zemloDictPlace);
+    static_assert(sizeof(zemloDictPlace) % alignof(ptrdiff_t) == 0, "the shifts follow the places");
+    const size_t place_bytes = count * sizeof(zemloDictPlace) + (count + 1) * sizeof(ptrdiff_t);
     if (!take_bytes(d, place_bytes + 16 * count + 16)) return false;
-    d.places = static_cast<zemloDictPlace *>(malloc(place_bytes));
+    d.places = static_cast<zemloDictPlace *>(calloc(1, place_bytes));  // no shifts yet
     d.room = 16 * count + 16;
     d.text = static_cast<char *>(malloc(d.room));
     if (!d.places || !d.text) return false;
@@ -118,14 +140,15 @@ bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value) {
     const size_t now = dicttext::written_len(f);
     zemloDictPlace &p = d.places[i];
     if (now > p.value_len && !make_room(d, now - p.value_len)) return false;
+    const size_t at = value_at(d, i);
     if (now != p.value_len) {
-        char *tail = d.text + p.value_at + p.value_len;
-        memmove(d.text + p.value_at + now, tail, d.len - (p.value_at + p.value_len) + 1);
+        char *tail = d.text + at + p.value_len;
+        memmove(d.text + at + now, tail, d.len - (at + p.value_len) + 1);
         d.len = d.len - p.value_len + now;
-        for (size_t j = i + 1; j < d.count; j++) d.places[j].value_at = d.places[j].value_at - p.value_len + now;
+        shift_after(d, i, static_cast<ptrdiff_t>(now) - static_cast<ptrdiff_t>(p.value_len));
         p.value_len = now;
     }
-    dicttext::write_elem(d.text + p.value_at, value, f);
+    dicttext::write_elem(d.text + at, value, f);
     d.inexact = d.inexact - (old_exact ? 0 : 1) + (f.exact ? 0 : 1);
     return true;
 }
@@ -181,7 +204,8 @@ void verify(const zemloVar *v, const zemloKept *k) {
         ElemForm f = dicttext::elem_form(p.node->value);
         std::string written(dicttext::written_len(f), ' ');
         dicttext::write_elem(&written[0], p.node->value, f);
-        if (p.value_at + p.value_len > d.len || written.compare(0, std::string::npos, d.text + p.value_at, p.value_len))
+        const size_t at = value_at(d, i);
+        if (at + p.value_len > d.len || written.compare(0, std::string::npos, d.text + at, p.value_len))
             stale(v, "has a value out of its place");
     }
     if (exact != (d.inexact == 0)) stale(v, "has a wrong count of elements that do not read back");
@@ -249,6 +273,16 @@ zemloVar *zemloDictOfText(const char *text) {
             return d.var;
     }
     return nullptr;
+}
+
+bool zemloDictTextIsKept(zemloVar *v, const char *text) {
+    const zemloKept *k = v && v->type == ZEMLO_VT_DICTIONARY && v->table ? current(v) : nullptr;
+    return k && text == k->u.dict.text;
+}
+
+bool zemloDictTextReadsBack(zemloVar *v) {
+    const zemloKept *k = current(v);
+    return k && k->u.dict.inexact == 0;
 }
 
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {

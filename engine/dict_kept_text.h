@@ -21,6 +21,13 @@ const char *zemloDictKeptText(zemloVar *v, size_t *len);
 // what splitting text gives. NULL when there is none.
 zemloVar *zemloDictOfText(const char *text);
 
+// Whether text is the text kept for v now (the very block, not a copy).
+bool zemloDictTextIsKept(zemloVar *v, const char *text);
+
+// Whether v keeps a text now and every element reads back from it as its
+// table holds it: splitting v's text gives its table's pairs in its order.
+bool zemloDictTextReadsBack(zemloVar *v);
+
 // Sets key's value in v's dictionary table as hash_table::set does (growing
 // the table when due) and marks v changed (the write barrier). When key was
 // there already its pair keeps its place, so a text kept for v is edited in

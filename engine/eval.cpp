@@ -32,6 +32,7 @@
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/console.h"
+#include "incw/hash_table.h"
 #include "incw/numsyntax.h"
 #include "incw/stack.h"
 #include "incw/strarray.h"
@@ -171,18 +172,27 @@ void Words::make_room(size_t len, size_t word_len) {
 }
 
 void Words::note_source(zemloVar *var) {
-    // Only a plain value's text is the value itself.
-    if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST) return;
+    // Only a plain value's text is the value itself; a dictionary's is its
+    // table's, told by the table's change serial.
+    uint64_t table_serial = 0;
+    if (var->type == ZEMLO_VT_DICTIONARY && var->table)
+        table_serial = var->table->change_serial();
+    else if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST)
+        return;
     WordSource &s = src[static_cast<size_t>(count - 1)];
     s.var = var;
     s.serial = var->text_serial;
     s.epoch = zemlo_raw_epoch;
     s.records = zemlo_var_list_serial;
+    s.table_serial = table_serial;
 }
 
-bool lendable_var(const zemloInterp *interp, const zemloVar *v) {
-    return (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) &&
-           (!v->parent || (interp->callframe && v->level == interp->callframe->level));
+bool lendable_word(const zemloInterp *interp, const zemloVar *v, const char *direct) {
+    // substitute_var gives a dictionary as its source only with its kept text.
+    const bool own_text = v->type == ZEMLO_VT_DICTIONARY ? v->table != nullptr
+                                                         : (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) &&
+                                                               direct == v->val;
+    return own_text && (!v->parent || (interp->callframe && v->level == interp->callframe->level));
 }
 
 void join_expanded(zemloInterp *interp, Words &words, const char *text, size_t len) {
@@ -306,7 +316,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 direct_len = varbuf.size();
             }
             if (mode == kNewWord && direct_len >= kTokenLoopLendFrom && words.count > 0 && source &&
-                direct == source->val && words.can_lend() && lendable_var(interp, source))
+                words.can_lend() && lendable_word(interp, source, direct))
                 words.lend(direct, source);
             else
                 join_text(interp, words, mode, direct, direct_len, source);

@@ -84,3 +84,9 @@ bool zemloTakeResultOffer(char **argv);
 // A handler asks before it edits argv[i] in place, and uses the answer only
 // until it changes a variable or runs a script.
 zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i);
+// The same for a dictionary variable: the one whose text argv[i] is, when
+// eval made that word of exactly one reference to it ("$d"), its table is
+// unchanged since (no record was freed either), and splitting that text gives
+// the table's pairs in its order, so the table may answer for the text; else
+// NULL. The same rules of use as zemloWordVar.
+zemloVar *zemloWordDict(zemloInterp *interp, char **argv, int i);

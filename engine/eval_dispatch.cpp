@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/debug_state.h"
+#include "engine/dict_kept_text.h"
+#include "engine/dictionaries.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
@@ -21,6 +23,7 @@
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/console.h"
+#include "incw/hash_table.h"
 #include "incw/numsyntax.h"
 #include "incw/stack.h"
 
@@ -212,6 +215,20 @@ struct RunningWords {
 // Which running word w is the start of; -1 when none.
 int running_word(const Words &words, const char *w, int hint) { return words.index_of(w, hint); }
 
+// The source of the running word argv[i] while its variable still has the
+// text serial it had then (no record was freed since, no raw write ran);
+// NULL otherwise.
+const WordSource *running_source(const zemloInterp *interp, char **argv, int i) {
+    const Running &r = g_running;
+    if (!argv || i < 0 || !r.words || r.interp != interp) return nullptr;
+    const int k = running_word(*r.words, argv[i], i);
+    if (k < 0) return nullptr;
+    const WordSource &s = r.words->src[static_cast<size_t>(k)];
+    if (!s.var || s.records != zemlo_var_list_serial || s.epoch != zemlo_raw_epoch || s.var->text_serial != s.serial)
+        return nullptr;
+    return &s;
+}
+
 }  // namespace
 
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
@@ -234,17 +251,31 @@ bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) 
 }  // namespace evalx
 
 zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i) {
-    const evalx::Running &r = evalx::g_running;
-    if (!argv || i < 0 || !r.words || r.interp != interp) return nullptr;
-    const int k = evalx::running_word(*r.words, argv[i], i);
-    if (k < 0) return nullptr;
-    const evalx::WordSource &s = r.words->src[static_cast<size_t>(k)];
-    zemloVar *v = s.var;
-    if (!v || s.records != zemlo_var_list_serial || s.epoch != zemlo_raw_epoch || v->text_serial != s.serial ||
-        !v->val)
-        return nullptr;
+    const evalx::WordSource *s = evalx::running_source(interp, argv, i);
+    zemloVar *v = s && !s->table_serial ? s->var : nullptr;
+    if (!v || !v->val) return nullptr;
     if (zemlo_kept_verifying && strcmp(v->val, argv[i]) != 0) {
         fprintf(stderr, "word %d is not the value of variable '%s' it is said to come from\n", i,
+                v->name ? v->name : "");
+        fflush(stderr);
+        abort();
+    }
+    return v;
+}
+
+// The longest dictionary word a checking build compares with its table's text.
+static const size_t kVerifyDictText = 16384;
+
+zemloVar *zemloWordDict(zemloInterp *interp, char **argv, int i) {
+    const evalx::WordSource *s = evalx::running_source(interp, argv, i);
+    zemloVar *v = s && s->table_serial ? s->var : nullptr;
+    if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table || v->table->change_serial() != s->table_serial ||
+        !zemloDictTextReadsBack(v))
+        return nullptr;
+    // Checking builds: the word is the text the table makes (a long one is left alone).
+    if (zemlo_kept_verifying && strnlen(argv[i], kVerifyDictText + 1) <= kVerifyDictText &&
+        dicttext::table_text(*v->table) != argv[i]) {
+        fprintf(stderr, "word %d is not the text of dictionary '%s' it is said to come from\n", i,
                 v->name ? v->name : "");
         fflush(stderr);
         abort();

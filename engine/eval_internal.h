@@ -25,13 +25,17 @@ struct Script;
 namespace evalx {
 
 // Where a word came from: the variable whose whole value it is (a word made
-// of exactly one reference to a plain variable), NULL for any other word,
-// and what tells that the variable still holds that text (zemloWordVar).
+// of exactly one reference to a plain variable or a dictionary variable),
+// NULL for any other word, and what tells that the variable still holds that
+// text (zemloWordVar, zemloWordDict).
 struct WordSource {
     zemloVar *var = nullptr;
     uint64_t serial = 0;   // var's text serial when the word was made
     uint64_t epoch = 0;    // zemlo_raw_epoch then
     uint64_t records = 0;  // zemlo_var_list_serial then: no record freed since
+    // A dictionary's: its table's change serial then (serials are never
+    // given twice, so it names the table too); 0 for a plain variable.
+    uint64_t table_serial = 0;
 };
 
 // The words of the command being assembled, one after another in one
@@ -39,8 +43,8 @@ struct WordSource {
 // to the next, so a command allocates nothing once warm. A handler may
 // shorten a word in place; nothing lengthens one while the handler runs.
 //
-// A word may instead be lent: it stands where a variable's text is, uncopied
-// (lend). Only the prepared runner lends, and only words of a command whose
+// A word may instead be lent: it stands where a variable's text is (a
+// dictionary's: the text kept beside its table), uncopied (lend). Only the prepared runner lends, and only words of a command whose
 // handler reads its words and nothing else while nothing else can run; it
 // copies them into the buffer (own_lent) whenever that may not hold.
 struct Words {
@@ -81,8 +85,9 @@ struct Words {
         add(text, len);
         if (var) note_source(var);
     }
-    // A word that is var's whole value, standing where var's text is; var is
-    // a plain variable and text is var->val. At most kMaxLent per command.
+    // A word that is var's whole value, standing where var's text is: var is
+    // a plain variable and text is var->val, or a dictionary variable and
+    // text its kept text (lendable_word). At most kMaxLent per command.
     bool can_lend() const { return lent < kMaxLent; }
     void lend(const char *text, zemloVar *var) {
         const size_t k = next_word();
@@ -212,17 +217,20 @@ inline bool names_plain_variable(const zemloParser &p, const std::string &t) {
     return !p.has_subscript && !t.empty() && t[0] != '$' && t[0] != '{';
 }
 
-// Whether a word that is v's whole text may be lent (Words::lend): v is a
-// plain variable that no read from this level rewrites (an alias read from
-// another level takes its target's value on every read).
-bool lendable_var(const zemloInterp *interp, const zemloVar *v);
+// Whether direct, the text substitute_var gave for its *source v, may be lent
+// (Words::lend): it is v's own text (a plain variable's value, or the text a
+// dictionary keeps beside its table) and v is a variable that no read from
+// this level rewrites (an alias read from another level takes its target's
+// value on every read, which would drop a kept text).
+bool lendable_word(const zemloInterp *interp, const zemloVar *v, const char *direct);
 
 // Substitutes a PT_VAR token t read by parser p; 0 with the text in out,
 // else 1 (reported).
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out);
-// The same, but a plain variable's value is handed back where it stands
-// (*direct, *direct_len; valid until anything else runs) instead of copied;
-// *source, when asked, is then that variable (else NULL). memo, when given,
+// The same, but a plain variable's value, or the text a dictionary variable
+// keeps beside its table, is handed back where it stands (*direct,
+// *direct_len; valid until anything else runs) instead of copied; *source,
+// when asked, is then that variable (else NULL). memo, when given,
 // is the caller's own for t (zemloGetVarMemo).
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
                    const char **direct, size_t *direct_len, zemloVar **source = nullptr,

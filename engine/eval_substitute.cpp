@@ -162,6 +162,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     } else if (v->type == ZEMLO_VT_DICTIONARY) {
         // The text kept beside the table: no new text while the table is unchanged.
         *direct = zemloDictKeptText(v, direct_len);
+        if (*direct && source) *source = v;
         if (!*direct) {
             char *list = zemloDictToList(interp, v);
             out = list ? list : "";

@@ -36,7 +36,7 @@ enum zemloKeptKind {
 // One pair of a kept dictionary text: its entry and where its value is written.
 struct zemloDictPlace {
     const hash_node *node;
-    size_t value_at;   // offset of the written value in the text
+    size_t value_at;   // offset of the written value in the text when written (edits since shift it)
     size_t value_len;  // bytes it is written in
 };
 
@@ -46,7 +46,7 @@ struct zemloKeptDictText {
     char *text;               // owned, NUL-terminated
     size_t len;
     size_t room;              // bytes allocated for text
-    zemloDictPlace *places;   // owned, one per pair in text order
+    zemloDictPlace *places;   // owned, one per pair in text order, and the shifts of their offsets after them
     size_t count;
     size_t inexact;           // elements the list splitter does not read back from text as the table holds them
     const hash_table *table;

@@ -15,12 +15,14 @@
 
 #include "engine/builtin_table.h"
 #include "engine/debug_state.h"
+#include "engine/dict_kept_text.h"
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
 #include "engine/kept_forms.h"
 #include "engine/options.h"
 #include "engine/tokeniser.h"
 #include "engine/variables.h"
+#include "incw/hash_table.h"
 
 namespace prepared {
 
@@ -360,12 +362,12 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
     return evalx::eval_prepared(interp, st.child.get(), t.data(), static_cast<int32_t>(t.size()), 0, 0);
 }
 
-// Whether a reference's word may stand where v's text is, for the command of
-// l: its handler took lent words when last asked, the command table is as it
-// was then, and v is a plain variable that no read from this level rewrites
-// (an alias read from another level takes its target's value).
-bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && evalx::lendable_var(interp, v);
+// Whether a reference's word direct may stand where v's text is, for the
+// command of l: its handler took lent words when last asked, the command
+// table is as it was then, and direct is v's own text, which no read from
+// this level rewrites (evalx::lendable_word).
+bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v, const char *direct) {
+    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && evalx::lendable_word(interp, v, direct);
 }
 
 // Whether the words lent to the command of l, dispatched by d, may stay lent
@@ -398,7 +400,7 @@ void ask_lending(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words) 
 // Lends the word direct, the text of source, when it may be lent.
 __attribute__((noinline)) bool lend_word(zemloInterp *interp, const Lending &l, evalx::Words &words, const char *direct,
                                          zemloVar *source) {
-    if (!source || direct != source->val || !words.can_lend() || !may_lend(interp, l, source)) return false;
+    if (!source || !words.can_lend() || !may_lend(interp, l, source, direct)) return false;
     words.lend(direct, source);
     return true;
 }
@@ -420,8 +422,11 @@ __attribute__((noinline)) void before_lending_dispatch(zemloInterp *interp, Lend
 void verify_lent(const evalx::Words &words) {
     for (int i = 0; i < words.lent; i++) {
         const evalx::WordSource &src = words.src[static_cast<size_t>(words.lent_at[i])];
-        const zemloVar *v = src.var;
-        if (v && v->val == words.lent_text[i] && v->text_serial == src.serial && src.epoch == zemlo_raw_epoch &&
+        zemloVar *v = src.var;
+        const bool own_text = v && (src.table_serial ? zemloDictTextIsKept(v, words.lent_text[i]) &&
+                                                           v->table->change_serial() == src.table_serial
+                                                     : v->val == words.lent_text[i]);
+        if (own_text && v->text_serial == src.serial && src.epoch == zemlo_raw_epoch &&
             src.records == zemlo_var_list_serial)
             continue;
         fprintf(stderr, "word %d no longer stands where the text of its variable is\n", words.lent_at[i]);
