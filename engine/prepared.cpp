@@ -182,6 +182,23 @@ void mark_plain_successors(Script &s) {
     }
 }
 
+// Marks the dispatches whose command word is written out whole: their memo
+// always meets the same name.
+void mark_fixed_names(Script &s) {
+    size_t first = 0;
+    for (size_t e = 0; e < s.steps.size(); e++) {
+        Step &d = s.steps[e];
+        if (d.kind == kEnd || d.kind == kParseError) break;
+        if (d.kind != kDispatch) continue;
+        size_t j = first;
+        first = e + 1;
+        if (j == e || s.steps[j].kind != kLiteral || s.steps[j].mode != evalx::kNewWord) continue;
+        while (++j < e && s.steps[j].mode == evalx::kAppend)
+            if (s.steps[j].kind != kLiteral) break;
+        d.memo.fixed_name = j == e || s.steps[j].mode != evalx::kAppend;
+    }
+}
+
 // A reference that names a variable straight out (no element, no name taken
 // from another variable): substituting it runs no code, and changes no text
 // but that of an alias read from another level.
@@ -231,6 +248,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     s->readable = prepare_steps(*s);
     if (s->readable) {
         mark_plain_successors(*s);
+        mark_fixed_names(*s);
         mark_lendable(*s);
         s->lendings.shrink_to_fit();
     }
