@@ -63,9 +63,15 @@ namespace evalx {
 
 int32_t g_eval_depth = 0;
 
-Scratch &scratch_at(int32_t depth) {
+// Never freed: an evaluation may run while the program ends.
+Scratch **g_scratch = nullptr;
+int32_t g_scratch_count = 0;
+
+Scratch &grow_scratch(int32_t depth) {
     static std::vector<Scratch *> *pool = new std::vector<Scratch *>();
     while (static_cast<int32_t>(pool->size()) <= depth) pool->push_back(new Scratch());
+    g_scratch = pool->data();
+    g_scratch_count = static_cast<int32_t>(pool->size());
     return *(*pool)[static_cast<size_t>(depth)];
 }
 
@@ -87,8 +93,30 @@ size_t copy_cost(const char *text, int32_t len) {
                                                                                 : static_cast<size_t>(len);
 }
 
+namespace {
+// Per thread, learnt once: the stack address below which less than
+// kStackReserve would be left (0 when the bounds are unknown), so that each
+// evaluation compares one address instead of asking for the room left. Above
+// every address until learnt.
+__attribute__((tls_model("initial-exec"))) thread_local uintptr_t t_stack_floor = UINTPTR_MAX;
+__attribute__((tls_model("initial-exec"))) thread_local bool t_floor_learnt = false;
+
+__attribute__((noinline)) bool learn_stack_floor(uintptr_t here) {
+    if (t_floor_learnt) return false;
+    const uintptr_t low = stack_low_end();
+    t_stack_floor = low ? low + kStackReserve : 0;
+    t_floor_learnt = true;
+    return here >= t_stack_floor;
+}
+
+inline bool stack_has_reserve() {
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return __builtin_expect(here >= t_stack_floor, 1) || learn_stack_floor(here);
+}
+}  // namespace
+
 int64_t nesting_room() {
-    if (g_eval_depth >= kMaxEvalDepth || stack_bytes_left() < kStackReserve) return -1;
+    if (g_eval_depth >= kMaxEvalDepth || !stack_has_reserve()) return -1;
     if (g_eval_depth < kCopyBudgetFromDepth) return INT64_MAX;
     return g_copied_bytes > kMaxNestedCopyBytes ? -1 : static_cast<int64_t>(kMaxNestedCopyBytes - g_copied_bytes);
 }
@@ -98,7 +126,7 @@ static bool depth_allows(size_t copied) {
     return room >= 0 && copied <= static_cast<uint64_t>(room);
 }
 
-int check_depth(zemloInterp *interp, size_t copied) {
+__attribute__((noinline)) static int check_depth_fully(zemloInterp *interp, size_t copied) {
     if (depth_allows(copied)) return 0;
     // The failure is the nested evaluation's, not the handler's that asked
     // for it: a `catch` around it catches it.
@@ -107,6 +135,12 @@ int check_depth(zemloInterp *interp, size_t copied) {
     zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n", levels,
                      cur_level(interp), zemloProcName(interp));
     return 1;
+}
+
+int check_depth(zemloInterp *interp, size_t copied) {
+    // Below the depth where copies count, any copy may start.
+    if (g_eval_depth < kCopyBudgetFromDepth && stack_has_reserve()) return 0;
+    return check_depth_fully(interp, copied);
 }
 
 JoinMode join_mode(int prev, int type, bool &expand) {

@@ -111,6 +111,7 @@ ZEMLO_HOT_INLINE zemloCmd *remembered(zemloInterp *interp, const CommandMemo *me
         return nullptr;
     zemloCmd *c = memo->cmd;
     if (c < interp->commands || c >= interp->commands + interp->count) return nullptr;
+    if (memo->fixed_name) return c;
     if (name[0] == ':' && name[1] == ':') name += 2;
     return strcmp(c->name, name) == 0 ? c : nullptr;
 }

@@ -151,7 +151,12 @@ struct Scratch {
 
 // Nested evaluations now running (scripts inside scripts, [..] inside [..]).
 extern int32_t g_eval_depth;
-Scratch &scratch_at(int32_t depth);
+extern Scratch **g_scratch;
+extern int32_t g_scratch_count;
+Scratch &grow_scratch(int32_t depth);
+inline Scratch &scratch_at(int32_t depth) {
+    return depth < g_scratch_count ? *g_scratch[depth] : grow_scratch(depth);
+}
 
 // The text of the innermost evaluation now running, and the bytes of the
 // copies handed to the evaluations now running.
@@ -241,6 +246,9 @@ struct CommandMemo {
     zemloInterp *interp = nullptr;
     uint64_t epoch = 0;
     zemloCmd *cmd = nullptr;
+    // The memo serves one command word written out in the script: the name
+    // is the one it was made for, and an unchanged table still maps it there.
+    bool fixed_name = false;
 };
 
 // The command a name stands for, found through memo when it still holds.

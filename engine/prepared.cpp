@@ -184,6 +184,23 @@ void mark_plain_successors(Script &s) {
     }
 }
 
+// Marks the dispatches whose command word is written out whole: their memo
+// always meets the same name.
+void mark_fixed_names(Script &s) {
+    size_t first = 0;
+    for (size_t e = 0; e < s.steps.size(); e++) {
+        Step &d = s.steps[e];
+        if (d.kind == kEnd || d.kind == kParseError) break;
+        if (d.kind != kDispatch) continue;
+        size_t j = first;
+        first = e + 1;
+        if (j == e || s.steps[j].kind != kLiteral || s.steps[j].mode != evalx::kNewWord) continue;
+        while (++j < e && s.steps[j].mode == evalx::kAppend)
+            if (s.steps[j].kind != kLiteral) break;
+        d.memo.fixed_name = j == e || s.steps[j].mode != evalx::kAppend;
+    }
+}
+
 // A reference that names a variable straight out (no element, no name taken
 // from another variable): substituting it runs no code, and changes no text
 // but that of an alias read from another level.
@@ -233,6 +250,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     s->readable = prepare_steps(*s);
     if (s->readable) {
         mark_plain_successors(*s);
+        mark_fixed_names(*s);
         mark_lendable(*s);
         s->lendings.shrink_to_fit();
     }
@@ -273,9 +291,11 @@ struct Store {
     size_t seen[4096] = {};
 };
 
+Store *g_store = nullptr;  // never freed: a script may run while the program ends
+
 Store &store() {
-    static Store *s = new Store();
-    return *s;
+    if (!g_store) g_store = new Store();
+    return *g_store;
 }
 
 size_t recent_slot(const char *at) {
@@ -308,13 +328,23 @@ void account_child(Script &parent, Script &child) {
 
 }  // namespace
 
-Script *lookup(const char *text, int32_t len, bool *again) {
-    if (again) *again = false;
-    if (!text || len <= 0 || len > kMaxText) return nullptr;
-    Store &st = store();
-    Store::Recent &r = st.recent[recent_slot(text)];
-    if (r.at == text && r.len == len && r.script && memcmp(r.script->text.data(), text, static_cast<size_t>(len)) == 0)
-        return r.script->readable ? r.script : nullptr;
+namespace {
+
+// Whether a[0..len) and b[0..len) hold the same bytes; a text of 8 to 16
+// bytes, as most conditions and branches are, in two overlapping words.
+inline bool same_text(const char *a, const char *b, size_t len) {
+    if (len < 8 || len > 16) return memcmp(a, b, len) == 0;
+    uint64_t a0, b0, a1, b1;
+    memcpy(&a0, a, 8);
+    memcpy(&b0, b, 8);
+    memcpy(&a1, a + len - 8, 8);
+    memcpy(&b1, b + len - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// lookup for a text not where it was last found: through the hash.
+__attribute__((noinline)) Script *lookup_stored(Store &st, Store::Recent &r, const char *text, int32_t len,
+                                                bool *again) {
     std::string_view view(text, static_cast<size_t>(len));
     Key key{view, std::hash<std::string_view>()(view)};
     auto it = st.scripts.find(key);
@@ -338,6 +368,19 @@ Script *lookup(const char *text, int32_t len, bool *again) {
     r.len = len;
     r.script = s;
     return s->readable ? s : nullptr;
+}
+
+}  // namespace
+
+Script *lookup(const char *text, int32_t len, bool *again) {
+    if (again) *again = false;
+    if (!text || len <= 0 || len > kMaxText) return nullptr;
+    Store &st = store();
+    Store::Recent &r = st.recent[recent_slot(text)];
+    // The same place may hold another text now: the bytes decide.
+    if (r.at == text && r.len == len && r.script && same_text(r.script->text.data(), text, static_cast<size_t>(len)))
+        return r.script->readable ? r.script : nullptr;
+    return lookup_stored(st, r, text, len, again);
 }
 
 void hold(Script *script) { script->running++; }

@@ -32,6 +32,11 @@ void *trampoline(void *p) {
 }
 }  // namespace
 
+uintptr_t stack_low_end() {
+    if (!t_known) learn_bounds();
+    return t_stack_low;
+}
+
 size_t stack_bytes_left() {
     if (!t_known) learn_bounds();
     if (!t_stack_low) return static_cast<size_t>(-1) / 2;
