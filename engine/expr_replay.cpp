@@ -11,6 +11,7 @@
 #include "engine/expr_values.h"
 #include "engine/kept_forms.h"
 #include "engine/kept_numbers.h"
+#include "engine/struct_vars.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 #include "incw/numtext.h"
@@ -165,6 +166,10 @@ bool no_number_names(zemloInterp *interp) {
     return none;
 }
 
+// The texts of the struct fields a step's operands name, read for that step
+// and used before anything else runs (one pair serves nested replays too).
+std::string *const fields = new std::string[2];
+
 class Replayer {
 public:
     Replayer(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, StepValue *made)
@@ -200,11 +205,18 @@ private:
         return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
     }
     bool direct_step(size_t i);
+    // With_fields: also for operands that name struct fields (rarer; kept
+    // apart so that the common run asks nothing more). Without, it answers
+    // kFieldOperand, having done nothing, on meeting one.
+    static const int kFieldOperand = -2;
+    template <bool with_fields>
     int quick_step(size_t i);
+    bool field_step(size_t i);
     OpsMathOperand quick_math(const Ref &r, zemloVar *var) const;
     OpsCompareOperand quick_compare(const Ref &r, zemloVar *var) const;
     bool source(const Ref &r, Arg *a, size_t *len);
-    bool resolve(Arg *a);
+    bool resolve(Arg *a, int k);
+    bool read_field(zemloVar *v, const std::string &name, int k);
     bool compute(const Step &st, Arg *args, StepValue &out);
 };
 
@@ -264,10 +276,23 @@ bool Replayer::source(const Ref &r, Arg *a, size_t *len) {
     return v.value ? exprv::ScratchWords::is_inert(v.text) : exprop::literal_kind(v.text) == 0;
 }
 
-bool Replayer::resolve(Arg *a) {
+// A struct field named as a variable goes to its operator as its text, as
+// eval substitutes it, read into fields[k]; false when only eval can read it
+// (no remembered field, or one eval would report on).
+bool Replayer::read_field(zemloVar *v, const std::string &name, int k) {
+    return v->val && *v->val && structfields::remembered_item(interp, name.c_str(), &fields[k]);
+}
+
+bool Replayer::resolve(Arg *a, int k) {
     if (!a->name) return true;
     zemloVar *v = zemloGetVarMemo(interp, a->name->c_str(), a->memo);
-    if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
+    if (v && v->type == ZEMLO_VT_FIELD) {
+        if (!read_field(v, *a->name, k)) return false;
+        a->text = &fields[k];
+        a->reading = nullptr;
+        return true;
+    }
+    if (!v || v->type == ZEMLO_VT_DICTIONARY) return false;
     a->var = v;
     return true;
 }
@@ -316,7 +341,7 @@ bool Replayer::direct_step(size_t i) {
     }
     if (!room_for(joined)) return false;
     for (int k = 0; k < n; k++)
-        if (!resolve(&args[k])) return false;
+        if (!resolve(&args[k], k)) return false;
     if (!compute(st, args, made[i])) return false;
     evalx::count_plain_command(interp, st.op);
     pending = (int)i;
@@ -339,7 +364,9 @@ inline OpsCompareOperand Replayer::quick_compare(const Ref &r, zemloVar *var) co
 // variables, computed as direct_step computes it with less asked on the
 // way: 1 done, 0 nothing done (direct_step decides), -1 the command must run
 // (a variable it cannot take, or a case only the command's words answer).
+template <bool with_fields>
 int Replayer::quick_step(size_t i) {
+    static_assert(kFieldOperand < -1, "a field operand is told apart");
     const Step &st = plan.steps[i];
     const Ref *refs = st.args.data();
     const size_t n = st.args.size();
@@ -351,21 +378,30 @@ int Replayer::quick_step(size_t i) {
     }
     if (!room_for(joined)) return 0;
     zemloVar *vars[2] = {nullptr, nullptr};
+    bool field[2] = {false, false};
     for (size_t k = 0; k < n; k++) {
         const size_t li = (size_t)refs[k].index;
         if (refs[k].kind != kLiteral || plan.literal_kinds[li] != 1) continue;
         zemloVar *v = zemloGetVarMemo(interp, plan.literal_names[li].c_str(), &plan.literal_memos[li]);
-        if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return -1;
+        if (v && v->type == ZEMLO_VT_FIELD) {
+            if (!with_fields) return kFieldOperand;
+            if (!read_field(v, plan.literal_names[li], (int)k)) return -1;
+            field[k] = true;
+            continue;
+        }
+        if (!v || v->type == ZEMLO_VT_DICTIONARY) return -1;
         vars[k] = v;
     }
     if (st.direct == kArithmetic) {
         OpsNumber num;
         static const OpsWords kNoWords;
-        const OpsMathOperand a = quick_math(refs[0], vars[0]), b = quick_math(refs[1], vars[1]);
+        const OpsMathOperand a = with_fields && field[0] ? ops_math_operand(fields[0].c_str()) : quick_math(refs[0], vars[0]);
+        const OpsMathOperand b = with_fields && field[1] ? ops_math_operand(fields[1].c_str()) : quick_math(refs[1], vars[1]);
         if (!ops_math_at_once(st.math, a, b, &num) && ops_math(kNoWords, st.math, a, b, &num) != 0) return -1;
         put_number(made[i], num);
     } else {
-        OpsCompareOperand a = quick_compare(refs[0], vars[0]), b = quick_compare(refs[1], vars[1]);
+        OpsCompareOperand a = with_fields && field[0] ? ops_compare_operand(fields[0].c_str()) : quick_compare(refs[0], vars[0]);
+        OpsCompareOperand b = with_fields && field[1] ? ops_compare_operand(fields[1].c_str()) : quick_compare(refs[1], vars[1]);
         if (a.cls == 0 || b.cls == 0) {
             // Compared as texts: a step's number is compared by its text.
             if (refs[0].kind == kStep) a.text = text_of(made[(size_t)refs[0].index]).c_str();
@@ -378,12 +414,16 @@ int Replayer::quick_step(size_t i) {
     return 1;
 }
 
+// quick_step for a step with a struct field operand, apart from the common run.
+__attribute__((noinline)) bool Replayer::field_step(size_t i) { return quick_step<true>(i) > 0; }
+
 int Replayer::operator_step(size_t i) {
     const Step &st = plan.steps[i];
-    const int quick = st.quick && exprop::operators_untraced(interp) && plan.checked_epoch == zemlo_command_epoch
-                          ? quick_step(i)
+    int quick = st.quick && exprop::operators_untraced(interp) && plan.checked_epoch == zemlo_command_epoch
+                          ? quick_step<false>(i)
                           : 0;
     if (quick > 0 || (quick == 0 && direct_step(i))) return 0;
+    if (quick == kFieldOperand && field_step(i)) return 0;
     flush();
     int rc;
     if (st.constant_line) {

@@ -64,13 +64,17 @@ int search_item(zemloInterp *interp, const char *cmd, const char *member, std::s
 
 }  // namespace
 
-int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
+bool structfields::remembered_item(zemloInterp *interp, const char *member, std::string *text) {
     size_t len = 0, size = 0;
-    if (const char *bytes = remembered_text(interp, member, &len, &size)) {
-        text->assign(bytes, len);
-    } else if (int code = search_item(interp, cmd, member, text)) {
-        return code;
-    }
+    const char *bytes = remembered_text(interp, member, &len, &size);
+    if (!bytes) return false;
+    text->assign(bytes, len);
+    return true;
+}
+
+int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
+    if (!remembered_item(interp, member, text))
+        if (int code = search_item(interp, cmd, member, text)) return code;
     // The text stops before any NUL, so its length is measured as the
     // result's own block is reused.
     zemloSetResult(interp, text->c_str(), 0);

@@ -21,4 +21,8 @@ int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member);
 namespace structfields {
 // zemloStructItem, handing the field text to the caller as well.
 int read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text);
+// The text read_item gives through the field remembered for member, read now
+// through the guard; false, having done nothing, when no remembered field
+// holds (read_item must then search and report).
+bool remembered_item(zemloInterp *interp, const char *member, std::string *text);
 }  // namespace structfields
