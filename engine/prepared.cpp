@@ -184,21 +184,30 @@ void mark_plain_successors(Script &s) {
     }
 }
 
-// Marks the dispatches whose command word is written out whole: their memo
-// always meets the same name.
-void mark_fixed_names(Script &s) {
+// Calls f(b, e, d) for each command whose name starts with written-out text:
+// its steps run from b to its dispatch d at e.
+template <class F> void each_named_command(Script &s, F f) {
     size_t first = 0;
     for (size_t e = 0; e < s.steps.size(); e++) {
         Step &d = s.steps[e];
         if (d.kind == kEnd || d.kind == kParseError) break;
         if (d.kind != kDispatch) continue;
-        size_t j = first;
+        const size_t b = first;
         first = e + 1;
-        if (j == e || s.steps[j].kind != kLiteral || s.steps[j].mode != evalx::kNewWord) continue;
+        if (b == e || s.steps[b].kind != kLiteral || s.steps[b].mode != evalx::kNewWord) continue;
+        f(b, e, d);
+    }
+}
+
+// Marks the dispatches whose command word is written out whole: their memo
+// always meets the same name.
+void mark_fixed_names(Script &s) {
+    each_named_command(s, [&](size_t b, size_t e, Step &d) {
+        size_t j = b;
         while (++j < e && s.steps[j].mode == evalx::kAppend)
             if (s.steps[j].kind != kLiteral) break;
         d.memo.fixed_name = j == e || s.steps[j].mode != evalx::kAppend;
-    }
+    });
 }
 
 // A reference that names a variable straight out (no element, no name taken
@@ -214,14 +223,7 @@ bool names_plain_variable(const Script &s, const Step &st) {
 // command that could run code or change a variable: only written-out words
 // and plain references.
 void mark_lendable(Script &s) {
-    size_t first = 0;
-    for (size_t e = 0; e < s.steps.size(); e++) {
-        Step &d = s.steps[e];
-        if (d.kind == kEnd || d.kind == kParseError) break;
-        if (d.kind != kDispatch) continue;
-        const size_t b = first;
-        first = e + 1;
-        if (b == e || s.steps[b].kind != kLiteral || s.steps[b].mode != evalx::kNewWord) continue;
+    each_named_command(s, [&](size_t b, size_t e, Step &d) {
         auto whole = [&](size_t j) { return s.steps[j].mode == evalx::kNewWord && s.steps[j + 1].mode != evalx::kAppend; };
         Lending l;
         bool expands = false;
@@ -232,7 +234,7 @@ void mark_lendable(Script &s) {
             if (st.mode == evalx::kNewWord) word++;
             if (st.kind == kLiteral && whole(j) && word < 64) l.written_out |= uint64_t(1) << word;
         }
-        if (expands) continue;
+        if (expands) return;
         const int32_t at = static_cast<int32_t>(s.lendings.size());
         // From the end back: a reference may be lent while all after it is harmless.
         for (size_t j = e; j-- > b + 1;) {
@@ -241,7 +243,7 @@ void mark_lendable(Script &s) {
             if (st.kind != kLiteral && !(st.kind == kVariable && names_plain_variable(s, st))) break;
         }
         if (d.lending == at) s.lendings.push_back(l);
-    }
+    });
 }
 
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
