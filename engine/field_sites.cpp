@@ -40,22 +40,21 @@ struct Slot {
 Slot g_slots[kSlots];
 
 // The slot for the text under the rule (the two rules of one text get
-// different slots), and the text's length. A plain hash: the texts are few
-// and short, and it is made on every access.
+// different slots), and the text's length. It is chosen on every access, so
+// by the length and three bytes only: member texts of one struct differ in
+// their last part, and two texts meeting in a slot only cost a new search.
 Slot &slot_of(const char *text, bool by_last_part, size_t *len) {
-    uint32_t h = by_last_part ? 7u : 0u;
-    const char *p = text;
-    for (; *p; p++) h = h * 31u + static_cast<unsigned char>(*p);
-    *len = static_cast<size_t>(p - text);
-    return g_slots[h % kSlots];
+    const size_t n = strlen(text);
+    *len = n;
+    if (!n) return g_slots[0];
+    const unsigned char *u = reinterpret_cast<const unsigned char *>(text);
+    uint32_t h = static_cast<uint32_t>(n) * 7u + u[n - 1] * 31u + u[n / 2] * 3u + u[0] + (by_last_part ? 13u : 0u);
+    return g_slots[(h ^ (h >> 5)) % kSlots];
 }
 
-// An empty slot matches no text.
+// An empty slot matches no text; every byte of the text is compared.
 bool same_text(const Slot &slot, const char *text, size_t len, bool by_last_part) {
-    if (!slot.len || slot.len != len || slot.by_last_part != by_last_part) return false;
-    for (size_t i = 0; i < len; i++)
-        if (slot.text[i] != text[i]) return false;
-    return true;
+    return slot.len && slot.len == len && slot.by_last_part == by_last_part && memcmp(slot.text, text, len) == 0;
 }
 
 // The records are looked at only once the frame is known unchanged: then
