@@ -713,9 +713,16 @@ const int kRecentWords = 4;
 RecentWord recent_words[kRecentWords];
 int next_recent_word = 0;
 
+// Every byte of the word is compared (its buffer may hold another text by
+// now); the length is taken once, and a word of another length or last byte
+// (`$n - 1` and `$n - 2`) costs a test or two.
 const RecentWord *recent_word(const char *word) {
+    const size_t len = strlen(word);
+    if (!len) return nullptr;
     for (const RecentWord &r : recent_words)
-        if (r.normal && r.word == word) return &r;
+        if (r.word.size() == len && r.word[len - 1] == word[len - 1] && r.normal &&
+            memcmp(r.word.data(), word, len) == 0)
+            return &r;
     return nullptr;
 }
 

@@ -21,9 +21,33 @@ const size_t kTextRoom = 40;
 // A handful of fields per loop, a few loops: one slot per text by its hash.
 const size_t kSlots = 32;
 
-struct Slot {
-    size_t len = 0;  // of text; 0: empty
+// A text by its length and its first and last four bytes (a text shorter
+// than four by its first, middle and last byte): a text of up to eight bytes
+// is all in it.
+struct Key {
+    size_t len = 0;
+    uint32_t head = 0, tail = 0;
     bool by_last_part = false;
+};
+const size_t kWholeInKey = 8;
+
+Key key_of(const char *text, bool by_last_part) {
+    Key k;
+    k.len = strlen(text);
+    k.by_last_part = by_last_part;
+    const size_t n = k.len;
+    if (n >= 4) {
+        memcpy(&k.head, text, 4);
+        memcpy(&k.tail, text + n - 4, 4);
+    } else if (n) {
+        const unsigned char *u = reinterpret_cast<const unsigned char *>(text);
+        k.head = u[0] | (u[n / 2] << 8) | (u[n - 1] << 16);
+    }
+    return k;
+}
+
+struct Slot {
+    Key key;  // key.len 0: empty
     char text[kTextRoom] = {0};
     // What the answer rests on.
     uint64_t frame_serial = 0;  // the running frame's vars_serial then
@@ -39,23 +63,22 @@ struct Slot {
 
 Slot g_slots[kSlots];
 
-// The slot for the text under the rule (the two rules of one text get
-// different slots), and the text's length. A plain hash: the texts are few
-// and short, and it is made on every access.
-Slot &slot_of(const char *text, bool by_last_part, size_t *len) {
-    uint32_t h = by_last_part ? 7u : 0u;
-    const char *p = text;
-    for (; *p; p++) h = h * 31u + static_cast<unsigned char>(*p);
-    *len = static_cast<size_t>(p - text);
-    return g_slots[h % kSlots];
+// The slot for the key (the two rules of one text get different slots). It
+// is chosen on every access, so by the key alone: two texts meeting in a
+// slot only cost a new search. The top bits of the products depend on every
+// bit of the words.
+Slot &slot_of(const Key &k) {
+    uint32_t h = (k.head * 0x9E3779B1u) ^ (k.tail * 0x85EBCA77u) ^
+                 (static_cast<uint32_t>(k.len * 2 + k.by_last_part) << 27);
+    return g_slots[(h >> 27) % kSlots];
 }
 
-// An empty slot matches no text.
-bool same_text(const Slot &slot, const char *text, size_t len, bool by_last_part) {
-    if (!slot.len || slot.len != len || slot.by_last_part != by_last_part) return false;
-    for (size_t i = 0; i < len; i++)
-        if (slot.text[i] != text[i]) return false;
-    return true;
+// An empty slot matches no text; every byte of the text is compared (a short
+// one in the key).
+bool same_text(const Slot &slot, const char *text, const Key &k) {
+    const Key &sk = slot.key;
+    return sk.len && sk.len == k.len && sk.head == k.head && sk.tail == k.tail && sk.by_last_part == k.by_last_part &&
+           (k.len <= kWholeInKey || memcmp(slot.text, text, k.len) == 0);
 }
 
 // The records are looked at only once the frame is known unchanged: then
@@ -80,9 +103,9 @@ bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_l
 
 const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part) {
     if (!interp || !member) return nullptr;
-    size_t len = 0;
-    const Slot &slot = slot_of(member, by_last_part, &len);
-    if (!same_text(slot, member, len, by_last_part)) return nullptr;
+    const Key k = key_of(member, by_last_part);
+    const Slot &slot = slot_of(k);
+    if (!same_text(slot, member, k)) return nullptr;
     if (!holds(slot, interp->callframe)) return nullptr;
     zemloKeptProbe(slot.site.s);
     return &slot.site;
@@ -92,16 +115,16 @@ void remember_site(zemloInterp *interp, const char *member, bool by_last_part, z
     zemloCallFrame *f = interp ? interp->callframe : nullptr;
     if (!f || !f->vars_serial || !member || !s || !m || zemloRawWritesRunning()) return;
     if (member[0] == ':' && member[1] == ':') return;  // found in the root, not the running frame
-    size_t len = 0;
-    Slot &slot = slot_of(member, by_last_part, &len);
+    const Key k = key_of(member, by_last_part);
+    const size_t len = k.len;
     if (len == 0 || len >= kTextRoom) return;
     if (s->parent || !is_struct(s) || !s->name || zemloFindInFrame(f, s->name) != s) return;
     int64_t a = m->val ? crt_atoi64(m->val) : 0;
     if (m->type != ZEMLO_VT_FIELD || m->length <= 0 || a <= 0) return;
     if (!first_of_name(f, s, member, by_last_part, m)) return;
+    Slot &slot = slot_of(k);
     memcpy(slot.text, member, len + 1);
-    slot.len = len;
-    slot.by_last_part = by_last_part;
+    slot.key = k;
     slot.frame_serial = f->vars_serial;
     slot.epoch = zemlo_raw_epoch;
     slot.members = s->members;

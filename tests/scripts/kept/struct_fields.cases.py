@@ -170,4 +170,25 @@ puts [p]
 puts [p]
 """,
      "struct item: struct variable 'n.a' not found at level 1 in p \r\nstruct put: Struct variable 'tpl' not found at level 1 in p \r\nstruct item: struct variable 'n.a' not found at level 1 in p \r\nstruct put: Struct variable 'tpl' not found at level 1 in p \r\nstruct item: struct variable 'n.a' not found at level 1 in p \r\nstruct put: Struct variable 'tpl' not found at level 1 in p \r\nstruct item: struct variable 'n.a' not found at level 1 in p \r\nstruct put: Struct variable 'tpl' not found at level 1 in p \r\nN0 {} T0 {} 1 1 N1 {} T1 {} 1 1 N2 {} T2 {} 1 1 N3 {} T3 {} 1 1 20\r\n", 0),
+    ('member texts alike in length and in their first and last bytes, read in turn',
+     """proc p {} {
+    struct s {abcdefg 4 abXdefg 4 aaaa1zzzz 4 aaaa2zzzz 4}
+    struct a {x 4}
+    struct b {x 4}
+    set out {}
+    for {set i 0} {< $i 3} {incr i} {
+        => s.abcdefg d$i
+        => s.abXdefg X$i
+        => s.aaaa1zzzz 1$i
+        => s.aaaa2zzzz 2$i
+        => a.x a$i
+        => b.x b$i
+        lappend out [-> s.abcdefg] $s.abXdefg [-> s.abXdefg] $s.abcdefg [-> s.aaaa1zzzz] $s.aaaa2zzzz
+        lappend out [-> s.aaaa2zzzz] $s.aaaa1zzzz [-> a.x] $b.x [-> b.x] $a.x
+    }
+    return $out
+}
+puts [p]
+""",
+     'd0 X0 X0 d0 10 20 20 10 a0 b0 b0 a0 d1 X1 X1 d1 11 21 21 11 a1 b1 b1 a1 d2 X2 X2 d2 12 22 22 12 a2 b2 b2 a2\r\n', 0),
 ]
