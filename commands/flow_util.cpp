@@ -18,23 +18,10 @@ int level(zemloInterp *interp)
     return (interp && interp->callframe) ? interp->callframe->level : 0;
 }
 
-namespace {
-
-// Whether a condition's value reads as non-zero by atof; a lone digit, as
-// comparisons give, without the full reading.
-bool reads_nonzero(const char *value)
-{
-    if (!value) return false;
-    if (value[0] >= '0' && value[0] <= '9' && value[1] == '\0') return value[0] != '0';
-    return crt_atof(value) != 0.0;
-}
-
-} // namespace
-
 int script_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
     int rc = zemloEval(interp, cond, 0);
-    if (rc == 0) *truth = reads_nonzero(interp->result);
+    if (rc == 0) *truth = interp->result && crt_atof(interp->result) != 0.0;
     return rc;
 }
 
@@ -42,7 +29,7 @@ int expr_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
     char *value = NULL;
     int rc = zemloEvalExpr(interp, cond, &value);
-    if (rc == 0) *truth = reads_nonzero(value);
+    if (rc == 0) *truth = value && crt_atof(value) != 0.0;
     heapstr_free(&value);
     return rc;
 }

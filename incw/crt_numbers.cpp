@@ -59,6 +59,9 @@ int64_t crt_atoi64(const char *s) { return (int64_t)read_wrapping(s); }
 
 double crt_atof(const char *s) {
   if (!s) return 0.0;
+  // A lone digit, as comparisons and truth values give, needs no reading.
+  const unsigned lone = (unsigned char)*s - '0';
+  if (lone <= 9 && s[1] == '\0') return (double)lone;
   while (is_space(*s)) s++;
   const char *p = s;
   if (*p == '+' || *p == '-') p++;
