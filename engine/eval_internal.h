@@ -80,6 +80,23 @@ struct Words {
         size += len;
         buf[size++] = '\0';
     }
+    // Words written out one after another: block holds them with their NULs
+    // (len bytes), padded to padded, a whole number of kChunk; word i starts
+    // at starts[i]. Copied in whole chunks, which the room asked for covers.
+    static const size_t kChunk = 16;
+    void add_block(const char *block, size_t len, size_t padded, const uint32_t *starts, int n) {
+        if (size + padded + 1 > room) make_room(padded, len);
+        while (static_cast<size_t>(count + n) > start.size()) grow_index();
+        char *to = buf + size;
+        for (size_t i = 0; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
+        for (int i = 0; i < n; i++) {
+            const size_t k = static_cast<size_t>(count++);
+            src[k].var = nullptr;
+            start[k] = size + starts[i];
+            ptrs[k] = to + starts[i];
+        }
+        size += len;
+    }
     // A word that is the whole value of var (its text, len bytes).
     void add_value(const char *text, size_t len, zemloVar *var) {
         add(text, len);
@@ -148,6 +165,19 @@ struct Scratch {
     Words words;
     std::string text, varbuf;
 };
+
+// zemloSetResult(interp, "", 0), which every script run starts with, in line:
+// a result block there is emptied where it stands.
+inline void empty_result(zemloInterp *interp) {
+    char *r = interp->result;
+    if (!r) {
+        zemloSetResult(interp, "", 0);
+        return;
+    }
+    zemlo_result_serial++;
+    r[0] = '\0';
+    interp->result_len = 0;
+}
 
 // Nested evaluations now running (scripts inside scripts, [..] inside [..]).
 extern int32_t g_eval_depth;

@@ -40,6 +40,7 @@ const size_t kLendFrom = 64;
 
 enum StepKind : uint8_t {
     kLiteral,     // text joined as it stands
+    kWords,       // written-out words one after another, copied in one go
     kVariable,    // a reference, substituted
     kCommand,     // a bracketed command, run
     kDigitCommand,  // bracketed text beginning with a digit: taken literally
@@ -60,13 +61,16 @@ struct Step {
     JoinMode mode = evalx::kNewWord;
     uint32_t off = 0, len = 0;        // the token's text within the script
     int32_t snapshot = -1;            // parser state after the token
-    std::string word;                 // a reference's name, a digit command's text
+    std::string word;                 // a reference's name, a digit command's text, kWords' block
+    std::vector<uint32_t> starts;     // kWords: where each word starts in the block
+    uint32_t block_len = 0;           // kWords: the block's bytes, every word's NUL with them
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
     evalx::CommandMemo memo;          // the command the words named last time
     zemloVarMemo var{};               // the record a reference found last time
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
+    bool plain_name = false;          // a reference naming a variable straight out
     // A reference that may be lent (Words::lend), and a dispatch of a command
     // with such a reference: the command's Lending in its script; else -1.
     int32_t lending = -1;
@@ -91,6 +95,10 @@ struct Script {
     std::vector<zemloParser> snapshots;  // point into text
     std::vector<Lending> lendings;
     bool readable = false;  // false: the text must be read token by token
+    // The first step that does anything but a subst-only run: the dispatches
+    // of empty commands the text starts with (a body's first line break) run
+    // no command.
+    size_t first_step = 0;
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
     Script *root = this;    // the kept script this one is part of
@@ -104,7 +112,7 @@ uint64_t g_drops = 0;
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
                s.snapshots.capacity() * sizeof(zemloParser) + s.lendings.capacity() * sizeof(Lending);
-    for (const Step &st : s.steps) n += st.word.capacity();
+    for (const Step &st : s.steps) n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
     return n;
 }
 
@@ -246,6 +254,45 @@ void mark_lendable(Script &s) {
     });
 }
 
+// Joins each run of literal steps that begin words into one kWords step: the
+// words with their NULs, padded to whole blocks of kWordChunk bytes.
+void join_written_words(Script &s) {
+    std::vector<Step> out;
+    out.reserve(s.steps.size());
+    for (size_t i = 0; i < s.steps.size(); i++) {
+        Step &st = s.steps[i];
+        const bool word = st.kind == kLiteral && st.mode == evalx::kNewWord;
+        if (!word) {
+            out.push_back(std::move(st));
+            continue;
+        }
+        if (out.empty() || out.back().kind != kWords) {
+            out.emplace_back();
+            out.back().kind = kWords;
+        }
+        Step &w = out.back();
+        w.starts.push_back(w.block_len);
+        w.word.append(s.text.data() + st.off, st.len);
+        w.word += '\0';
+        w.block_len += st.len + 1;
+    }
+    for (Step &w : out)
+        if (w.kind == kWords) {
+            w.word.resize((w.block_len + evalx::Words::kChunk - 1) / evalx::Words::kChunk * evalx::Words::kChunk, '\0');
+            w.word.shrink_to_fit();
+            w.starts.shrink_to_fit();
+        }
+    s.steps = std::move(out);
+}
+
+// Marks the references that name a variable straight out, whose reading
+// leaves the parser state as it was, and where the steps that run start.
+void mark_plain_names(Script &s) {
+    for (Step &st : s.steps)
+        if (st.kind == kVariable) st.plain_name = names_plain_variable(s, st);
+    while (s.first_step < s.steps.size() && s.steps[s.first_step].kind == kDispatch) s.first_step++;
+}
+
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     std::unique_ptr<Script> s(new Script());
     s->text.assign(text, static_cast<size_t>(len));
@@ -254,6 +301,8 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
         mark_plain_successors(*s);
         mark_fixed_names(*s);
         mark_lendable(*s);
+        join_written_words(*s);
+        mark_plain_names(*s);
         s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
@@ -501,25 +550,38 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
     } within;
     evalx::g_eval_text = s.text.data();
     evalx::g_eval_len = static_cast<int32_t>(s.text.size());
-    zemloSetResult(interp, "", 0);
+    evalx::empty_result(interp);
+    // Emptied, the result no longer is one left waiting before this run.
+    if (evalx::result_waiting()) zemloSettleResult();
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
     words.clear();
     int final_code = 0;
     const char *text = s.text.data();
-    for (Step &st : s.steps) {
+    Step *const end = s.steps.data() + s.steps.size();
+    for (Step *at = s.steps.data() + (substOnly ? 0 : s.first_step); at != end; ++at) {
+        Step &st = *at;
         // A result left waiting by the last command is made before anything
         // that might read it; plain text and a digit command cannot, and the
         // end decides for itself.
-        if (evalx::result_waiting() && st.kind != kLiteral && st.kind != kDigitCommand &&
+        if (evalx::result_waiting() && st.kind != kLiteral && st.kind != kWords && st.kind != kDigitCommand &&
             st.kind != kDispatch && st.kind != kEnd)
             zemloSettleResult();
         switch (st.kind) {
+        case kWords:
+            words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
+                            static_cast<int>(st.starts.size()));
+            break;
         case kLiteral:
             evalx::join_text(interp, words, st.mode, text + st.off, st.len);
             break;
         case kVariable: {
-            zemloParser p = s.snapshots[static_cast<size_t>(st.snapshot)];
+            // A plain name's reading only reads the parser state: it is
+            // read where it is kept; any other gets a copy to move on.
+            zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
+            zemloParser copy;
+            if (!st.plain_name) copy = kept;
+            zemloParser &p = st.plain_name ? kept : copy;
             const char *direct = nullptr;
             size_t len = 0;
             zemloVar *source = nullptr;
