@@ -276,6 +276,8 @@ bool lent_words_may_stay(zemloInterp *interp, Words &words, uint64_t written_out
     return zemloHandlerOnlyReads(cmd->handler, words.count, shown);
 }
 
+}  // namespace
+
 // The token loop: reads the text token by token and runs each command as
 // soon as its words are complete.
 int eval_body(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
@@ -361,8 +363,6 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
     }
 }
 
-}  // namespace
-
 int eval_fault(zemloInterp *interp) {
     try {
         throw;
@@ -388,40 +388,6 @@ int eval_range(zemloInterp *interp, const char *script, int32_t len, short subst
         return eval_fault(interp);
     }
 }
-
-namespace {
-
-// eval_range for a held script: the same checks, in the same order, with what
-// cannot change between the runs of one command found on its first run.
-// The nesting depth, the copies held and the place on the C stack are the
-// same for every run from the command that holds the script: a check that
-// passed once passes again.
-bool checked_before(const zemloHeldScript &h) {
-    return h.checked_depth == g_eval_depth && h.checked_copied == g_copied_bytes;
-}
-
-int eval_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
-    if (h.len == 0) return 0;
-    if (!checked_before(h)) {
-        h.copied = copy_cost(h.text, h.len);
-        if (check_depth(interp, h.copied)) return 1;
-        h.checked_depth = g_eval_depth;
-        h.checked_copied = g_copied_bytes;
-    }
-    DepthGuard guard(h.text, h.len, h.copied);
-    try {
-        if (!h.script && h.again) {
-            h.script = prepared::lookup(h.text, h.len, &h.again);
-            if (h.script) prepared::hold(h.script);
-        }
-        if (h.script) return prepared::run(interp, h.script, 0, leave_waiting);
-        return eval_body(interp, h.text, h.len, 0);
-    } catch (...) {
-        return eval_fault(interp);
-    }
-}
-
-}  // namespace
 
 int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
                   size_t copied, short substOnly) {
@@ -538,16 +504,6 @@ zemloHeldScript::zemloHeldScript(const char *script)
 
 zemloHeldScript::~zemloHeldScript() {
     if (script) prepared::release(script);
-}
-
-int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) {
-    assert(interp);
-    return eval_held(interp, script, false);
-}
-
-int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script) {
-    assert(interp);
-    return eval_held(interp, script, true);
 }
 
 bool zemloHeldScriptWillRun(const zemloHeldScript &script) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/eval.h"
 #include "engine/interp.h"
 #include "engine/tokeniser.h"
 #include "engine/value_limits.h"
@@ -335,6 +336,19 @@ void report_parse_error(zemloInterp *interp, const zemloParser &p);
 // leave_waiting: as zemloEvalLeavingResult.
 int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly,
                bool leave_waiting = false);
+// The token loop over text[0..len), for a caller that has checked and raised
+// the nesting depth.
+int eval_body(zemloInterp *interp, const char *script, int32_t len, short substOnly);
+
+// eval_range for a held script (zemloEvalHeld) checks what cannot change
+// between the runs of one command once, on its first run: the nesting depth,
+// the copies held and the place on the C stack are the same for every run
+// from the command that holds the script, so a check that passed once passes
+// again.
+inline bool checked_before(const zemloHeldScript &h) {
+    return h.checked_depth == g_eval_depth && h.checked_copied == g_copied_bytes;
+}
+
 // Eval of a prepared script, with the same nesting checks; text[0..len) is
 // the text it was prepared from as the caller holds it, `copied` what it adds
 // to the copies held for nesting.

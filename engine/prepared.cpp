@@ -529,9 +529,9 @@ void verify_lent(const evalx::Words &words) {
     }
 }
 
-}  // namespace
-
-int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting) {
+// Runs a prepared script: put in line into each way a script is run.
+inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script *script, short substOnly,
+                                                    bool leave_waiting) {
     struct Hold {
         Script *s;
         explicit Hold(Script *s) : s(s) { s->running++; }
@@ -559,14 +559,14 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
     int final_code = 0;
     const char *text = s.text.data();
     Step *const end = s.steps.data() + s.steps.size();
+    // A result left waiting by the last command is made before anything that
+    // might read it: a reference, a bracketed command, a report. Plain text
+    // and a digit command cannot; a dispatch and the end decide for themselves.
+    auto settle = [] {
+        if (evalx::result_waiting()) zemloSettleResult();
+    };
     for (Step *at = s.steps.data() + (substOnly ? 0 : s.first_step); at != end; ++at) {
         Step &st = *at;
-        // A result left waiting by the last command is made before anything
-        // that might read it; plain text and a digit command cannot, and the
-        // end decides for itself.
-        if (evalx::result_waiting() && st.kind != kLiteral && st.kind != kWords && st.kind != kDigitCommand &&
-            st.kind != kDispatch && st.kind != kEnd)
-            zemloSettleResult();
         switch (st.kind) {
         case kWords:
             words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
@@ -576,6 +576,7 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
             evalx::join_text(interp, words, st.mode, text + st.off, st.len);
             break;
         case kVariable: {
+            settle();
             // A plain name's reading only reads the parser state: it is
             // read where it is kept; any other gets a copy to move on.
             zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
@@ -591,13 +592,19 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
                 direct = scratch.varbuf.data();
                 len = scratch.varbuf.size();
             }
-            if (st.lending < 0 || len < kLendFrom || !lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source))
+            if (st.lending >= 0 && len >= kLendFrom &&
+                lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source))
+                break;
+            if (st.mode == evalx::kNewWord)
+                words.add_value(direct, len, source);
+            else
                 evalx::join_text(interp, words, st.mode, direct, len, source);
             break;
         }
         case kDigitCommand:
         case kEmptyCommand:
         case kCommand: {
+            if (st.kind != kDigitCommand) settle();
             if (st.kind == kDigitCommand) {
                 zemloSetResult(interp, st.word.c_str(), 0);
             } else {
@@ -633,6 +640,7 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
             break;
         }
         case kParseError:
+            settle();
             evalx::report_parse_error(interp, s.snapshots[static_cast<size_t>(st.snapshot)]);
             return 1;
         case kEnd:
@@ -645,7 +653,43 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
     return final_code;
 }
 
+// zemloEvalHeld's work: eval_range's checks, in the same order, made once
+// (evalx::checked_before), and the script looked up only until found.
+int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+    using namespace evalx;
+    if (h.len == 0) return 0;
+    if (!checked_before(h)) {
+        h.copied = copy_cost(h.text, h.len);
+        if (check_depth(interp, h.copied)) return 1;
+        h.checked_depth = g_eval_depth;
+        h.checked_copied = g_copied_bytes;
+    }
+    DepthGuard guard(h.text, h.len, h.copied);
+    try {
+        if (!h.script && h.again) {
+            h.script = lookup(h.text, h.len, &h.again);
+            if (h.script) hold(h.script);
+        }
+        if (h.script) return run_steps(interp, h.script, 0, leave_waiting);
+        return eval_body(interp, h.text, h.len, 0);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
+}  // namespace
+
+int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting) {
+    return run_steps(interp, script, substOnly, leave_waiting);
+}
+
 size_t bytes_held() { return g_bytes; }
 size_t byte_budget() { return kBudget; }
 
 }  // namespace prepared
+
+int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) { return prepared::run_held(interp, script, false); }
+
+int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script) {
+    return prepared::run_held(interp, script, true);
+}
