@@ -13,6 +13,7 @@
 #include "engine/dictionaries.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
+#include "engine/eval_dispatch_hot.h"
 #include "engine/eval_internal.h"
 #include "engine/handler_run.h"
 #include "engine/kept_forms.h"
@@ -26,10 +27,6 @@
 #include "incw/hash_table.h"
 #include "incw/numsyntax.h"
 #include "incw/stack.h"
-
-// What every command's dispatch does is put inline into the one path most
-// commands take.
-#define ZEMLO_HOT_INLINE inline __attribute__((always_inline))
 
 namespace evalx {
 
@@ -58,6 +55,8 @@ bool is_traced(zemloInterp *interp, const char *name) {
     return false;
 }
 
+}  // namespace
+
 // The return line is decided after the handler, on the trace list as the
 // handler left it: `trace add *` shows its own return, `trace remove *` none.
 void trace_return(zemloInterp *interp, const char *name, int32_t counter_before) {
@@ -66,6 +65,8 @@ void trace_return(zemloInterp *interp, const char *name, int32_t counter_before)
     const char *r = interp->result && *interp->result ? interp->result : "{}";
     trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, name, r);
 }
+
+namespace {
 
 void push_summary(int argc, char **argv) {
     std::string line(argv[0], strnlen(argv[0], 80));
@@ -86,35 +87,6 @@ void pop_summary() {
     free(s);
 }
 
-// Calls a handler with the handler depth raised for exactly its run.
-ZEMLO_HOT_INLINE int call_handler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
-    struct Depth {
-        Depth() { zemlo_handler_depth++; }
-        ~Depth() { zemlo_handler_depth--; }
-    } depth;
-    return zemloCallGuardedAt(interp, handler, argc, argv, privdata, g_eval_depth);
-}
-
-ZEMLO_HOT_INLINE bool starts_number_word(const char *w) {
-    const char c = w[0];
-    return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_decimal(w);
-}
-
-// Whether a command word as written is "set", which leaves the last result's
-// kind as it was.
-inline bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[2] == 't' && w[3] == '\0'; }
-
-// The entry a memo still names: the table is as it was when the memo was
-// made, and the entry is still the one of that name.
-ZEMLO_HOT_INLINE zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
-    if (!memo || memo->interp != interp || memo->epoch != zemlo_command_epoch || !memo->cmd)
-        return nullptr;
-    zemloCmd *c = memo->cmd;
-    if (c < interp->commands || c >= interp->commands + interp->count) return nullptr;
-    if (memo->fixed_name) return c;
-    if (name[0] == ':' && name[1] == ':') name += 2;
-    return strcmp(c->name, name) == 0 ? c : nullptr;
-}
 
 zemloCmd *find_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
     zemloCmd *cmd = remembered(interp, memo, name);
@@ -128,28 +100,6 @@ zemloCmd *find_command(zemloInterp *interp, const char *name, CommandMemo *memo)
     return cmd;
 }
 
-ZEMLO_HOT_INLINE void count_command(zemloInterp *interp) {
-    interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
-}
-
-// The words a frame shows for the command running in it (`info level`), for
-// as long as that command runs: then the frame shows the words of the command
-// around it again, which are still alive, and never words already freed.
-struct FrameWords {
-    zemloCallFrame *frame;
-    int argc;
-    char **argv;
-    FrameWords(zemloCallFrame *f, int n, char **words) : frame(f), argc(f->argc), argv(f->argv) {
-        f->argc = n;
-        f->argv = words;
-    }
-    ~FrameWords() {
-        frame->argc = argc;
-        frame->argv = argv;
-    }
-    FrameWords(const FrameWords &) = delete;
-    FrameWords &operator=(const FrameWords &) = delete;
-};
 
 // A command not in the table: autoexec, a script's `unknown`, or the report.
 Step run_unknown(zemloInterp *interp, int argc, char **argv) {
@@ -178,11 +128,9 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
 
 }  // namespace
 
-namespace {
-
-// The words of the command that may leave its result waiting, while its
-// handler runs.
 char **g_wait_offer = nullptr;
+
+namespace {
 
 struct WaitingResult {
     zemloInterp *interp = nullptr;
@@ -196,22 +144,9 @@ struct WaitingResult {
 
 bool g_result_waits = false;
 
+Running g_running;
+
 namespace {
-
-// The words of the handler running now, for zemloWordVar.
-struct Running {
-    const zemloInterp *interp = nullptr;
-    const Words *words = nullptr;
-} g_running;
-
-// Makes words the running ones while it lives.
-struct RunningWords {
-    Running outer = g_running;
-    RunningWords(const zemloInterp *interp, const Words *words) { g_running = Running{interp, words}; }
-    ~RunningWords() { g_running = outer; }
-    RunningWords(const RunningWords &) = delete;
-    RunningWords &operator=(const RunningWords &) = delete;
-};
 
 // Which running word w is the start of; -1 when none.
 int running_word(const Words &words, const char *w, int hint) { return words.index_of(w, hint); }
@@ -322,53 +257,9 @@ bool zemloTakeResultOffer(char **argv) {
 
 namespace evalx {
 
-// What a handler's code means to the script running it: a return from a
-// proc ends only that proc's body; any code but 0 ends the script.
-static ZEMLO_HOT_INLINE Step handler_outcome(zemloInterp *interp, int code, bool is_proc, int &final_code) {
-    if (code == 0) return go_on();
-    if (code == 2) {
-        if (is_proc) {
-            final_code = interp->callframe && interp->callframe->parent ? 2 : 0;
-            return go_on();
-        }
-        return stop_with(zemlo_handler_depth == 0 ? 0 : 2);
-    }
-    return stop_with(code);
-}
-
-namespace {
-
-// The handler of a command found and checked, with the account dispatch keeps.
-ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
-    const int32_t counter_before = interp->cmd_counter;
-    count_command(interp);
-    FrameWords shown(interp->callframe, argc, argv);
-    if (!is_set_word(argv[0])) interp->last_result_type = 0;
-    const bool is_proc = cmd->is_proc != 0;
-    g_wait_offer = offer_wait ? argv : nullptr;
-    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
-    g_wait_offer = nullptr;
-    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
-    return handler_outcome(interp, code, is_proc, final_code);
-}
-
-}  // namespace
-
 Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
                     bool offer_wait) {
-    if (words.count == 0) return go_on();
-    const char *name = words.buf + words.start[0];
-    // What dispatch would do besides running the handler is only counting
-    // and noting the words when nothing traces, steps or keeps a call trace,
-    // the word is no number and no root-frame call, and its command is the
-    // one remembered.
-    zemloCmd *cmd = (interp->trace_on || opt_stacktrace || zemlo_single_step || name[0] == ':' ||
-                     starts_number_word(name))
-                        ? nullptr
-                        : remembered(interp, memo, name);
-    if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
-    RunningWords running(interp, &words);
-    return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);
+    return dispatch_plain_inline(interp, words, final_code, memo, offer_wait);
 }
 
 int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv) {

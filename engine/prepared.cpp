@@ -17,6 +17,7 @@
 #include "engine/debug_state.h"
 #include "engine/dict_kept_text.h"
 #include "engine/eval.h"
+#include "engine/eval_dispatch_hot.h"
 #include "engine/eval_internal.h"
 #include "engine/kept_forms.h"
 #include "engine/options.h"
@@ -629,7 +630,7 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
             }
             if (substOnly) return evalx::subst_only_result(interp, words);
             const bool offer = st.next_plain || (leave_waiting && st.last);
-            evalx::Step r = evalx::dispatch_plain(interp, words, final_code, &st.memo, offer);
+            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer);
             if (words.lent && zemlo_kept_verifying) verify_lent(words);
             words.clear();
             if (waiting) zemloSettleResult();
