@@ -254,7 +254,8 @@ OperandView Replayer::view(const Ref &r) {
 // leave there.)
 void Replayer::flush() {
     if (pending < 0) return;
-    zemloSetResult(interp, text_of(made[pending]).c_str(), 0);
+    const std::string &text = text_of(made[pending]);
+    zemloSetResult(interp, text.c_str(), (int)text.size());
     pending = -1;
 }
 
