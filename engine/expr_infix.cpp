@@ -613,15 +613,19 @@ static int finish_eval(zemloInterp *interp, const char *value, int err) {
 
 // Evaluates text into *out; with in_result, a planned text's value may be
 // left as the interpreter's result instead (*in_result then says so).
-// A plan the caller found for text may be given as known.
+// A plan the caller found for text may be given as known, with whether the
+// text has no "[" (known_fixed: 1 none, 0 one, -1 not known).
 static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result,
-                    const std::shared_ptr<const exprplan::Plan> *known = nullptr) {
+                    const std::shared_ptr<const exprplan::Plan> *known = nullptr, int known_fixed = -1) {
     if (!interp || !out) return 1;
     heapstr_free(out);
     LiteralOff plain;
     if (!text) text = "";
-    const bool fixed = !strchr(text, '[');
-    std::shared_ptr<const exprplan::Plan> plan = known ? *known : exprplan::find(text);
+    const bool fixed = known_fixed >= 0 ? known_fixed == 1 : !strchr(text, '[');
+    // A known plan is held by the caller for the whole evaluation.
+    std::shared_ptr<const exprplan::Plan> found;
+    if (!known) found = exprplan::find(text);
+    const std::shared_ptr<const exprplan::Plan> &plan = known ? *known : found;
     const bool usable = plan && plan->usable;
     int err = 0;
     // A planned text without bracketed commands needs no working copy (it was
@@ -703,11 +707,14 @@ namespace {
 // The words expr met last, each with its normal form and that form's plan: a
 // loop gives the same few over and over, and they are then found without
 // looking the whole text up twice. Both are what the text alone decides, and
-// a plan stays valid while it is held.
+// a plan stays valid while it is held. A word being evaluated is in use:
+// its entry is not replaced (by an expr inside it) until it is done.
 struct RecentWord {
     std::string word;
     std::shared_ptr<const std::string> normal;
     std::shared_ptr<const exprplan::Plan> plan;
+    bool fixed = false;  // the normal form has no "["
+    mutable int in_use = 0;
 };
 const int kRecentWords = 4;
 RecentWord recent_words[kRecentWords];
@@ -729,11 +736,15 @@ const RecentWord *recent_word(const char *word) {
 void note_word(const char *word, const std::shared_ptr<const std::string> &normal) {
     std::shared_ptr<const exprplan::Plan> plan = exprplan::find(*normal);
     if (!plan || !plan->usable) return;
-    RecentWord &r = recent_words[next_recent_word];
-    next_recent_word = (next_recent_word + 1) % kRecentWords;
+    int k = 0;
+    while (k < kRecentWords && recent_words[(next_recent_word + k) % kRecentWords].in_use) k++;
+    if (k == kRecentWords) return;
+    RecentWord &r = recent_words[(next_recent_word + k) % kRecentWords];
+    next_recent_word = (next_recent_word + k + 1) % kRecentWords;
     r.word = word;
     r.normal = normal;
     r.plan = std::move(plan);
+    r.fixed = normal->find('[') == std::string::npos;
 }
 
 }  // namespace
@@ -748,7 +759,12 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
         char *value = NULL;
         bool in_result = false;
         if (const RecentWord *r = recent_word(argv[1])) {
-            int rc = evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan);
+            struct InUse {
+                const RecentWord *r;
+                explicit InUse(const RecentWord *r) : r(r) { r->in_use++; }
+                ~InUse() { r->in_use--; }
+            } in_use(r);
+            int rc = evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan, r->fixed ? 1 : 0);
             return expr_result(interp, rc, value, in_result);
         }
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {

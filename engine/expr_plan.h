@@ -74,6 +74,20 @@ struct Piece {
     mutable std::shared_ptr<zemloHeldScript> held;  // a command's text, held prepared
 };
 
+// A leading step in the compact form a replay runs without asking per step
+// what kind it is: an operator on numbers (each operand a written number, a
+// plain variable or an earlier step's number), or a step whose value is an
+// earlier step's number (a group of one, a lookup no variable answers).
+struct QuickStep {
+    enum Kind : uint8_t { kMath, kCompare, kTake, kTakeLookup } kind = kMath;
+    enum From : uint8_t { kReading, kVariable, kNumber };
+    From from[2] = {kReading, kReading};
+    OpsRelation relation = kRelNone;
+    OpsMathOp math;
+    int32_t index[2] = {0, 0};  // literal (kReading, kVariable) or step (kNumber)
+    const char *op = "";
+};
+
 struct Plan {
     bool usable = false;        // false: this text is always scanned
     std::vector<Piece> pieces;  // how its working copy is made
@@ -91,6 +105,10 @@ struct Plan {
     bool final_lookup = false;     // it ended with no operator pending
     int nesting = 0;               // scanner levels the text takes
     size_t brackets = 0;           // bracketed values the text has
+    // Its leading steps in compact form, made with the check below, and the
+    // most bytes the words of any of their commands would join to.
+    mutable std::vector<QuickStep> quick;
+    mutable size_t quick_joined = 0;
     // The interpreter and command-table state in which its operators were
     // last found to be the planned commands.
     mutable const zemloInterp *checked_interp = nullptr;

@@ -67,10 +67,20 @@ void take_number(StepValue &to, const StepValue &from) {
     to.num = from.num;
 }
 
+void put_real(StepValue &v, const OpsNumber &n);
+
 // What an operator answers with, as the step's value.
-void put_number(StepValue &v, const OpsNumber &n) {
+inline void put_number(StepValue &v, const OpsNumber &n) {
+    if (n.kind == OpsNumber::kReal) return put_real(v, n);
     v.value = true;
-    if (n.kind == OpsNumber::kReal && !isfinite(n.value)) {
+    v.number = true;
+    v.written = false;
+    v.num = n;
+}
+
+__attribute__((noinline)) void put_real(StepValue &v, const OpsNumber &n) {
+    v.value = true;
+    if (!isfinite(n.value)) {
         // The text of an infinity or a NaN reads as no such number: it stays text.
         char buf[kNumberText];
         v.text.assign(buf, (size_t)format_real(buf, sizeof buf, n.value, 15));
@@ -81,13 +91,16 @@ void put_number(StepValue &v, const OpsNumber &n) {
     v.number = true;
     v.written = false;
     v.num = n;
-    if (n.kind == OpsNumber::kReal) v.num.value = fixed_text_value(n.value, 15);
+    v.num.value = fixed_text_value(n.value, 15);
 }
 
 void put_integer(StepValue &v, int64_t whole) {
-    OpsNumber n;
-    n.whole = whole;
-    put_number(v, n);
+    v.value = true;
+    v.number = true;
+    v.written = false;
+    v.num.kind = OpsNumber::kSigned;
+    v.num.whole = whole;
+    v.num.value = 0.0;
 }
 
 // An operand of a step that the step reads without eval: a text, a number,
@@ -175,7 +188,7 @@ public:
     Replayer(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, StepValue *made)
         : interp(interp), plan(plan), brackets(brackets), made(made) {}
     int run_steps(bool settle);
-    const char *value(std::string &hold);
+    const char *value(std::string &hold, size_t *len);
     bool value_is_pending() const;
     void flush();
 
@@ -205,6 +218,10 @@ private:
         return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
     }
     bool direct_step(size_t i);
+    size_t run_quick();
+    bool quick_operand(const QuickStep &q, int k, zemloVar **var);
+    OpsMathOperand quick_math(const QuickStep &q, int k, zemloVar *var) const;
+    OpsCompareOperand quick_compare(const QuickStep &q, int k, zemloVar *var) const;
     // With_fields: also for operands that name struct fields (rarer; kept
     // apart so that the common run asks nothing more). Without, it answers
     // kFieldOperand, having done nothing, on meeting one.
@@ -237,7 +254,8 @@ OperandView Replayer::view(const Ref &r) {
 // leave there.)
 void Replayer::flush() {
     if (pending < 0) return;
-    zemloSetResult(interp, text_of(made[pending]).c_str(), 0);
+    const std::string &text = text_of(made[pending]);
+    zemloSetResult(interp, text.c_str(), (int)text.size());
     pending = -1;
 }
 
@@ -414,6 +432,72 @@ int Replayer::quick_step(size_t i) {
     return 1;
 }
 
+// Operand k of a compact step: false when the step must go the longer way.
+inline bool Replayer::quick_operand(const QuickStep &q, int k, zemloVar **var) {
+    if (q.from[k] == QuickStep::kNumber) return made[(size_t)q.index[k]].number;
+    if (q.from[k] == QuickStep::kReading) return true;
+    const size_t li = (size_t)q.index[k];
+    zemloVar *v = zemloGetVarMemo(interp, plan.literal_names[li].c_str(), &plan.literal_memos[li]);
+    if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
+    *var = v;
+    return true;
+}
+
+inline OpsMathOperand Replayer::quick_math(const QuickStep &q, int k, zemloVar *var) const {
+    if (var) return zemloVarMathOperand(var);
+    if (q.from[k] == QuickStep::kReading) return plan.literal_readings[(size_t)q.index[k]].math;
+    return math_of_number(made[(size_t)q.index[k]].num);
+}
+
+inline OpsCompareOperand Replayer::quick_compare(const QuickStep &q, int k, zemloVar *var) const {
+    if (var) return zemloVarCompareOperand(var);
+    if (q.from[k] == QuickStep::kReading) return plan.literal_readings[(size_t)q.index[k]].compare;
+    return compare_of_number(made[(size_t)q.index[k]].num);
+}
+
+// Runs the plan's compact leading steps as quick_step and the lookup and join
+// steps would run them, each operator counted as its command; returns the
+// index of the first step left to the longer way.
+size_t Replayer::run_quick() {
+    const size_t n = plan.quick.size();
+    if (!n || !exprop::operators_untraced(interp) || plan.checked_epoch != zemlo_command_epoch ||
+        !room_for(plan.quick_joined))
+        return 0;
+    size_t i = 0;
+    uint32_t counted = 0;
+    for (; i < n; i++) {
+        const QuickStep &q = plan.quick[i];
+        if (q.kind >= QuickStep::kTake) {
+            const StepValue &from = made[(size_t)q.index[0]];
+            if (!from.number || (q.kind == QuickStep::kTakeLookup && !no_number_names(interp))) break;
+            take_number(made[i], from);
+            continue;
+        }
+        zemloVar *vars[2] = {nullptr, nullptr};
+        if (!quick_operand(q, 0, &vars[0]) || !quick_operand(q, 1, &vars[1])) break;
+        if (q.kind == QuickStep::kMath) {
+            const OpsMathOperand a = quick_math(q, 0, vars[0]), b = quick_math(q, 1, vars[1]);
+            OpsNumber num;
+            static const OpsWords kNoWords;
+            if (!ops_math_at_once(q.math, a, b, &num) && ops_math(kNoWords, q.math, a, b, &num) != 0) break;
+            put_number(made[i], num);
+        } else {
+            const OpsCompareOperand a = quick_compare(q, 0, vars[0]), b = quick_compare(q, 1, vars[1]);
+            // Texts compared as texts are left to the longer way.
+            if (a.cls == 0 || b.cls == 0) break;
+            put_integer(made[i], ops_compare(q.relation, a, b, false) ? 1 : 0);
+        }
+        counted++;
+        pending = (int)i;
+    }
+    if (counted) {
+        // Each operator counts as one command; the last one's account says the rest.
+        interp->cmd_counter = (int32_t)((uint32_t)interp->cmd_counter + counted - 1u);
+        evalx::count_plain_command(interp, plan.quick[(size_t)pending].op);
+    }
+    return i;
+}
+
 // quick_step for a step with a struct field operand, apart from the common run.
 __attribute__((noinline)) bool Replayer::field_step(size_t i) { return quick_step<true>(i) > 0; }
 
@@ -492,7 +576,11 @@ void Replayer::join_step(size_t i) {
 // Runs the steps; 0, or the code that aborts the expression. Without settle
 // the last step computed here may be left pending.
 int Replayer::run_steps(bool settle) {
-    for (size_t i = 0; i < plan.steps.size(); i++) {
+    size_t i = run_quick();
+    const size_t n = plan.steps.size();
+    if (i < n)
+        for (size_t k = i; k < n; k++) made[k].reset();
+    for (; i < n; i++) {
         const Step &st = plan.steps[i];
         if (st.lookup) {
             lookup_step(i);
@@ -509,7 +597,8 @@ int Replayer::run_steps(bool settle) {
 // The value the outermost scanner's operands make, or NULL when they make
 // none; it points into a step, a variable or hold, and is good until the
 // next replay or variable change.
-const char *Replayer::value(std::string &hold) {
+const char *Replayer::value(std::string &hold, size_t *len) {
+    *len = 0;
     if (plan.final_stack.size() == 1 && !plan.final_lookup) {
         const Ref &r = plan.final_stack[0];
         if (r.kind == kStep && made[(size_t)r.index].number && !made[(size_t)r.index].written) {
@@ -517,6 +606,7 @@ const char *Replayer::value(std::string &hold) {
             const size_t n = write_number(num, number_buf);
             // A real's text is likely read again soon, from the variable it is stored in.
             if (num.kind == OpsNumber::kReal) ops_note_real_text(number_buf, n, num.value);
+            *len = n;
             return number_buf;
         }
         return view(r).text->c_str();
@@ -564,6 +654,42 @@ void note_constant_line(const Plan &plan, const Step &st) {
     for (const Ref &r : st.args) (st.line += ' ') += plan.literals[(size_t)r.index];
 }
 
+// The plan's leading steps that run_quick can take, in its form.
+void note_quick_steps(const Plan &plan) {
+    plan.quick.clear();
+    plan.quick_joined = 0;
+    for (const Step &st : plan.steps) {
+        QuickStep q;
+        const bool one_step = st.args.size() == 1 && st.args[0].kind == kStep;
+        if (st.lookup || st.join) {
+            if (!one_step) return;
+            q.kind = st.lookup ? QuickStep::kTakeLookup : QuickStep::kTake;
+            q.index[0] = st.args[0].index;
+            plan.quick.push_back(q);
+            continue;
+        }
+        if (!st.quick) return;
+        q.kind = st.direct == kArithmetic ? QuickStep::kMath : QuickStep::kCompare;
+        q.math = st.math;
+        q.relation = st.relation;
+        q.op = st.op;
+        size_t joined = st.op_len + 2;
+        for (int k = 0; k < 2; k++) {
+            const Ref &r = st.args[(size_t)k];
+            q.index[k] = r.index;
+            if (r.kind == kStep) {
+                q.from[k] = QuickStep::kNumber;
+                joined += kNumberText;
+            } else {
+                q.from[k] = plan.literal_kinds[(size_t)r.index] == 1 ? QuickStep::kVariable : QuickStep::kReading;
+                joined += plan.literals[(size_t)r.index].size();
+            }
+        }
+        if (joined > plan.quick_joined) plan.quick_joined = joined;
+        plan.quick.push_back(q);
+    }
+}
+
 // The operators must still be the planned commands; that holds until the
 // command table changes.
 bool check_commands(zemloInterp *interp, const Plan &plan) {
@@ -581,6 +707,7 @@ bool check_commands(zemloInterp *interp, const Plan &plan) {
             if (r.kind != kStep && (r.kind != kLiteral || plan.literal_kinds[(size_t)r.index] > 1)) st.quick = false;
         note_constant_line(plan, st);
     }
+    note_quick_steps(plan);
     plan.checked_interp = interp;
     plan.checked_epoch = zemlo_command_epoch;
     return true;
@@ -621,7 +748,6 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
     while (pool->size() < replays_running) pool->emplace_back(new std::vector<StepValue>());
     std::vector<StepValue> &slots = *(*pool)[replays_running - 1];
     if (slots.size() < plan.steps.size()) slots.resize(plan.steps.size());
-    for (size_t i = 0; i < plan.steps.size(); i++) slots[i].reset();
     Replayer r(interp, plan, brackets, slots.data());
     if (int rc = r.run_steps(!into_result)) {
         interp->last_code = rc;
@@ -633,13 +759,15 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
         // The result the last step leaves is replaced by the value at once
         // when the two are the same text.
         if (!r.value_is_pending()) r.flush();
-        if (const char *v = r.value(hold)) {
-            zemloSetResult(interp, v, 0);
+        size_t len;
+        if (const char *v = r.value(hold, &len)) {
+            zemloSetResult(interp, v, (int)len);
             *into_result = true;
         }
         return true;
     }
-    if (const char *v = r.value(hold)) heapstr_append(out, v, -1);
+    size_t len;
+    if (const char *v = r.value(hold, &len)) heapstr_append(out, v, len ? (int)len : -1);
     return true;
 }
 

@@ -72,7 +72,7 @@ int zemloCommandRelational(zemloInterp *interp, int argc, char **argv, void *)
     if (argc < 3) return zemloArityError(interp, argc, argv);
     const bool holds = ops_compare(ops_relation(op_name(argv)), ops_compare_operand(argv[1]),
                                    ops_compare_operand(argv[2]), has_word_after(argc, argv, 3, "-unsigned"));
-    zemloSetResult(interp, holds ? "1" : "0", 0);
+    zemloSetResult(interp, holds ? "1" : "0", 1);
     return 0;
 }
 

@@ -15,19 +15,7 @@
 
 namespace {
 
-// A text of an optional sign and decimal digits only, as every reader of
-// operands takes it: an integer, wrapping as crt_atoi64 wraps.
-bool plain_integer(const char *t, int64_t *out)
-{
-    const char *p = t + (*t == '+' || *t == '-');
-    unsigned d = (unsigned char)*p - '0';
-    if (d > 9) return false;
-    uint64_t v = 0;
-    for (; d <= 9; d = (unsigned char)*++p - '0') v = v * 10 + d;
-    if (*p) return false;
-    *out = (int64_t)(*t == '-' ? 0 - v : v);
-    return true;
-}
+bool plain_integer(const char *t, int64_t *out) { return ops_plain_integer(t, out); }
 
 // The real texts noted last, by a hash of their length and last digits.
 struct NotedReal {

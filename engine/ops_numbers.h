@@ -19,6 +19,20 @@ struct OpsMathOperand {
 };
 OpsMathOperand ops_math_operand(const char *text);
 
+// A text of an optional sign and decimal digits only, as every reader of
+// operands takes it: an integer, wrapping as crt_atoi64 wraps (and as every
+// integer reader of the operators reads such a text).
+inline bool ops_plain_integer(const char *t, int64_t *out) {
+    const char *p = t + (*t == '+' || *t == '-');
+    unsigned d = (unsigned char)*p - '0';
+    if (d > 9) return false;
+    uint64_t v = 0;
+    for (; d <= 9; d = (unsigned char)*++p - '0') v = v * 10 + d;
+    if (*p) return false;
+    *out = (int64_t)(*t == '-' ? 0 - v : v);
+    return true;
+}
+
 // text (len bytes), just written by format_real with 15 places, reads as
 // value (fixed_text_value): the next reading of the same text, from a word
 // or a variable it was stored in, finds the value without reading digits.

@@ -81,22 +81,19 @@ int64_t ops_shr_arith(int64_t v, unsigned count)
 void ops_result_i64(zemloInterp *interp, int64_t v)
 {
     char buf[kIntTextSize];
-    format_i64(buf, v);
-    zemloSetResult(interp, buf, 0);
+    zemloSetResult(interp, buf, (int)format_i64(buf, v));
 }
 
 void ops_result_u64(zemloInterp *interp, uint64_t v)
 {
     char buf[kIntTextSize];
-    format_u64(buf, v);
-    zemloSetResult(interp, buf, 0);
+    zemloSetResult(interp, buf, (int)format_u64(buf, v));
 }
 
 void ops_result_real(zemloInterp *interp, double v)
 {
     char buf[400];
-    format_real(buf, sizeof buf, v, 15);
-    zemloSetResult(interp, buf, 0);
+    zemloSetResult(interp, buf, format_real(buf, sizeof buf, v, 15));
 }
 
 int ops_level(zemloInterp *interp)

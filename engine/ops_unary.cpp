@@ -32,15 +32,15 @@ int report_unknown_type(zemloInterp *interp, const char *cmd, const char *text)
     return 1;
 }
 
-void format_i64(char *buf, size_t n, uint64_t v, bool is_unsigned)
+// The text's length.
+int format_i64(char *buf, size_t n, uint64_t v, bool is_unsigned)
 {
     if (n < kIntTextSize) {
         if (is_unsigned) snprintf(buf, n, "%" PRIu64, v);
         else snprintf(buf, n, "%" PRId64, (int64_t)v);
-        return;
+        return (int)strlen(buf);
     }
-    if (is_unsigned) format_u64(buf, v);
-    else ::format_i64(buf, (int64_t)v);
+    return (int)(is_unsigned ? format_u64(buf, v) : ::format_i64(buf, (int64_t)v));
 }
 
 } // namespace
@@ -97,7 +97,7 @@ IncrRequest read_incr_words(int argc, char **argv)
     IncrRequest r;
     const char *name = argv[0];
     if (name[0] == ':' && name[1] == ':') name += 2;
-    r.subtract = !strncmp(name, "--", 2) || ((name[0] == 'd' || name[0] == 'D') && equal_nocase(name, "decr"));
+    r.subtract = (name[0] == '-' && name[1] == '-') || ((name[0] == 'd' || name[0] == 'D') && equal_nocase(name, "decr"));
     if (argc > 2) r.step = crt_atoi64(argv[2]);
     for (int i = 2; i < argc; i++) {
         if (!strcmp(argv[i], "-unsigned")) r.is_unsigned = true;
@@ -193,11 +193,12 @@ int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *)
         operand = argv[1];
     }
     int64_t v;
-    if (zemloGetWideInt(interp, operand, &v)) return report_unknown_type(interp, argv[0], operand);
+    if (!ops_plain_integer(operand, &v) && zemloGetWideInt(interp, operand, &v))
+        return report_unknown_type(interp, argv[0], operand);
     char buf[32];
-    format_i64(buf, sizeof buf, apply_step(v, r), r.is_unsigned);
+    const int len = format_i64(buf, sizeof buf, apply_step(v, r), r.is_unsigned);
     if (var && zemloWriteVar(interp, argv[1], var, buf)) return 1;
-    zemloSetResult(interp, buf, 0);
+    zemloSetResult(interp, buf, len);
     return 0;
 }
 
@@ -320,6 +321,6 @@ int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
     } else {
         return zemloArityError(interp, argc, argv);
     }
-    zemloSetResult(interp, holds ? "1" : "0", 0);
+    zemloSetResult(interp, holds ? "1" : "0", 1);
     return 0;
 }
