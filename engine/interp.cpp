@@ -4,9 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/errors.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
@@ -252,42 +249,19 @@ void zemloSortCommandTable(zemloInterp *interp) {
 }
 
 namespace {
-// Descriptors of the procs now running, innermost last (calls nest), and
-// those among them whose entry went while they ran: a proc that deletes
-// itself still reads its body until the call ends.
-std::vector<pd *> &running_procs() {
-    static auto *v = new std::vector<pd *>();
-    return *v;
-}
-std::vector<pd *> &doomed_procs() {
-    static auto *v = new std::vector<pd *>();
-    return *v;
-}
-
-bool contains(const std::vector<pd *> &v, pd *desc) {
-    return std::find(v.begin(), v.end(), desc) != v.end();
-}
-
 void release_descriptor(pd *desc);
 }  // namespace
 
-void zemloProcCallBegin(pd *desc) { running_procs().push_back(desc); }
-
+// A proc that deletes itself still reads its body until the call ends: its
+// descriptor, freed while calls of it run, goes when the last of them ends.
 void zemloProcCallEnd(pd *desc) {
-    auto &run = running_procs();
-    if (!run.empty()) run.pop_back();
-    auto &doomed = doomed_procs();
-    if (doomed.empty() || contains(run, desc)) return;
-    auto it = std::find(doomed.begin(), doomed.end(), desc);
-    if (it == doomed.end()) return;
-    doomed.erase(it);
-    release_descriptor(desc);
+    if (--desc->running == 0 && desc->doomed) release_descriptor(desc);
 }
 
 void zemloFreeProcDescriptor(pd *desc) {
     if (!desc) return;
-    if (contains(running_procs(), desc)) {
-        if (!contains(doomed_procs(), desc)) doomed_procs().push_back(desc);
+    if (desc->running > 0) {
+        desc->doomed = 1;
         return;
     }
     release_descriptor(desc);

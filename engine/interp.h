@@ -64,6 +64,10 @@ struct zemloCallFrame {
     // Left out when a spare frame is cleared for reuse: its new serials make
     // every memo stale.
     zemloVarMemo memo[ZEMLO_FRAME_MEMOS];
+    // 1 while procname is the caller's text, lent for the frame's life
+    // (zemloLendFrameProcName), not a copy of the frame's own; 0 again once
+    // the frame is dropped.
+    unsigned char procname_lent;
 };
 
 struct zemloCmd {
@@ -95,6 +99,10 @@ struct pd {
     unsigned char body_state;
     prepared::Script *body_script;
     uint64_t body_drops;
+    // Calls of it now running, and whether it was freed meanwhile (it goes
+    // when the last call ends).
+    int32_t running;
+    unsigned char doomed;
 };
 
 struct zemloInterp {
@@ -162,7 +170,7 @@ int build_keyword_list_and_print(zemloInterp *interp, char **lines, int count, i
 void zemloFreeProcDescriptor(pd *desc);
 // Bracket a proc's call: a descriptor freed while its proc runs is released
 // when the call ends.
-void zemloProcCallBegin(pd *desc);
+inline void zemloProcCallBegin(pd *desc) { desc->running++; }
 void zemloProcCallEnd(pd *desc);
 // Restores the sorted order after an entry's name was changed in place.
 void zemloSortCommandTable(zemloInterp *interp);

@@ -236,23 +236,25 @@ static int run_body(zemloInterp *interp, pd *desc) {
     return evalx::eval_range(interp, body, len, 0);
 }
 
-static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc) {
+static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc, zemloCallFrame *caller,
+                     int level) {
     zemloCallFrame *frame = zemloNewCallFrame();
     if (!frame) return 1;
-    frame->level = cur_level(interp) + 1;
-    frame->parent = interp->callframe;
+    frame->level = level;
+    frame->parent = caller;
     interp->callframe = frame;
     const char *failed = nullptr;
     if (bind_params(interp, desc, argc, argv, &failed) != 0) {
         zemloReportError(interp, "proc '%s' Failed to set variable '%s' at level %i in %s\r\n",
-                         argv[0], failed, frame->level, zemloProcName(interp));
+                         argv[0], failed, level, zemloProcName(interp));
         zemloReportError(interp, "proc: Exception calling '%s' at level %i in %s\r\n", argv[0],
-                         frame->level, zemloProcName(interp));
+                         level, zemloProcName(interp));
         zemloSetResult(interp, "", 0);
         zemloDropCallFrame(interp);
         return 1;
     }
-    zemloSetFrameProcName(frame, argv[0]);
+    // The command's words outlive the frame: its name is read where it is.
+    zemloLendFrameProcName(frame, argv[0]);
     int code = run_body(interp, desc);
     zemloDropCallFrame(interp);
     return code == 2 ? 0 : code;
@@ -260,34 +262,33 @@ static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc) {
 
 int zemloCallProc(zemloInterp *interp, int argc, char **argv, void *privdata) {
     pd *desc = static_cast<pd *>(privdata);
+    zemloCallFrame *caller = interp->callframe;
+    const int level = caller ? caller->level : 0;
     if (!desc) {
-        zemloReportError(interp, "proc: NULL pointer in pd at level %i in %s\r\n", cur_level(interp),
+        zemloReportError(interp, "proc: NULL pointer in pd at level %i in %s\r\n", level,
                          zemloProcName(interp));
         return 1;
     }
-    if (cur_level(interp) >= zemlo_max_proc_level) {
+    if (level >= zemlo_max_proc_level) {
         zemloReportError(interp, "Stack overflow in proc '%s' at level %i (check recursion) in %s\r\n",
-                         argv[0], cur_level(interp), zemloProcName(interp));
+                         argv[0], level, zemloProcName(interp));
         return 1;
     }
     if (desc->param_count > 0 && !desc->params) {
         zemloReportError(interp, "proc '%s' argument list '%s' is invalid at level %i in %s\r\n",
-                         argv[0], desc->arglist ? desc->arglist : "", cur_level(interp),
-                         zemloProcName(interp));
+                         argv[0], desc->arglist ? desc->arglist : "", level, zemloProcName(interp));
         return 1;
     }
-    zemloCallFrame *caller = interp->callframe;
     struct Running {
         pd *desc;
         explicit Running(pd *d) : desc(d) { zemloProcCallBegin(d); }
         ~Running() { zemloProcCallEnd(desc); }
     } running(desc);
     try {
-        return call_proc(interp, argc, argv, desc);
+        return call_proc(interp, argc, argv, desc, caller, level + 1);
     } catch (...) {
         // Drop what this call pushed; frames of the caller and below stay.
-        while (interp->callframe && interp->callframe != caller &&
-               interp->callframe->level > (caller ? caller->level : 0))
+        while (interp->callframe && interp->callframe != caller && interp->callframe->level > level)
             zemloDropCallFrame(interp);
         zemloReportException("proc", "Unhandled exception");
         return 1;

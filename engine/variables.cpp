@@ -255,35 +255,17 @@ void free_record(zemloVar *v, char *name, char *val) {
     free(v);
 }
 
-// Frames, likewise: one per proc call, each keeping its proc name's block.
-struct SpareFrame {
-    zemloCallFrame *frame;
-    char *name;
-    size_t room;
-};
+// Frames, likewise: one per proc call, chained through their parent links.
+zemloCallFrame *spare_frames = nullptr;
+size_t spare_frame_count = 0;
 
-std::vector<SpareFrame> &spare_frames() {
-    static auto *v = new std::vector<SpareFrame>();
-    return *v;
-}
-
-// The block of the proc name a dropped frame had, for the next frame made.
-struct KeptName {
-    zemloCallFrame *frame = nullptr;
-    char *name = nullptr;
-    size_t room = 0;
-} kept_name;
-
-void free_frame(zemloCallFrame *f, char *procname) {
-    auto &spare = spare_frames();
-    if (spare.size() < kSpareRecords) {
-        SpareFrame s;
-        s.frame = f;
-        s.name = keep_block(procname, &s.room);
-        spare.push_back(s);
+void free_frame(zemloCallFrame *f) {
+    if (spare_frame_count < kSpareRecords) {
+        f->parent = spare_frames;
+        spare_frames = f;
+        spare_frame_count++;
         return;
     }
-    free(procname);
     free(f);
 }
 }  // namespace
@@ -307,37 +289,36 @@ void zemloVarNamesExchanged(zemloInterp *interp) {
 }
 
 zemloCallFrame *zemloNewCallFrame(void) {
-    auto &spare = spare_frames();
-    if (spare.empty()) {
-        zemloCallFrame *f = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+    zemloCallFrame *f = spare_frames;
+    if (!f) {
+        f = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
         zemloFrameVarsChanged(f);
         return f;
     }
-    SpareFrame s = spare.back();
-    spare.pop_back();
+    spare_frames = f->parent;
+    spare_frame_count--;
     // The memos stay as they are: the new serial makes them all stale.
-    memset(s.frame, 0, offsetof(zemloCallFrame, memo));
-    zemloFrameVarsChanged(s.frame);
-    // One kept block waits for the name of the frame made last.
-    if (kept_name.name) free(kept_name.name);
-    kept_name.frame = s.frame;
-    kept_name.name = s.name;
-    kept_name.room = s.room;
-    return s.frame;
+    memset(f, 0, offsetof(zemloCallFrame, memo));
+    zemloFrameVarsChanged(f);
+    return f;
+}
+
+static void drop_procname(zemloCallFrame *f) {
+    if (!f->procname_lent) free(f->procname);
+    f->procname = nullptr;
+    f->procname_lent = 0;
 }
 
 void zemloSetFrameProcName(zemloCallFrame *f, const char *name) {
-    if (!name) name = "";
-    char *kept = nullptr;
-    size_t room = 0;
-    if (kept_name.frame == f) {
-        kept = kept_name.name;
-        room = kept_name.room;
-        kept_name = KeptName();
-    }
-    char *old = f->procname;
-    f->procname = copy_text(kept, room, name, strlen(name));
-    if (old) free(old);
+    char *copy = zemlo_strdup(name ? name : "");
+    drop_procname(f);
+    f->procname = copy;
+}
+
+void zemloLendFrameProcName(zemloCallFrame *f, const char *name) {
+    drop_procname(f);
+    f->procname = const_cast<char *>(name ? name : "");
+    f->procname_lent = 1;
 }
 
 static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len) {
@@ -858,8 +839,9 @@ static void drop_structs(zemloInterp *interp, zemloCallFrame *f) {
 static void drop_frame(zemloInterp *interp) {
     zemloCallFrame *f = interp->callframe;
     // The name goes with the frame at the end, and is freed should a step throw.
-    std::unique_ptr<char, void (*)(void *)> procname(f->procname, free);
+    std::unique_ptr<char, void (*)(void *)> procname(f->procname_lent ? nullptr : f->procname, free);
     f->procname = nullptr;
+    f->procname_lent = 0;
     bool has_structs = false;
     for (zemloVar *v = f->variables; v && !has_structs; v = v->next)
         has_structs = is_own_struct(v);
@@ -874,5 +856,5 @@ static void drop_frame(zemloInterp *interp) {
     }
     zemloFrameVarsChanged(f);
     interp->callframe = f->parent;
-    free_frame(f, procname.release());
+    free_frame(f);
 }

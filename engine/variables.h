@@ -110,6 +110,9 @@ void zemloDropCallFrame(zemloInterp *interp);
 zemloCallFrame *zemloNewCallFrame(void);
 // f's proc name becomes a copy of name (the frame's own; freed when it is dropped).
 void zemloSetFrameProcName(zemloCallFrame *f, const char *name);
+// f's proc name becomes name itself, uncopied: name must stay unchanged until
+// f is dropped (the words of the command that made f do).
+void zemloLendFrameProcName(zemloCallFrame *f, const char *name);
 // A new plain variable, set and marked changed, at the head of f's list; no
 // lookup, so the caller knows f holds none of that name. NULL when memory runs out.
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);

@@ -154,4 +154,18 @@ set s "[string repeat {[set x } 9995]1[string repeat {]} 9995]"
 foreach k {1 2 3} {puts "[catch {body_eval $s} m] $m"}
 """,
      out('eval: Nesting too deep (10000 levels) at level 1 in body_eval ', '1', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', '1', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', '1', '0 1', '0 1', '0 1'), 0),
+    ('a proc called through a variable that its body changes: its name, in reports and in info procname, stays the one it was called by',
+     """proc show {v} {
+    uplevel 1 {set p [string repeat q 3000]}
+    set out "[info procname] $v"
+    uplevel 1 {set p other}
+    return "$out [info procname] [catch {set nope} m]"
+}
+foreach k {1 2 3} {set p show; puts [$p $k]}
+proc via {} {upvar 1 p q; set q gone; return [info procname]}
+foreach k {1 2} {set p via; puts [$p]}
+proc bad {} {uplevel 1 {set p changed}; set q [string repeat r 2000]; error "boom [info procname]"}
+foreach k {1 2} {set p bad; puts "[catch {$p} m] $m $p"}
+""",
+     out("set: Variable 'nope' not found at level 1 in show ", 'show 1 show 1', "set: Variable 'nope' not found at level 1 in show ", 'show 2 show 1', "set: Variable 'nope' not found at level 1 in show ", 'show 3 show 1', 'via', 'via', '1 boom bad changed', '1 boom bad changed'), 0),
 ]
