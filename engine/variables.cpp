@@ -1,6 +1,7 @@
 // The variable store: one list per call frame, newest first.
 #include "engine/variables.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -114,6 +115,31 @@ uint64_t zemlo_text_serials = 0;
 static void new_text(zemloVar *v) {
     v->text_serial = ++zemlo_text_serials;
     if (v->kept) zemloKeptDropAll(v);
+}
+
+// ---- the text's length -----------------------------------------------------------
+
+void zemloNoteTextLength(zemloVar *v, size_t len) {
+    // Code that may write records directly keeps no epoch apart: nothing is kept.
+    if (zemloRawWritesRunning()) return;
+    v->len_val = v->val;
+    v->len_serial = v->text_serial;
+    v->len_epoch = zemlo_raw_epoch;
+    v->text_len = len;
+}
+
+size_t zemloMeasureText(zemloVar *v) {
+    if (!v->val) return 0;
+    const size_t len = strlen(v->val);
+    if (zemlo_kept_verifying && v->len_val == v->val && v->len_serial == v->text_serial &&
+        v->len_epoch == zemlo_raw_epoch && v->text_len != len) {
+        fprintf(stderr, "variable '%s' changed without the write barrier (length %zu kept, %zu now)\n",
+                v->name ? v->name : "", v->text_len, len);
+        fflush(stderr);
+        abort();
+    }
+    zemloNoteTextLength(v, len);
+    return len;
 }
 
 // ---- values grown in place ----------------------------------------------------
@@ -652,7 +678,9 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 static void write_value(zemloVar *v, const char *value) {
     zemloValueReplaced(v);
     zemlo_replace(&v->val, value);
-    v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
+    const size_t len = strlen(v->val ? v->val : "");
+    v->length = static_cast<int32_t>(len);
+    if (v->val) zemloNoteTextLength(v, len);
     v->changed = 1;
 }
 
