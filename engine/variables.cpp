@@ -13,6 +13,7 @@
 
 #include "engine/errors.h"
 #include "engine/kept_forms.h"
+#include "engine/lent_words.h"
 #include "engine/memory_guard.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
@@ -169,6 +170,7 @@ size_t zemloValueLength(const zemloVar *v) {
 }
 
 char *zemloGrowValue(zemloVar *v, size_t need) {
+    zemloBeforeVarChange();
     if (need > 0) zemloCheckValueLength(need - 1);
     char *grown = grow_value(v, need);
     if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
@@ -404,6 +406,7 @@ uint64_t zemlo_var_list_serial = 0;
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
+    zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
     memguard_forget_var(var);  // its record, value and struct block stop being addressable
@@ -490,6 +493,7 @@ size_t zemloValueBytes(const zemloVar *v) {
 // reused, so an address taken of it stays valid. The byte length then counts
 // exactly what the buffer holds, so no reader of it can run past the buffer.
 static int store_copy(zemloVar *dst, const char *from, size_t n) {
+    zemloBeforeVarChange();
     zemloValueReplaced(dst);
     if (dst->val && strlen(dst->val) >= n) {
         memmove(dst->val, from, n);
@@ -676,6 +680,7 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 // ---- writes ------------------------------------------------------------------
 
 static void write_value(zemloVar *v, const char *value) {
+    zemloBeforeVarChange();
     zemloValueReplaced(v);
     zemlo_replace(&v->val, value);
     const size_t len = strlen(v->val ? v->val : "");
