@@ -177,12 +177,20 @@ void Words::own_lent() {
         size += len + 1;
     }
     lent = 0;
+    if (across) zemloLendsClosed(this);
     if (!move_last) return;
     make_room(last_len, last_len);
     memcpy(buf + size, buf + start[last], last_len + 1);
     start[last] = size;
     ptrs[last] = buf + size;
     size += last_len + 1;
+}
+
+void Words::lose_lent() {
+    static char empty[kMaxLent][1];
+    for (int i = 0; i < lent; i++) ptrs[static_cast<size_t>(lent_at[i])] = empty[i];
+    lent = 0;
+    if (across) zemloLendsClosed(this);
 }
 
 void Words::put_at_end(size_t k, const char *text, size_t len) {

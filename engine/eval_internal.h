@@ -16,6 +16,7 @@
 
 #include "engine/eval.h"
 #include "engine/interp.h"
+#include "engine/lent_words.h"
 #include "engine/tokeniser.h"
 #include "engine/value_limits.h"
 
@@ -60,6 +61,7 @@ struct Words {
     int lent = 0;
     int lent_at[kMaxLent];
     const char *lent_text[kMaxLent];
+    bool across = false;  // registered as lent across code (engine/lent_words.h)
 
     Words() = default;
     Words(const Words &) = delete;
@@ -70,6 +72,7 @@ struct Words {
         count = 0;
         size = 0;
         lent = 0;
+        if (across) zemloLendsClosed(this);
     }
     void add(const char *text, size_t len) {
         if (len > ZEMLO_VALUE_MAX || size + len + 1 > room) make_room(len, len);
@@ -118,6 +121,8 @@ struct Words {
     }
     // Gives every lent word its copy in the buffer.
     void own_lent();
+    // When no copy can be made: every lent word becomes empty.
+    void lose_lent();
     // Which word w is the start of (hint: the likely one); -1 when none.
     int index_of(const char *w, int hint) const {
         for (int i = 0; i < lent; i++)

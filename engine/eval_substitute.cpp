@@ -170,7 +170,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
         }
     } else {
         *direct = v->val;
-        *direct_len = strlen(v->val);
+        *direct_len = zemloTextLength(v);
         if (source) *source = v;
     }
     return 0;

@@ -9,6 +9,7 @@
 
 #include "engine/errors.h"
 #include "engine/interp.h"
+#include "engine/lent_words.h"
 #include "incw/heapstr.h"
 
 // Calls handler. When the handler itself reported an error (not a nested
@@ -26,6 +27,7 @@ int zemloRunHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **
 extern bool zemlo_plugin_handlers_known;
 int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata);
 inline int zemloCallHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
+    zemloBeforeHandler(handler);
     if (zemlo_plugin_handlers_known) return zemloCallCheckedHandler(interp, handler, argc, argv, privdata);
     return handler(interp, argc, argv, privdata);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/dict_kept_text.h"
 #include "engine/kept_lists.h"
+#include "engine/lent_words.h"
 #include "engine/variables.h"
 
 uint64_t zemlo_raw_epoch = 1;
@@ -142,6 +143,7 @@ void zemloKeptProbeCheck(zemloVar *v) {
 }
 
 void zemloRawWritesBegin(void) {
+    zemloBeforeVarChange();  // nothing lent may stand where code may write
     g_raw_depth++;
     zemlo_raw_epoch++;
 }

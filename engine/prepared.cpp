@@ -75,6 +75,9 @@ struct Step {
     // A reference that may be lent (Words::lend), and a dispatch of a command
     // with such a reference: the command's Lending in its script; else -1.
     int32_t lending = -1;
+    // A reference lent so: code runs after it before its command's dispatch
+    // (engine/lent_words.h).
+    bool across = false;
 };
 
 // What the runner knows of lending words to one command: which of its words
@@ -228,9 +231,9 @@ bool names_plain_variable(const Script &s, const Step &st) {
 
 // Marks the references that may be lent to their command's handler: a word
 // that is one reference whole, not the command's name, in a command whose
-// name is written out and that has no {*}, with nothing after it in the
-// command that could run code or change a variable: only written-out words
-// and plain references.
+// name is written out and that has no {*}. One with something after it in
+// the command that could run code or change a variable (anything but
+// written-out words and plain references) is lent across that code.
 void mark_lendable(Script &s) {
     each_named_command(s, [&](size_t b, size_t e, Step &d) {
         auto whole = [&](size_t j) { return s.steps[j].mode == evalx::kNewWord && s.steps[j + 1].mode != evalx::kAppend; };
@@ -245,11 +248,14 @@ void mark_lendable(Script &s) {
         }
         if (expands) return;
         const int32_t at = static_cast<int32_t>(s.lendings.size());
-        // From the end back: a reference may be lent while all after it is harmless.
+        bool code_after = false;
         for (size_t j = e; j-- > b + 1;) {
             Step &st = s.steps[j];
-            if (st.kind == kVariable && whole(j)) st.lending = d.lending = at;
-            if (st.kind != kLiteral && !(st.kind == kVariable && names_plain_variable(s, st))) break;
+            if (st.kind == kVariable && whole(j)) {
+                st.lending = d.lending = at;
+                st.across = code_after;
+            }
+            if (st.kind != kLiteral && !(st.kind == kVariable && names_plain_variable(s, st))) code_after = true;
         }
         if (d.lending == at) s.lendings.push_back(l);
     });
@@ -492,10 +498,20 @@ void ask_lending(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words) 
     l.ok = zemloHandlerOnlyReads(cmd->handler, words.count, shown);
 }
 
+// Whether source's text may be lent across code: a plain value of the
+// variable itself (no alias, no dictionary's kept text), with nothing on
+// that runs code around commands, and room to register the words.
+bool may_lend_across(zemloInterp *interp, evalx::Words &words, const zemloVar *source) {
+    if ((source->type != ZEMLO_VT_AUTO && source->type != ZEMLO_VT_CONST) || source->parent) return false;
+    if (interp->trace_on || opt_stacktrace || zemlo_single_step) return false;
+    return zemloLendAcross(&words);
+}
+
 // Lends the word direct, the text of source, when it may be lent.
 __attribute__((noinline)) bool lend_word(zemloInterp *interp, const Lending &l, evalx::Words &words, const char *direct,
-                                         zemloVar *source) {
+                                         zemloVar *source, bool across) {
     if (!source || !words.can_lend() || !may_lend(interp, l, source, direct)) return false;
+    if (across && !may_lend_across(interp, words, source)) return false;
     words.lend(direct, source);
     return true;
 }
@@ -557,6 +573,13 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
     words.clear();
+    // Words lent across code stop being so however the run ends.
+    struct Across {
+        evalx::Words &w;
+        ~Across() {
+            if (w.across) zemloLendsClosed(&w);
+        }
+    } across{words};
     int final_code = 0;
     const char *text = s.text.data();
     Step *const end = s.steps.data() + s.steps.size();
@@ -594,7 +617,7 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
                 len = scratch.varbuf.size();
             }
             if (st.lending >= 0 && len >= kLendFrom &&
-                lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source))
+                lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source, st.across))
                 break;
             if (st.mode == evalx::kNewWord)
                 words.add_value(direct, len, source);
@@ -618,6 +641,7 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
             break;
         }
         case kDispatch: {
+            if (words.across) zemloLendsClosed(&words);  // nothing runs before the handler now
             if (st.lending >= 0) {
                 Lending &l = s.lendings[static_cast<size_t>(st.lending)];
                 if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)

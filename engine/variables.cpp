@@ -1,6 +1,7 @@
 // The variable store: one list per call frame, newest first.
 #include "engine/variables.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/errors.h"
 #include "engine/kept_forms.h"
+#include "engine/lent_words.h"
 #include "engine/memory_guard.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
@@ -116,6 +118,31 @@ static void new_text(zemloVar *v) {
     if (v->kept) zemloKeptDropAll(v);
 }
 
+// ---- the text's length -----------------------------------------------------------
+
+void zemloNoteTextLength(zemloVar *v, size_t len) {
+    // Code that may write records directly keeps no epoch apart: nothing is kept.
+    if (zemloRawWritesRunning()) return;
+    v->len_val = v->val;
+    v->len_serial = v->text_serial;
+    v->len_epoch = zemlo_raw_epoch;
+    v->text_len = len;
+}
+
+size_t zemloMeasureText(zemloVar *v) {
+    if (!v->val) return 0;
+    const size_t len = strlen(v->val);
+    if (zemlo_kept_verifying && v->len_val == v->val && v->len_serial == v->text_serial &&
+        v->len_epoch == zemlo_raw_epoch && v->text_len != len) {
+        fprintf(stderr, "variable '%s' changed without the write barrier (length %zu kept, %zu now)\n",
+                v->name ? v->name : "", v->text_len, len);
+        fflush(stderr);
+        abort();
+    }
+    zemloNoteTextLength(v, len);
+    return len;
+}
+
 // ---- values grown in place ----------------------------------------------------
 
 namespace {
@@ -143,6 +170,7 @@ size_t zemloValueLength(const zemloVar *v) {
 }
 
 char *zemloGrowValue(zemloVar *v, size_t need) {
+    zemloBeforeVarChange();
     if (need > 0) zemloCheckValueLength(need - 1);
     char *grown = grow_value(v, need);
     if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
@@ -359,6 +387,7 @@ uint64_t zemlo_var_list_serial = 0;
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
+    zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
     memguard_forget_var(var);  // its record, value and struct block stop being addressable
@@ -445,6 +474,7 @@ size_t zemloValueBytes(const zemloVar *v) {
 // reused, so an address taken of it stays valid. The byte length then counts
 // exactly what the buffer holds, so no reader of it can run past the buffer.
 static int store_copy(zemloVar *dst, const char *from, size_t n) {
+    zemloBeforeVarChange();
     zemloValueReplaced(dst);
     if (dst->val && strlen(dst->val) >= n) {
         memmove(dst->val, from, n);
@@ -631,9 +661,12 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 // ---- writes ------------------------------------------------------------------
 
 static void write_value(zemloVar *v, const char *value) {
+    zemloBeforeVarChange();
     zemloValueReplaced(v);
     zemlo_replace(&v->val, value);
-    v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
+    const size_t len = strlen(v->val ? v->val : "");
+    v->length = static_cast<int32_t>(len);
+    if (v->val) zemloNoteTextLength(v, len);
     v->changed = 1;
 }
 

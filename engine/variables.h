@@ -51,6 +51,13 @@ struct zemloVar {
     // follow here without changing what plug-ins see.
     uint64_t text_serial;      // new with every change of the value (zemloValueChanged)
     zemloKept *kept;           // forms kept beside the text (engine/kept_forms.h); NULL when none
+    // The text's length up to its first NUL, measured once: it holds while the
+    // record has that value block, that text serial and the raw write epoch of
+    // then (zemloTextLength).
+    const char *len_val;
+    uint64_t len_serial;
+    uint64_t len_epoch;
+    size_t text_len;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -104,6 +111,21 @@ int zemloCopyValue(zemloVar *dst, const zemloVar *src);
 // A struct's, field's or pointer's length sizes memory elsewhere and is not
 // counted. Every reader of a value's bytes goes by this, never past it.
 size_t zemloValueBytes(const zemloVar *v);
+// strlen(v->val) (0 for NULL), kept beside the text once measured so that a
+// long value read again and again is not measured each time.
+extern uint64_t zemlo_raw_epoch;
+size_t zemloMeasureText(zemloVar *v);
+inline size_t zemloTextLength(zemloVar *v) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+    return zemloMeasureText(v);  // checking builds measure every time and compare
+#endif
+    if (v->len_val == v->val && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch && v->val)
+        return v->text_len;
+    return zemloMeasureText(v);
+}
+// The writer that has just given v the text v->val of len bytes (before its
+// first NUL) and called the barrier: the length is known from now on.
+void zemloNoteTextLength(zemloVar *v, size_t len);
 const char *zemloTypeName(int type);
 void zemloDropCallFrame(zemloInterp *interp);
 // A zero-filled call frame, to be removed by zemloDropCallFrame.
