@@ -764,6 +764,13 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
                 explicit InUse(const RecentWord *r) : r(r) { r->in_use++; }
                 ~InUse() { r->in_use--; }
             } in_use(r);
+            if (r->fixed && r->plan->usable) {
+                // evaluate's course for a planned text without brackets, in line.
+                static const std::vector<std::string> kNoValues;
+                int err = 0;
+                if (exprplan::replay(interp, *r->plan, kNoValues, infix_depth, &value, &err, &in_result))
+                    return expr_result(interp, finish_eval(interp, in_result ? "" : value, err), value, in_result);
+            }
             int rc = evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan, r->fixed ? 1 : 0);
             return expr_result(interp, rc, value, in_result);
         }

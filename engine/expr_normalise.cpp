@@ -128,15 +128,16 @@ class MultiplicativeGrouper {
 public:
     Tokens out;
 
-    void add(const std::string &tok) {
-        const bool mul = is(tok, "*") || is(tok, "/") || is(tok, "**");
+    void add(std::string &&taken) {
+        const bool mul = is(taken, "*") || is(taken, "/") || is(taken, "**");
         if (mul && !open_) {
             if (!signs_.empty()) out.insert(out.begin() + signs_.back() + 1, "(");
-            out.push_back(tok);
+            out.push_back(std::move(taken));
             open_ = true;
             return;
         }
-        out.push_back(tok);
+        out.push_back(std::move(taken));
+        const std::string &tok = out.back();
         if (is(tok, "+") || is(tok, "-")) {
             signs_.push_back(out.size() - 1);
         } else if (is(tok, ")") && out.size() >= 3 && is(out[out.size() - 3], "(") && !signs_.empty() &&
@@ -299,7 +300,10 @@ struct Normaliser {
             grouped = group_logical(text);
             text = grouped;
         }
+        // A token takes at least one character (a group three for two): the
+        // list is sized once for a short text.
         Tokens tokens;
+        tokens.reserve(text.size() < 64 ? text.size() + 2 : 64);
         int rc = tokenise(text, tokens);
         depth--;
         if (rc || status) {
@@ -307,7 +311,8 @@ struct Normaliser {
             return rc ? rc : status;
         }
         MultiplicativeGrouper grouper;
-        for (const std::string &tok : tokens) grouper.add(tok);
+        grouper.out.reserve(tokens.size() + tokens.size() / 2 + 1);
+        for (std::string &tok : tokens) grouper.add(std::move(tok));
         out = join(grouper.out);
         return 0;
     }

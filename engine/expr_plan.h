@@ -80,11 +80,11 @@ struct Piece {
 // earlier step's number (a group of one, a lookup no variable answers).
 struct QuickStep {
     enum Kind : uint8_t { kMath, kCompare, kTake, kTakeLookup } kind = kMath;
-    enum From : uint8_t { kReading, kVariable, kNumber };
+    enum From : uint8_t { kReading, kVariable, kNumber, kBracketValue };
     From from[2] = {kReading, kReading};
     OpsRelation relation = kRelNone;
     OpsMathOp math;
-    int32_t index[2] = {0, 0};  // literal (kReading, kVariable) or step (kNumber)
+    int32_t index[2] = {0, 0};  // literal (kReading, kVariable), step (kNumber) or bracket
     const char *op = "";
 };
 
@@ -106,9 +106,11 @@ struct Plan {
     int nesting = 0;               // scanner levels the text takes
     size_t brackets = 0;           // bracketed values the text has
     // Its leading steps in compact form, made with the check below, and the
-    // most bytes the words of any of their commands would join to.
+    // most bytes the words of any of their commands would join to, but for
+    // bracketed values (quick_brackets: some operand is one).
     mutable std::vector<QuickStep> quick;
     mutable size_t quick_joined = 0;
+    mutable bool quick_brackets = false;
     // The interpreter and command-table state in which its operators were
     // last found to be the planned commands.
     mutable const zemloInterp *checked_interp = nullptr;

@@ -219,6 +219,8 @@ private:
     }
     bool direct_step(size_t i);
     size_t run_quick();
+    // A compact step's variable operand k is found in *var, or is a struct
+    // field (*var NULL) whose text is then fields[k].
     bool quick_operand(const QuickStep &q, int k, zemloVar **var);
     OpsMathOperand quick_math(const QuickStep &q, int k, zemloVar *var) const;
     OpsCompareOperand quick_compare(const QuickStep &q, int k, zemloVar *var) const;
@@ -434,25 +436,34 @@ int Replayer::quick_step(size_t i) {
 
 // Operand k of a compact step: false when the step must go the longer way.
 inline bool Replayer::quick_operand(const QuickStep &q, int k, zemloVar **var) {
-    if (q.from[k] == QuickStep::kNumber) return made[(size_t)q.index[k]].number;
-    if (q.from[k] == QuickStep::kReading) return true;
+    const QuickStep::From from = q.from[k];
+    if (from == QuickStep::kReading) return true;
+    if (from == QuickStep::kNumber) return made[(size_t)q.index[k]].number;
+    if (from == QuickStep::kBracketValue) return exprv::ScratchWords::is_inert(brackets[(size_t)q.index[k]]);
     const size_t li = (size_t)q.index[k];
     zemloVar *v = zemloGetVarMemo(interp, plan.literal_names[li].c_str(), &plan.literal_memos[li]);
-    if (!v || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
+    if (v && v->type == ZEMLO_VT_FIELD) return read_field(v, plan.literal_names[li], k);
+    if (!v || v->type == ZEMLO_VT_DICTIONARY) return false;
     *var = v;
     return true;
 }
 
 inline OpsMathOperand Replayer::quick_math(const QuickStep &q, int k, zemloVar *var) const {
+    const size_t i = (size_t)q.index[k];
+    const QuickStep::From from = q.from[k];
+    if (from == QuickStep::kReading) return plan.literal_readings[i].math;
+    if (from == QuickStep::kNumber) return math_of_number(made[i].num);
     if (var) return zemloVarMathOperand(var);
-    if (q.from[k] == QuickStep::kReading) return plan.literal_readings[(size_t)q.index[k]].math;
-    return math_of_number(made[(size_t)q.index[k]].num);
+    return ops_math_operand(from == QuickStep::kBracketValue ? brackets[i].c_str() : fields[k].c_str());
 }
 
 inline OpsCompareOperand Replayer::quick_compare(const QuickStep &q, int k, zemloVar *var) const {
+    const size_t i = (size_t)q.index[k];
+    const QuickStep::From from = q.from[k];
+    if (from == QuickStep::kReading) return plan.literal_readings[i].compare;
+    if (from == QuickStep::kNumber) return compare_of_number(made[i].num);
     if (var) return zemloVarCompareOperand(var);
-    if (q.from[k] == QuickStep::kReading) return plan.literal_readings[(size_t)q.index[k]].compare;
-    return compare_of_number(made[(size_t)q.index[k]].num);
+    return ops_compare_operand(from == QuickStep::kBracketValue ? brackets[i].c_str() : fields[k].c_str());
 }
 
 // Runs the plan's compact leading steps as quick_step and the lookup and join
@@ -460,9 +471,11 @@ inline OpsCompareOperand Replayer::quick_compare(const QuickStep &q, int k, zeml
 // index of the first step left to the longer way.
 size_t Replayer::run_quick() {
     const size_t n = plan.quick.size();
-    if (!n || !exprop::operators_untraced(interp) || plan.checked_epoch != zemlo_command_epoch ||
-        !room_for(plan.quick_joined))
-        return 0;
+    if (!n || !exprop::operators_untraced(interp) || plan.checked_epoch != zemlo_command_epoch) return 0;
+    size_t joined = plan.quick_joined;
+    if (plan.quick_brackets)
+        for (const std::string &b : brackets) joined += b.size();
+    if (!room_for(joined)) return 0;
     size_t i = 0;
     uint32_t counted = 0;
     for (; i < n; i++) {
@@ -658,6 +671,7 @@ void note_constant_line(const Plan &plan, const Step &st) {
 void note_quick_steps(const Plan &plan) {
     plan.quick.clear();
     plan.quick_joined = 0;
+    plan.quick_brackets = false;
     for (const Step &st : plan.steps) {
         QuickStep q;
         const bool one_step = st.args.size() == 1 && st.args[0].kind == kStep;
@@ -668,7 +682,7 @@ void note_quick_steps(const Plan &plan) {
             plan.quick.push_back(q);
             continue;
         }
-        if (!st.quick) return;
+        if ((st.direct != kArithmetic && st.direct != kRelational) || st.args.size() != 2) return;
         q.kind = st.direct == kArithmetic ? QuickStep::kMath : QuickStep::kCompare;
         q.math = st.math;
         q.relation = st.relation;
@@ -680,6 +694,11 @@ void note_quick_steps(const Plan &plan) {
             if (r.kind == kStep) {
                 q.from[k] = QuickStep::kNumber;
                 joined += kNumberText;
+            } else if (r.kind == kBracket) {
+                q.from[k] = QuickStep::kBracketValue;
+                plan.quick_brackets = true;
+            } else if (r.kind != kLiteral || plan.literal_kinds[(size_t)r.index] > 1) {
+                return;
             } else {
                 q.from[k] = plan.literal_kinds[(size_t)r.index] == 1 ? QuickStep::kVariable : QuickStep::kReading;
                 joined += plan.literals[(size_t)r.index].size();

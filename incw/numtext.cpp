@@ -125,6 +125,12 @@ bool scaled_exact(double v, int places, unsigned __int128 *out, bool *negative) 
     if (shift >= 0) {
         if (shift > 30) return false;
         q <<= shift;
+    } else if (-shift < 64) {
+        // The bits shifted out are all in the low word (the usual case).
+        const int s = -shift;
+        const uint64_t rest = static_cast<uint64_t>(q) & ((1ULL << s) - 1), half = 1ULL << (s - 1);
+        q >>= s;
+        if (rest > half || (rest == half && (q & 1))) q++;
     } else if (-shift >= 100) {
         q = 0;  // far below half a unit of the last place
     } else {
