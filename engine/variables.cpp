@@ -338,7 +338,7 @@ static zemloVar *new_var(const char *name, size_t name_len, const char *value, s
         kept_val = v->val;
         name_room = static_cast<size_t>(v->variant[0]);
         val_room = static_cast<size_t>(v->variant[1]);
-        memset(v, 0, sizeof *v);
+        *v = zemloVar();
     }
     v->text_serial = ++zemlo_text_serials;
     v->name = copy_text(kept_name, name_room, name, name_len);
