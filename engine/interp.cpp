@@ -253,11 +253,8 @@ void release_descriptor(pd *desc);
 }  // namespace
 
 // A proc that deletes itself still reads its body until the call ends: its
-// descriptor, freed while calls of it run, goes when the last of them ends.
-void zemloProcCallEnd(pd *desc) {
-    if (--desc->running == 0 && desc->doomed) release_descriptor(desc);
-}
-
+// descriptor, freed while calls of it run, goes when the last of them ends
+// (zemloProcCallEnd frees it again then).
 void zemloFreeProcDescriptor(pd *desc) {
     if (!desc) return;
     if (desc->running > 0) {

@@ -171,7 +171,9 @@ void zemloFreeProcDescriptor(pd *desc);
 // Bracket a proc's call: a descriptor freed while its proc runs is released
 // when the call ends.
 inline void zemloProcCallBegin(pd *desc) { desc->running++; }
-void zemloProcCallEnd(pd *desc);
+inline void zemloProcCallEnd(pd *desc) {
+    if (--desc->running == 0 && desc->doomed) zemloFreeProcDescriptor(desc);
+}
 // Restores the sorted order after an entry's name was changed in place.
 void zemloSortCommandTable(zemloInterp *interp);
 

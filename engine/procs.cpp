@@ -181,7 +181,7 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
         }
         // Distinct plain names go straight into the new, empty frame: a lookup
         // would find nothing there.
-        bool pushed = desc->plain_params && zemloPushVarText(frame, p->name, p->name_len, value, len);
+        bool pushed = desc->plain_params && zemloPushParam(frame, p->name, p->name_len, value, len);
         if (!pushed && set_var(interp, p->name, value) != 0) {
             *failed = p->name;
             return 1;

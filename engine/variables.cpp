@@ -39,10 +39,16 @@ const char *zemloTypeName(int type) {
 namespace {
 // Target -> the aliases that link to it. Kept so that freeing a target can
 // cut every link to it instead of leaving a dangling pointer.
-std::unordered_map<zemloVar *, std::vector<zemloVar *>> &alias_map() {
-    static auto *m = new std::unordered_map<zemloVar *, std::vector<zemloVar *>>();
-    return *m;
+using AliasMap = std::unordered_map<zemloVar *, std::vector<zemloVar *>>;
+AliasMap *alias_links = nullptr;  // made at the first link, never destroyed
+
+AliasMap &alias_map() {
+    if (!alias_links) alias_links = new AliasMap();
+    return *alias_links;
 }
+
+// Whether any alias links to anything: most records never meet one.
+inline bool any_alias() { return alias_links && !alias_links->empty(); }
 
 void unlink_from_target(zemloVar *alias) {
     if (!alias->parent) return;
@@ -232,16 +238,11 @@ const size_t kSpareRecords = 256;
 // Longest block kept with a spare record or frame: spares hold little memory.
 const size_t kKeptRoom = 64;
 
-struct SpareVar {
-    zemloVar *rec;
-    char *name, *val;  // kept blocks, each holding at least its room in bytes; may be NULL
-    size_t name_room, val_room;
-};
-
-std::vector<SpareVar> &spare_records() {
-    static auto *v = new std::vector<SpareVar>();
-    return *v;
-}
+// Spare records are chained through next; each keeps its name and value
+// blocks (each holding at least its room in bytes, or NULL) in name and val,
+// and their rooms in variant[0] and variant[1].
+zemloVar *spare_records = nullptr;
+size_t spare_record_count = 0;
 
 // Room of a block about to be kept: its text's length and NUL fit in it, as it
 // was allocated for at least that much. NULL, or a long block, is freed.
@@ -269,13 +270,15 @@ char *copy_text(char *kept, size_t room, const char *s, size_t n) {
 }
 
 void free_record(zemloVar *v, char *name, char *val) {
-    auto &spare = spare_records();
-    if (spare.size() < kSpareRecords) {
-        SpareVar s;
-        s.rec = v;
-        s.name = keep_block(name, &s.name_room);
-        s.val = keep_block(val, &s.val_room);
-        spare.push_back(s);
+    if (spare_record_count < kSpareRecords) {
+        size_t name_room, val_room;
+        v->name = keep_block(name, &name_room);
+        v->val = keep_block(val, &val_room);
+        v->variant[0] = static_cast<int32_t>(name_room);
+        v->variant[1] = static_cast<int32_t>(val_room);
+        v->next = spare_records;
+        spare_records = v;
+        spare_record_count++;
         return;
     }
     free(name);
@@ -332,7 +335,7 @@ zemloCallFrame *zemloNewCallFrame(void) {
 }
 
 static void drop_procname(zemloCallFrame *f) {
-    if (!f->procname_lent) free(f->procname);
+    if (f->procname && !f->procname_lent) free(f->procname);
     f->procname = nullptr;
     f->procname_lent = 0;
 }
@@ -350,22 +353,20 @@ void zemloLendFrameProcName(zemloCallFrame *f, const char *name) {
 }
 
 static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len) {
-    auto &spare = spare_records();
-    zemloVar *v;
+    zemloVar *v = spare_records;
     char *kept_name = nullptr, *kept_val = nullptr;
     size_t name_room = 0, val_room = 0;
-    if (spare.empty()) {
+    if (!v) {
         v = static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
         if (!v) return nullptr;
     } else {
-        SpareVar s = spare.back();
-        spare.pop_back();
-        v = s.rec;
-        memset(v, 0, sizeof *v);
-        kept_name = s.name;
-        kept_val = s.val;
-        name_room = s.name_room;
-        val_room = s.val_room;
+        spare_records = v->next;
+        spare_record_count--;
+        kept_name = v->name;
+        kept_val = v->val;
+        name_room = static_cast<size_t>(v->variant[0]);
+        val_room = static_cast<size_t>(v->variant[1]);
+        *v = zemloVar();
     }
     v->text_serial = ++zemlo_text_serials;
     v->name = copy_text(kept_name, name_room, name, name_len);
@@ -391,7 +392,7 @@ void zemloFreeVar(zemloVar *var) {
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
     memguard_forget_var(var);  // its record, value and struct block stop being addressable
-    if (!alias_map().empty()) {
+    if (any_alias()) {
         orphan_aliases(var);
         unlink_from_target(var);
     }
@@ -687,6 +688,20 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
 zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
                            size_t value_len) {
     return push_var(f, new_var(name, name_len, value, value_len));
+}
+
+zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
+                         size_t value_len) {
+    zemloVar *nv = new_var(name, name_len, value, value_len);
+    if (!nv) return nullptr;
+    nv->level = f->level;
+    nv->changed = 1;
+    nv->next = f->variables;
+    f->variables = nv;
+    // Nothing has looked in the frame since it was made, so no lookup is
+    // remembered by its serials, and no memo of the frame names nv's name.
+    remember_in_frame(f, frame_memos(f, nv->name), nv);
+    return nv;
 }
 
 int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value) {

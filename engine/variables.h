@@ -141,6 +141,11 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 // zemloPushVar for a name and value whose lengths the caller knows.
 zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
                            size_t value_len);
+// zemloPushVarText for a parameter of a frame just made (zemloNewCallFrame)
+// that nothing has looked in yet, under a name no other parameter of it has:
+// the frame keeps its serials.
+zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
+                         size_t value_len);
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);

@@ -12,12 +12,15 @@
 #include "commands/lists.h"
 #include "commands/string_cmd.h"
 #include "engine/ops_arith.h"
+#include "engine/procs.h"
 #include "engine/textutil.h"
 
 bool zemloOnlyReadsWords(zemloCmdFunc handler, int argc, const char *const *argv) {
     if (handler == zemloCommandLLength) return argc == 2;
     if (handler == zemloCommandLIndex) return argc >= 2;
     if (handler == zemloCommandRelational) return argc >= 3;
+    // `return VALUE`: the value is copied into the result at once.
+    if (handler == zemloCommandReturn) return argc == 2;
     // `dict get`, `dict size`, `dict exists`: the lookups they make by a
     // word (a variable of that name; the table a dictionary's text came
     // from) only read, but for an alias from another level taking its
