@@ -202,8 +202,26 @@ size_t copy_cost(const char *text, int32_t len);
 // The bytes of copies one more nesting level may hold, or -1 when none may
 // start.
 int64_t nesting_room();
+// Copies held for nesting count from this depth on.
+const int32_t kCopyBudgetFromDepth = 64;
+// Per thread, learnt once: the stack address below which less than the
+// reserve would be left (0 when the bounds are unknown), so that each
+// evaluation compares one address instead of asking for the room left. Above
+// every address until learnt (learn_stack_floor).
+extern __attribute__((tls_model("initial-exec"))) thread_local uintptr_t t_stack_floor;
+__attribute__((noinline)) bool learn_stack_floor(uintptr_t here);
+inline __attribute__((always_inline)) bool stack_has_reserve() {
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return __builtin_expect(here >= t_stack_floor, 1) || learn_stack_floor(here);
+}
+// check_depth past its common case.
+__attribute__((noinline)) int check_depth_fully(zemloInterp *interp, size_t copied);
 // 0 when it may; else reports and returns 1.
-int check_depth(zemloInterp *interp, size_t copied);
+inline __attribute__((always_inline)) int check_depth(zemloInterp *interp, size_t copied) {
+    // Below the depth where copies count, any copy may start.
+    if (g_eval_depth < kCopyBudgetFromDepth && stack_has_reserve()) return 0;
+    return check_depth_fully(interp, copied);
+}
 struct DepthGuard {
     const char *outer_text = g_eval_text;
     int32_t outer_len = g_eval_len;

@@ -684,6 +684,23 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
     return run_steps(interp, script, substOnly, leave_waiting);
 }
 
+}  // namespace prepared
+
+// Here rather than with eval_range: a proc body and a bracketed command run
+// their steps without a further call.
+int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
+                         size_t copied, short substOnly) {
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(text, len, copied);
+    try {
+        return prepared::run_steps(interp, script, substOnly, false);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
+namespace prepared {
+
 size_t bytes_held() { return g_bytes; }
 size_t byte_budget() { return kBudget; }
 
