@@ -142,6 +142,7 @@ void Words::grow_index() {
     start.resize(n);
     src.resize(n);
     ptrs.resize(n + 1);
+    index_room = n;
 }
 
 void Words::own_lent() {

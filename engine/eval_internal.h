@@ -54,6 +54,7 @@ struct Words {
     std::vector<size_t> start;  // kLentStart for a lent word
     std::vector<WordSource> src;
     std::vector<char *> ptrs = std::vector<char *>(1);
+    size_t index_room = 0;  // words start and src have room for
     int count = 0;
     static const int kMaxLent = 4;
     static const size_t kLentStart = SIZE_MAX;  // matches no place in the buffer
@@ -87,7 +88,7 @@ struct Words {
     static const size_t kChunk = 16;
     void add_block(const char *block, size_t len, size_t padded, const uint32_t *starts, int n) {
         if (size + padded + 1 > room) make_room(padded, len);
-        while (static_cast<size_t>(count + n) > start.size()) grow_index();
+        while (static_cast<size_t>(count + n) > index_room) grow_index();
         char *to = buf + size;
         for (size_t i = 0; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
         for (int i = 0; i < n; i++) {
@@ -149,7 +150,7 @@ struct Words {
 
 private:
     size_t next_word() {
-        if (static_cast<size_t>(count) == start.size()) grow_index();
+        if (static_cast<size_t>(count) == index_room) grow_index();
         return static_cast<size_t>(count++);
     }
     void grow_index();

@@ -531,6 +531,9 @@ void verify_lent(const evalx::Words &words) {
 }
 
 // Runs a prepared script: put in line into each way a script is run.
+// kRestoreText: the text evaluated around is put back at the end; a caller
+// whose nesting guard puts it back itself leaves that to the guard.
+template <bool kRestoreText = true>
 inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script *script, short substOnly,
                                                     bool leave_waiting) {
     struct Hold {
@@ -542,9 +545,10 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
     // Bracketed commands run from this copy of the text: they are parts of
     // the text being evaluated, as they are when it is read token by token.
     struct Within {
-        const char *text = evalx::g_eval_text;
-        int32_t len = evalx::g_eval_len;
+        const char *text = kRestoreText ? evalx::g_eval_text : nullptr;
+        int32_t len = kRestoreText ? evalx::g_eval_len : 0;
         ~Within() {
+            if (!kRestoreText) return;
             evalx::g_eval_text = text;
             evalx::g_eval_len = len;
         }
@@ -671,7 +675,7 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
             h.script = lookup(h.text, h.len, &h.again);
             if (h.script) hold(h.script);
         }
-        if (h.script) return run_steps(interp, h.script, 0, leave_waiting);
+        if (h.script) return run_steps<false>(interp, h.script, 0, leave_waiting);
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
         return eval_fault(interp);
@@ -693,7 +697,7 @@ int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const ch
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(text, len, copied);
     try {
-        return prepared::run_steps(interp, script, substOnly, false);
+        return prepared::run_steps<false>(interp, script, substOnly, false);
     } catch (...) {
         return eval_fault(interp);
     }
