@@ -362,19 +362,6 @@ int eval_fault(zemloInterp *interp) {
     }
 }
 
-int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly, bool leave_waiting) {
-    const size_t copied = copy_cost(script, len);
-    if (check_depth(interp, copied)) return 1;
-    DepthGuard guard(script, len, copied);
-    try {
-        prepared::Script *ps = prepared::lookup(script, len);
-        if (ps) return prepared::run(interp, ps, substOnly, leave_waiting);
-        return eval_body(interp, script, len, substOnly);
-    } catch (...) {
-        return eval_fault(interp);
-    }
-}
-
 namespace {
 
 // Bytes that may stand in a word the tokeniser reads exactly as written.

@@ -639,7 +639,7 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
             words.clear();
             if (waiting) zemloSettleResult();
             if (r.stop) {
-                zemloSettleResult();
+                settle();
                 return r.code;
             }
             break;
@@ -650,7 +650,7 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
             return 1;
         case kEnd:
             // A caller that may not need the result decides about it itself.
-            if (!leave_waiting || final_code != 0) zemloSettleResult();
+            if (!leave_waiting || final_code != 0) settle();
             return final_code;
         }
     }
@@ -690,8 +690,21 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
 
 }  // namespace prepared
 
-// Here rather than with eval_range: a proc body and a bracketed command run
-// their steps without a further call.
+// Here rather than with the token loop: a script, a proc body and a bracketed
+// command run their prepared steps without a further call.
+int evalx::eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly, bool leave_waiting) {
+    const size_t copied = copy_cost(script, len);
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(script, len, copied);
+    try {
+        prepared::Script *ps = prepared::lookup(script, len);
+        if (ps) return prepared::run_steps<false>(interp, ps, substOnly, leave_waiting);
+        return eval_body(interp, script, len, substOnly);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
 int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
                          size_t copied, short substOnly) {
     if (check_depth(interp, copied)) return 1;
