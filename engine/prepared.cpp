@@ -256,7 +256,7 @@ void mark_lendable(Script &s) {
 }
 
 // Joins each run of literal steps that begin words into one kWords step: the
-// words with their NULs, padded to whole blocks of kWordChunk bytes.
+// words with their NULs, padded to whole chunks of Words::kChunk bytes.
 void join_written_words(Script &s) {
     std::vector<Step> out;
     out.reserve(s.steps.size());
