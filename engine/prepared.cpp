@@ -533,8 +533,15 @@ void verify_lent(const evalx::Words &words) {
 // Runs a prepared script: put in line into each way a script is run.
 // kRestoreText: the text evaluated around is put back at the end; a caller
 // whose nesting guard puts it back itself leaves that to the guard.
+// An unoptimised build calls it instead: its frames, one per nesting level,
+// stay as small as they were.
+#ifdef __OPTIMIZE__
+#define ZEMLO_RUN_INLINE inline __attribute__((always_inline))
+#else
+#define ZEMLO_RUN_INLINE inline
+#endif
 template <bool kRestoreText = true>
-inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script *script, short substOnly,
+ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly,
                                                     bool leave_waiting) {
     struct Hold {
         Script *s;
