@@ -115,6 +115,17 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
     return 0;
 }
 
+namespace {
+
+// crt_atol(text) == 0; a lone digit, as a comparison leaves, is read at once.
+inline bool reads_as_zero(const char *text)
+{
+    if (text && static_cast<unsigned char>(text[0] - '0') <= 9 && text[1] == '\0') return text[0] == '0';
+    return crt_atol(text) == 0;
+}
+
+} // namespace
+
 int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc != 5) return zemloArityError(interp, argc, argv);
@@ -142,7 +153,7 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
         if (opt_flow_uses_eval) {
             rc = zemloEvalHeld(interp, cond_script);
             if (rc) return rc;
-            if (crt_atol(interp->result) == 0) return 0;
+            if (reads_as_zero(interp->result)) return 0;
         } else {
             char *value = NULL;
             rc = zemloEvalExpr(interp, cond, &value);
@@ -346,6 +357,7 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
 int zemloIsZeroString(const char *text)
 {
     if (!text) return 0;
+    if (static_cast<unsigned char>(text[0] - '0') <= 9 && text[1] == '\0') return text[0] == '0';
     for (; *text; text++)
         if (!strchr("+-.0", *text)) return 0;
     return 1;

@@ -42,12 +42,6 @@ int LoopBody::run(zemloInterp *interp)
     return rc;
 }
 
-void LoopBody::keep()
-{
-    if (waiting_) zemloSettleResult();
-    waiting_ = false;
-}
-
 void LoopBody::drop()
 {
     if (waiting_) zemloDropResult();

@@ -39,7 +39,11 @@ public:
     int run(zemloInterp *interp);
     // A result waits for the loop to keep or drop it.
     bool waiting() const { return waiting_; }
-    void keep();
+    void keep()
+    {
+        if (waiting_) zemloSettleResult();
+        waiting_ = false;
+    }
     void drop();
     void drop_if(bool replaced_unread) { replaced_unread ? drop() : keep(); }
 

@@ -53,7 +53,6 @@ static const int32_t kMaxEvalDepth = 10000;
 // many levels, copies adding up to more than this many bytes end the nesting
 // as too deep.
 static const size_t kMaxNestedCopyBytes = 128u << 20;
-static const int32_t kCopyBudgetFromDepth = 64;
 
 static int cur_level(zemloInterp *interp) {
     return interp->callframe ? interp->callframe->level : 0;
@@ -93,13 +92,11 @@ size_t copy_cost(const char *text, int32_t len) {
                                                                                 : static_cast<size_t>(len);
 }
 
-namespace {
-// Per thread, learnt once: the stack address below which less than
-// kStackReserve would be left (0 when the bounds are unknown), so that each
-// evaluation compares one address instead of asking for the room left. Above
-// every address until learnt.
 __attribute__((tls_model("initial-exec"))) thread_local uintptr_t t_stack_floor = UINTPTR_MAX;
+
+namespace {
 __attribute__((tls_model("initial-exec"))) thread_local bool t_floor_learnt = false;
+}  // namespace
 
 __attribute__((noinline)) bool learn_stack_floor(uintptr_t here) {
     if (t_floor_learnt) return false;
@@ -108,12 +105,6 @@ __attribute__((noinline)) bool learn_stack_floor(uintptr_t here) {
     t_floor_learnt = true;
     return here >= t_stack_floor;
 }
-
-inline bool stack_has_reserve() {
-    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return __builtin_expect(here >= t_stack_floor, 1) || learn_stack_floor(here);
-}
-}  // namespace
 
 int64_t nesting_room() {
     if (g_eval_depth >= kMaxEvalDepth || !stack_has_reserve()) return -1;
@@ -126,7 +117,7 @@ static bool depth_allows(size_t copied) {
     return room >= 0 && copied <= static_cast<uint64_t>(room);
 }
 
-__attribute__((noinline)) static int check_depth_fully(zemloInterp *interp, size_t copied) {
+int check_depth_fully(zemloInterp *interp, size_t copied) {
     if (depth_allows(copied)) return 0;
     // The failure is the nested evaluation's, not the handler's that asked
     // for it: a `catch` around it catches it.
@@ -135,12 +126,6 @@ __attribute__((noinline)) static int check_depth_fully(zemloInterp *interp, size
     zemloReportError(interp, "eval: Nesting too deep (%i levels) at level %i in %s\r\n", levels,
                      cur_level(interp), zemloProcName(interp));
     return 1;
-}
-
-int check_depth(zemloInterp *interp, size_t copied) {
-    // Below the depth where copies count, any copy may start.
-    if (g_eval_depth < kCopyBudgetFromDepth && stack_has_reserve()) return 0;
-    return check_depth_fully(interp, copied);
 }
 
 JoinMode join_mode(int prev, int type, bool &expand) {
@@ -157,6 +142,7 @@ void Words::grow_index() {
     start.resize(n);
     src.resize(n);
     ptrs.resize(n + 1);
+    index_room = n;
 }
 
 void Words::own_lent() {
@@ -381,30 +367,6 @@ int eval_fault(zemloInterp *interp) {
     } catch (...) {
         zemloReportException("zemloEval", nullptr);
         throw;
-    }
-}
-
-int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly, bool leave_waiting) {
-    const size_t copied = copy_cost(script, len);
-    if (check_depth(interp, copied)) return 1;
-    DepthGuard guard(script, len, copied);
-    try {
-        prepared::Script *ps = prepared::lookup(script, len);
-        if (ps) return prepared::run(interp, ps, substOnly, leave_waiting);
-        return eval_body(interp, script, len, substOnly);
-    } catch (...) {
-        return eval_fault(interp);
-    }
-}
-
-int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
-                  size_t copied, short substOnly) {
-    if (check_depth(interp, copied)) return 1;
-    DepthGuard guard(text, len, copied);
-    try {
-        return prepared::run(interp, script, substOnly);
-    } catch (...) {
-        return eval_fault(interp);
     }
 }
 

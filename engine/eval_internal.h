@@ -55,6 +55,7 @@ struct Words {
     std::vector<size_t> start;  // kLentStart for a lent word
     std::vector<WordSource> src;
     std::vector<char *> ptrs = std::vector<char *>(1);
+    size_t index_room = 0;  // words start and src have room for
     int count = 0;
     static const int kMaxLent = 4;
     static const size_t kLentStart = SIZE_MAX;  // matches no place in the buffer
@@ -90,7 +91,7 @@ struct Words {
     static const size_t kChunk = 16;
     void add_block(const char *block, size_t len, size_t padded, const uint32_t *starts, int n) {
         if (size + padded + 1 > room) make_room(padded, len);
-        while (static_cast<size_t>(count + n) > start.size()) grow_index();
+        while (static_cast<size_t>(count + n) > index_room) grow_index();
         char *to = buf + size;
         for (size_t i = 0; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
         for (int i = 0; i < n; i++) {
@@ -154,7 +155,7 @@ struct Words {
 
 private:
     size_t next_word() {
-        if (static_cast<size_t>(count) == start.size()) grow_index();
+        if (static_cast<size_t>(count) == index_room) grow_index();
         return static_cast<size_t>(count++);
     }
     void grow_index();
@@ -207,8 +208,26 @@ size_t copy_cost(const char *text, int32_t len);
 // The bytes of copies one more nesting level may hold, or -1 when none may
 // start.
 int64_t nesting_room();
+// Copies held for nesting count from this depth on.
+const int32_t kCopyBudgetFromDepth = 64;
+// Per thread, learnt once: the stack address below which less than the
+// reserve would be left (0 when the bounds are unknown), so that each
+// evaluation compares one address instead of asking for the room left. Above
+// every address until learnt (learn_stack_floor).
+extern __attribute__((tls_model("initial-exec"))) thread_local uintptr_t t_stack_floor;
+__attribute__((noinline)) bool learn_stack_floor(uintptr_t here);
+inline __attribute__((always_inline)) bool stack_has_reserve() {
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return __builtin_expect(here >= t_stack_floor, 1) || learn_stack_floor(here);
+}
+// check_depth past its common case.
+__attribute__((noinline)) int check_depth_fully(zemloInterp *interp, size_t copied);
 // 0 when it may; else reports and returns 1.
-int check_depth(zemloInterp *interp, size_t copied);
+inline __attribute__((always_inline)) int check_depth(zemloInterp *interp, size_t copied) {
+    // Below the depth where copies count, any copy may start.
+    if (g_eval_depth < kCopyBudgetFromDepth && stack_has_reserve()) return 0;
+    return check_depth_fully(interp, copied);
+}
 struct DepthGuard {
     const char *outer_text = g_eval_text;
     int32_t outer_len = g_eval_len;

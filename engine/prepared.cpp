@@ -262,7 +262,7 @@ void mark_lendable(Script &s) {
 }
 
 // Joins each run of literal steps that begin words into one kWords step: the
-// words with their NULs, padded to whole blocks of kWordChunk bytes.
+// words with their NULs, padded to whole chunks of Words::kChunk bytes.
 void join_written_words(Script &s) {
     std::vector<Step> out;
     out.reserve(s.steps.size());
@@ -547,7 +547,17 @@ void verify_lent(const evalx::Words &words) {
 }
 
 // Runs a prepared script: put in line into each way a script is run.
-inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script *script, short substOnly,
+// kRestoreText: the text evaluated around is put back at the end; a caller
+// whose nesting guard puts it back itself leaves that to the guard.
+// An unoptimised build calls it instead: its frames, one per nesting level,
+// stay as small as they were.
+#ifdef __OPTIMIZE__
+#define ZEMLO_RUN_INLINE inline __attribute__((always_inline))
+#else
+#define ZEMLO_RUN_INLINE inline
+#endif
+template <bool kRestoreText = true>
+ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly,
                                                     bool leave_waiting) {
     struct Hold {
         Script *s;
@@ -558,9 +568,10 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
     // Bracketed commands run from this copy of the text: they are parts of
     // the text being evaluated, as they are when it is read token by token.
     struct Within {
-        const char *text = evalx::g_eval_text;
-        int32_t len = evalx::g_eval_len;
+        const char *text = kRestoreText ? evalx::g_eval_text : nullptr;
+        int32_t len = kRestoreText ? evalx::g_eval_len : 0;
         ~Within() {
+            if (!kRestoreText) return;
             evalx::g_eval_text = text;
             evalx::g_eval_len = len;
         }
@@ -659,7 +670,7 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
             words.clear();
             if (waiting) zemloSettleResult();
             if (r.stop) {
-                zemloSettleResult();
+                settle();
                 return r.code;
             }
             break;
@@ -670,7 +681,7 @@ inline __attribute__((always_inline)) int run_steps(zemloInterp *interp, Script 
             return 1;
         case kEnd:
             // A caller that may not need the result decides about it itself.
-            if (!leave_waiting || final_code != 0) zemloSettleResult();
+            if (!leave_waiting || final_code != 0) settle();
             return final_code;
         }
     }
@@ -695,7 +706,7 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
             h.script = lookup(h.text, h.len, &h.again);
             if (h.script) hold(h.script);
         }
-        if (h.script) return run_steps(interp, h.script, 0, leave_waiting);
+        if (h.script) return run_steps<false>(interp, h.script, 0, leave_waiting);
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
         return eval_fault(interp);
@@ -707,6 +718,36 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
 int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting) {
     return run_steps(interp, script, substOnly, leave_waiting);
 }
+
+}  // namespace prepared
+
+// Here rather than with the token loop: a script, a proc body and a bracketed
+// command run their prepared steps without a further call.
+int evalx::eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly, bool leave_waiting) {
+    const size_t copied = copy_cost(script, len);
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(script, len, copied);
+    try {
+        prepared::Script *ps = prepared::lookup(script, len);
+        if (ps) return prepared::run_steps<false>(interp, ps, substOnly, leave_waiting);
+        return eval_body(interp, script, len, substOnly);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
+int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
+                         size_t copied, short substOnly) {
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(text, len, copied);
+    try {
+        return prepared::run_steps<false>(interp, script, substOnly, false);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
+namespace prepared {
 
 size_t bytes_held() { return g_bytes; }
 size_t byte_budget() { return kBudget; }
