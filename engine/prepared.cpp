@@ -473,6 +473,10 @@ void verify_lent(const evalx::Words &words);
 // command table has changed.
 __attribute__((noinline)) void before_lending_dispatch(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words,
                                                        short substOnly) {
+    // Nothing runs before the handler now. (A run that ends before its
+    // dispatch leaves the words registered until they are cleared: they
+    // stand where their texts are until then, and are copied as any other.)
+    if (words.across) zemloLendsClosed(&words);
     if (words.lent && (substOnly || !lent_words_hold(interp, l, d))) words.own_lent();
     if (words.lent && zemlo_kept_verifying) verify_lent(words);
     if (!substOnly && words.count > 0 && (l.interp != interp || l.epoch != zemlo_command_epoch))
@@ -521,13 +525,6 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
     words.clear();
-    // Words lent across code stop being so however the run ends.
-    struct Across {
-        evalx::Words &w;
-        ~Across() {
-            if (w.across) zemloLendsClosed(&w);
-        }
-    } across{words};
     int final_code = 0;
     const char *text = s.text.data();
     for (Step &st : s.steps) {
@@ -572,7 +569,6 @@ int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting
             break;
         }
         case kDispatch: {
-            if (words.across) zemloLendsClosed(&words);  // nothing runs before the handler now
             if (st.lending >= 0) {
                 Lending &l = s.lendings[static_cast<size_t>(st.lending)];
                 if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)

@@ -139,7 +139,7 @@ size_t zemloMeasureText(zemloVar *v) {
         fflush(stderr);
         abort();
     }
-    zemloNoteTextLength(v, len);
+    if (len >= kZemloKeptLengthFrom) zemloNoteTextLength(v, len);
     return len;
 }
 
@@ -683,9 +683,7 @@ static void write_value(zemloVar *v, const char *value) {
     zemloBeforeVarChange();
     zemloValueReplaced(v);
     zemlo_replace(&v->val, value);
-    const size_t len = strlen(v->val ? v->val : "");
-    v->length = static_cast<int32_t>(len);
-    if (v->val) zemloNoteTextLength(v, len);
+    v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
     v->changed = 1;
 }
 
