@@ -177,6 +177,18 @@ char *zemloGrowValue(zemloVar *v, size_t need) {
     return grown;
 }
 
+char *zemloGrowValueBy(zemloVar *v, size_t add, size_t *len) {
+    zemloBeforeVarChange();
+    const bool last = is_last_grown(v);
+    *len = last ? last_grown.len : v->val ? zemloTextLength(v) : 0;
+    const size_t need = *len + add + 1;
+    zemloCheckValueLength(need - 1);
+    if (last && need <= last_grown.room) return v->val;
+    char *grown = grow_value(v, need);
+    if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+    return grown;
+}
+
 static char *grow_value(zemloVar *v, size_t need) {
     if (is_last_grown(v)) {
         if (need <= last_grown.room) return v->val;
@@ -612,7 +624,20 @@ void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
     remember_in_frame(f, pair, v);
 }
 
+static zemloVar *get_var(zemloInterp *interp, const char *name, int level);
+
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
+    // A name the running frame remembers for a record that no read rewrites,
+    // the common case, without a call; all else as get_var does it.
+    if (!zemlo_kept_verifying && level == -1 && interp && interp->callframe && name && name[0] && name[0] != ':') {
+        zemloCallFrame *f = interp->callframe;
+        zemloVar *found = frame_answer(frame_memos(f, name), f, name);
+        if (found && !(found->parent && found->level != f->level)) return found;
+    }
+    return get_var(interp, name, level);
+}
+
+__attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const char *name, int level) {
     if (!interp || !interp->callframe) {
         zemloReportError(interp, "getvar: NULL callframe at level %i in %s\r\n", 0,
                          zemloProcName(interp));

@@ -190,6 +190,9 @@ extern uint64_t zemlo_text_serials;
 // spare and its length is known, so a long run of appends stays linear.
 size_t zemloValueLength(const zemloVar *v);
 char *zemloGrowValue(zemloVar *v, size_t need);
+// Both at once: the block made ready for add more bytes after the value's
+// *len bytes of text, and a NUL.
+char *zemloGrowValueBy(zemloVar *v, size_t add, size_t *len);
 void zemloValueGrown(zemloVar *v, size_t len);
 // v holds a new value, whether in new storage or written over the old: the
 // barrier, and an address taken of its old value buffer stops reaching
