@@ -624,7 +624,7 @@ void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
     remember_in_frame(f, pair, v);
 }
 
-static zemloVar *get_var(zemloInterp *interp, const char *name, int level);
+static zemloVar *get_var(zemloInterp *interp, const char *name, int level, bool memo_tried);
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     // A name the running frame remembers for a record that no read rewrites,
@@ -633,11 +633,13 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
         zemloCallFrame *f = interp->callframe;
         zemloVar *found = frame_answer(frame_memos(f, name), f, name);
         if (found && !(found->parent && found->level != f->level)) return found;
+        if (!found) return get_var(interp, name, level, true);
     }
-    return get_var(interp, name, level);
+    return get_var(interp, name, level, false);
 }
 
-__attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const char *name, int level) {
+// memo_tried: the running frame's memo was asked for name and found nothing.
+__attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const char *name, int level, bool memo_tried) {
     if (!interp || !interp->callframe) {
         zemloReportError(interp, "getvar: NULL callframe at level %i in %s\r\n", 0,
                          zemloProcName(interp));
@@ -647,7 +649,7 @@ __attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const ch
     try {
         zemloVar *found = nullptr;
         // A name the running frame remembers, the common case, first.
-        if (level == -1 && name[0] != ':') {
+        if (level == -1 && name[0] != ':' && !memo_tried) {
             zemloCallFrame *f = interp->callframe;
             found = frame_answer(frame_memos(f, name), f, name);
         }
