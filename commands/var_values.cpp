@@ -135,17 +135,25 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
         varcmd::set_result(interp, "");
         return 1;
     }
-    // Grown in place, so a long run of appends stays linear.
-    size_t len = zemloValueLength(v), add = 0;
-    for (int i = 2; i < count; i++) add += strlen(word(argc, argv, i));
-    char *grown = zemloGrowValue(v, len + add + 1);
+    // Grown in place, so a long run of appends stays linear. The words are
+    // measured once (the first few; any more are measured again to copy).
+    const int kMeasured = 8;
+    size_t lens[kMeasured];
+    size_t len = 0, add = 0;
+    for (int i = 2; i < count; i++) {
+        const size_t k = strlen(word(argc, argv, i));
+        if (i - 2 < kMeasured) lens[i - 2] = k;
+        add += k;
+    }
+    char *grown = zemloGrowValueBy(v, add, &len);
     if (!grown) {
         varcmd::set_result(interp, "");
         return 1;
     }
     for (int i = 2; i < count; i++) {
-        size_t k = strlen(word(argc, argv, i));
-        memcpy(grown + len, word(argc, argv, i), k);
+        const char *w = word(argc, argv, i);
+        const size_t k = i - 2 < kMeasured ? lens[i - 2] : strlen(w);
+        memcpy(grown + len, w, k);
         len += k;
     }
     grown[len] = '\0';

@@ -44,7 +44,8 @@ void zemloNoteReport(void) {
 }
 
 int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
-    if (!zemloFindPluginHandler(handler)) return handler(interp, argc, argv, privdata);
+    zemloBeforeHandler(handler);
+    if (!zemlo_plugin_handlers_known || !zemloFindPluginHandler(handler)) return handler(interp, argc, argv, privdata);
     ZemloRawWrites raw;
     return handler(interp, argc, argv, privdata);
 }

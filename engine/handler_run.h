@@ -21,14 +21,14 @@ int zemloRunHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **
 
 // Calls handler and gives its code, as every caller of a handler it found in
 // the command table must: a library's handler runs as a raw writer
-// (engine/kept_forms.h), since it may write variable records directly. While
-// no library registered one (zemlo_plugin_handlers_known is false, kept by
-// engine/plugin.cpp), that is a plain call.
+// (engine/kept_forms.h), since it may write variable records directly, and
+// words lent across code are copied first unless the handler leaves every
+// variable alone (engine/lent_words.h). While neither is so
+// (zemlo_handler_checks is 0), that is a plain call.
 extern bool zemlo_plugin_handlers_known;
 int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata);
 inline int zemloCallHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
-    zemloBeforeHandler(handler);
-    if (zemlo_plugin_handlers_known) return zemloCallCheckedHandler(interp, handler, argc, argv, privdata);
+    if (zemlo_handler_checks) return zemloCallCheckedHandler(interp, handler, argc, argv, privdata);
     return handler(interp, argc, argv, privdata);
 }
 

@@ -8,6 +8,7 @@
 #include "incw/heapstr.h"
 
 int zemlo_lends_across = 0;
+unsigned char zemlo_handler_checks = 0;
 
 namespace {
 
@@ -31,6 +32,7 @@ bool zemloLendAcross(evalx::Words *w) {
         if (g_across[i] == w) return true;
     if (zemlo_lends_across == kMaxAcross) return false;
     g_across[zemlo_lends_across++] = w;
+    zemlo_handler_checks |= ZEMLO_CHECK_LENDS;
     w->across = true;
     return true;
 }
@@ -40,6 +42,7 @@ void zemloLendsClosed(evalx::Words *w) {
     for (int i = 0; i < zemlo_lends_across; i++) {
         if (g_across[i] != w) continue;
         g_across[i] = g_across[--zemlo_lends_across];
+        if (!zemlo_lends_across) zemlo_handler_checks &= ~ZEMLO_CHECK_LENDS;
         return;
     }
 }

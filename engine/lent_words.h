@@ -15,6 +15,12 @@ struct Words;
 // Words objects that now hold words lent across code.
 extern int zemlo_lends_across;
 
+// Nonzero while every handler call goes through zemloCallCheckedHandler
+// (engine/handler_run.h): while a library has registered handlers, and while
+// words are lent across code.
+enum { ZEMLO_CHECK_PLUGINS = 1, ZEMLO_CHECK_LENDS = 2 };
+extern unsigned char zemlo_handler_checks;
+
 // Registers w, which has just lent a word across code; false (nothing
 // registered) when no more can be held, and the word must then be copied.
 bool zemloLendAcross(evalx::Words *w);

@@ -264,7 +264,10 @@ int64_t memguard_value_address(zemloVar *var) {
     b.var = var;
     b.pinned = var->val;
     int64_t at = add_block(r, b);
-    if (at) r.values[var] = at;
+    if (at) {
+        r.values[var] = at;
+        memguard_values_addressed = true;
+    }
     return at;
 }
 
@@ -290,7 +293,9 @@ void memguard_forget_var(const zemloVar *var) {
     if (!r.owned.empty()) memguard_release_owned(var);
 }
 
-void memguard_value_replaced(const zemloVar *var) {
+bool memguard_values_addressed = false;
+
+void memguard_value_replaced_known(const zemloVar *var) {
     Registry &r = reg();
     if (r.values.empty()) return;
     auto val = r.values.find(var);

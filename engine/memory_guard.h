@@ -53,7 +53,12 @@ void memguard_forget_var(const zemloVar *var);
 // The variable's value was replaced: the address of its old value buffer dies,
 // also when the new text was written into the same storage. A later
 // memguard_value_address gives the new value a new address.
-void memguard_value_replaced(const zemloVar *var);
+// (A call while no value was ever given an address costs a test.)
+extern bool memguard_values_addressed;
+void memguard_value_replaced_known(const zemloVar *var);
+inline void memguard_value_replaced(const zemloVar *var) {
+    if (memguard_values_addressed) memguard_value_replaced_known(var);
+}
 
 // The live block holding address: its start, live size in bytes and kind.
 // Returns 0 (and fills nothing) when address lies in no live block.

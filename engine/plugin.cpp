@@ -47,6 +47,7 @@ void note_plugin_handler(zemloCmdFunc fn) {
     auto at = std::lower_bound(v.begin(), v.end(), fn, handler_less);
     if (at == v.end() || *at != fn) v.insert(at, fn);
     zemlo_plugin_handlers_known = true;
+    zemlo_handler_checks |= ZEMLO_CHECK_PLUGINS;
 }
 
 void forget_plugin_handler(zemloCmdFunc fn) {
@@ -54,6 +55,7 @@ void forget_plugin_handler(zemloCmdFunc fn) {
     auto at = std::lower_bound(v.begin(), v.end(), fn, handler_less);
     if (at != v.end() && *at == fn) v.erase(at);
     zemlo_plugin_handlers_known = !v.empty();
+    if (v.empty()) zemlo_handler_checks &= ~ZEMLO_CHECK_PLUGINS;
 }
 
 // The exports a library offers; any of them may be missing.

@@ -523,6 +523,10 @@ void verify_lent(const evalx::Words &words);
 // command table has changed.
 __attribute__((noinline)) void before_lending_dispatch(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words,
                                                        short substOnly) {
+    // Nothing runs before the handler now. (A run that ends before its
+    // dispatch leaves the words registered until they are cleared: they
+    // stand where their texts are until then, and are copied as any other.)
+    if (words.across) zemloLendsClosed(&words);
     if (words.lent && (substOnly || !lent_words_hold(interp, l, d))) words.own_lent();
     if (words.lent && zemlo_kept_verifying) verify_lent(words);
     if (!substOnly && words.count > 0 && (l.interp != interp || l.epoch != zemlo_command_epoch))
@@ -584,13 +588,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
     words.clear();
-    // Words lent across code stop being so however the run ends.
-    struct Across {
-        evalx::Words &w;
-        ~Across() {
-            if (w.across) zemloLendsClosed(&w);
-        }
-    } across{words};
     int final_code = 0;
     const char *text = s.text.data();
     Step *const end = s.steps.data() + s.steps.size();
@@ -652,7 +649,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             break;
         }
         case kDispatch: {
-            if (words.across) zemloLendsClosed(&words);  // nothing runs before the handler now
             if (st.lending >= 0) {
                 Lending &l = s.lendings[static_cast<size_t>(st.lending)];
                 if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)

@@ -145,7 +145,7 @@ size_t zemloMeasureText(zemloVar *v) {
         fflush(stderr);
         abort();
     }
-    zemloNoteTextLength(v, len);
+    if (len >= kZemloKeptLengthFrom) zemloNoteTextLength(v, len);
     return len;
 }
 
@@ -178,6 +178,18 @@ size_t zemloValueLength(const zemloVar *v) {
 char *zemloGrowValue(zemloVar *v, size_t need) {
     zemloBeforeVarChange();
     if (need > 0) zemloCheckValueLength(need - 1);
+    char *grown = grow_value(v, need);
+    if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+    return grown;
+}
+
+char *zemloGrowValueBy(zemloVar *v, size_t add, size_t *len) {
+    zemloBeforeVarChange();
+    const bool last = is_last_grown(v);
+    *len = last ? last_grown.len : v->val ? zemloTextLength(v) : 0;
+    const size_t need = *len + add + 1;
+    zemloCheckValueLength(need - 1);
+    if (last && need <= last_grown.room) return v->val;
     char *grown = grow_value(v, need);
     if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
     return grown;
@@ -594,7 +606,22 @@ void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
     remember_in_frame(f, pair, v);
 }
 
+static zemloVar *get_var(zemloInterp *interp, const char *name, int level, bool memo_tried);
+
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
+    // A name the running frame remembers for a record that no read rewrites,
+    // the common case, without a call; all else as get_var does it.
+    if (!zemlo_kept_verifying && level == -1 && interp && interp->callframe && name && name[0] && name[0] != ':') {
+        zemloCallFrame *f = interp->callframe;
+        zemloVar *found = frame_answer(frame_memos(f, name), f, name);
+        if (found && !(found->parent && found->level != f->level)) return found;
+        if (!found) return get_var(interp, name, level, true);
+    }
+    return get_var(interp, name, level, false);
+}
+
+// memo_tried: the running frame's memo was asked for name and found nothing.
+__attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const char *name, int level, bool memo_tried) {
     if (!interp || !interp->callframe) {
         zemloReportError(interp, "getvar: NULL callframe at level %i in %s\r\n", 0,
                          zemloProcName(interp));
@@ -604,7 +631,7 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
     try {
         zemloVar *found = nullptr;
         // A name the running frame remembers, the common case, first.
-        if (level == -1 && name[0] != ':') {
+        if (level == -1 && name[0] != ':' && !memo_tried) {
             zemloCallFrame *f = interp->callframe;
             found = frame_answer(frame_memos(f, name), f, name);
         }
@@ -665,9 +692,7 @@ static void write_value(zemloVar *v, const char *value) {
     zemloBeforeVarChange();
     zemloValueReplaced(v);
     zemlo_replace(&v->val, value);
-    const size_t len = strlen(v->val ? v->val : "");
-    v->length = static_cast<int32_t>(len);
-    if (v->val) zemloNoteTextLength(v, len);
+    v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
     v->changed = 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "engine/interp.h"
 
@@ -114,18 +115,23 @@ size_t zemloValueBytes(const zemloVar *v);
 // strlen(v->val) (0 for NULL), kept beside the text once measured so that a
 // long value read again and again is not measured each time.
 extern uint64_t zemlo_raw_epoch;
+const size_t kZemloKeptLengthFrom = 128;
 size_t zemloMeasureText(zemloVar *v);
+// v's text is len bytes long before its first NUL, as it is now.
+void zemloNoteTextLength(zemloVar *v, size_t len);
 inline size_t zemloTextLength(zemloVar *v) {
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
     return zemloMeasureText(v);  // checking builds measure every time and compare
-#endif
-    if (v->len_val == v->val && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch && v->val)
+#else
+    if (!v->val) return 0;
+    if (v->len_val == v->val && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch)
         return v->text_len;
-    return zemloMeasureText(v);
+    // A short text is measured again at less than keeping its length costs.
+    const size_t len = strlen(v->val);
+    if (len >= kZemloKeptLengthFrom) zemloNoteTextLength(v, len);
+    return len;
+#endif
 }
-// The writer that has just given v the text v->val of len bytes (before its
-// first NUL) and called the barrier: the length is known from now on.
-void zemloNoteTextLength(zemloVar *v, size_t len);
 const char *zemloTypeName(int type);
 void zemloDropCallFrame(zemloInterp *interp);
 // A zero-filled call frame, to be removed by zemloDropCallFrame.
@@ -192,6 +198,9 @@ extern uint64_t zemlo_text_serials;
 // spare and its length is known, so a long run of appends stays linear.
 size_t zemloValueLength(const zemloVar *v);
 char *zemloGrowValue(zemloVar *v, size_t need);
+// Both at once: the block made ready for add more bytes after the value's
+// *len bytes of text, and a NUL.
+char *zemloGrowValueBy(zemloVar *v, size_t add, size_t *len);
 void zemloValueGrown(zemloVar *v, size_t len);
 // v holds a new value, whether in new storage or written over the old: the
 // barrier, and an address taken of its old value buffer stops reaching
