@@ -336,7 +336,12 @@ bool Scanner::read_operator() {
     int len = 0;
     const char *q = p;
     while (is_blank(*q)) q++;
-    if (!zemloReadOperator(q, buf, &len)) return true;
+    if (!zemloReadOperator(q, buf, &len)) {
+        // The blanks before q would each find the same: step over them at
+        // once, or a long run of blanks costs its length squared.
+        if (q > p) p = q - 1;
+        return true;
+    }
     if (len == 0) {
         p = q;
         return true;
