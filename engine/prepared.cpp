@@ -711,10 +711,6 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
 
 }  // namespace
 
-int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting) {
-    return run_steps(interp, script, substOnly, leave_waiting);
-}
-
 }  // namespace prepared
 
 // Here rather than with the token loop: a script, a proc body and a bracketed

@@ -29,12 +29,6 @@ void release(Script *script);
 // runs instead of looking the text up again).
 uint64_t drops();
 
-// Runs a prepared script; the caller has checked and raised the nesting depth
-// as eval does for every script. leave_waiting: the caller may not need the
-// result, so the last command may leave it waiting past the end (only when
-// the run ends with 0; see zemloEvalLeavingResult).
-int run(zemloInterp *interp, Script *script, short substOnly, bool leave_waiting = false);
-
 // Bytes the kept scripts take now, and the bound they are held under.
 size_t bytes_held();
 size_t byte_budget();

@@ -710,11 +710,6 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
     return push_var(f, zemloNewVar(name, value));
 }
 
-zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
-                           size_t value_len) {
-    return push_var(f, new_var(name, name_len, value, value_len));
-}
-
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
                          size_t value_len) {
     zemloVar *nv = new_var(name, name_len, value, value_len);

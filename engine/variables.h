@@ -144,12 +144,9 @@ void zemloLendFrameProcName(zemloCallFrame *f, const char *name);
 // A new plain variable, set and marked changed, at the head of f's list; no
 // lookup, so the caller knows f holds none of that name. NULL when memory runs out.
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
-// zemloPushVar for a name and value whose lengths the caller knows.
-zemloVar *zemloPushVarText(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
-                           size_t value_len);
-// zemloPushVarText for a parameter of a frame just made (zemloNewCallFrame)
-// that nothing has looked in yet, under a name no other parameter of it has:
-// the frame keeps its serials.
+// zemloPushVar, for a name and value of known lengths, for a parameter of a
+// frame just made (zemloNewCallFrame) that nothing has looked in yet, under a
+// name no other parameter of it has: the frame keeps its serials.
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
                          size_t value_len);
 
