@@ -20,7 +20,10 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import pty_support  # noqa: E402
 
 VENNACOT = PROBE = SHOT_DIR = HOST_WINDOW = None
-GRACE = 60.0  # seconds a run may take before a test gives up on it
+# Seconds a run may take before a test gives up on it. Every wait is for
+# something that should come, so only a failing run waits this long; it is
+# large because a sanitizer build on a busy two-core machine draws slowly.
+GRACE = 180.0
 
 # Pixels of the quiet picture on a 1280 x 720 screen: the diagram's ground, a
 # track circuit of each colour with a dark lamp, levers of four colours, a
