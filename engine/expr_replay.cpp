@@ -737,7 +737,7 @@ void read_literals(const Plan &plan) {
     plan.literal_kinds.clear();
     plan.literal_names.clear();
     plan.literal_readings.clear();
-    plan.literal_memos.assign(plan.literals.size(), zemloVarMemo{0, 0, nullptr});
+    plan.literal_memos.assign(plan.literals.size(), zemloVarMemo{});
     for (const std::string &l : plan.literals) {
         plan.literal_kinds.push_back(exprop::literal_kind(l));
         plan.literal_names.push_back(plan.literal_kinds.back() == 1 ? l.substr(1) : std::string());

@@ -39,10 +39,17 @@ struct zemloVarMemo {
     uint64_t serial;
     uint64_t epoch;
     zemloVar *var;
+    // 1 + the place var had in its frame's slots (zemloCallFrame), 0 for
+    // none: a later frame's record in that place, of that name, is the one
+    // the name finds there too, so a fresh frame of the same proc answers
+    // without a search.
+    uint32_t slot;
 };
 
 // Lookups a frame remembers, by a hash of the name.
 enum { ZEMLO_FRAME_MEMOS = 16 };
+// Records a frame keeps in the order they were pushed.
+enum { ZEMLO_FRAME_SLOTS = 16 };
 
 struct zemloCallFrame {
     int32_t level;             // 0 for the root; parent's level + 1 for a proc
@@ -61,9 +68,16 @@ struct zemloCallFrame {
     // changes what its own name finds and nothing else: the frame's memos of
     // that name are put right instead.
     uint64_t names_serial;
+    // slots[0 .. slot_count - 1]: the frame's first records in the order they
+    // were pushed, each the newest of its name in the frame. They hold while
+    // slots_epoch is the raw-write epoch; 0 once anything but a push changed
+    // which record a name finds (engine/variables.cpp).
+    uint64_t slots_epoch;
+    uint32_t slot_count;
     // Left out when a spare frame is cleared for reuse: its new serials make
     // every memo stale.
     zemloVarMemo memo[ZEMLO_FRAME_MEMOS];
+    zemloVar *slots[ZEMLO_FRAME_SLOTS];
     // 1 while procname is the caller's text, lent for the frame's life
     // (zemloLendFrameProcName), not a copy of the frame's own; 0 again once
     // the frame is dropped.

@@ -12,11 +12,10 @@
 #include "engine/variables.h"
 
 uint64_t zemlo_raw_epoch = 1;
+// Raw writers running now (plug-in calls nest through eval).
+int zemlo_raw_depth = 0;
 
 namespace {
-
-// Raw writers running now (plug-in calls nest through eval).
-int g_raw_depth = 0;
 
 // The longest value the probe looks after: a lookup rehashes it each time.
 const size_t kProbeLimit = 4096;
@@ -93,7 +92,7 @@ zemloKept *zemloKeptFind(zemloVar *v, int kind) {
 }
 
 zemloKept *zemloKeptMake(zemloVar *v, int kind) {
-    if (!v || g_raw_depth > 0) return nullptr;
+    if (!v || zemlo_raw_depth > 0) return nullptr;
     drop_if_stale(v);
     for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
         if ((*link)->kind != kind) continue;
@@ -144,13 +143,12 @@ void zemloKeptProbeCheck(zemloVar *v) {
 
 void zemloRawWritesBegin(void) {
     zemloBeforeVarChange();  // nothing lent may stand where code may write
-    g_raw_depth++;
+    zemlo_raw_depth++;
     zemlo_raw_epoch++;
 }
 
 void zemloRawWritesEnd(void) {
-    g_raw_depth--;
+    zemlo_raw_depth--;
     zemlo_raw_epoch++;
 }
 
-bool zemloRawWritesRunning(void) { return g_raw_depth > 0; }

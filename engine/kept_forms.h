@@ -117,7 +117,8 @@ extern uint64_t zemlo_raw_epoch;
 void zemloRawWritesBegin(void);
 void zemloRawWritesEnd(void);
 // True between Begin and End: nothing that rests on records staying as found is kept then.
-bool zemloRawWritesRunning(void);
+extern int zemlo_raw_depth;
+inline bool zemloRawWritesRunning(void) { return zemlo_raw_depth > 0; }
 struct ZemloRawWrites {
     ZemloRawWrites() { zemloRawWritesBegin(); }
     ~ZemloRawWrites() { zemloRawWritesEnd(); }

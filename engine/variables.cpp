@@ -319,6 +319,39 @@ void zemloFrameVarsChanged(zemloCallFrame *f) {
     if (!f) return;
     f->vars_serial = ++g_frame_serials;
     f->names_serial = f->vars_serial;
+    f->slots_epoch = 0;  // a slot may name a record gone or renamed
+}
+
+// A fresh frame starts its slots, but not while code that may edit records
+// directly runs (epochs start at 1, so 0 never holds).
+static void start_slots(zemloCallFrame *f) {
+    f->slot_count = 0;
+    f->slots_epoch = zemloRawWritesRunning() ? 0 : zemlo_raw_epoch;
+}
+
+// v, just pushed at the head of f's list under a name no slot has, takes the
+// next slot while any is free.
+static inline void append_slot(zemloCallFrame *f, zemloVar *v) {
+    const uint32_t n = f->slot_count;
+    if (n == ZEMLO_FRAME_SLOTS || f->slots_epoch != zemlo_raw_epoch) return;
+    f->slots[n] = v;
+    f->slot_count = n + 1;
+    v->frame_slot = n + 1;
+}
+
+static bool same_name(const char *a, const char *b);
+
+// append_slot for a record of any name: one of a name a slot already has would
+// make that slot's record not the newest of its name, so the slots stop holding.
+static void take_slot(zemloCallFrame *f, zemloVar *v) {
+    if (f->slots_epoch != zemlo_raw_epoch) return;
+    for (uint32_t k = 0; k < f->slot_count; k++) {
+        if (same_name(f->slots[k]->name, v->name)) {
+            f->slots_epoch = 0;
+            return;
+        }
+    }
+    append_slot(f, v);
 }
 
 void zemloVarNamesExchanged(zemloInterp *interp) {
@@ -335,7 +368,9 @@ zemloCallFrame *zemloNewCallFrame(void) {
     zemloCallFrame *f = spare_frames;
     if (!f) {
         f = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
+        if (!f) return nullptr;
         zemloFrameVarsChanged(f);
+        start_slots(f);
         return f;
     }
     spare_frames = f->parent;
@@ -343,6 +378,7 @@ zemloCallFrame *zemloNewCallFrame(void) {
     // The memos stay as they are: the new serial makes them all stale.
     memset(f, 0, offsetof(zemloCallFrame, memo));
     zemloFrameVarsChanged(f);
+    start_slots(f);
     return f;
 }
 
@@ -597,7 +633,11 @@ zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
 void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
     if (!f || !v) return;
     f->vars_serial = ++g_frame_serials;
-    if (!v->name) return;
+    if (!v->name) {
+        f->slots_epoch = 0;
+        return;
+    }
+    take_slot(f, v);
     zemloVarMemo *pair = frame_memos(f, v->name);
     for (int k = 0; k < 2; k++) {
         zemloVar *old = memo_answer(pair[k], f->names_serial);
@@ -650,17 +690,25 @@ __attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const ch
     return nullptr;
 }
 
-zemloVar *zemloGetVarMemo(zemloInterp *interp, const char *name, zemloVarMemo *memo) {
-    zemloCallFrame *f = interp ? interp->callframe : nullptr;
-    if (!f || !memo || !name || (name[0] == ':' && name[1] == ':')) return zemloGetVar(interp, name, -1);
-    if (zemloVar *v = memo_answer(*memo, f->vars_serial)) {
-        refresh_alias(interp, v);
-        zemloKeptProbe(v);
-        return v;
-    }
+// zemloGetVarMemo when memo answers nothing in f: a lookup, remembered.
+__attribute__((noinline)) static zemloVar *look_up_memo(zemloInterp *interp, zemloCallFrame *f,
+                                                        const char *name, zemloVarMemo *memo) {
     zemloVar *v = zemloGetVar(interp, name, -1);
     // The frame is the one looked in: the name has no "::".
-    if (v && interp->callframe == f) remember(*memo, f->vars_serial, v);
+    if (v && interp->callframe == f) {
+        remember(*memo, f->vars_serial, v);
+        memo->slot = v->frame_slot;
+    }
+    return v;
+}
+
+zemloVar *zemloGetVarMemoFull(zemloInterp *interp, const char *name, zemloVarMemo *memo) {
+    zemloCallFrame *f = interp ? interp->callframe : nullptr;
+    if (!f || !memo || !name || (name[0] == ':' && name[1] == ':')) return zemloGetVar(interp, name, -1);
+    zemloVar *v = zemloMemoAnswer(f, name, memo);
+    if (!v) return look_up_memo(interp, f, name, memo);
+    refresh_alias(interp, v);
+    zemloKeptProbe(v);
     return v;
 }
 
@@ -721,6 +769,7 @@ zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, c
     // Nothing has looked in the frame since it was made, so no lookup is
     // remembered by its serials, and no memo of the frame names nv's name.
     remember_in_frame(f, frame_memos(f, nv->name), nv);
+    append_slot(f, nv);
     return nv;
 }
 

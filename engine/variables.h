@@ -7,6 +7,9 @@
 #include <string.h>
 
 #include "engine/interp.h"
+#include "engine/kept_forms.h"
+
+extern uint64_t zemlo_raw_epoch;
 
 class AssocList;
 class Stack;
@@ -59,6 +62,8 @@ struct zemloVar {
     uint64_t len_serial;
     uint64_t len_epoch;
     size_t text_len;
+    // 1 + its place in its frame's slots (zemloCallFrame), 0 when it has none.
+    uint32_t frame_slot;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -67,7 +72,37 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
 // valid for the running frame (zemloVarMemo) the record comes without a
 // lookup. All a read does to the record (an alias shows its target's value)
 // is done on every call.
-zemloVar *zemloGetVarMemo(zemloInterp *interp, const char *name, zemloVarMemo *memo);
+// The record memo gives for name in f without a lookup, or NULL: memo's own
+// finding while f is as it was then, else the record in memo's slot of f when
+// it has that name and f's slots hold (the newest of that name in f, so the
+// one a lookup would find). Slots that hold were made at this epoch outside
+// raw writes and none has begun since, so the answer is remembered.
+inline zemloVar *zemloMemoAnswer(zemloCallFrame *f, const char *name, zemloVarMemo *memo) {
+    const uint64_t epoch = zemlo_raw_epoch;
+    zemloVar *v = memo->var;
+    if (v && memo->serial == f->vars_serial && memo->epoch == epoch) return v;
+    const uint32_t k = memo->slot - 1;
+    if (k >= f->slot_count || f->slots_epoch != epoch) return nullptr;
+    v = f->slots[k];
+    const char *a = v->name, *b = name;
+    while (*a && *a == *b) a++, b++;
+    if (*a != *b) return nullptr;
+    memo->serial = f->vars_serial;
+    memo->epoch = epoch;
+    memo->var = v;
+    return v;
+}
+// zemloGetVarMemo past its common case.
+zemloVar *zemloGetVarMemoFull(zemloInterp *interp, const char *name, zemloVarMemo *memo);
+inline zemloVar *zemloGetVarMemo(zemloInterp *interp, const char *name, zemloVarMemo *memo) {
+    // Verifying builds probe every read (zemloKeptProbe), and an alias read
+    // from another level is refreshed: both on the full path.
+    if (!zemlo_kept_verifying && interp && interp->callframe && memo && name && name[0] != ':') {
+        zemloVar *v = zemloMemoAnswer(interp->callframe, name, memo);
+        if (v && !v->parent) return v;
+    }
+    return zemloGetVarMemoFull(interp, name, memo);
+}
 // The newest variable of frame f named name, found as zemloGetVar finds it but
 // in f itself (no "::" rule, no alias refresh); NULL when f holds none. Costs
 // the same however many variables f holds.

@@ -85,8 +85,11 @@ TEST(CommandTable, UnregisterHandlerRemovesEveryEntry) {
 TEST(CallFrames, WalkFindsTheFrameAtOrBelowALevel) {
     Interp t;
     zemloCallFrame *root = t.in.callframe;
-    zemloCallFrame f1{1, 0, nullptr, nullptr, root, nullptr, nullptr, 0, 0, {}, 0};
-    zemloCallFrame f2{2, 0, nullptr, nullptr, &f1, nullptr, nullptr, 0, 0, {}, 0};
+    zemloCallFrame f1{}, f2{};
+    f1.level = 1;
+    f1.parent = root;
+    f2.level = 2;
+    f2.parent = &f1;
     t.in.callframe = &f2;
     EXPECT_EQ(zemloGetCallFrame(&t.in, 5), &f2);
     EXPECT_EQ(zemloGetCallFrame(&t.in, 1), &f1);

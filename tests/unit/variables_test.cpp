@@ -16,7 +16,9 @@ using Interp = TestInterp;
 
 TEST(Variables, GlobalNameFromAProcLandsInTheRoot) {
     Interp t;
-    zemloCallFrame frame{1, 0, nullptr, nullptr, t.in.callframe, nullptr, nullptr, 0, 0, {}, 0};
+    zemloCallFrame frame{};
+    frame.level = 1;
+    frame.parent = t.in.callframe;
     zemloCallFrame *root = t.in.callframe;
     t.in.callframe = &frame;
     EXPECT_EQ(set_var(&t.in, "::g", "1"), 0);
