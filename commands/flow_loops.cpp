@@ -100,7 +100,7 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
         pairs.push_back(std::move(p));
     }
     if (refuses_a_variable(interp, argv[0], pairs)) return 1;
-    flow::LoopBody body(argv[body_index]);
+    flow::LoopBody body(interp, argv, body_index);
     for (int64_t pass = 0; pass < passes; pass++) {
         if (assign_pass(interp, argv[0], pairs, lmax, &pass)) return 1;
         int code = body.run(interp);
@@ -135,8 +135,10 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
         return 1;
     }
     const char *cond = argv[2][0] ? argv[2] : "1";
-    flow::LoopBody body(argv[4]);
+    flow::LoopBody body(interp, argv, 4);
     zemloHeldScript next(argv[3]), cond_script(cond);
+    zemloHeldWord(next, interp, argv, 3);
+    if (cond == argv[2]) zemloHeldWord(cond_script, interp, argv, 2);
     for (;;) {
         int rc = body.run(interp);
         if (rc == 3) return 0;
@@ -252,10 +254,9 @@ int loop_counting(zemloInterp *interp, int argc, char **argv)
 {
     int64_t count = crt_atoi64(argv[1]);
     int64_t step = argc == 4 ? crt_atoi64(argv[2]) : 1;
-    const char *body = argv[argc - 1];
     bool up = step > 0;
     int64_t counter = 0;
-    flow::LoopBody pass(body);
+    flow::LoopBody pass(interp, argv, argc - 1);
     while (up ? counter < count : counter > count) {
         int rc = pass.run(interp);
         if (rc == 3) return 0;
@@ -274,7 +275,6 @@ int loop_variable(zemloInterp *interp, int argc, char **argv)
     int64_t from = crt_atoi64(argv[2]), to = crt_atoi64(argv[3]);
     bool explicit_step = argc >= 6;
     int64_t step = explicit_step ? crt_atoi64(argv[4]) : 1;
-    const char *body = argv[argc - 1];
     if (step == 0) {
         zemloReportError(interp, "%s: Invalid zero increment at level %i in %s\r\n", argv[0], flow::level(interp),
                          zemloProcName(interp));
@@ -292,7 +292,7 @@ int loop_variable(zemloInterp *interp, int argc, char **argv)
     }
     bool up = step > 0;
     int64_t counter = from;
-    flow::LoopBody pass(body);
+    flow::LoopBody pass(interp, argv, argc - 1);
     for (;;) {
         int rc = set_counter(interp, argv[0], name, counter);
         if (rc || (up ? counter >= to : counter <= to)) return rc;
@@ -367,7 +367,8 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc != 3) return zemloArityError(interp, argc, argv);
     zemloHeldScript cond(argv[1]);
-    flow::LoopBody body(argv[2]);
+    zemloHeldWord(cond, interp, argv, 1);
+    flow::LoopBody body(interp, argv, 2);
     for (;;) {
         if (opt_flow_uses_eval) {
             int rc = zemloEvalHeld(interp, cond);

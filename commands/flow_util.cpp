@@ -18,10 +18,30 @@ int level(zemloInterp *interp)
     return (interp && interp->callframe) ? interp->callframe->level : 0;
 }
 
+namespace {
+
+// Whether a condition's result reads as non-zero by atof; a lone digit, as a
+// comparison leaves, is read at once.
+bool result_truth(const char *r)
+{
+    if (!r) return false;
+    if (static_cast<unsigned char>(r[0] - '0') <= 9 && r[1] == '\0') return r[0] != '0';
+    return crt_atof(r) != 0.0;
+}
+
+} // namespace
+
 int script_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
     int rc = zemloEval(interp, cond, 0);
-    if (rc == 0) *truth = interp->result && crt_atof(interp->result) != 0.0;
+    if (rc == 0) *truth = result_truth(interp->result);
+    return rc;
+}
+
+int word_truth(zemloInterp *interp, char **argv, int i, bool *truth)
+{
+    int rc = zemloEvalWord(interp, argv, i);
+    if (rc == 0) *truth = result_truth(interp->result);
     return rc;
 }
 

@@ -18,6 +18,8 @@ inline bool is_unnamed_code(int rc) { return rc < 0 || rc > 8; }
 // Runs a condition as a script and reports whether its result reads as
 // non-zero by atof. Returns eval's code; *truth is set only on code 0.
 int script_truth(zemloInterp *interp, const char *cond, bool *truth);
+// The same for argv[i], a word of the command now running (zemloEvalWord).
+int word_truth(zemloInterp *interp, char **argv, int i, bool *truth);
 
 // Runs a condition through the expression engine; *truth from atof of the
 // value (false when there is none). Returns the engine's code.
@@ -32,6 +34,8 @@ int expr_truth(zemloInterp *interp, const char *cond, bool *truth);
 class LoopBody {
 public:
     explicit LoopBody(const char *text) : script_(text) {}
+    // The body argv[i], a word of the command now running (zemloHeldWord).
+    LoopBody(zemloInterp *interp, char **argv, int i) : script_(argv[i]) { zemloHeldWord(script_, interp, argv, i); }
     ~LoopBody() { keep(); }
     LoopBody(const LoopBody &) = delete;
     LoopBody &operator=(const LoopBody &) = delete;

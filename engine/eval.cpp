@@ -310,6 +310,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
             if (words.lent && (substOnly || !lent_words_may_stay(interp, words, written_out))) words.own_lent();
             written_out = 0;
             if (substOnly) return subst_only_result(interp, words);
+            words.site = nullptr;
             Step r = dispatch(interp, words, final_code, nullptr);
             words.clear();
             if (r.stop) return r.code;
@@ -440,6 +441,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
                 words.add("", 0);
         }
         int final_code = 0;
+        words.site = nullptr;
         Step r = dispatch_plain(interp, words, final_code, memo);
         words.clear();
         return r.stop ? r.code : final_code;

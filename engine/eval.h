@@ -20,6 +20,7 @@ int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name,
 struct zemloVar;
 namespace prepared {
 struct Script;
+struct Site;
 }
 
 // Eval of a script whose result the caller may not need, such as a loop's
@@ -29,6 +30,14 @@ struct Script;
 // the result may yet be seen, or drops it (zemloDropResult), when its next
 // step replaces the result before anything can read it.
 int zemloEvalLeavingResult(zemloInterp *interp, const char *script);
+
+// zemloEval(interp, argv[i], 0) and zemloEvalLeavingResult(interp, argv[i])
+// for a handler, argv its words as eval gave them: the prepared form of a
+// word of the command now running is remembered where the command stands in
+// its script, and found there again without a lookup while the word's text
+// is the same.
+int zemloEvalWord(zemloInterp *interp, char **argv, int i);
+int zemloEvalWordLeavingResult(zemloInterp *interp, char **argv, int i);
 
 // A script that one command runs again and again (a loop's body, condition
 // or next step). Its prepared form is looked up on the first runs only, not
@@ -49,7 +58,16 @@ struct zemloHeldScript {
     // copies the script adds to it.
     int32_t checked_depth = -1;
     size_t checked_copied = 0, copied = 0;
+    // Where the prepared form found is remembered for the next run of the
+    // command that holds the script (zemloHeldWord); NULL when nowhere.
+    prepared::Site *site = nullptr;
+    int site_word = 0;
 };
+// A held script of argv[i], a word of the command now running, as eval gave
+// it: the prepared form remembered where the command stands in its script
+// is taken when its text is argv[i]'s, else it is looked up on the first
+// runs as for any held script and remembered there.
+void zemloHeldWord(zemloHeldScript &held, zemloInterp *interp, char **argv, int i);
 int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script);
 // zemloEvalLeavingResult for a held script.
 int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script);

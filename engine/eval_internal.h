@@ -22,6 +22,7 @@
 
 namespace prepared {
 struct Script;
+struct Site;
 }
 
 namespace evalx {
@@ -63,6 +64,9 @@ struct Words {
     int lent_at[kMaxLent];
     const char *lent_text[kMaxLent];
     bool across = false;  // registered as lent across code (engine/lent_words.h)
+    // Where in a prepared script the command stands, while it is dispatched
+    // from there (zemloEvalWord); else NULL. Set by each caller of dispatch.
+    prepared::Site *site = nullptr;
 
     Words() = default;
     Words(const Words &) = delete;

@@ -55,6 +55,23 @@ enum StepKind : uint8_t {
 
 struct Script;
 
+// The prepared scripts a command's words were found to be (an `if` branch, a
+// loop body), held where the command stands in its script: word i's at i.
+struct SiteScripts {
+    static const int kWords = 8;
+    Script *held[kWords] = {};
+    SiteScripts() = default;
+    SiteScripts(const SiteScripts &) = delete;
+    SiteScripts &operator=(const SiteScripts &) = delete;
+    ~SiteScripts() {
+        for (Script *s : held)
+            if (s) release(s);
+    }
+};
+struct Site {
+    std::unique_ptr<SiteScripts> scripts;  // made on the first one found
+};
+
 namespace {
 
 struct Step {
@@ -62,12 +79,15 @@ struct Step {
     JoinMode mode = evalx::kNewWord;
     uint32_t off = 0, len = 0;        // the token's text within the script
     int32_t snapshot = -1;            // parser state after the token
-    std::string word;                 // a reference's name, a digit command's text, kWords' block
+    // A reference's name, a digit command's text, kWords' block (also a
+    // dispatch's: the words that end its command, added first).
+    std::string word;
     std::vector<uint32_t> starts;     // kWords: where each word starts in the block
     uint32_t block_len = 0;           // kWords: the block's bytes, every word's NUL with them
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
     evalx::CommandMemo memo;          // the command the words named last time
+    Site site;                        // a dispatch's: scripts its words were found to be
     zemloVarMemo var{};               // the record a reference found last time
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
@@ -261,6 +281,25 @@ void mark_lendable(Script &s) {
     });
 }
 
+// A kWords step right before a dispatch becomes the dispatch's own block: one
+// step fewer for each command that ends with written-out words.
+void fold_words_into_dispatch(Script &s) {
+    std::vector<Step> out;
+    out.reserve(s.steps.size());
+    for (size_t i = 0; i < s.steps.size(); i++) {
+        Step &st = s.steps[i];
+        if (st.kind == kDispatch && !out.empty() && out.back().kind == kWords) {
+            Step w = std::move(out.back());
+            out.pop_back();
+            st.word = std::move(w.word);
+            st.starts = std::move(w.starts);
+            st.block_len = w.block_len;
+        }
+        out.push_back(std::move(st));
+    }
+    s.steps = std::move(out);
+}
+
 // Joins each run of literal steps that begin words into one kWords step: the
 // words with their NULs, padded to whole chunks of Words::kChunk bytes.
 void join_written_words(Script &s) {
@@ -290,6 +329,7 @@ void join_written_words(Script &s) {
             w.starts.shrink_to_fit();
         }
     s.steps = std::move(out);
+    fold_words_into_dispatch(s);
 }
 
 // Marks the references that name a variable straight out, whose reading
@@ -297,7 +337,8 @@ void join_written_words(Script &s) {
 void mark_plain_names(Script &s) {
     for (Step &st : s.steps)
         if (st.kind == kVariable) st.plain_name = names_plain_variable(s, st);
-    while (s.first_step < s.steps.size() && s.steps[s.first_step].kind == kDispatch) s.first_step++;
+    while (s.first_step < s.steps.size() && s.steps[s.first_step].kind == kDispatch && !s.steps[s.first_step].block_len)
+        s.first_step++;
 }
 
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
@@ -649,6 +690,9 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             break;
         }
         case kDispatch: {
+            if (st.block_len)
+                words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
+                                static_cast<int>(st.starts.size()));
             if (st.lending >= 0) {
                 Lending &l = s.lendings[static_cast<size_t>(st.lending)];
                 if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)
@@ -661,6 +705,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             }
             if (substOnly) return evalx::subst_only_result(interp, words);
             const bool offer = st.next_plain || (leave_waiting && st.last);
+            words.site = &st.site;
             evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer);
             if (words.lent && zemlo_kept_verifying) verify_lent(words);
             words.clear();
@@ -669,6 +714,9 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 settle();
                 return r.code;
             }
+            // The end right after: as kEnd does it.
+            if (st.last && (!leave_waiting || final_code != 0)) settle();
+            if (st.last) return final_code;
             break;
         }
         case kParseError:
@@ -683,6 +731,90 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     }
     zemloSettleResult();
     return final_code;
+}
+
+// Remembers script as word i's at site.
+void remember(Site &site, int i, Script *script) {
+    if (i < 0 || i >= SiteScripts::kWords) return;
+    if (!site.scripts) site.scripts.reset(new SiteScripts());
+    Script *&held = site.scripts->held[i];
+    if (held == script) return;
+    hold(script);
+    if (held) release(held);
+    held = script;
+}
+
+// The site of the command now running, when argv are its words as eval
+// gave them and word i stands in their buffer (not lent).
+Site *running_site(zemloInterp *interp, char **argv, int i) {
+    const evalx::Running &r = evalx::g_running;
+    const evalx::Words *w = r.words;
+    if (r.interp != interp || !w || !w->site || i <= 0 || i >= w->count || w->ptrs.data() != argv) return nullptr;
+    if (w->start[static_cast<size_t>(i)] == evalx::Words::kLentStart) return nullptr;
+    return w->site;
+}
+
+// The script remembered at site for word i, when argv[i] holds its text.
+Script *site_script(const Site &site, char **argv, int i) {
+    if (!site.scripts || i >= SiteScripts::kWords) return nullptr;
+    Script *s = site.scripts->held[i];
+    if (!s) return nullptr;
+    // Only bytes of the words' buffer are read: the word may be shorter.
+    const evalx::Words &w = *evalx::g_running.words;
+    const size_t len = s->text.size();
+    if (w.start[static_cast<size_t>(i)] + len >= w.size) return nullptr;
+    const char *text = argv[i];
+    return text[len] == '\0' && same_text(s->text.data(), text, len) ? s : nullptr;
+}
+
+// eval_range of text, once found to be script's text.
+int run_found(zemloInterp *interp, Script *script, const char *text, bool leave_waiting) {
+    using namespace evalx;
+    const int32_t len = static_cast<int32_t>(script->text.size());
+    const size_t copied = copy_cost(text, len);
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(text, len, copied);
+    try {
+        return run_steps<false>(interp, script, 0, leave_waiting);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
+int32_t text_length(const char *text) {
+    const size_t n = strlen(text);
+    return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+// eval_range, telling found the prepared script it runs.
+template <class F>
+int eval_range_found(zemloInterp *interp, const char *text, int32_t len, bool leave_waiting, F found) {
+    using namespace evalx;
+    const size_t copied = copy_cost(text, len);
+    if (check_depth(interp, copied)) return 1;
+    DepthGuard guard(text, len, copied);
+    try {
+        Script *ps = lookup(text, len);
+        if (!ps) return eval_body(interp, text, len, 0);
+        found(ps);
+        return run_steps<false>(interp, ps, 0, leave_waiting);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
+// zemloEvalWord's work.
+int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
+    Site *site = running_site(interp, argv, i);
+    const char *text = argv[i];
+    if (site) {
+        Script *found = site_script(*site, argv, i);
+        if (found) return run_found(interp, found, text, leave_waiting);
+    }
+    if (!text || !*text) return 0;
+    const int32_t len = text_length(text);
+    if (!site) return evalx::eval_range(interp, text, len, 0, leave_waiting);
+    return eval_range_found(interp, text, len, leave_waiting, [&](Script *s) { remember(*site, i, s); });
 }
 
 // zemloEvalHeld's work: eval_range's checks, in the same order, made once
@@ -700,7 +832,10 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
     try {
         if (!h.script && h.again) {
             h.script = lookup(h.text, h.len, &h.again);
-            if (h.script) hold(h.script);
+            if (h.script) {
+                hold(h.script);
+                if (h.site) remember(*h.site, h.site_word, h.script);
+            }
         }
         if (h.script) return run_steps<false>(interp, h.script, 0, leave_waiting);
         return eval_body(interp, h.text, h.len, 0);
@@ -750,4 +885,26 @@ int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) { return prepare
 
 int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script) {
     return prepared::run_held(interp, script, true);
+}
+
+int zemloEvalWord(zemloInterp *interp, char **argv, int i) { return prepared::eval_word(interp, argv, i, false); }
+
+int zemloEvalWordLeavingResult(zemloInterp *interp, char **argv, int i) {
+    return prepared::eval_word(interp, argv, i, true);
+}
+
+void zemloHeldWord(zemloHeldScript &held, zemloInterp *interp, char **argv, int i) {
+    using namespace prepared;
+    Site *site = running_site(interp, argv, i);
+    if (!site) return;
+    Script *found = site_script(*site, argv, i);
+    if (!found) {
+        held.site = site;
+        held.site_word = i;
+        return;
+    }
+    if (held.script) release(held.script);
+    hold(found);
+    held.script = found;
+    held.again = false;
 }
