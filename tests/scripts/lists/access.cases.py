@@ -68,6 +68,22 @@ CASES = [
          ("1x", "1 <catch: Exception accessing errorMsg>"), ("x", "1 <catch: Exception accessing errorMsg>"),
          ("1e1", "1 <catch: Exception accessing errorMsg>"), ("2-1", "0 <c>"), ("+", "0 <a>"), ("-", "0 <a>"),
          ("9999999999", "0 <>"), ("-0", "0 <a>"), ("10", "0 <k>"), ("11", "0 <>")])), 0),
+    ("lindex and llength in a proc read the list as it is after each change",
+     "proc listwalk {} {\n"
+     " set l {a {b c} {} d}\n"
+     " foreach r {1 2} {\n"
+     "  set out {}\n"
+     "  foreach w {0 1 2 3 4 03 000000001 123456789 1234567890} {append out <[lindex $l $w]>}\n"
+     "  puts \"[llength $l] $out\"\n"
+     " }\n"
+     " lset l 1 x; puts [lindex $l 1][lindex $l 1][llength $l]\n"
+     " append l { e}; puts [lindex $l 3][lindex $l 3][llength $l]\n"
+     " lappend l {f g}; puts [lindex $l 4]/[lindex $l 4]\n"
+     " set l {{only one}}; puts [lindex $l 1]/[lindex $l 1]/[llength $l]\n"
+     " set l \"\\\"p q\\\"\\r\\nr\"; puts [catch {lindex $l 1}][catch {lindex $l 1}]\n"
+     "}\nlistwalk",
+     out(*["4 <a><b c><><d><><d><b c><><>"] * 2, "xx3", "ee4", "f g/f g", "only one/only one/1")
+     + ("lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E) * 2 + out("11"), 0),
     ("lindex on a quoted element before a line end",
      "lindex {\"a b\"\r\nc} 0",
      "lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E, 1),
