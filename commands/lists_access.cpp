@@ -149,11 +149,31 @@ bool single_index(const char *w) {
     return true;
 }
 
+// The index word when it is a plain decimal of at most nine digits; else -1.
+int plain_index(const char *w) {
+    int i = 0, n = 0;
+    for (; w[n] >= '0' && w[n] <= '9'; n++) i = i * 10 + (w[n] - '0');
+    return n > 0 && n <= 9 && !w[n] ? i : -1;
+}
+
+// `lindex LIST I` with a plain index into a list of two or more elements:
+// the element, as the general path finds it, without its copies.
+bool lindex_plain(zemloInterp *interp, char **argv) {
+    const int i = plain_index(argv[2]);
+    if (i < 0) return false;
+    Elements e;
+    listcmd::split_list(argv[1], e, 1, nullptr, zemloWordVar(interp, argv, 1));
+    if (e.quote_eol || e.count <= 1) return false;
+    zemloSetResult(interp, i < e.count ? e.at(i) : "", 0);
+    return true;
+}
+
 int lindex(zemloInterp *interp, int argc, char **argv) {
     if (argc == 2) {
         zemloSetResult(interp, argv[1], 0);
         return 0;
     }
+    if (argc == 3 && lindex_plain(interp, argv)) return 0;
     if (listcmd::begins_end(argv[2], true)) return lindex_end(interp, argv);
     // The list the indices go down into: the word itself until the first step.
     const char *list = argv[1];

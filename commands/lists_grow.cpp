@@ -20,8 +20,27 @@ using listcmd::Elements;
 
 namespace {
 
-void append_value(std::string &out, const char *value) {
-    if (!out.empty()) out += ' ';
+// Bytes that make a value need escapes or braces as a list element.
+bool plain_element(const char *value, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        switch (value[i]) {
+        case '\\': case '$': case '[': case ']': case '{': case '}': case ' ':
+            return false;
+        default:
+            break;
+        }
+    }
+    return n > 0;
+}
+
+// value as one more list element: its list characters escaped, braced when
+// it holds a blank, "{}" when empty.
+void put_value(std::string &out, const char *value) {
+    const size_t n = value ? strlen(value) : 0;
+    if (plain_element(value, n)) {
+        out.append(value, n);
+        return;
+    }
     char *escaped = zemloEscapeListChars(value);
     const char *text = escaped ? escaped : "";
     if (!*text)
@@ -33,25 +52,19 @@ void append_value(std::string &out, const char *value) {
     heapstr_free(&escaped);
 }
 
-// A plain variable (no alias to write through) grows in place: the same
-// text as a fresh value written with set_var, without copying the list.
-int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
-    size_t len = zemloValueLength(v);
-    std::string added;
-    for (int i = 2; i < argc; i++) {
-        if (len == 0 && added.empty()) {
-            append_value(added, argv[i]);
-            continue;
-        }
-        added += ' ';
-        std::string one;
-        append_value(one, argv[i]);
-        added += one;
-    }
-    char *grown = zemloGrowValue(v, len + added.size() + 1);
+void append_value(std::string &out, const char *value) {
+    if (!out.empty()) out += ' ';
+    put_value(out, value);
+}
+
+// Grows v's text by len bytes of added (after a blank unless it was empty).
+int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, size_t n, char **argv) {
+    const bool blank = len > 0;
+    char *grown = zemloGrowValue(v, len + blank + n + 1);
     if (!grown) return 1;
-    memcpy(grown + len, added.data(), added.size());
-    len += added.size();
+    if (blank) grown[len++] = ' ';
+    memcpy(grown + len, added, n);
+    len += n;
     grown[len] = '\0';
     v->val = grown;
     v->length = static_cast<int32_t>(len);
@@ -59,6 +72,19 @@ int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
     zemloValueGrown(v, len);
     if (!zemloResultFromValue(interp, argv, v, len)) zemloSetResult(interp, v->val, 0);
     return 0;
+}
+
+// A plain variable (no alias to write through) grows in place: the same
+// text as a fresh value written with set_var, without copying the list.
+int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
+    const size_t len = zemloValueLength(v);
+    if (argc == 3) {
+        const size_t n = strlen(argv[2]);
+        if (plain_element(argv[2], n)) return grow_by(interp, v, len, argv[2], n, argv);
+    }
+    std::string added;
+    for (int i = 2; i < argc; i++) append_value(added, argv[i]);
+    return grow_by(interp, v, len, added.data(), added.size(), argv);
 }
 
 // name(subscript): the element grows, as any value does. Left to the plain
@@ -82,19 +108,21 @@ int lappend_element(zemloInterp *interp, int argc, char **argv) {
 
 int lappend(zemloInterp *interp, int argc, char **argv) {
     const char *name = argv[1];
-    if (names_element(name) && !zemloGetVar(interp, name, -1)) return lappend_element(interp, argc, argv);
     zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v && names_element(name)) return lappend_element(interp, argc, argv);
     if (v && v->type != ZEMLO_VT_AUTO) {
         zemloReportError(interp, "lappend: Can't lappend to existing var type in %s at level %i in %s\r\n", name,
                          listcmd::level(interp), zemloProcName(interp));
         return 1;
     }
-    if (listcmd::refuse_const(interp, argv[0], name)) return 1;
-    if (!v && set_var(interp, name, "")) {
-        if (opt_verbose || zemlo_debug) printf("lappend: variable '%s' does not exist\r\n", name);
-        return 1;
+    if (v && v->is_constant && listcmd::refuse_const(interp, argv[0], name)) return 1;
+    if (!v) {
+        if (set_var(interp, name, "")) {
+            if (opt_verbose || zemlo_debug) printf("lappend: variable '%s' does not exist\r\n", name);
+            return 1;
+        }
+        v = zemloGetVar(interp, name, -1);
     }
-    v = zemloGetVar(interp, name, -1);
     if (v && v->type == ZEMLO_VT_AUTO && !v->parent) return lappend_in_place(interp, v, argc, argv);
     std::string text = (v && v->val) ? v->val : "";
     for (int i = 2; i < argc; i++) append_value(text, argv[i]);

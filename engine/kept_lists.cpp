@@ -171,8 +171,10 @@ zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
     zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_SPLIT + how);
     zemloKeptList *l = k ? k->u.list : nullptr;
     if (l) {
-        unlink(l);
-        link_newest(l);
+        if (l != g_newest) {
+            unlink(l);
+            link_newest(l);
+        }
         return l;
     }
     return seen_before(v, how) ? keep(v, text, how) : nullptr;

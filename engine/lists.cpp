@@ -53,25 +53,30 @@ struct Sink {
     Sink(const Sink &) = delete;
     Sink &operator=(const Sink &) = delete;
 
-    void add(const std::string &e) {
+    void add(const std::string &e) { add(e.data(), e.size()); }
+    void add(const char *e, size_t n) {
         if (count_only) {
             count++;
             return;
         }
         if (block) {
-            block->at.push_back(e.empty() ? kSplitEmpty : block->text.size());
-            if (!e.empty()) block->text.append(e.c_str(), e.size() + 1);
+            block->at.push_back(n == 0 ? kSplitEmpty : block->text.size());
+            if (n) {
+                block->text.append(e, n);
+                block->text.push_back('\0');
+            }
             count++;
             return;
         }
         char *item = nullptr;
-        if (!e.empty()) {
-            item = static_cast<char *>(malloc(e.size() + 1));
+        if (n) {
+            item = static_cast<char *>(malloc(n + 1));
             if (!item) {  // out of memory: the running command reports it
                 heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
                 return;
             }
-            memcpy(item, e.data(), e.size() + 1);
+            memcpy(item, e, n);
+            item[n] = '\0';
         }
         items.push_back(item);
         count++;
@@ -81,9 +86,14 @@ struct Sink {
 inline bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Characters that zemloSplitList treats only as element text.
-inline bool is_ordinary(char c) {
-    return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '"' && c != '{' && c != '}';
-}
+struct OrdinaryTable {
+    bool of[256];
+    OrdinaryTable() {
+        for (int c = 0; c < 256; c++) of[c] = c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '"' && c != '{' && c != '}';
+    }
+};
+const OrdinaryTable kOrdinary;
+inline bool is_ordinary(char c) { return kOrdinary.of[static_cast<unsigned char>(c)]; }
 
 void rtrim_blank_tab(std::string &e) {
     size_t n = e.size();
@@ -228,6 +238,14 @@ int split_list(const char *text, Sink &out, int *quote_eol, short keep_empty) {
             // element as it stands, whatever the quote and brace state.
             size_t j = i + 1;
             while (j < n && is_ordinary(text[j])) j++;
+            // A whole element that ends at a blank or the end is taken as it
+            // stands, as the blank would close it.
+            if (e.empty() && !had_quotes && !had_group && !q && d == 0 && (j == n || text[j] == ' ')) {
+                out.add(text + i, j - i);
+                prev = ' ';
+                i = j;
+                continue;
+            }
             e.append(text + i, j - i);
             fresh = false;
             prev = static_cast<unsigned char>(text[j - 1]);

@@ -68,6 +68,41 @@ CASES = [
          ("1x", "1 <catch: Exception accessing errorMsg>"), ("x", "1 <catch: Exception accessing errorMsg>"),
          ("1e1", "1 <catch: Exception accessing errorMsg>"), ("2-1", "0 <c>"), ("+", "0 <a>"), ("-", "0 <a>"),
          ("9999999999", "0 <>"), ("-0", "0 <a>"), ("10", "0 <k>"), ("11", "0 <>")])), 0),
+    ("lindex and llength in a proc read the list as it is after each change",
+     "proc listwalk {} {\n"
+     " set l {a {b c} {} d}\n"
+     " foreach r {1 2} {\n"
+     "  set out {}\n"
+     "  foreach w {0 1 2 3 4 03 000000001 123456789 1234567890} {append out <[lindex $l $w]>}\n"
+     "  puts \"[llength $l] $out\"\n"
+     " }\n"
+     " lset l 1 x; puts [lindex $l 1][lindex $l 1][llength $l]\n"
+     " append l { e}; puts [lindex $l 3][lindex $l 3][llength $l]\n"
+     " lappend l {f g}; puts [lindex $l 4]/[lindex $l 4]\n"
+     " set l {{only one}}; puts [lindex $l 1]/[lindex $l 1]/[llength $l]\n"
+     " set l \"\\\"p q\\\"\\r\\nr\"; puts [catch {lindex $l 1}][catch {lindex $l 1}]\n"
+     "}\nlistwalk",
+     out(*["4 <a><b c><><d><><d><b c><><>"] * 2, "xx3", "ee4", "f g/f g", "only one/only one/1")
+     + ("lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E) * 2 + out("11"), 0),
+    ("a run of plain characters is a whole element only where a blank or the end follows it",
+     "proc parts {t} {set line [llength $t]; foreach i {0 1 2 3} {append line |[lindex $t $i]}; puts $line}\n"
+     "proc twice {t} {parts $t; parts $t}\n"
+     "twice \"ab cd\"\n"
+     "twice \"ab  cd \"\n"
+     "twice \"\\\"\\\"ab cd\"\n"
+     "twice \"\\{x\\}ab cd\"\n"
+     "twice \"\\}ab cd e\"\n"
+     "twice \"ab\\tcd ef\"\n"
+     "twice \"ab\\\"c d\\\" e\"\n"
+     "twice \"ab\\r\\ncd e\"\n"
+     "twice \"a \\{b c\\} d\"\n"
+     "twice \"a \\\"b c\\\" d\"\n"
+     "twice \"\\{\\}ab c\"\n"
+     "twice \"ab\\{c d\\} e\"\n"
+     "",
+     out(*[line for line in ["2|ab|cd||", "2|ab|cd||", "2|\\ab|cd||", "2|xab|cd||", "3|ab|cd|e|", "2|abcd|ef||",
+                             "2|abc d|e||", "3|ab|cd|e|", "3|a|b c|d|", "3|a|b c|d|", "2|\\ab|c||", "2|abc d|e||"]
+           for _ in (1, 2)]), 0),
     ("lindex on a quoted element before a line end",
      "lindex {\"a b\"\r\nc} 0",
      "lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E, 1),

@@ -52,6 +52,16 @@ CASES = [
      "set w {}\nputs [eq [lappend w $ {[x]}] {\\$ \\[x\\]}]\n"
      "set u start\nputs [lappend u 1 2]",
      out("{a b}", "{a b} x", "3", "1", "start 1 2"), 0),
+    ("lappend in a proc tells plain values from those that need escapes or braces",
+     "proc grow {} {\n"
+     " set v {}\n"
+     " lappend v {a$b}\n lappend v {a[b}\n lappend v {a]b}\n lappend v \"a\\{b\"\n lappend v \"a\\}b\"\n"
+     " lappend v {a b}\n lappend v {}\n lappend v ab\n lappend v 7 {} {x y}\n"
+     " puts $v:[llength $v]\n"
+     " set w {}; lappend w {}; puts $w:[llength $w]\n"
+     " set u {}; lappend u {$x}; puts [eq $u {\\$x}]\n"
+     "}\ngrow",
+     out("a$b a[b a]b a\\{b a\\}b {a b} {} ab 7 {} {x y}:10", "{}:1", "1"), 0),
     ("lappend to a constant", "puts [catch {lappend pi 1}]$pi",
      "lappend: Can't assign to const 'pi' at level 0 in root" + E + "13.14159265358979323\r\n", 0),
     ("lappend to an array element grows the element, in a proc too",
