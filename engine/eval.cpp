@@ -78,20 +78,6 @@ const char *g_eval_text = nullptr;
 int32_t g_eval_len = 0;
 size_t g_copied_bytes = 0;
 
-namespace {
-bool lies_within(const char *part, int32_t part_len, const char *whole, int32_t whole_len) {
-    if (!whole) return false;
-    const uintptr_t p = reinterpret_cast<uintptr_t>(part), w = reinterpret_cast<uintptr_t>(whole);
-    return p >= w && p + static_cast<uintptr_t>(part_len) <= w + static_cast<uintptr_t>(whole_len);
-}
-}  // namespace
-
-size_t copy_cost(const char *text, int32_t len) {
-    // The outermost script is the program's own text, not a copy for nesting.
-    return g_eval_depth == 0 || lies_within(text, len, g_eval_text, g_eval_len) ? 0
-                                                                                : static_cast<size_t>(len);
-}
-
 __attribute__((tls_model("initial-exec"))) thread_local uintptr_t t_stack_floor = UINTPTR_MAX;
 
 namespace {

@@ -96,6 +96,7 @@ zemloCmd *find_command(zemloInterp *interp, const char *name, CommandMemo *memo)
         memo->interp = interp;
         memo->epoch = zemlo_command_epoch;
         memo->cmd = cmd;
+        memo->plain_fixed = memo->fixed_name && name[0] != ':' && !starts_number_word(name);
     }
     return cmd;
 }

@@ -128,10 +128,10 @@ ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, i
     // and noting the words when nothing traces, steps or keeps a call trace,
     // the word is no number and no root-frame call, and its command is the
     // one remembered.
-    zemloCmd *cmd = (interp->trace_on || opt_stacktrace || zemlo_single_step || name[0] == ':' ||
-                     starts_number_word(name))
-                        ? nullptr
-                        : remembered(interp, memo, name);
+    zemloCmd *cmd = nullptr;
+    if (!interp->trace_on && !opt_stacktrace && !zemlo_single_step &&
+        ((memo && memo->plain_fixed) || (name[0] != ':' && !starts_number_word(name))))
+        cmd = remembered(interp, memo, name);
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
     RunningWords running(interp, &words);
     return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);

@@ -207,7 +207,12 @@ extern size_t g_copied_bytes;
 
 // The bytes a script of text[0..len) adds to the copies held for nesting: 0
 // for the outermost script and for a part of the text evaluated around it.
-size_t copy_cost(const char *text, int32_t len);
+inline size_t copy_cost(const char *text, int32_t len) {
+    if (g_eval_depth == 0) return 0;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(text), w = reinterpret_cast<uintptr_t>(g_eval_text);
+    const bool within = g_eval_text && p >= w && p + static_cast<uintptr_t>(len) <= w + static_cast<uintptr_t>(g_eval_len);
+    return within ? 0 : static_cast<size_t>(len);
+}
 
 // The bytes of copies one more nesting level may hold, or -1 when none may
 // start.
@@ -308,6 +313,9 @@ struct CommandMemo {
     // The memo serves one command word written out in the script: the name
     // is the one it was made for, and an unchanged table still maps it there.
     bool fixed_name = false;
+    // A fixed name, found once, that is no number and no root-frame call:
+    // dispatch's common path need not look at it again.
+    bool plain_fixed = false;
 };
 
 // The command a name stands for, found through memo when it still holds.
@@ -378,8 +386,8 @@ inline bool checked_before(const zemloHeldScript &h) {
 }
 
 // Eval of a prepared script, with the same nesting checks; text[0..len) is
-// the text it was prepared from as the caller holds it, `copied` what it adds
-// to the copies held for nesting.
+// the text it was prepared from as the caller holds it (the run evaluates the
+// script's own copy), `copied` what it adds to the copies held for nesting.
 int eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
                   size_t copied, short substOnly);
 

@@ -601,7 +601,9 @@ void verify_lent(const evalx::Words &words) {
 #else
 #define ZEMLO_RUN_INLINE inline
 #endif
-template <bool kRestoreText = true>
+// kSetText: the caller's nesting guard has made the script's own text the
+// one evaluated already.
+template <bool kRestoreText = true, bool kSetText = true>
 ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly,
                                                     bool leave_waiting) {
     struct Hold {
@@ -621,8 +623,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             evalx::g_eval_len = len;
         }
     } within;
-    evalx::g_eval_text = s.text.data();
-    evalx::g_eval_len = static_cast<int32_t>(s.text.size());
+    if (kSetText) {
+        evalx::g_eval_text = s.text.data();
+        evalx::g_eval_len = static_cast<int32_t>(s.text.size());
+    }
     evalx::empty_result(interp);
     // Emptied, the result no longer is one left waiting before this run.
     if (evalx::result_waiting()) zemloSettleResult();
@@ -773,9 +777,9 @@ int run_found(zemloInterp *interp, Script *script, const char *text, bool leave_
     const int32_t len = static_cast<int32_t>(script->text.size());
     const size_t copied = copy_cost(text, len);
     if (check_depth(interp, copied)) return 1;
-    DepthGuard guard(text, len, copied);
+    DepthGuard guard(script->text.data(), len, copied);
     try {
-        return run_steps<false>(interp, script, 0, leave_waiting);
+        return run_steps<false, false>(interp, script, 0, leave_waiting);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -828,16 +832,18 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
         h.checked_depth = g_eval_depth;
         h.checked_copied = g_copied_bytes;
     }
-    DepthGuard guard(h.text, h.len, h.copied);
+    // The script's own text is the one evaluated while its steps run.
+    DepthGuard guard(h.script ? h.script->text.data() : h.text, h.len, h.copied);
     try {
         if (!h.script && h.again) {
             h.script = lookup(h.text, h.len, &h.again);
             if (h.script) {
                 hold(h.script);
                 if (h.site) remember(*h.site, h.site_word, h.script);
+                g_eval_text = h.script->text.data();
             }
         }
-        if (h.script) return run_steps<false>(interp, h.script, 0, leave_waiting);
+        if (h.script) return run_steps<false, false>(interp, h.script, 0, leave_waiting);
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
         return eval_fault(interp);
@@ -863,12 +869,12 @@ int evalx::eval_range(zemloInterp *interp, const char *script, int32_t len, shor
     }
 }
 
-int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const char *text, int32_t len,
-                         size_t copied, short substOnly) {
+int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const char *, int32_t, size_t copied,
+                         short substOnly) {
     if (check_depth(interp, copied)) return 1;
-    DepthGuard guard(text, len, copied);
+    DepthGuard guard(script->text.data(), static_cast<int32_t>(script->text.size()), copied);
     try {
-        return prepared::run_steps<false>(interp, script, substOnly, false);
+        return prepared::run_steps<false, false>(interp, script, substOnly, false);
     } catch (...) {
         return eval_fault(interp);
     }
