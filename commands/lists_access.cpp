@@ -31,8 +31,9 @@ int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
 int zemloCommandLLength(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 2) return zemloArityError(interp, argc, argv);
     char buf[kIntTextSize];
-    format_i64(buf, zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr));
-    zemloSetResult(interp, buf, 0);
+    const size_t n =
+        format_i64(buf, zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr));
+    zemloSetResult(interp, buf, static_cast<int>(n));
     return 0;
 }
 
