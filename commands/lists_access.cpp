@@ -153,8 +153,8 @@ bool single_index(const char *w) {
 // The index word when it is a plain decimal of at most nine digits; else -1.
 int plain_index(const char *w) {
     int i = 0, n = 0;
-    for (; w[n] >= '0' && w[n] <= '9'; n++) i = i * 10 + (w[n] - '0');
-    return n > 0 && n <= 9 && !w[n] ? i : -1;
+    for (; n < 9 && w[n] >= '0' && w[n] <= '9'; n++) i = i * 10 + (w[n] - '0');
+    return n > 0 && !w[n] ? i : -1;
 }
 
 // `lindex LIST I` with a plain index into a list of two or more elements:
