@@ -41,15 +41,18 @@ public:
         text_[kl] = ' ';
         dicttext::write_elem(text_ + kl + 1, value, f);
         text_[len] = '\0';
+        len_ = static_cast<int>(len);
     }
     PairText(const PairText &) = delete;
     PairText &operator=(const PairText &) = delete;
     const char *c_str() const { return text_; }
+    int length() const { return len_; }
 
 private:
     char small_[128];
     std::string big_;
     char *text_ = small_;
+    int len_ = 0;
 };
 
 std::string stored(const hash_table &t, const char *key) {
@@ -83,7 +86,7 @@ int set(zemloInterp *interp, int argc, char **argv) {
     // Made before the table changes, whatever the words point at.
     const PairText result(key, value);
     zemloDictSetValue(v, key, value);
-    zemloSetResult(interp, result.c_str(), 0);  // no NUL inside: measured, so the result's block may be reused
+    zemloSetResult(interp, result.c_str(), result.length());
     return 0;
 }
 

@@ -31,8 +31,9 @@ int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
 int zemloCommandLLength(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 2) return zemloArityError(interp, argc, argv);
     char buf[kIntTextSize];
-    format_i64(buf, zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr));
-    zemloSetResult(interp, buf, 0);
+    const size_t n =
+        format_i64(buf, zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr));
+    zemloSetResult(interp, buf, static_cast<int>(n));
     return 0;
 }
 
@@ -152,8 +153,8 @@ bool single_index(const char *w) {
 // The index word when it is a plain decimal of at most nine digits; else -1.
 int plain_index(const char *w) {
     int i = 0, n = 0;
-    for (; w[n] >= '0' && w[n] <= '9'; n++) i = i * 10 + (w[n] - '0');
-    return n > 0 && n <= 9 && !w[n] ? i : -1;
+    for (; n < 9 && w[n] >= '0' && w[n] <= '9'; n++) i = i * 10 + (w[n] - '0');
+    return n > 0 && !w[n] ? i : -1;
 }
 
 // `lindex LIST I` with a plain index into a list of two or more elements:

@@ -20,7 +20,7 @@
 namespace {
 
 int answer(zemloInterp *interp, bool yes) {
-    zemloSetResult(interp, yes ? "1" : "0", 0);
+    zemloSetResult(interp, yes ? "1" : "0", 1);
     return 0;
 }
 

@@ -39,7 +39,7 @@ bool put_remembered(zemloInterp *interp, const char *member, const char *value, 
     if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
     if (n > site->size) n = site->size;
     if (!memguard_struct_put(site->address, site->size, value, n)) return false;
-    zemloSetResult(interp, site->address_text, 0);
+    zemloSetResult(interp, site->address_text, site->address_len);
     return true;
 }
 

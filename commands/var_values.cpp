@@ -121,7 +121,8 @@ int append_element(zemloInterp *interp, int count, char **argv) {
 int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     int count = argc;
-    bool give = strcmp(word(argc, argv, argc - 1), "-return") == 0;
+    const char *last = word(argc, argv, argc - 1);
+    const bool give = last[0] == '-' && strcmp(last, "-return") == 0;
     if (give) count--;
     const char *name = argv[1];
     if (strchr(name, '(')) return append_element(interp, count, argv);

@@ -137,7 +137,7 @@ void remember_site(zemloInterp *interp, const char *member, bool by_last_part, z
     slot.site.m = m;
     slot.site.address = a;
     slot.site.size = static_cast<size_t>(m->length);
-    format_i64(slot.site.address_text, a);
+    slot.site.address_len = static_cast<int>(format_i64(slot.site.address_text, a));
 }
 
 }  // namespace structfields

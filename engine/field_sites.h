@@ -25,6 +25,7 @@ struct FieldSite {
     size_t size = 0;        // the field's size (> 0)
     // The address as a result gives it.
     char address_text[kIntTextSize] = {0};
+    int address_len = 0;
 };
 
 // The answer remembered for the member text under that rule (by last part,
