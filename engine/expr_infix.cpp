@@ -17,6 +17,7 @@
 #include "engine/expr_operators.h"
 #include "engine/expr_plan.h"
 #include "engine/expr_replay.h"
+#include "engine/expr_shapes.h"
 #include "engine/expr_values.h"
 #include "engine/mathfunc_table.h"
 #include "engine/mathfuncs.h"
@@ -619,9 +620,11 @@ static int finish_eval(zemloInterp *interp, const char *value, int err) {
 // Evaluates text into *out; with in_result, a planned text's value may be
 // left as the interpreter's result instead (*in_result then says so).
 // A plan the caller found for text may be given as known, with whether the
-// text has no "[" (known_fixed: 1 none, 0 one, -1 not known).
+// text has no "[" (known_fixed: 1 none, 0 one, -1 not known). With
+// record_now a text without a plan has one recorded at its first run.
 static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result,
-                    const std::shared_ptr<const exprplan::Plan> *known = nullptr, int known_fixed = -1) {
+                    const std::shared_ptr<const exprplan::Plan> *known = nullptr, int known_fixed = -1,
+                    bool record_now = false) {
     if (!interp || !out) return 1;
     heapstr_free(out);
     LiteralOff plain;
@@ -641,7 +644,8 @@ static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_
     exprv::ValueTable values;
     std::string copy;
     std::unique_ptr<exprplan::Recorder> rec;
-    if (!plan && !strchr(text, exprv::kOpen) && exprplan::worth_recording(text)) rec.reset(new exprplan::Recorder());
+    if (!plan && !strchr(text, exprv::kOpen) && (record_now || exprplan::worth_recording(text)))
+        rec.reset(new exprplan::Recorder());
     // Without a bracketed command the working copy depends on the text alone.
     static TextMemo *copies = new TextMemo(512 * 1024);
     TextMemo::Answer kept = fixed ? copies->find(text) : TextMemo::Answer();
@@ -759,11 +763,31 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
     if (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
+    // Numbers and operators only: the plan of the text's shape serves it.
+    const bool one_word = argc == 2 && argv[1] && *argv[1];
+    // A word met just before takes its own way below.
+    const RecentWord *recent = one_word ? recent_word(argv[1]) : nullptr;
+    exprshape::Reading shape;
+    bool learn_shape = false;
+    if (!recent && exprshape::read(argc, argv, &shape)) {
+        exprshape::Use use(shape);
+        if (use.plan()) {
+            static const std::vector<std::string> kNoValues;
+            char *value = NULL;
+            bool in_result = false;
+            int err = 0;
+            // A failing operator is left to the scan: its course past a
+            // failure is not the plan's.
+            if (exprplan::replay(interp, *use.plan(), kNoValues, infix_depth, &value, &err, &in_result, true))
+                return expr_result(interp, finish_eval(interp, in_result ? "" : value, err), value, in_result);
+        }
+        learn_shape = !use.known();
+    }
     // A single word whose normal form is known needs no joined copy.
-    if (argc == 2 && argv[1] && *argv[1]) {
+    if (one_word) {
         char *value = NULL;
         bool in_result = false;
-        if (const RecentWord *r = recent_word(argv[1])) {
+        if (const RecentWord *r = recent) {
             struct InUse {
                 const RecentWord *r;
                 explicit InUse(const RecentWord *r) : r(r) { r->in_use++; }
@@ -780,7 +804,8 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
             return expr_result(interp, rc, value, in_result);
         }
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
-            int rc = evaluate(interp, normal->c_str(), &value, &in_result);
+            int rc = evaluate(interp, normal->c_str(), &value, &in_result, nullptr, -1, learn_shape);
+            if (learn_shape && rc == 0) exprshape::learn(shape, normal->c_str());
             note_word(argv[1], normal);
             return expr_result(interp, rc, value, in_result);
         }
@@ -804,7 +829,8 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
     }
     char *value = NULL;
     bool in_result = false;
-    rc = evaluate(interp, text, &value, &in_result);
+    rc = evaluate(interp, text, &value, &in_result, nullptr, -1, learn_shape);
+    if (learn_shape && rc == 0) exprshape::learn(shape, text);
     heapstr_free(&text);
     return expr_result(interp, rc, value, in_result);
 }

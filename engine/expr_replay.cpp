@@ -187,7 +187,10 @@ class Replayer {
 public:
     Replayer(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, StepValue *made)
         : interp(interp), plan(plan), brackets(brackets), made(made) {}
-    int run_steps(bool settle);
+    // A code run_steps gives, having done nothing, when whole is asked
+    // and the compact form does not take every step.
+    static const int kNotWhole = -1;
+    int run_steps(bool settle, bool whole);
     const char *value(std::string &hold, size_t *len);
     bool value_is_pending() const;
     void flush();
@@ -218,7 +221,8 @@ private:
         return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
     }
     bool direct_step(size_t i);
-    size_t run_quick();
+    static const size_t kNone = (size_t)-1;
+    size_t run_quick(bool whole);
     // A compact step's variable operand k is found in *var, or is a struct
     // field (*var NULL) whose text is then fields[k].
     bool quick_operand(const QuickStep &q, int k, zemloVar **var);
@@ -468,14 +472,18 @@ inline OpsCompareOperand Replayer::quick_compare(const QuickStep &q, int k, zeml
 
 // Runs the plan's compact leading steps as quick_step and the lookup and join
 // steps would run them, each operator counted as its command; returns the
-// index of the first step left to the longer way.
-size_t Replayer::run_quick() {
+// index of the first step left to the longer way. With whole, kNone, having
+// counted nothing, when that is not past the last step.
+size_t Replayer::run_quick(bool whole) {
     const size_t n = plan.quick.size();
-    if (!n || !exprop::operators_untraced(interp) || plan.checked_epoch != zemlo_command_epoch) return 0;
+    const size_t declined = whole ? kNone : 0;
+    if (whole && n != plan.steps.size()) return kNone;
+    if (!n) return 0;
+    if (!exprop::operators_untraced(interp) || plan.checked_epoch != zemlo_command_epoch) return declined;
     size_t joined = plan.quick_joined;
     if (plan.quick_brackets)
         for (const std::string &b : brackets) joined += b.size();
-    if (!room_for(joined)) return 0;
+    if (!room_for(joined)) return declined;
     size_t i = 0;
     uint32_t counted = 0;
     for (; i < n; i++) {
@@ -502,6 +510,10 @@ size_t Replayer::run_quick() {
         }
         counted++;
         pending = (int)i;
+    }
+    if (whole && i < n) {
+        pending = -1;
+        return kNone;
     }
     if (counted) {
         // Each operator counts as one command; the last one's account says the rest.
@@ -588,8 +600,9 @@ void Replayer::join_step(size_t i) {
 
 // Runs the steps; 0, or the code that aborts the expression. Without settle
 // the last step computed here may be left pending.
-int Replayer::run_steps(bool settle) {
-    size_t i = run_quick();
+int Replayer::run_steps(bool settle, bool whole) {
+    size_t i = run_quick(whole);
+    if (i == kNone) return kNotWhole;
     const size_t n = plan.steps.size();
     if (i < n)
         for (size_t k = i; k < n; k++) made[k].reset();
@@ -750,8 +763,32 @@ void read_literals(const Plan &plan) {
 
 }  // namespace
 
+void literals_changed(const Plan &plan, const std::vector<int> &changed) {
+    // Not read yet: the next replay reads them all.
+    if (plan.literal_kinds.size() != plan.literals.size()) return;
+    for (int i : changed) {
+        const char *t = plan.literals[(size_t)i].c_str();
+        plan.literal_readings[(size_t)i].math = ops_math_operand(t);
+        plan.literal_readings[(size_t)i].compare = ops_compare_operand(t);
+    }
+    if (!plan.checked_interp) return;
+    // The longest joined words of the compact steps, as note_quick_steps counts them.
+    size_t longest = 0;
+    for (size_t i = 0; i < plan.quick.size(); i++) {
+        const QuickStep &q = plan.quick[i];
+        if (q.kind >= QuickStep::kTake) continue;
+        size_t joined = plan.steps[i].op_len + 2;
+        for (int k = 0; k < 2; k++) {
+            if (q.from[k] == QuickStep::kNumber) joined += kNumberText;
+            else if (q.from[k] != QuickStep::kBracketValue) joined += plan.literals[(size_t)q.index[k]].size();
+        }
+        if (joined > longest) longest = joined;
+    }
+    plan.quick_joined = longest;
+}
+
 bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, int depth,
-            char **out, int *err, bool *into_result) {
+            char **out, int *err, bool *into_result, bool whole) {
     if (brackets.size() != plan.brackets || depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH) return false;
     read_literals(plan);
     if (!check_commands(interp, plan)) return false;
@@ -768,7 +805,8 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
     std::vector<StepValue> &slots = *(*pool)[replays_running - 1];
     if (slots.size() < plan.steps.size()) slots.resize(plan.steps.size());
     Replayer r(interp, plan, brackets, slots.data());
-    if (int rc = r.run_steps(!into_result)) {
+    if (int rc = r.run_steps(!into_result, whole)) {
+        if (rc == Replayer::kNotWhole) return false;
         interp->last_code = rc;
         *err = rc;
         return true;

@@ -19,7 +19,13 @@ namespace exprplan {
 // missing, nesting too deep, an operator that is no longer the one planned).
 // With into_result, a value is left as the interpreter's result instead, and
 // *into_result set (it stays false when the expression has no value).
+// With whole, it also returns false, having run nothing, unless the compact
+// form computes every step: no operator fails or needs its command then.
 bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, int depth,
-            char **out, int *err, bool *into_result = nullptr);
+            char **out, int *err, bool *into_result = nullptr, bool whole = false);
+
+// After the texts of the given literals were replaced by texts of the same
+// kind (plain words): what replays read of them is read again.
+void literals_changed(const Plan &plan, const std::vector<int> &changed);
 
 }  // namespace exprplan
