@@ -68,15 +68,16 @@ struct zemloCallFrame {
     // changes what its own name finds and nothing else: the frame's memos of
     // that name are put right instead.
     uint64_t names_serial;
-    // slots[0 .. slot_count - 1]: the frame's first records in the order they
-    // were pushed, each the newest of its name in the frame. They hold while
-    // slots_epoch is the raw-write epoch; 0 once anything but a push changed
-    // which record a name finds (engine/variables.cpp).
-    uint64_t slots_epoch;
-    uint32_t slot_count;
     // Left out when a spare frame is cleared for reuse: its new serials make
     // every memo stale.
     zemloVarMemo memo[ZEMLO_FRAME_MEMOS];
+    // slots[0 .. slot_count - 1]: the frame's first records in the order they
+    // were pushed, each the newest of its name in the frame. They hold while
+    // slots_epoch is the raw-write epoch; 0 once anything but a push changed
+    // which record a name finds (engine/variables.cpp). Set afresh, not
+    // cleared, for a frame made.
+    uint64_t slots_epoch;
+    uint32_t slot_count;
     zemloVar *slots[ZEMLO_FRAME_SLOTS];
     // 1 while procname is the caller's text, lent for the frame's life
     // (zemloLendFrameProcName), not a copy of the frame's own; 0 again once

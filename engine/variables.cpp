@@ -675,7 +675,12 @@ __attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const ch
             zemloCallFrame *f = interp->callframe;
             found = frame_answer(frame_memos(f, name), f, name);
         }
-        if (!found) {
+        if (!found && memo_tried) {
+            // The running frame's memos were asked already: its list next.
+            zemloCallFrame *f = interp->callframe;
+            found = find_in_list(f, name);
+            if (found) remember_in_frame(f, frame_memos(f, name), found);
+        } else if (!found) {
             zemloCallFrame *f = frame_for(interp, &name, level);  // drops a leading "::" from name
             found = zemloFindInFrame(f, name);
         }
