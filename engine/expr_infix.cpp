@@ -327,7 +327,10 @@ bool Scanner::apply(const char *op, const std::vector<Operand> &args) {
     }
     pending[0] = '\0';
     Operand r{zemloResultText(interp), true};
-    if (recording()) r.ref = rec->step(std::move(step));
+    if (recording()) {
+        r.ref = rec->step(std::move(step));
+        if (rec->depth > 1) rec->plan.grouped_end = (size_t)r.ref.index + 1;
+    }
     push(std::move(r));
     return true;
 }
@@ -757,6 +760,14 @@ void note_word(const char *word, const std::shared_ptr<const std::string> &norma
 }
 
 }  // namespace
+
+void zemloExprScanOnly(bool on) {
+    exprplan::g_scan_only = on;
+    // What is noted of plans goes too; none is found while scanning only.
+    for (RecentWord &r : recent_words)
+        if (!r.in_use) r = RecentWord();
+    exprshape::forget();
+}
 
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
     (void)privdata;

@@ -13,5 +13,9 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out);
 // Returns a new heap string, or NULL; *err (optional) receives an abort code.
 char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err);
 
+// While on, no expression plan is found or made, and every expression is
+// scanned: a replay's answer can then be compared with the scan's.
+void zemloExprScanOnly(bool on);
+
 // The `expr` command.
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -9,6 +9,7 @@
 namespace exprplan {
 
 Recorder *g_recorder = nullptr;
+bool g_scan_only = false;
 
 bool is_planned_handler(zemloCmdFunc handler) {
     return handler == zemloCommandMath || handler == zemloCommandRelational ||
@@ -68,7 +69,7 @@ size_t plan_bytes(const std::string &text, const Plan &p) {
 
 std::shared_ptr<const Plan> find(std::string_view text) {
     Store &st = store();
-    if (st.plans.empty()) return nullptr;
+    if (st.plans.empty() || g_scan_only) return nullptr;
     for (const Store::Recent &r : st.recent)
         if (r.plan && r.text == text) return r.plan;
     auto it = st.plans.find(std::string(text));
@@ -81,6 +82,7 @@ std::shared_ptr<const Plan> find(std::string_view text) {
 }
 
 bool worth_recording(std::string_view text) {
+    if (g_scan_only) return false;
     size_t h = std::hash<std::string_view>()(text);
     size_t &slot = store().seen[h & 1023];
     if (slot == h) return true;

@@ -104,6 +104,11 @@ struct Plan {
     std::vector<Ref> final_stack;  // the outermost scanner's operands at the end
     bool final_lookup = false;     // it ended with no operator pending
     int nesting = 0;               // scanner levels the text takes
+    // Past the last operator step run inside a parenthesised group (0: none).
+    // A group whose operator fails gives no value and the scan goes on past
+    // it (its own course, not the plan's): a replay runs only when it can
+    // compute every step before this one before anything is run or counted.
+    size_t grouped_end = 0;
     size_t brackets = 0;           // bracketed values the text has
     // Its leading steps in compact form, made with the check below, and the
     // most bytes the words of any of their commands would join to, but for
@@ -151,5 +156,8 @@ struct Recorder {
 
 // The recorder of the evaluation now scanning, or NULL.
 extern Recorder *g_recorder;
+
+// While set, no plan is found or made (zemloExprScanOnly).
+extern bool g_scan_only;
 
 }  // namespace exprplan

@@ -187,8 +187,9 @@ class Replayer {
 public:
     Replayer(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets, StepValue *made)
         : interp(interp), plan(plan), brackets(brackets), made(made) {}
-    // A code run_steps gives, having done nothing, when whole is asked
-    // and the compact form does not take every step.
+    // A code run_steps gives, having done nothing, when the compact form
+    // does not take every step it must (all with whole, else those up to
+    // the plan's last grouped one).
     static const int kNotWhole = -1;
     int run_steps(bool settle, bool whole);
     const char *value(std::string &hold, size_t *len);
@@ -222,12 +223,13 @@ private:
     }
     bool direct_step(size_t i);
     static const size_t kNone = (size_t)-1;
-    size_t run_quick(bool whole);
+    size_t run_quick(size_t must_reach);
     // A compact step's variable operand k is found in *var, or is a struct
     // field (*var NULL) whose text is then fields[k].
     bool quick_operand(const QuickStep &q, int k, zemloVar **var);
     OpsMathOperand quick_math(const QuickStep &q, int k, zemloVar *var) const;
     OpsCompareOperand quick_compare(const QuickStep &q, int k, zemloVar *var) const;
+    bool text_compare(const QuickStep &q, OpsCompareOperand a, OpsCompareOperand b);
     // With_fields: also for operands that name struct fields (rarer; kept
     // apart so that the common run asks nothing more). Without, it answers
     // kFieldOperand, having done nothing, on meeting one.
@@ -470,14 +472,22 @@ inline OpsCompareOperand Replayer::quick_compare(const QuickStep &q, int k, zeml
     return ops_compare_operand(from == QuickStep::kBracketValue ? brackets[i].c_str() : fields[k].c_str());
 }
 
+// Operands compared as texts: a step's number is compared by its text (the
+// others carry theirs).
+__attribute__((noinline)) bool Replayer::text_compare(const QuickStep &q, OpsCompareOperand a, OpsCompareOperand b) {
+    if (q.from[0] == QuickStep::kNumber) a.text = text_of(made[(size_t)q.index[0]]).c_str();
+    if (q.from[1] == QuickStep::kNumber) b.text = text_of(made[(size_t)q.index[1]]).c_str();
+    return ops_compare(q.relation, a, b, false);
+}
+
 // Runs the plan's compact leading steps as quick_step and the lookup and join
 // steps would run them, each operator counted as its command; returns the
-// index of the first step left to the longer way. With whole, kNone, having
-// counted nothing, when that is not past the last step.
-size_t Replayer::run_quick(bool whole) {
+// index of the first step left to the longer way; kNone, having counted
+// nothing, when that is before must_reach.
+size_t Replayer::run_quick(size_t must_reach) {
     const size_t n = plan.quick.size();
-    const size_t declined = whole ? kNone : 0;
-    if (whole && n != plan.steps.size()) return kNone;
+    if (n < must_reach) return kNone;
+    const size_t declined = must_reach ? kNone : 0;
     if (!n) return 0;
     if (!exprop::operators_untraced(interp) || plan.checked_epoch != zemlo_command_epoch) return declined;
     size_t joined = plan.quick_joined;
@@ -504,14 +514,13 @@ size_t Replayer::run_quick(bool whole) {
             put_number(made[i], num);
         } else {
             const OpsCompareOperand a = quick_compare(q, 0, vars[0]), b = quick_compare(q, 1, vars[1]);
-            // Texts compared as texts are left to the longer way.
-            if (a.cls == 0 || b.cls == 0) break;
-            put_integer(made[i], ops_compare(q.relation, a, b, false) ? 1 : 0);
+            const bool holds = a.cls == 0 || b.cls == 0 ? text_compare(q, a, b) : ops_compare(q.relation, a, b, false);
+            put_integer(made[i], holds ? 1 : 0);
         }
         counted++;
         pending = (int)i;
     }
-    if (whole && i < n) {
+    if (i < must_reach) {
         pending = -1;
         return kNone;
     }
@@ -601,7 +610,7 @@ void Replayer::join_step(size_t i) {
 // Runs the steps; 0, or the code that aborts the expression. Without settle
 // the last step computed here may be left pending.
 int Replayer::run_steps(bool settle, bool whole) {
-    size_t i = run_quick(whole);
+    size_t i = run_quick(whole ? plan.steps.size() : plan.grouped_end);
     if (i == kNone) return kNotWhole;
     const size_t n = plan.steps.size();
     if (i < n)

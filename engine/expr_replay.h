@@ -16,7 +16,9 @@ namespace exprplan {
 // Runs an expression by its plan, as its scan would run it, from scanner
 // nesting depth; *out receives the value, *err an abort code. Returns false,
 // having run nothing, when the plan does not fit this run (bracketed values
-// missing, nesting too deep, an operator that is no longer the one planned).
+// missing, nesting too deep, an operator that is no longer the one planned,
+// or an operator inside a group that the compact form cannot compute: that
+// one might fail, and the scan goes on past a failing group its own way).
 // With into_result, a value is left as the interpreter's result instead, and
 // *into_result set (it stays false when the expression has no value).
 // With whole, it also returns false, having run nothing, unless the compact

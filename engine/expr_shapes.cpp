@@ -228,4 +228,9 @@ void learn(const Reading &r, const char *normal) {
     }
 }
 
+void forget() {
+    for (int i = 0; i < kEntries; i++)
+        if (!g_entries[i].in_use) g_entries[i] = Entry();
+}
+
 }  // namespace exprshape

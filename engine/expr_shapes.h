@@ -54,4 +54,7 @@ private:
 // `normal` (the plan of which may now be kept): learns the shape from it.
 void learn(const Reading &r, const char *normal);
 
+// Forgets every shape not in use, with its plan.
+void forget();
+
 }  // namespace exprshape

@@ -14,7 +14,11 @@ the class and hands the source over).
 - codes: negative, huge and odd completion codes through every construct
   that runs a script;
 - bulk: arrays, dicts, structs, lists, variables and parameters by the ten
-  thousand, then the operations that find one member or walk them all.
+  thousand, then the operations that find one member or walk them all;
+- expressions: operators over variables and numbers, grouped and nested, for
+  the expression routine's check of a kept plan's replay against the scan
+  (zemlo_fuzz.cpp sets the variables, to numbers that compute and to ones on
+  which the operators fail).
 """
 import re
 
@@ -87,7 +91,7 @@ class Aimed:
                                   "disktype", "diskstat", "glob", "ls", "walk", "is_active", "getcwd")
                       if c in self.commands]
         self.classes = [(self.hooks, 3), (self.probes, 3), (self.preprocessor, 2), (self.limits, 2),
-                        (self.codes, 2), (self.bulk, 1)]
+                        (self.codes, 2), (self.bulk, 1), (self.expression, 2)]
 
     def make(self, rng):
         """(routine, text) of one aimed input."""
@@ -158,6 +162,26 @@ class Aimed:
     def bulk(self, rng):
         n = rng.choice([2000, 10000, 25000])
         return 0, rng.choice(BULK)(rng, n)
+
+    def expression(self, rng):
+        return 2, infix(rng, 0)
+
+
+# The variables the expression routine sets, and what else an operand may be.
+EXPR_OPERANDS = ["$a", "$b", "$i", "$n", "$x", "$y", "$s", "$a", "$b", "$i", "0", "2", "0.0", "-1", "1.5",
+                 "abc", "\"a b\"", "{}", "[set i]", "[set s]", "a", "9223372036854775807"]
+EXPR_OPERATORS = ["+", "-", "*", "/", "%", "**", "<", "<=", ">", ">=", "==", "!=", "eq", "ne", "&&", "||",
+                  "&", "|", "^", "<<", ">>", "+", "-", "*", "/", "||", "&&"]
+
+
+def infix(rng, depth):
+    r = rng.random()
+    if depth > 3 or r < 0.35:
+        return rng.choice(["", "", "", "!", "-", "~"]) + rng.choice(EXPR_OPERANDS)
+    if r < 0.5:
+        return "(" + infix(rng, depth + 1) + ")"
+    gap = rng.choice([" ", " ", ""])
+    return infix(rng, depth + 1) + gap + rng.choice(EXPR_OPERATORS) + gap + infix(rng, depth + 1)
 
 
 def braced(w):

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "engine/expr_plan.h"
 #include "engine/zemlo.h"
 #include "registry/registry.h"
 #include "tests/fuzz/fuzz_failures.h"
@@ -103,6 +104,18 @@ bool fuzz_budget_spent(zemloInterp *interp) {
 }
 
 bool fuzz_command_denied(const char *name) { return denied().count(name) != 0; }
+
+void fuzz_plain_operators(zemloInterp *interp) {
+    for (int i = 0; i < interp->count; i++) {
+        zemloCmd &cmd = interp->commands[i];
+        if (cmd.handler != counted_command || !cmd.privdata) continue;
+        zemloCmdFunc own = static_cast<Original *>(cmd.privdata)->handler;
+        if (!exprplan::is_planned_handler(own)) continue;
+        cmd.handler = own;
+        cmd.privdata = nullptr;
+    }
+    zemloCommandTableChanged();
+}
 
 void fuzz_begin_input(long step_budget, double cpu_seconds) {
     g_steps_left = step_budget;

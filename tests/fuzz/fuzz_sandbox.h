@@ -18,6 +18,11 @@ bool fuzz_command_denied(const char *name);
 // are spent and the step must fail.
 bool fuzz_budget_spent(zemloInterp *interp);
 
+// Gives interp's operator commands that expression plans run themselves back
+// their own handlers, without the counting one: a plan is made only for
+// those, and a check of its replay needs one.
+void fuzz_plain_operators(zemloInterp *interp);
+
 // Starts the budgets of the next input.
 void fuzz_begin_input(long step_budget, double cpu_seconds);
 

@@ -7,11 +7,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 #include "registry/registry.h"
+#include "incw/random.h"
 #include "incw/stack.h"
 #include "tests/fuzz/fuzz_failures.h"
 #include "tests/fuzz/fuzz_memory.h"
@@ -109,6 +111,77 @@ void run_expr(const std::string &s) {
     heapstr_free(&out);
 }
 
+// What a script could tell of one run of `expr TEXT` in a fresh interpreter
+// whose variables are set by a script first.
+struct ExprOutcome {
+    int code = 0;
+    int last_code = 0;
+    std::string result;
+    int32_t commands = 0;
+    uint64_t reports = 0;
+    bool operator==(const ExprOutcome &o) const {
+        return code == o.code && last_code == o.last_code && result == o.result && commands == o.commands &&
+               reports == o.reports;
+    }
+};
+
+ExprOutcome expr_outcome(const std::string &s, const char *vars) {
+    Interp i;
+    fuzz_plain_operators(&i.in);
+    // The random functions draw the same numbers in every run.
+    mt_seed(1);
+    crt_srand(1);
+    rand_seed(1);
+    ExprOutcome r;
+    try {
+        zemloEval(&i.in, vars, 0);
+        const int32_t c0 = i.in.cmd_counter;
+        const uint64_t r0 = zemlo_report_serial;
+        char name[] = "expr";
+        char *text = heap_copy(s);
+        char *argv[] = {name, text, nullptr};
+        r.code = zemloCommandExpr(&i.in, 2, argv, nullptr);
+        heapstr_free(&text);
+        r.last_code = i.in.last_code;
+        r.result = zemloResultText(&i.in);
+        r.commands = i.in.cmd_counter - c0;
+        r.reports = zemlo_report_serial - r0;
+    } catch (...) {
+        r.code = -1000;
+    }
+    return r;
+}
+
+// A kept plan must answer as the scan answers, also with operands on which
+// its operators fail where the run that made it computed (a failing group
+// takes the scan its own way). The plan is made with numbers that compute;
+// the check runs with operands of one of a few troublesome kinds.
+void check_replay(const std::string &s) {
+    static const char kMaking[] = "set a 3; set b 2; set i 5; set n 7; set x 1.5; set y -4; set s abc";
+    static const char *const kChecking[] = {
+        "set a 0; set b 0; set i 0; set n 0; set x 0.0; set y 0; set s abc",
+        "set a abc; set b {}; set i 5; set n x; set x 1.5; set y -0; set s 0",
+        "set a 0.0; set b 9223372036854775807; set i -9223372036854775808; set n -1; set x 1e308; set y 2; set s {a b}",
+    };
+    const char *checking = kChecking[std::hash<std::string>()(s) % 3];
+    zemloExprScanOnly(true);
+    const ExprOutcome scanned = expr_outcome(s, checking);
+    // A text whose scan answers otherwise each time (a random number, the
+    // clock) has no one answer to compare with.
+    const bool steady = expr_outcome(s, checking) == scanned;
+    zemloExprScanOnly(false);
+    if (!steady) return;
+    // Seen, then recorded (a run that computes keeps its plan), then replayed.
+    for (int k = 0; k < 3; k++) expr_outcome(s, kMaking);
+    const ExprOutcome replayed = expr_outcome(s, checking);
+    if (scanned == replayed) return;
+    fprintf(stderr, "expr replay differs from its scan: code %d/%d, last code %d/%d, result '%s'/'%s', "
+            "commands %d/%d, reports %llu/%llu\n", scanned.code, replayed.code, scanned.last_code,
+            replayed.last_code, scanned.result.c_str(), replayed.result.c_str(), (int)scanned.commands,
+            (int)replayed.commands, (unsigned long long)scanned.reports, (unsigned long long)replayed.reports);
+    __builtin_trap();
+}
+
 void run_normalise(const std::string &s) {
     char *t = heap_copy(s);
     aop(&t);
@@ -175,7 +248,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     switch (data[0] % kFuzzRoutines) {
     case 0: run_eval(s, false); break;
     case 1: run_eval(s, true); break;
-    case 2: run_expr(s); break;
+    case 2:
+        run_expr(s);
+        check_replay(s);
+        break;
     case 3: run_normalise(s); break;
     case 4: run_decompose(s); break;
     case 5: run_literals(s); break;
