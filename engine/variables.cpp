@@ -439,7 +439,8 @@ void zemloFreeVar(zemloVar *var) {
     zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
-    memguard_forget_var(var);  // its record, value and struct block stop being addressable
+    // Its record, value and struct block stop being addressable.
+    if (var->guarded) memguard_forget_var(var);
     if (any_alias()) {
         orphan_aliases(var);
         unlink_from_target(var);

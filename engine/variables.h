@@ -64,6 +64,10 @@ struct zemloVar {
     size_t text_len;
     // 1 + its place in its frame's slots (zemloCallFrame), 0 when it has none.
     uint32_t frame_slot;
+    // 1 once the memory guard gave out an address of the record or of its
+    // value, or made a block it owns (engine/memory_guard.h): only such a
+    // record has anything to tell the guard when it goes.
+    unsigned char guarded;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
