@@ -186,8 +186,14 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 // zemloPushVar, for a name and value of known lengths, for a parameter of a
 // frame just made (zemloNewCallFrame) that nothing has looked in yet, under a
 // name no other parameter of it has: the frame keeps its serials.
+// The frame keeps no name bits for these (zemloCallFrame): once they are all
+// pushed, zemloNoteParamNames gives it theirs.
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
                          size_t value_len);
+// The bit of a name among a frame's name bits; the bits of the names of the
+// records zemloPushParam pushed into f, all at once.
+uint64_t zemloNameBit(const char *name);
+inline void zemloNoteParamNames(zemloCallFrame *f, uint64_t bits) { f->name_bits |= bits; }
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);
