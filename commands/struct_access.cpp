@@ -38,7 +38,7 @@ bool put_remembered(zemloInterp *interp, const char *member, const char *value, 
     size_t n = strlen(value);
     if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
     if (n > site->size) n = site->size;
-    if (!memguard_struct_put(site->address, site->size, value, n)) return false;
+    if (!structfields::site_put(*site, value, n)) return false;
     zemloSetResult(interp, site->address_text, site->address_len);
     return true;
 }

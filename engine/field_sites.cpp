@@ -104,11 +104,23 @@ bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_l
 const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part) {
     if (!interp || !member) return nullptr;
     const Key k = key_of(member, by_last_part);
-    const Slot &slot = slot_of(k);
+    Slot &slot = slot_of(k);
     if (!same_text(slot, member, k)) return nullptr;
     if (!holds(slot, interp->callframe)) return nullptr;
-    zemloKeptProbe(slot.site.s);
-    return &slot.site;
+    FieldSite &site = slot.site;
+    // The guard finds the field's block again only once its blocks changed.
+    if (!memguard_field_holds(site.field) && !memguard_struct_field(site.address, site.size, &site.field))
+        return nullptr;
+    zemloKeptProbe(site.s);
+    return &site;
+}
+
+bool site_put(const FieldSite &site, const char *data, size_t count) {
+    const zemloVar *owner = static_cast<const zemloVar *>(site.field.owner);
+    if (owner && owner->is_constant) return false;
+    memset(site.field.bytes, 0, site.size);
+    if (count) memmove(site.field.bytes, data, count);
+    return true;
 }
 
 void remember_site(zemloInterp *interp, const char *member, bool by_last_part, zemloVar *s, zemloVar *m) {
@@ -138,6 +150,7 @@ void remember_site(zemloInterp *interp, const char *member, bool by_last_part, z
     slot.site.address = a;
     slot.site.size = static_cast<size_t>(m->length);
     slot.site.address_len = static_cast<int>(format_i64(slot.site.address_text, a));
+    slot.site.field = MemguardField();
 }
 
 }  // namespace structfields

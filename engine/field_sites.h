@@ -10,8 +10,10 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "engine/interp.h"
+#include "engine/memory_guard.h"
 #include "incw/numtext.h"
 
 struct zemloVar;
@@ -26,7 +28,22 @@ struct FieldSite {
     // The address as a result gives it.
     char address_text[kIntTextSize] = {0};
     int address_len = 0;
+    // The field's bytes in its struct block, as the guard found them (the
+    // answer is given only while they hold).
+    MemguardField field;
 };
+
+// The field's text: its bytes and, in len, the count before the first NUL
+// (its size when none).
+inline const char *site_text(const FieldSite &site, size_t *len) {
+    const char *bytes = reinterpret_cast<const char *>(site.field.bytes);
+    const void *nul = memchr(bytes, 0, site.size);
+    *len = nul ? static_cast<size_t>(static_cast<const char *>(nul) - bytes) : site.size;
+    return bytes;
+}
+// Zeroes the field, then writes count (<= its size) bytes of data from its
+// start; false, nothing touched, when its block belongs to a constant.
+bool site_put(const FieldSite &site, const char *data, size_t count);
 
 // The answer remembered for the member text under that rule (by last part,
 // as `->` finds members, or after the first ".", as `=>` does) when it still

@@ -68,6 +68,11 @@ struct zemloCallFrame {
     // changes what its own name finds and nothing else: the frame's memos of
     // that name are put right instead.
     uint64_t names_serial;
+    // One bit per hash of every name the frame's records were pushed under
+    // (engine/variables.cpp): a name whose bit is clear names none of them.
+    // Trusted while name_bits_epoch is the raw-write epoch.
+    uint64_t name_bits;
+    uint64_t name_bits_epoch;
     // Left out when a spare frame is cleared for reuse: its new serials make
     // every memo stale.
     zemloVarMemo memo[ZEMLO_FRAME_MEMOS];
@@ -118,6 +123,8 @@ struct pd {
     // when the last call ends).
     int32_t running;
     unsigned char doomed;
+    // The name bits of its parameters (zemloNameBit), for plain_params.
+    uint64_t param_name_bits;
 };
 
 struct zemloInterp {

@@ -10,6 +10,8 @@
 
 #include "engine/variables.h"
 
+uint64_t memguard_blocks_serial = 1;
+
 namespace {
 
 // Script addresses run from kBase to kLimit; each block is followed by at
@@ -83,7 +85,10 @@ int64_t reserve(Registry &r, size_t size) {
 
 int64_t add_block(Registry &r, const Block &b) {
     int64_t at = reserve(r, b.reserved);
-    if (at) r.blocks[at] = b;
+    if (at) {
+        r.blocks[at] = b;
+        memguard_blocks_serial++;
+    }
     return at;
 }
 
@@ -93,6 +98,7 @@ void drop_block(Registry &r, int64_t at) {
     if (r.last == &it->second) r.last = nullptr;
     free(it->second.data);
     r.blocks.erase(it);
+    memguard_blocks_serial++;
 }
 
 // Bytes of the block that are live now: a value buffer shrinks with its text
@@ -195,7 +201,10 @@ int64_t memguard_alloc(size_t size, int kind, const void *owner) {
         free(b.data);
         return 0;
     }
-    if (owner) r.owned[owner].push_back(at);
+    if (owner) {
+        r.owned[owner].push_back(at);
+        const_cast<zemloVar *>(static_cast<const zemloVar *>(owner))->guarded = 1;
+    }
     return at;
 }
 
@@ -243,7 +252,10 @@ int64_t memguard_record_address(zemloVar *var) {
     b.kind = ZEMLO_BLOCK_RECORD;
     b.var = var;
     int64_t at = add_block(r, b);
-    if (at) r.records[var] = at;
+    if (at) {
+        r.records[var] = at;
+        var->guarded = 1;
+    }
     return at;
 }
 
@@ -266,6 +278,7 @@ int64_t memguard_value_address(zemloVar *var) {
     int64_t at = add_block(r, b);
     if (at) {
         r.values[var] = at;
+        var->guarded = 1;
         memguard_values_addressed = true;
     }
     return at;
@@ -425,4 +438,15 @@ int memguard_struct_put(int64_t address, size_t n, const char *data, size_t coun
     memset(p, 0, n);
     if (count) memmove(p, data, count);
     return 1;
+}
+
+bool memguard_struct_field(int64_t address, size_t n, MemguardField *field) {
+    size_t off = 0;
+    Block *b = struct_field(address, n, &off);
+    *field = MemguardField();
+    if (!b) return false;
+    field->serial = memguard_blocks_serial;
+    field->bytes = b->data + off;
+    field->owner = b->owner;
+    return true;
 }

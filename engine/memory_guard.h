@@ -33,8 +33,8 @@ enum zemloBlockKind {
     ZEMLO_BLOCK_HEAP = 4
 };
 
-// A new zero-filled block of size bytes, owned by owner (may be NULL) until it
-// is released. Returns its address, or 0 when the size is 0, memory runs out or
+// A new zero-filled block of size bytes, owned by owner (a variable's record,
+// or NULL) until it is released. Returns its address, or 0 when the size is 0, memory runs out or
 // no address range is free.
 int64_t memguard_alloc(size_t size, int kind, const void *owner);
 // Releases the block that starts exactly at address when it is a live block of
@@ -48,7 +48,8 @@ void memguard_release_owned(const void *owner);
 int64_t memguard_record_address(zemloVar *var);
 int64_t memguard_value_address(zemloVar *var);
 // The variable is being freed: its record, its value buffer and the blocks it
-// owns stop being live.
+// owns stop being live. Only a record marked guarded (engine/variables.h) has
+// any: the guard marks each one it gives an address or a block.
 void memguard_forget_var(const zemloVar *var);
 // The variable's value was replaced: the address of its old value buffer dies,
 // also when the new text was written into the same storage. A later
@@ -87,3 +88,18 @@ const char *memguard_struct_text(int64_t address, size_t n, size_t *len);
 // owner is no constant, then writes count bytes of data (count <= n) from its
 // start. Returns 1 when made, 0 when refused (nothing is touched).
 int memguard_struct_put(int64_t address, size_t n, const char *data, size_t count);
+
+// New with every block made or released: while it is unchanged every block
+// is where and what it was, so a field found inside one still is.
+extern uint64_t memguard_blocks_serial;
+// The bytes of a struct field found once for use after use: they are the
+// field's while serial is memguard_blocks_serial (0: none found).
+struct MemguardField {
+    uint64_t serial = 0;
+    unsigned char *bytes = nullptr;
+    const void *owner = nullptr;  // the block's owner (a struct's record, or NULL)
+};
+// Fills field for the n bytes at address when they lie wholly inside one live
+// struct block (as memguard_struct_text finds them); false, field emptied, else.
+bool memguard_struct_field(int64_t address, size_t n, MemguardField *field);
+inline bool memguard_field_holds(const MemguardField &field) { return field.serial == memguard_blocks_serial; }

@@ -118,6 +118,7 @@ int zemloCommandProc(zemloInterp *interp, int argc, char **argv, void *) {
     desc->param_count = count;
     desc->params = params;
     desc->plain_params = plain_param_names(params, count) ? 1 : 0;
+    for (int i = 0; i < count && params; i++) desc->param_name_bits |= zemloNameBit(params[i].name);
     int code = zemloRegisterCommand(interp, name, zemloCallProc, desc, 1);
     if (code == 8) {
         zemloFreeProcDescriptor(desc);
@@ -187,6 +188,7 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
             return 1;
         }
     }
+    if (desc->plain_params) zemloNoteParamNames(frame, desc->param_name_bits);
     return 0;
 }
 

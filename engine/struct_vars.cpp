@@ -38,7 +38,7 @@ const char *remembered_text(zemloInterp *interp, const char *member, size_t *len
     const structfields::FieldSite *site = structfields::site_for(interp, member, true);
     if (!site) return nullptr;
     *size = site->size;
-    return memguard_struct_text(site->address, site->size, len);
+    return structfields::site_text(*site, len);
 }
 
 // The found member's field text; a failure is reported as the read's.

@@ -322,11 +322,26 @@ void zemloFrameVarsChanged(zemloCallFrame *f) {
     f->slots_epoch = 0;  // a slot may name a record gone or renamed
 }
 
-// A fresh frame starts its slots, but not while code that may edit records
-// directly runs (epochs start at 1, so 0 never holds).
+// A fresh frame starts its slots and name bits, but not while code that may
+// edit records directly runs (epochs start at 1, so 0 never holds).
 static void start_slots(zemloCallFrame *f) {
     f->slot_count = 0;
     f->slots_epoch = zemloRawWritesRunning() ? 0 : zemlo_raw_epoch;
+    f->name_bits_epoch = f->slots_epoch;  // the bits are zero in a frame made
+}
+
+// The bit of a name among a frame's name bits.
+static inline uint64_t name_bit(const char *name) {
+    uint32_t h = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; p++) h = h * 31 + *p;
+    return uint64_t(1) << ((h ^ (h >> 6)) & 63);
+}
+
+uint64_t zemloNameBit(const char *name) { return name ? name_bit(name) : 0; }
+
+// No record of f is named name: told by f's name bits alone, when they hold.
+static inline bool surely_absent(const zemloCallFrame *f, const char *name) {
+    return f->name_bits_epoch == zemlo_raw_epoch && !(f->name_bits & name_bit(name));
 }
 
 // v, just pushed at the head of f's list under a name no slot has, takes the
@@ -361,6 +376,7 @@ void zemloVarNamesExchanged(zemloInterp *interp) {
         // a record pushed since may take a renamed one's place: it starts over.
         var_index_drop(f);
         zemloFrameVarsChanged(f);
+        f->name_bits_epoch = 0;  // the bits were of the names before
     }
 }
 
@@ -439,7 +455,8 @@ void zemloFreeVar(zemloVar *var) {
     zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
-    memguard_forget_var(var);  // its record, value and struct block stop being addressable
+    // Its record, value and struct block stop being addressable.
+    if (var->guarded) memguard_forget_var(var);
     if (any_alias()) {
         orphan_aliases(var);
         unlink_from_target(var);
@@ -595,6 +612,7 @@ static void remember_in_frame(zemloCallFrame *f, zemloVarMemo *pair, zemloVar *v
 }
 
 static zemloVar *find_in_list(zemloCallFrame *f, const char *name) {
+    if (surely_absent(f, name)) return nullptr;
     if (f->var_index) {
         bool answered = false;
         zemloVar *found = var_index_find(f, name, &answered);
@@ -637,11 +655,19 @@ void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
         f->slots_epoch = 0;
         return;
     }
-    take_slot(f, v);
+    // A name no record had before shares no slot's name.
+    const uint64_t bit = name_bit(v->name);
+    const bool new_name = f->name_bits_epoch == zemlo_raw_epoch && !(f->name_bits & bit);
+    f->name_bits |= bit;
     zemloVarMemo *pair = frame_memos(f, v->name);
-    for (int k = 0; k < 2; k++) {
-        zemloVar *old = memo_answer(pair[k], f->names_serial);
-        if (old && old->name && same_name(old->name, v->name)) pair[k].var = nullptr;
+    if (new_name) {
+        append_slot(f, v);  // and no memo of the frame names one of its name
+    } else {
+        take_slot(f, v);
+        for (int k = 0; k < 2; k++) {
+            zemloVar *old = memo_answer(pair[k], f->names_serial);
+            if (old && old->name && same_name(old->name, v->name)) pair[k].var = nullptr;
+        }
     }
     remember_in_frame(f, pair, v);
 }
@@ -655,7 +681,7 @@ zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level) {
         zemloCallFrame *f = interp->callframe;
         zemloVar *found = frame_answer(frame_memos(f, name), f, name);
         if (found && !(found->parent && found->level != f->level)) return found;
-        if (!found) return get_var(interp, name, level, true);
+        if (!found) return surely_absent(f, name) ? nullptr : get_var(interp, name, level, true);
     }
     return get_var(interp, name, level, false);
 }

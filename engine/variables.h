@@ -64,6 +64,10 @@ struct zemloVar {
     size_t text_len;
     // 1 + its place in its frame's slots (zemloCallFrame), 0 when it has none.
     uint32_t frame_slot;
+    // 1 once the memory guard gave out an address of the record or of its
+    // value, or made a block it owns (engine/memory_guard.h): only such a
+    // record has anything to tell the guard when it goes.
+    unsigned char guarded;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -182,8 +186,14 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 // zemloPushVar, for a name and value of known lengths, for a parameter of a
 // frame just made (zemloNewCallFrame) that nothing has looked in yet, under a
 // name no other parameter of it has: the frame keeps its serials.
+// The frame keeps no name bits for these (zemloCallFrame): once they are all
+// pushed, zemloNoteParamNames gives it theirs.
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
                          size_t value_len);
+// The bit of a name among a frame's name bits; the bits of the names of the
+// records zemloPushParam pushed into f, all at once.
+uint64_t zemloNameBit(const char *name);
+inline void zemloNoteParamNames(zemloCallFrame *f, uint64_t bits) { f->name_bits |= bits; }
 
 // Allocates a zero-filled record (name and value copied; value NULL gives "").
 zemloVar *zemloNewVar(const char *name, const char *value);

@@ -172,6 +172,31 @@ TEST(MemoryGuard, OwnedBlocksDieWithTheirOwner) {
     EXPECT_FALSE(memguard_fits(a, 1));
 }
 
+// Each way the guard learns of a record marks it, so its release tells the
+// guard; a record made again from a freed one starts unmarked and reaches
+// none of the old addresses.
+TEST(MemoryGuard, RecordsItKnowsAreMarked) {
+    Var plain("p"), by_record("r"), by_value("v"), owner("<struct>");
+    EXPECT_FALSE(plain.v->guarded);
+    memguard_record_address(by_record.v);
+    memguard_value_address(by_value.v);
+    int64_t block = memguard_alloc(8, ZEMLO_BLOCK_STRUCT, owner.v);
+    EXPECT_TRUE(by_record.v->guarded);
+    EXPECT_TRUE(by_value.v->guarded);
+    EXPECT_TRUE(owner.v->guarded);
+    int64_t rec = memguard_record_address(by_record.v), val = memguard_value_address(by_value.v);
+    by_record.free_now();
+    by_value.free_now();
+    owner.free_now();
+    Var again("r"), more("v");
+    EXPECT_FALSE(again.v->guarded);
+    EXPECT_FALSE(more.v->guarded);
+    EXPECT_FALSE(memguard_fits(rec, 1));
+    EXPECT_FALSE(memguard_fits(val, 1));
+    EXPECT_FALSE(memguard_fits(block, 1));
+    EXPECT_NE(memguard_record_address(again.v), rec);
+}
+
 TEST(MemoryGuard, CopyIsOneForwardPass) {
     int64_t a = memguard_alloc(8, ZEMLO_BLOCK_HEAP, nullptr);
     ASSERT_TRUE(memguard_write(a, "abcdefg", 7));
@@ -272,6 +297,34 @@ TEST(MemoryGuard, StructFieldsInOneStep) {
     memguard_release(heap, ZEMLO_BLOCK_HEAP);
     owner.free_now();
     EXPECT_EQ(memguard_struct_text(s, 4, &len), nullptr);
+}
+
+// A field found once stays good exactly while no block is made or released:
+// it is found where memguard_struct_text finds it, and refused where that is.
+TEST(MemoryGuard, StructFieldHeldUntilBlocksChange) {
+    Var owner("<struct>");
+    int64_t s = memguard_alloc(8, ZEMLO_BLOCK_STRUCT, owner.v);
+    int64_t heap = memguard_alloc(8, ZEMLO_BLOCK_HEAP, nullptr);
+    ASSERT_GT(s, 0);
+    MemguardField f;
+    EXPECT_FALSE(memguard_field_holds(f));  // none found yet
+    ASSERT_TRUE(memguard_struct_field(s + 4, 4, &f));
+    EXPECT_TRUE(memguard_field_holds(f));
+    EXPECT_EQ(f.owner, owner.v);
+    size_t len = 0;
+    EXPECT_EQ(reinterpret_cast<const char *>(f.bytes), memguard_struct_text(s + 4, 4, &len));
+    MemguardField g;
+    EXPECT_FALSE(memguard_struct_field(s + 6, 4, &g));  // runs past the block
+    EXPECT_FALSE(memguard_field_holds(g));
+    EXPECT_FALSE(memguard_struct_field(heap, 4, &g));   // no struct block
+    int64_t more = memguard_alloc(8, ZEMLO_BLOCK_HEAP, nullptr);
+    EXPECT_FALSE(memguard_field_holds(f));  // a block made
+    ASSERT_TRUE(memguard_struct_field(s + 4, 4, &f));
+    memguard_release(more, ZEMLO_BLOCK_HEAP);
+    EXPECT_FALSE(memguard_field_holds(f));  // a block released
+    memguard_release(heap, ZEMLO_BLOCK_HEAP);
+    owner.free_now();
+    EXPECT_FALSE(memguard_struct_field(s + 4, 4, &f));
 }
 
 }  // namespace
