@@ -294,30 +294,35 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
     zemloKept *k = current(v);
     if (k && !k->u.dict.read) k = nullptr;
     hash_node *n = k && t->needs_resize() == 0 ? t->find_entry(key) : nullptr;
-    zemloKeptDictText taken{};
     size_t i = 0;
     bool old_exact = false;
     if (n) {
         i = place_of(k->u.dict, n);
         if (i < k->u.dict.count) {
-            old_exact = dicttext::elem_form(n->value).exact;
-            taken = k->u.dict;  // the barrier below frees the form, not the text
-            k->u.dict.text = nullptr;
-            k->u.dict.places = nullptr;
-            k->u.dict.held = 0;
+            // With every element reading back, so does the old value.
+            old_exact = k->u.dict.inexact == 0 || dicttext::elem_form(n->value).exact;
+            forget(k);
+            zemloKeptTake(v, k);  // the barrier below leaves the form alone
+        } else {
+            k = nullptr;
         }
+    } else {
+        k = nullptr;
     }
     // With no resize due, set would find n and replace its value.
     const int done = n ? t->set_value(n, value) : t->set(key, value, 1);
     v->changed = 1;
     zemloValueChanged(v);
-    if (!taken.text) return done;
-    taken.read = false;
+    if (!k) return done;
+    zemloKeptDictText &d = k->u.dict;
+    d.read = false;
     // No resize was due, so set replaced n's value and left every pair in place.
-    if (done && patch(taken, i, old_exact, n->value))
-        keep(v, taken);
-    else
-        release(taken);
+    if (done && patch(d, i, old_exact, n->value)) {
+        d.table_serial = t->change_serial();
+        zemloKeptRestore(v, k);
+    } else if (zemloKept *back = zemloKeptRestore(v, k)) {
+        zemloKeptDrop(v, back);  // frees the text with the form
+    }
     return done;
 }
 
