@@ -311,8 +311,10 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
         if (i < k->u.dict.count) {
             // With every element reading back, so does the old value.
             old_exact = k->u.dict.inexact == 0 || dicttext::elem_form(n->value).exact;
-            forget(k);
-            zemloKeptTake(v, k);  // the barrier below leaves the form alone
+            // The barrier below leaves the form alone. It stays among the
+            // texts handed out: one that matches its text then matches the
+            // edited text, which its table answers for as a split would.
+            zemloKeptTake(v, k);
         } else {
             k = nullptr;
         }
