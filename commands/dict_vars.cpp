@@ -30,8 +30,8 @@ std::string long_text(long n) {
 // the stack when short.
 class PairText {
 public:
-    PairText(const char *key, const char *value) {
-        const dicttext::ElemForm f = dicttext::elem_form(value);
+    PairText(const char *key, const char *value) : form_(dicttext::elem_form(value)) {
+        const dicttext::ElemForm &f = form_;
         const size_t kl = strlen(key), len = kl + 1 + dicttext::written_len(f);
         if (len >= sizeof small_) {
             big_.resize(len);
@@ -47,8 +47,10 @@ public:
     PairText &operator=(const PairText &) = delete;
     const char *c_str() const { return text_; }
     int length() const { return len_; }
+    const dicttext::ElemForm &value_form() const { return form_; }
 
 private:
+    dicttext::ElemForm form_;
     char small_[128];
     std::string big_;
     char *text_ = small_;
@@ -85,7 +87,7 @@ int set(zemloInterp *interp, int argc, char **argv) {
     }
     // Made before the table changes, whatever the words point at.
     const PairText result(key, value);
-    zemloDictSetValue(v, key, value);
+    zemloDictSetValue(v, key, value, &result.value_form());
     zemloSetResult(interp, result.c_str(), result.length());
     return 0;
 }

@@ -76,7 +76,7 @@ zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool crea
                          name, level(interp), zemloProcName(interp));
         return nullptr;
     }
-    if (v && refuse_const(interp, argv, name, v)) return nullptr;
+    if (v && v->is_constant && refuse_const(interp, argv, name, v)) return nullptr;
     if (v || !create) {
         if (!v)
             zemloReportError(interp, missing_format, argv[0], argv[1], name, level(interp), zemloProcName(interp));

@@ -162,10 +162,17 @@ int plain_index(const char *w) {
 bool lindex_plain(zemloInterp *interp, char **argv) {
     const int i = plain_index(argv[2]);
     if (i < 0) return false;
+    zemloVar *source = zemloWordVar(interp, argv, 1);
+    zemloKeptView kept;
+    if (zemloKeptPeek(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, kept)) {
+        if (kept.quote_eol || kept.count <= 1) return false;
+        zemloSetResult(interp, kept.at(i), 0);
+        return true;
+    }
     Elements e;
-    listcmd::split_list(argv[1], e, 1, nullptr, zemloWordVar(interp, argv, 1));
+    listcmd::split_list(argv[1], e, 1, nullptr, nullptr);  // this sight is counted
     if (e.quote_eol || e.count <= 1) return false;
-    zemloSetResult(interp, i < e.count ? e.at(i) : "", 0);
+    zemloSetResult(interp, e.at(i), 0);
     return true;
 }
 

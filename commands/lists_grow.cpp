@@ -21,15 +21,17 @@ using listcmd::Elements;
 namespace {
 
 // Bytes that make a value need escapes or braces as a list element.
-bool plain_element(const char *value, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        switch (value[i]) {
-        case '\\': case '$': case '[': case ']': case '{': case '}': case ' ':
-            return false;
-        default:
-            break;
-        }
+struct SpecialBytes {
+    bool of[256] = {};
+    SpecialBytes() {
+        for (unsigned char c : {'\\', '$', '[', ']', '{', '}', ' '}) of[c] = true;
     }
+};
+const SpecialBytes kSpecial;
+
+bool plain_element(const char *value, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (kSpecial.of[static_cast<unsigned char>(value[i])]) return false;
     return n > 0;
 }
 

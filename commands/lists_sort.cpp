@@ -1,4 +1,5 @@
 // lsort with its sorter, lmap and lrand.
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -37,8 +38,9 @@ int zemloCommandLSort(zemloInterp *interp, int argc, char **argv, void *) {
         // Sorting reads the value and changes nothing: no copy of it is needed.
         const char *list = v ? (v->val ? v->val : "") : argv[1];
         zemloVar *source = v ? (v->type == ZEMLO_VT_AUTO ? v : nullptr) : zemloWordVar(interp, argv, 1);
-        char *sorted = zemloSortList(list, order, nocase, integer, real, source);
-        zemloSetResult(interp, sorted ? sorted : "", 0);
+        size_t length = 0;
+        char *sorted = zemloSortList(list, order, nocase, integer, real, source, &length);
+        zemloSetResult(interp, sorted ? sorted : "", length <= INT_MAX ? static_cast<int>(length) : 0);
         heapstr_free(&sorted);
         return 0;
     });

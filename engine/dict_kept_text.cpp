@@ -135,8 +135,8 @@ bool build(const hash_table &t, zemloKeptDictText &d) {
 
 // The pair at place i gets value, which the table now holds for it; the old
 // value's element read back exactly or not as old_exact says.
-bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value) {
-    ElemForm f = dicttext::elem_form(value);
+bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value, const ElemForm *form) {
+    const ElemForm f = form ? *form : dicttext::elem_form(value);
     const size_t now = dicttext::written_len(f);
     zemloDictPlace &p = d.places[i];
     if (now > p.value_len && !make_room(d, now - p.value_len)) return false;
@@ -213,11 +213,21 @@ void verify(const zemloVar *v, const zemloKept *k) {
 }
 
 // v's kept text while it describes v's table.
-zemloKept *current(zemloVar *v) {
+zemloKept *current_slow(zemloVar *v) {
     zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_DICT_TEXT);
     if (!k || !describes(v, k)) return nullptr;
     if (zemlo_kept_verifying) verify(v, k);
     return k;
+}
+
+// The same, in line when the text is v's first form (the checking builds
+// take the path that verifies it).
+inline zemloKept *current(zemloVar *v) {
+    zemloKept *k = zemlo_kept_verifying || !v ? nullptr : v->kept;
+    if (k && k->kind == ZEMLO_KEPT_DICT_TEXT && k->val == v->val && k->serial == v->text_serial &&
+        k->epoch == zemlo_raw_epoch && describes(v, k))
+        return k;
+    return current_slow(v);
 }
 
 // Keeps d (made from v's table as it is now) as v's text; frees it when no
@@ -285,7 +295,7 @@ bool zemloDictTextReadsBack(zemloVar *v) {
     return k && k->u.dict.inexact == 0;
 }
 
-int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
+int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const ElemForm *value_form) {
     hash_table *t = v->table;
     // A text kept now and read since it was last edited (an edit costs about
     // what a read does, so only one edit is paid for each read), and the
@@ -294,30 +304,37 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value) {
     zemloKept *k = current(v);
     if (k && !k->u.dict.read) k = nullptr;
     hash_node *n = k && t->needs_resize() == 0 ? t->find_entry(key) : nullptr;
-    zemloKeptDictText taken{};
     size_t i = 0;
     bool old_exact = false;
     if (n) {
         i = place_of(k->u.dict, n);
         if (i < k->u.dict.count) {
-            old_exact = dicttext::elem_form(n->value).exact;
-            taken = k->u.dict;  // the barrier below frees the form, not the text
-            k->u.dict.text = nullptr;
-            k->u.dict.places = nullptr;
-            k->u.dict.held = 0;
+            // With every element reading back, so does the old value.
+            old_exact = k->u.dict.inexact == 0 || dicttext::elem_form(n->value).exact;
+            // The barrier below leaves the form alone. It stays among the
+            // texts handed out: one that matches its text then matches the
+            // edited text, which its table answers for as a split would.
+            zemloKeptTake(v, k);
+        } else {
+            k = nullptr;
         }
+    } else {
+        k = nullptr;
     }
     // With no resize due, set would find n and replace its value.
     const int done = n ? t->set_value(n, value) : t->set(key, value, 1);
     v->changed = 1;
     zemloValueChanged(v);
-    if (!taken.text) return done;
-    taken.read = false;
+    if (!k) return done;
+    zemloKeptDictText &d = k->u.dict;
+    d.read = false;
     // No resize was due, so set replaced n's value and left every pair in place.
-    if (done && patch(taken, i, old_exact, n->value))
-        keep(v, taken);
-    else
-        release(taken);
+    if (done && patch(d, i, old_exact, n->value, value_form)) {
+        d.table_serial = t->change_serial();
+        zemloKeptRestore(v, k);
+    } else if (zemloKept *back = zemloKeptRestore(v, k)) {
+        zemloKeptDrop(v, back);  // frees the text with the form
+    }
     return done;
 }
 

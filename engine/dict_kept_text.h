@@ -8,6 +8,9 @@
 
 struct zemloKept;
 struct zemloVar;
+namespace dicttext {
+struct ElemForm;
+}
 
 // v's dictionary text ("" for an empty table), kept on v for the next reads
 // while v's value and its table are unchanged; *len is its length. Valid
@@ -32,7 +35,9 @@ bool zemloDictTextReadsBack(zemloVar *v);
 // the table when due) and marks v changed (the write barrier). When key was
 // there already its pair keeps its place, so a text kept for v is edited in
 // place rather than made again. Returns what set returns.
-int zemloDictSetValue(zemloVar *v, const char *key, const char *value);
+// value_form, when given, is dicttext::elem_form(value).
+int zemloDictSetValue(zemloVar *v, const char *key, const char *value,
+                      const dicttext::ElemForm *value_form = nullptr);
 
 // The bytes all kept dictionary texts may hold together (their places
 // included); returns the bound it replaces. Past it texts are made at each

@@ -91,25 +91,59 @@ zemloKept *zemloKeptFind(zemloVar *v, int kind) {
     return nullptr;
 }
 
-zemloKept *zemloKeptMake(zemloVar *v, int kind) {
-    if (!v || zemlo_raw_depth > 0) return nullptr;
-    drop_if_stale(v);
+namespace {
+
+// Frees v's form of kind, if it keeps one.
+void drop_kind(zemloVar *v, int kind) {
     for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
         if ((*link)->kind != kind) continue;
         zemloKept *old = *link;
         *link = old->next;
         free_form(old);
-        break;
+        return;
     }
-    zemloKept *k = new_form();
-    if (!k) return nullptr;
-    k->kind = kind;
+}
+
+// k becomes a form of v's value as it is now, the first of v's forms.
+void stamp_and_link(zemloVar *v, zemloKept *k) {
     k->val = v->val;
     k->serial = v->text_serial;
     k->epoch = zemlo_raw_epoch;
     if (zemlo_kept_verifying) k->hash = value_hash(v);
     k->next = v->kept;
     v->kept = k;
+}
+
+}  // namespace
+
+zemloKept *zemloKeptMake(zemloVar *v, int kind) {
+    if (!v || zemlo_raw_depth > 0) return nullptr;
+    drop_if_stale(v);
+    drop_kind(v, kind);
+    zemloKept *k = new_form();
+    if (!k) return nullptr;
+    k->kind = kind;
+    stamp_and_link(v, k);
+    return k;
+}
+
+void zemloKeptTake(zemloVar *v, zemloKept *k) {
+    for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
+        if (*link != k) continue;
+        *link = k->next;
+        k->next = nullptr;
+        return;
+    }
+}
+
+zemloKept *zemloKeptRestore(zemloVar *v, zemloKept *k) {
+    if (zemlo_raw_depth > 0) {
+        free_form(k);
+        return nullptr;
+    }
+    drop_if_stale(v);
+    drop_kind(v, k->kind);
+    stamp_and_link(v, k);
     return k;
 }
 

@@ -98,6 +98,13 @@ zemloKept *zemloKeptFind(zemloVar *v, int kind);
 // fill, in place of any form of that kind v had. NULL when none may be made
 // now: no memory, or code that may write records directly is running.
 zemloKept *zemloKeptMake(zemloVar *v, int kind);
+// Takes the form k out of v's forms without freeing it: a barrier run next
+// leaves it alone. The caller gives it back to zemloKeptRestore.
+void zemloKeptTake(zemloVar *v, zemloKept *k);
+// Puts a taken form k back on v, with its contents, as a form of v's value as
+// it is now (the caller has made its contents match it); frees it and gives
+// NULL when no form may be kept now.
+zemloKept *zemloKeptRestore(zemloVar *v, zemloKept *k);
 // Frees the form k that v keeps.
 void zemloKeptDrop(zemloVar *v, zemloKept *k);
 // Frees every form v keeps.

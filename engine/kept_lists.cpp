@@ -166,7 +166,7 @@ zemloKeptList *keep(zemloVar *v, const char *text, int how) {
 }
 
 // The list kept for v's text by how, or made now on its second split.
-zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
+zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
     zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_SPLIT + how);
     zemloKeptList *l = k ? k->u.list : nullptr;
@@ -178,6 +178,15 @@ zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
         return l;
     }
     return seen_before(v, how) ? keep(v, text, how) : nullptr;
+}
+
+// The same, in line for the list used last: its form is v's first and current.
+inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
+    const zemloKept *k = v && !zemlo_kept_verifying ? v->kept : nullptr;
+    if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && k->val == v->val &&
+        k->serial == v->text_serial && k->epoch == zemlo_raw_epoch && text && *text)
+        return k->u.list;
+    return find_or_keep_slow(v, text, how);
 }
 
 // The split of text by how, its texts in one block and not one allocation
@@ -232,6 +241,15 @@ int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol) 
     }
     if (quote_eol) *quote_eol = l->quote_eol;
     return l->count;
+}
+
+bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out) {
+    const zemloKeptList *l = find_or_keep(source, text, how);
+    if (!l) return false;
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+    return true;
 }
 
 size_t zemloKeptListBytes(void) { return g_bytes; }

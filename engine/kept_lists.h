@@ -42,6 +42,18 @@ void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit 
 // the empty elements its split drops.
 int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol);
 
+// The elements kept for source's text by how (made now on its second split,
+// as zemloSplitKept does), lent until anything else runs: no reference is
+// taken. False when none is kept: then the text is to be split with no
+// source, so that this sight of it is not counted twice.
+struct zemloKeptView {
+    char *const *items;
+    int count;
+    int quote_eol;
+    const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
+};
+bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out);
+
 // Bytes the kept lists take now (borrowed ones included), and their bound.
 size_t zemloKeptListBytes(void);
 size_t zemloKeptListBudget(void);

@@ -24,7 +24,7 @@ int compare_text(const char *a, const char *b, short nocase) {
 }  // namespace
 
 char *zemloSortList(const char *list, int order, short nocase, short integer, short real,
-                    zemloVar *source) {
+                    zemloVar *source, size_t *length) {
     zemloListSplit e;
     zemloSplitKept(source, list, ZEMLO_SPLIT_LIST, e);
     // The splitter keeps an empty element followed by a blank: none is sorted.
@@ -55,26 +55,32 @@ char *zemloSortList(const char *list, int order, short nocase, short integer, sh
     };
     // Stable, so that equal keys keep their order whatever the library does.
     bool descending = order == 2;
-    std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-        return descending ? cmp(b, a) < 0 : cmp(a, b) < 0;
-    });
+    if (integer && descending)
+        std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return b.key.i < a.key.i; });
+    else if (integer)
+        std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.key.i < b.key.i; });
+    else
+        std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+            return descending ? cmp(b, a) < 0 : cmp(a, b) < 0;
+        });
     // Written straight into the text handed back: a long list is not held
-    // twice more on the way.
-    size_t total = 0;
-    for (const Item &it : items) total += strlen(it.text) + 3;
-    char *text = static_cast<char *>(malloc(total + 1));
+    // twice more on the way. No element is longer than the list's text, nor
+    // all of them together.
+    const size_t bound = strlen(list) + 3 * items.size() + 1;
+    char *text = static_cast<char *>(malloc(bound));
     if (!text) return nullptr;
     size_t n = 0;
     for (const Item &it : items) {
         const char *item = it.text;
         size_t len = strlen(item);
         if (n) text[n++] = ' ';
-        bool braced = strchr(item, ' ') != nullptr;
+        bool braced = memchr(item, ' ', len) != nullptr;
         if (braced) text[n++] = '{';
         memcpy(text + n, item, len);
         n += len;
         if (braced) text[n++] = '}';
     }
     text[n] = '\0';
+    if (length) *length = n;
     return text;
 }

@@ -50,6 +50,20 @@ struct Sink {
     ~Sink() {
         for (char *item : items) free(item);
     }
+    // The block's text is sized ahead and filled up to used; the splitter's
+    // end cuts it to that.
+    size_t used = 0;
+    void add_to_block(const char *e, size_t n) {
+        block->at.push_back(n == 0 ? kSplitEmpty : used);
+        count++;
+        if (!n) return;
+        std::string &t = block->text;
+        if (t.size() - used < n + 1) t.resize(t.size() * 2 > used + n + 1 ? t.size() * 2 : used + n + 1);
+        char *at = &t[used];
+        memcpy(at, e, n);
+        at[n] = '\0';
+        used += n + 1;
+    }
     Sink(const Sink &) = delete;
     Sink &operator=(const Sink &) = delete;
 
@@ -60,12 +74,7 @@ struct Sink {
             return;
         }
         if (block) {
-            block->at.push_back(n == 0 ? kSplitEmpty : block->text.size());
-            if (n) {
-                block->text.append(e, n);
-                block->text.push_back('\0');
-            }
-            count++;
+            add_to_block(e, n);
             return;
         }
         char *item = nullptr;
@@ -388,20 +397,29 @@ int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &o
     if (!text || !*text) return 0;
     // The elements' texts and their NULs seldom outgrow the text: one block
     // of that size is never copied while it grows.
-    out.text.reserve(strlen(text) + 1);
+    const size_t len = strlen(text);
+    out.text.resize(len + 1);
+    out.at.reserve(len / 8 + 1);
     Sink sink(out);
+    int n = 0;
     switch (how) {
     case ZEMLO_SPLIT_WORDS:
-        return tokenised3(text, sink);
+        n = tokenised3(text, sink);
+        break;
     case ZEMLO_SPLIT_LIST:
-        return split_list(text, sink, quote_eol, 0);
+        n = split_list(text, sink, quote_eol, 0);
+        break;
     case ZEMLO_SPLIT_LIST_EMPTY:
-        return split_list(text, sink, quote_eol, 1);
+        n = split_list(text, sink, quote_eol, 1);
+        break;
     case ZEMLO_SPLIT_LINES:
-        return split_lines(text, sink);
+        n = split_lines(text, sink);
+        break;
     default:
-        return 0;
+        break;
     }
+    out.text.resize(sink.used);
+    return n;
 }
 
 int zemloSplitBlocks(const char *text, char ***list) {

@@ -120,8 +120,12 @@ CASES = [
      "puts <[lsort {b {} a}]>\n"
      "puts <[lsort {b {} a} -decreasing]>\n"
      "puts <[lsort {}]>\n"
-     "puts [lsort {{b c} {a d}}]",
-     out("a A b B", "B b A a", "0 1x 01 1", "<a b>", "<b a>", "<>", "{a d} {b c}"), 0),
+     "puts [lsort {{b c} {a d}}]\n"
+     "puts [lsort {{a b} 2 {c d} 02 1} -integer -descending]\n"
+     "puts [lsort {1x 01 1 0} -integer -decreasing]\n"
+     "puts [lsort {\"x y\" 3 {} 1} -integer]",
+     out("a A b B", "B b A a", "0 1x 01 1", "<a b>", "<b a>", "<>", "{a d} {b c}",
+         "2 02 1 {a b} {c d}", "1x 01 1 0", "{x y} 1 3"), 0),
     ("lsort reads a variable and leaves it alone",
      "set v {c a b}\nputs [lsort v]\nputs $v\nputs [lsort x]",
      out("a b c", "c a b", "x"), 0),
