@@ -60,10 +60,11 @@ inline bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[
 // The entry a memo still names: the table is as it was when the memo was
 // made, and the entry is still the one of that name.
 ZEMLO_HOT_INLINE zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
-    if (!memo || memo->interp != interp || memo->epoch != zemlo_command_epoch || !memo->cmd)
-        return nullptr;
+    // Every change to a table (an entry added, removed or renamed, the table
+    // moved or freed, an interpreter made) changes the epoch, so an entry
+    // found at this epoch is still in place; one is kept only when found.
+    if (!memo || memo->epoch != zemlo_command_epoch || memo->interp != interp) return nullptr;
     zemloCmd *c = memo->cmd;
-    if (c < interp->commands || c >= interp->commands + interp->count) return nullptr;
     if (memo->fixed_name) return c;
     if (name[0] == ':' && name[1] == ':') name += 2;
     return strcmp(c->name, name) == 0 ? c : nullptr;

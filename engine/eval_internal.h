@@ -96,15 +96,21 @@ struct Words {
     void add_block(const char *block, size_t len, size_t padded, const uint32_t *starts, int n) {
         if (size + padded + 1 > room) make_room(padded, len);
         while (static_cast<size_t>(count + n) > index_room) grow_index();
-        char *to = buf + size;
+        // In locals: the stores below may not be taken to change them.
+        const size_t at = size;
+        char *to = buf + at;
         for (size_t i = 0; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
+        const size_t first = static_cast<size_t>(count);
+        size_t *word_start = start.data() + first;
+        WordSource *word_src = src.data() + first;
+        char **word_ptr = ptrs.data() + first;
         for (int i = 0; i < n; i++) {
-            const size_t k = static_cast<size_t>(count++);
-            src[k].var = nullptr;
-            start[k] = size + starts[i];
-            ptrs[k] = to + starts[i];
+            word_src[i].var = nullptr;
+            word_start[i] = at + starts[i];
+            word_ptr[i] = to + starts[i];
         }
-        size += len;
+        count += n;
+        size = at + len;
     }
     // A word that is the whole value of var (its text, len bytes).
     void add_value(const char *text, size_t len, zemloVar *var) {
