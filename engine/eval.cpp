@@ -273,6 +273,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
     Scratch &scratch = scratch_at(g_eval_depth);
     Words &words = scratch.words;
     words.clear();
+    words.interp = interp;
     std::string &text = scratch.text;
     std::string &varbuf = scratch.varbuf;
     bool expand = false;
@@ -418,6 +419,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
         empty_result(interp);
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();
+        words.interp = interp;
         for (int i = 0; i < n; i++) {
             if (i == 0 || !vars || !vars[i])
                 words.add(in[i], lens[i]);

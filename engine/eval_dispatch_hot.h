@@ -20,22 +20,6 @@ namespace evalx {
 // handler runs.
 extern char **g_wait_offer;
 
-// The words of the handler running now, for zemloWordVar.
-struct Running {
-    const zemloInterp *interp = nullptr;
-    const Words *words = nullptr;
-};
-extern Running g_running;
-
-// Makes words the running ones while it lives.
-struct RunningWords {
-    Running outer = g_running;
-    RunningWords(const zemloInterp *interp, const Words *words) { g_running = Running{interp, words}; }
-    ~RunningWords() { g_running = outer; }
-    RunningWords(const RunningWords &) = delete;
-    RunningWords &operator=(const RunningWords &) = delete;
-};
-
 // The trace's return line for a command that ran while tracing was on.
 void trace_return(zemloInterp *interp, const char *name, int32_t counter_before);
 
@@ -134,7 +118,6 @@ ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, i
         ((memo && memo->plain_fixed) || (name[0] != ':' && !starts_number_word(name))))
         cmd = remembered(interp, memo, name);
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
-    RunningWords running(interp, &words);
     return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);
 }
 

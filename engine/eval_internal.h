@@ -67,6 +67,9 @@ struct Words {
     // Where in a prepared script the command stands, while it is dispatched
     // from there (zemloEvalWord); else NULL. Set by each caller of dispatch.
     prepared::Site *site = nullptr;
+    // The interpreter whose script fills the words; set by each run that
+    // fills them (running_words).
+    const zemloInterp *interp = nullptr;
 
     Words() = default;
     Words(const Words &) = delete;
@@ -203,6 +206,17 @@ extern int32_t g_scratch_count;
 Scratch &grow_scratch(int32_t depth);
 inline Scratch &scratch_at(int32_t depth) {
     return depth < g_scratch_count ? *g_scratch[depth] : grow_scratch(depth);
+}
+// The words of the command whose handler runs now, for a handler of interp
+// that asks about its own words: every run fills the words of the nesting it
+// runs at and dispatches its handlers there, and a nested run is a level
+// deeper, so the words of this level are the innermost handler's (after its
+// dispatch they are cleared, and hold no word). NULL when none are filled
+// for interp here.
+inline const Words *running_words(const zemloInterp *interp) {
+    if (g_eval_depth >= g_scratch_count) return nullptr;
+    const Words &w = g_scratch[g_eval_depth]->words;
+    return w.interp == interp ? &w : nullptr;
 }
 
 // The text of the innermost evaluation now running, and the bytes of the
