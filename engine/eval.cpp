@@ -185,14 +185,11 @@ void Words::make_room(size_t len, size_t word_len) {
         if (start[static_cast<size_t>(i)] != kLentStart) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
 }
 
-void Words::note_source(zemloVar *var) {
-    // Only a plain value's text is the value itself; a dictionary's is its
-    // table's, told by the table's change serial.
-    uint64_t table_serial = 0;
-    if (var->type == ZEMLO_VT_DICTIONARY && var->table)
-        table_serial = var->table->change_serial();
-    else if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST)
-        return;
+void Words::note_other_source(zemloVar *var) {
+    // Only a plain value's text is the value itself (note_source); a
+    // dictionary's is its table's, told by the table's change serial.
+    if (var->type != ZEMLO_VT_DICTIONARY || !var->table) return;
+    const uint64_t table_serial = var->table->change_serial();
     WordSource &s = src[static_cast<size_t>(count - 1)];
     s.var = var;
     s.serial = var->text_serial;

@@ -19,6 +19,7 @@
 #include "engine/lent_words.h"
 #include "engine/tokeniser.h"
 #include "engine/value_limits.h"
+#include "engine/variables.h"
 
 namespace prepared {
 struct Script;
@@ -94,7 +95,8 @@ struct Words {
     }
     // Words written out one after another: block holds them with their NULs
     // (len bytes), padded to padded, a whole number of kChunk; word i starts
-    // at starts[i]. Copied in whole chunks, which the room asked for covers.
+    // at starts[i]. Copied in whole chunks, which the room asked for covers;
+    // a block holds one word at least, so one chunk at least.
     static const size_t kChunk = 16;
     void add_block(const char *block, size_t len, size_t padded, const uint32_t *starts, int n) {
         if (size + padded + 1 > room) make_room(padded, len);
@@ -102,16 +104,19 @@ struct Words {
         // In locals: the stores below may not be taken to change them.
         const size_t at = size;
         char *to = buf + at;
-        for (size_t i = 0; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
+        memcpy(to, block, kChunk);
+        for (size_t i = kChunk; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
         const size_t first = static_cast<size_t>(count);
         size_t *word_start = start.data() + first;
         WordSource *word_src = src.data() + first;
         char **word_ptr = ptrs.data() + first;
-        for (int i = 0; i < n; i++) {
-            word_src[i].var = nullptr;
-            word_start[i] = at + starts[i];
-            word_ptr[i] = to + starts[i];
-        }
+        const uint32_t *const starts_end = starts + n;
+        do {
+            const size_t off = *starts++;
+            (word_src++)->var = nullptr;
+            *word_start++ = at + off;
+            *word_ptr++ = to + off;
+        } while (starts != starts_end);
         count += n;
         size = at + len;
     }
@@ -172,7 +177,17 @@ private:
         return static_cast<size_t>(count++);
     }
     void grow_index();
-    void note_source(zemloVar *var);
+    // A plain value's source in line; any other kind's out of line.
+    void note_source(zemloVar *var) {
+        if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST) return note_other_source(var);
+        WordSource &s = src[static_cast<size_t>(count - 1)];
+        s.var = var;
+        s.serial = var->text_serial;
+        s.epoch = zemlo_raw_epoch;
+        s.records = zemlo_var_list_serial;
+        s.table_serial = 0;
+    }
+    void note_other_source(zemloVar *var);
     // More text for word k, which ends the buffer.
     void put_at_end(size_t k, const char *text, size_t len);
     // Room for len more bytes and a NUL, for a word that is then word_len
