@@ -68,7 +68,7 @@ int for_each(zemloInterp *interp, int, char **argv) {
     }
     std::vector<std::string> elems = split(argv[3]);
     int code = 1;
-    flow::LoopBody body(argv[4]);
+    flow::LoopBody body(interp, argv, 4);
     for (size_t i = 0; i + 1 < elems.size(); i += 2) {
         if (!set_pair(interp, argv, names, elems[i], elems[i + 1])) {
             set_result(interp, "");
@@ -104,7 +104,7 @@ int map(zemloInterp *interp, int, char **argv) {
     if (elems.size() % 2) elems.push_back("{}");
     hash_table t(50, 0);
     fill_table(t, elems);
-    flow::LoopBody body(argv[4]);
+    flow::LoopBody body(interp, argv, 4);
     for (size_t i = 0; i < elems.size(); i += 2) {
         if (!set_pair(interp, argv, names, elems[i], elems[i + 1])) return 1;
         int code = body.run(interp);

@@ -192,20 +192,20 @@ int do_condition(zemloInterp *interp, zemloHeldScript &cond, std::string *text, 
 int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
-    const char *body = argv[1], *cond = argv[2];
+    int body = 1, cond = 2;
     bool until = false;
     if (argc == 4) {
         if (equal_nocase(argv[1], "while") || equal_nocase(argv[1], "until")) {
             until = equal_nocase(argv[1], "until");
-            cond = argv[2];
-            body = argv[3];
+            body = 3;
         } else {
-            cond = argv[3];
+            cond = 3;
             until = !strcmp(argv[2], "until");
         }
     }
-    flow::LoopBody pass(body);
-    zemloHeldScript cond_script(cond);
+    flow::LoopBody pass(interp, argv, body);
+    zemloHeldScript cond_script(argv[cond]);
+    zemloHeldWord(cond_script, interp, argv, cond);
     for (;;) {
         int rc = pass.run(interp);
         if (rc == 1 || rc == 2 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
@@ -328,7 +328,6 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
     double value = crt_atof(argv[2]), to = crt_atof(argv[3]);
     bool explicit_step = argc >= 6;
     double step = explicit_step ? crt_atof(argv[4]) : 1.0;
-    const char *body = argv[argc - 1];
     if (step == 0.0) {
         zemloReportError(interp, "%s: Invalid zero increment at level %i in %s\r\n", argv[0], flow::level(interp),
                          zemloProcName(interp));
@@ -336,7 +335,7 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
     }
     if (value > to && !explicit_step) step = -1.0;
     bool up = step > 0;
-    flow::LoopBody pass(body);
+    flow::LoopBody pass(interp, argv, argc - 1);
     for (;;) {
         char buf[400];
         format_real(buf, sizeof buf, value, 15);

@@ -100,9 +100,9 @@ int foreach(zemloInterp *interp, int argc, char **argv, const std::string &name)
     bool reverse = false;
     for (int i = 5; i < argc; i++)
         if (strncmp(word(argc, argv, i), "-r", 2) == 0) reverse = true;
-    std::string var = argv[3], body = argv[4];
+    std::string var = argv[3];
     if (zemloRefuseConst(interp, argv[0], var.c_str(), zemloGetVar(interp, var.c_str(), -1))) return 1;
-    flow::LoopBody pass(body.c_str());
+    flow::LoopBody pass(interp, argv, 4);
     // The body may push, pop or remove the stack: find it again each pass.
     for (int k = 0;; k++) {
         zemloVar *v = zemloGetVar(interp, name.c_str(), -1);

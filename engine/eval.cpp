@@ -185,14 +185,11 @@ void Words::make_room(size_t len, size_t word_len) {
         if (start[static_cast<size_t>(i)] != kLentStart) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
 }
 
-void Words::note_source(zemloVar *var) {
-    // Only a plain value's text is the value itself; a dictionary's is its
-    // table's, told by the table's change serial.
-    uint64_t table_serial = 0;
-    if (var->type == ZEMLO_VT_DICTIONARY && var->table)
-        table_serial = var->table->change_serial();
-    else if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST)
-        return;
+void Words::note_other_source(zemloVar *var) {
+    // Only a plain value's text is the value itself (note_source); a
+    // dictionary's is its table's, told by the table's change serial.
+    if (var->type != ZEMLO_VT_DICTIONARY || !var->table) return;
+    const uint64_t table_serial = var->table->change_serial();
     WordSource &s = src[static_cast<size_t>(count - 1)];
     s.var = var;
     s.serial = var->text_serial;
@@ -273,6 +270,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
     Scratch &scratch = scratch_at(g_eval_depth);
     Words &words = scratch.words;
     words.clear();
+    words.interp = interp;
     std::string &text = scratch.text;
     std::string &varbuf = scratch.varbuf;
     bool expand = false;
@@ -418,6 +416,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
         empty_result(interp);
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();
+        words.interp = interp;
         for (int i = 0; i < n; i++) {
             if (i == 0 || !vars || !vars[i])
                 words.add(in[i], lens[i]);

@@ -145,8 +145,6 @@ struct WaitingResult {
 
 bool g_result_waits = false;
 
-Running g_running;
-
 namespace {
 
 // Which running word w is the start of; -1 when none.
@@ -156,11 +154,11 @@ int running_word(const Words &words, const char *w, int hint) { return words.ind
 // text serial it had then (no record was freed since, no raw write ran);
 // NULL otherwise.
 const WordSource *running_source(const zemloInterp *interp, char **argv, int i) {
-    const Running &r = g_running;
-    if (!argv || i < 0 || !r.words || r.interp != interp) return nullptr;
-    const int k = running_word(*r.words, argv[i], i);
+    const Words *words = running_words(interp);
+    if (!argv || i < 0 || !words) return nullptr;
+    const int k = running_word(*words, argv[i], i);
     if (k < 0) return nullptr;
-    const WordSource &s = r.words->src[static_cast<size_t>(k)];
+    const WordSource &s = words->src[static_cast<size_t>(k)];
     if (!s.var || s.records != zemlo_var_list_serial || s.epoch != zemlo_raw_epoch || s.var->text_serial != s.serial)
         return nullptr;
     return &s;
@@ -265,7 +263,7 @@ Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandM
 
 int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv) {
     int final_code = 0;
-    RunningWords running(interp, nullptr);  // words of no eval: none has a source
+    // Its words are no eval's (none stands in the words of this level): none has a source.
     Step r = run_counted(interp, cmd, argc, argv, false, final_code);
     return r.stop ? r.code : final_code;
 }
@@ -281,7 +279,6 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     if (words.count == 0) return go_on();
     char **argv = words.argv();
     int argc = words.count;
-    RunningWords running(interp, &words);
     // A "::" command runs in the root frame; the frame comes back however
     // the command ends.
     struct Restore {

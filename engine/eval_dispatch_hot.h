@@ -20,22 +20,6 @@ namespace evalx {
 // handler runs.
 extern char **g_wait_offer;
 
-// The words of the handler running now, for zemloWordVar.
-struct Running {
-    const zemloInterp *interp = nullptr;
-    const Words *words = nullptr;
-};
-extern Running g_running;
-
-// Makes words the running ones while it lives.
-struct RunningWords {
-    Running outer = g_running;
-    RunningWords(const zemloInterp *interp, const Words *words) { g_running = Running{interp, words}; }
-    ~RunningWords() { g_running = outer; }
-    RunningWords(const RunningWords &) = delete;
-    RunningWords &operator=(const RunningWords &) = delete;
-};
-
 // The trace's return line for a command that ran while tracing was on.
 void trace_return(zemloInterp *interp, const char *name, int32_t counter_before);
 
@@ -60,10 +44,11 @@ inline bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[
 // The entry a memo still names: the table is as it was when the memo was
 // made, and the entry is still the one of that name.
 ZEMLO_HOT_INLINE zemloCmd *remembered(zemloInterp *interp, const CommandMemo *memo, const char *name) {
-    if (!memo || memo->interp != interp || memo->epoch != zemlo_command_epoch || !memo->cmd)
-        return nullptr;
+    // Every change to a table (an entry added, removed or renamed, the table
+    // moved or freed, an interpreter made) changes the epoch, so an entry
+    // found at this epoch is still in place; one is kept only when found.
+    if (!memo || memo->epoch != zemlo_command_epoch || memo->interp != interp) return nullptr;
     zemloCmd *c = memo->cmd;
-    if (c < interp->commands || c >= interp->commands + interp->count) return nullptr;
     if (memo->fixed_name) return c;
     if (name[0] == ':' && name[1] == ':') name += 2;
     return strcmp(c->name, name) == 0 ? c : nullptr;
@@ -133,7 +118,6 @@ ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, i
         ((memo && memo->plain_fixed) || (name[0] != ':' && !starts_number_word(name))))
         cmd = remembered(interp, memo, name);
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
-    RunningWords running(interp, &words);
     return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/lent_words.h"
 #include "engine/tokeniser.h"
 #include "engine/value_limits.h"
+#include "engine/variables.h"
 
 namespace prepared {
 struct Script;
@@ -67,6 +68,9 @@ struct Words {
     // Where in a prepared script the command stands, while it is dispatched
     // from there (zemloEvalWord); else NULL. Set by each caller of dispatch.
     prepared::Site *site = nullptr;
+    // The interpreter whose script fills the words; set by each run that
+    // fills them (running_words).
+    const zemloInterp *interp = nullptr;
 
     Words() = default;
     Words(const Words &) = delete;
@@ -91,20 +95,30 @@ struct Words {
     }
     // Words written out one after another: block holds them with their NULs
     // (len bytes), padded to padded, a whole number of kChunk; word i starts
-    // at starts[i]. Copied in whole chunks, which the room asked for covers.
+    // at starts[i]. Copied in whole chunks, which the room asked for covers;
+    // a block holds one word at least, so one chunk at least.
     static const size_t kChunk = 16;
     void add_block(const char *block, size_t len, size_t padded, const uint32_t *starts, int n) {
         if (size + padded + 1 > room) make_room(padded, len);
         while (static_cast<size_t>(count + n) > index_room) grow_index();
-        char *to = buf + size;
-        for (size_t i = 0; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
-        for (int i = 0; i < n; i++) {
-            const size_t k = static_cast<size_t>(count++);
-            src[k].var = nullptr;
-            start[k] = size + starts[i];
-            ptrs[k] = to + starts[i];
-        }
-        size += len;
+        // In locals: the stores below may not be taken to change them.
+        const size_t at = size;
+        char *to = buf + at;
+        memcpy(to, block, kChunk);
+        for (size_t i = kChunk; i < padded; i += kChunk) memcpy(to + i, block + i, kChunk);
+        const size_t first = static_cast<size_t>(count);
+        size_t *word_start = start.data() + first;
+        WordSource *word_src = src.data() + first;
+        char **word_ptr = ptrs.data() + first;
+        const uint32_t *const starts_end = starts + n;
+        do {
+            const size_t off = *starts++;
+            (word_src++)->var = nullptr;
+            *word_start++ = at + off;
+            *word_ptr++ = to + off;
+        } while (starts != starts_end);
+        count += n;
+        size = at + len;
     }
     // A word that is the whole value of var (its text, len bytes).
     void add_value(const char *text, size_t len, zemloVar *var) {
@@ -163,7 +177,17 @@ private:
         return static_cast<size_t>(count++);
     }
     void grow_index();
-    void note_source(zemloVar *var);
+    // A plain value's source in line; any other kind's out of line.
+    void note_source(zemloVar *var) {
+        if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST) return note_other_source(var);
+        WordSource &s = src[static_cast<size_t>(count - 1)];
+        s.var = var;
+        s.serial = var->text_serial;
+        s.epoch = zemlo_raw_epoch;
+        s.records = zemlo_var_list_serial;
+        s.table_serial = 0;
+    }
+    void note_other_source(zemloVar *var);
     // More text for word k, which ends the buffer.
     void put_at_end(size_t k, const char *text, size_t len);
     // Room for len more bytes and a NUL, for a word that is then word_len
@@ -197,6 +221,17 @@ extern int32_t g_scratch_count;
 Scratch &grow_scratch(int32_t depth);
 inline Scratch &scratch_at(int32_t depth) {
     return depth < g_scratch_count ? *g_scratch[depth] : grow_scratch(depth);
+}
+// The words of the command whose handler runs now, for a handler of interp
+// that asks about its own words: every run fills the words of the nesting it
+// runs at and dispatches its handlers there, and a nested run is a level
+// deeper, so the words of this level are the innermost handler's (after its
+// dispatch they are cleared, and hold no word). NULL when none are filled
+// for interp here.
+inline const Words *running_words(const zemloInterp *interp) {
+    if (g_eval_depth >= g_scratch_count) return nullptr;
+    const Words &w = g_scratch[g_eval_depth]->words;
+    return w.interp == interp ? &w : nullptr;
 }
 
 // The text of the innermost evaluation now running, and the bytes of the

@@ -23,6 +23,15 @@ int zemloCallGuarded(zemloInterp *interp, zemloCmdFunc handler, int argc, char *
     return zemloCallGuardedAt(interp, handler, argc, argv, privdata, evalx::g_eval_depth);
 }
 
+int zemloCallGuardedFlagged(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata,
+                            int32_t eval_depth) {
+    const int outer = heapstr_alloc_failed;
+    heapstr_alloc_failed = 0;
+    const int code = zemloCallGuardedAt(interp, handler, argc, argv, privdata, eval_depth);
+    heapstr_alloc_failed = outer;
+    return code;
+}
+
 int zemloGuardedCaught(zemloInterp *interp, char **argv, bool too_long) {
     heapstr_alloc_failed = 0;
     return too_long ? zemloReportTooLong(interp, name_of(argv)) : zemloReportNoMemory(interp, name_of(argv));

@@ -66,13 +66,19 @@ inline __attribute__((always_inline)) int zemloRunRecorded(zemloInterp *interp, 
 int zemloGuardedFailure(zemloInterp *interp, char **argv, int code, int failed, uint64_t reports);
 int zemloGuardedCaught(zemloInterp *interp, char **argv, bool too_long);
 
+// zemloCallGuardedAt when the flag is set as the handler starts: it is
+// cleared for the handler and put back after.
+int zemloCallGuardedFlagged(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata,
+                            int32_t eval_depth);
+
 // zemloCallGuarded with the eval nesting given.
 inline __attribute__((always_inline)) int zemloCallGuardedAt(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata,
                               int32_t eval_depth) {
     // A failure that a command inside this one met was reported there; the
     // flag is this command's own while it runs, and the caller's again after.
-    const int outer = heapstr_alloc_failed;
-    heapstr_alloc_failed = 0;
+    // It is almost always clear on both sides, so only a set flag costs a store.
+    if (__builtin_expect(heapstr_alloc_failed != 0, 0))
+        return zemloCallGuardedFlagged(interp, handler, argc, argv, privdata, eval_depth);
     const uint64_t reports = zemlo_report_serial;
     int code;
     try {
@@ -83,6 +89,7 @@ inline __attribute__((always_inline)) int zemloCallGuardedAt(zemloInterp *interp
         code = zemloGuardedCaught(interp, argv, true);
     }
     const int failed = heapstr_alloc_failed;
-    heapstr_alloc_failed = outer;
-    return failed ? zemloGuardedFailure(interp, argv, code, failed, reports) : code;
+    if (__builtin_expect(failed == 0, 1)) return code;
+    heapstr_alloc_failed = 0;
+    return zemloGuardedFailure(interp, argv, code, failed, reports);
 }

@@ -633,6 +633,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
     words.clear();
+    words.interp = interp;
     int final_code = 0;
     const char *text = s.text.data();
     Step *const end = s.steps.data() + s.steps.size();
@@ -751,9 +752,8 @@ void remember(Site &site, int i, Script *script) {
 // The site of the command now running, when argv are its words as eval
 // gave them and word i stands in their buffer (not lent).
 Site *running_site(zemloInterp *interp, char **argv, int i) {
-    const evalx::Running &r = evalx::g_running;
-    const evalx::Words *w = r.words;
-    if (r.interp != interp || !w || !w->site || i <= 0 || i >= w->count || w->ptrs.data() != argv) return nullptr;
+    const evalx::Words *w = evalx::running_words(interp);
+    if (!w || !w->site || i <= 0 || i >= w->count || w->ptrs.data() != argv) return nullptr;
     if (w->start[static_cast<size_t>(i)] == evalx::Words::kLentStart) return nullptr;
     return w->site;
 }
@@ -764,7 +764,8 @@ Script *site_script(const Site &site, char **argv, int i) {
     Script *s = site.scripts->held[i];
     if (!s) return nullptr;
     // Only bytes of the words' buffer are read: the word may be shorter.
-    const evalx::Words &w = *evalx::g_running.words;
+    // The words running_site found the site in.
+    const evalx::Words &w = evalx::g_scratch[evalx::g_eval_depth]->words;
     const size_t len = s->text.size();
     if (w.start[static_cast<size_t>(i)] + len >= w.size) return nullptr;
     const char *text = argv[i];
