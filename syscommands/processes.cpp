@@ -130,6 +130,25 @@ struct OutputText {
     }
 };
 
+// Whether a byte of output gets a backslash before it; a table, since a
+// child may write gigabytes.
+struct EscapedBytes {
+    bool marked[256] = {};
+    EscapedBytes() {
+        for (const char *c = "\\$[]{}"; *c; c++) marked[static_cast<unsigned char>(*c)] = true;
+    }
+};
+
+void escape_piece(const char *piece, size_t kept, OutputText &out) {
+    static const EscapedBytes escaped;
+    char *to = out.p + out.size;
+    for (size_t i = 0; i < kept; i++) {
+        if (escaped.marked[static_cast<unsigned char>(piece[i])]) *to++ = '\\';
+        *to++ = piece[i];
+    }
+    out.size = static_cast<size_t>(to - out.p);
+}
+
 // The child's output until its pipe ends, escaped as it arrives (backslashes
 // doubled, each of $ [ ] { } after a backslash). A piece is kept up to its
 // first NUL byte; a piece that begins with one is dropped. Reading stops when
@@ -141,10 +160,8 @@ bool read_output(ChildProcess *child, bool echo, OutputText &out) {
         long n = child_read_output(child, piece, sizeof piece);
         if (n <= 0) break;
         out.reserve(out.size + 2 * sizeof piece);
-        for (size_t i = 0, kept = piece[0] ? strnlen(piece, static_cast<size_t>(n)) : 0; i < kept; i++) {
-            if (piece[i] == '\\' || strchr("$[]{}", piece[i])) out.p[out.size++] = '\\';
-            out.p[out.size++] = piece[i];
-        }
+        const size_t kept = piece[0] ? strnlen(piece, static_cast<size_t>(n)) : 0;
+        escape_piece(piece, kept, out);
         out.p[out.size] = '\0';
         if (out.size > ZEMLO_VALUE_MAX) return false;
         if (echo) {

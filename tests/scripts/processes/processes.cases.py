@@ -25,6 +25,8 @@ CASES = [
      "set r [catch {shell printf " + "x" * 260 + "}]\nputs $r",
      "shell: Command line too long (278 characters, at most 260) at level 0 in root" + E + "1\r\n", 0),
     ("spawn captures and escapes", "echo [spawn - printf {a$b[c]\\n}]", "a\\$b\\[c\\]\n\r\n", 0),
+    # x{y}\z written back as x\{y\}\\z: each brace and the backslash gain one.
+    ("spawn escapes braces and backslashes", "puts [string length [spawn - printf {x{y}\\\\z}]]", "9\r\n", 0),
     ("spawn into a variable", "puts [spawn v printf abc]\nputs $v", "3\r\nabc\r\n", 0),
     ("spawn captures standard error too",
      "spawn v sh -c {echo out; echo err >&2}\necho $v", "out\nerr\n\r\n", 0),
