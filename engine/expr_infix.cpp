@@ -515,13 +515,15 @@ bool Scanner::finish() {
 }
 
 // Runs the bracketed command inner of an expression and adds its value to
-// the working copy; 0, or the code that ends the evaluation.
+// the table (*added says whether it had one to add); 0, or the code that
+// ends the evaluation.
 int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, exprv::ValueTable &values,
-                std::string &copy, zemloHeldScript *held = nullptr) {
+                bool *added, zemloHeldScript *held = nullptr) {
+    *added = false;
     int rc = held ? zemloEvalHeld(interp, *held) : zemloEval(interp, inner.c_str(), 0);
     std::string r = zemloResultText(interp);
     if (nested) {
-        if ((rc == 0 || rc == 4) && !r.empty()) copy += values.add(r);
+        if ((rc == 0 || rc == 4) && !r.empty()) *added = true;
     } else {
         interp->last_code = rc;
         if (rc != 0 && rc != 2 && rc != 4) {
@@ -529,9 +531,9 @@ int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, expr
                              (long)kSiteSubExpression, rc, code_name(rc), inner.c_str());
             return rc;
         }
-        if (!r.empty()) copy += values.add(r);
+        *added = !r.empty();
     }
-    copy += ' ';
+    if (*added) values.push(std::move(r));
     return 0;
 }
 
@@ -568,9 +570,12 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
             piece.command = true;
             piece.text.assign(s + 1, (size_t)end - 2);
             piece.nested = piece.text.find('[') != std::string::npos;
-            int rc = run_bracket(interp, piece.text, piece.nested, values, copy);
+            bool added = false;
+            int rc = run_bracket(interp, piece.text, piece.nested, values, &added);
             if (pieces) pieces->push_back(std::move(piece));
             if (rc) return rc;
+            if (added) copy += values.placeholder(values.all().size() - 1);
+            copy += ' ';
             s += end;
             prev = ' ';
             continue;
@@ -581,19 +586,51 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
     return 0;
 }
 
-// The working copy of a planned text, made as prepare made it.
+// Which of a text's bracketed commands gave a value, in order (the first
+// few without allocating).
+class Added {
+public:
+    void push(bool one) {
+        if (count < 64) few |= (uint64_t)one << count;
+        else more.push_back(one);
+        count++;
+    }
+    bool operator[](size_t k) const { return k < 64 ? (few >> k) & 1 : more[k - 64]; }
+
+private:
+    uint64_t few = 0;
+    size_t count = 0;
+    std::vector<bool> more;
+};
+
+// The bracketed commands of a planned text run as prepare runs them, for
+// their values; added notes which of them gave one. A replay needs no
+// working copy: copy_of_pieces makes it when one is needed.
 int run_pieces(zemloInterp *interp, const std::vector<exprplan::Piece> &pieces, exprv::ValueTable &values,
-               std::string &copy) {
+               Added &added) {
+    for (const exprplan::Piece &piece : pieces) {
+        if (!piece.command) continue;
+        if (!piece.held) piece.held = std::make_shared<zemloHeldScript>(piece.text.c_str());
+        bool one = false;
+        int rc = run_bracket(interp, piece.text, piece.nested, values, &one, piece.held.get());
+        if (rc) return rc;
+        added.push(one);
+    }
+    return 0;
+}
+
+// The working copy prepare would have made of the pieces run by run_pieces.
+void copy_of_pieces(const std::vector<exprplan::Piece> &pieces, const exprv::ValueTable &values,
+                    const Added &added, std::string &copy) {
+    size_t command = 0, value = 0;
     for (const exprplan::Piece &piece : pieces) {
         if (!piece.command) {
             copy += piece.text;
             continue;
         }
-        if (!piece.held) piece.held = std::make_shared<zemloHeldScript>(piece.text.c_str());
-        int rc = run_bracket(interp, piece.text, piece.nested, values, copy, piece.held.get());
-        if (rc) return rc;
+        if (added[command++]) copy += values.placeholder(value++);
+        copy += ' ';
     }
-    return 0;
 }
 
 }  // namespace
@@ -653,12 +690,14 @@ static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_
     static TextMemo *copies = new TextMemo(512 * 1024);
     TextMemo::Answer kept = fixed ? copies->find(text) : TextMemo::Answer();
     if (usable && !fixed) {
-        int rc = run_pieces(interp, plan->pieces, values, copy);
+        Added added;
+        int rc = run_pieces(interp, plan->pieces, values, added);
         if (rc) return rc;
         // The parentheses of a working copy are those of the text (bracketed
         // values stand in as placeholders): a planned text was balanced.
         if (exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err, in_result))
             return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
+        copy_of_pieces(plan->pieces, values, added, copy);
     } else if (kept) {
         copy = *kept;
     } else {

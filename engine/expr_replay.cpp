@@ -671,8 +671,15 @@ const char *Replayer::value(std::string &hold, size_t *len) {
 // value itself, and a caller about to set the value as the result need not
 // have it set first.
 bool Replayer::value_is_pending() const {
-    return pending >= 0 && plan.final_stack.size() == 1 && !plan.final_lookup &&
-           plan.final_stack[0].kind == kStep && plan.final_stack[0].index == pending;
+    if (pending < 0 || plan.final_stack.size() != 1 || plan.final_lookup || plan.final_stack[0].kind != kStep)
+        return false;
+    const int32_t last = plan.final_stack[0].index;
+    if (last == pending) return true;
+    // A lookup or a group of one that took the pending step's number as it
+    // stands (the common end of a text with a bracketed value) is that text.
+    const Step &st = plan.steps[(size_t)last];
+    return (st.lookup || st.join) && made[last].number && st.args.size() == 1 && st.args[0].kind == kStep &&
+           st.args[0].index == pending;
 }
 
 // Whether the step's command line is the same on every run and goes to eval

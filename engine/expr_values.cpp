@@ -38,18 +38,26 @@ ValueTable::~ValueTable() {
     }
 }
 
-std::string ValueTable::add(const std::string &value) {
+void ValueTable::push(std::string value) {
     // An expression usually has a few bracketed values: room for them at once.
     if (values.capacity() == 0) values.reserve(4);
-    values.push_back(value);
+    values.push_back(std::move(value));
+}
+
+std::string ValueTable::placeholder(size_t index) const {
     char buf[2 * kIntTextSize + 4];
     size_t n = 0;
     buf[n++] = kOpen;
     n += format_u64(buf + n, serial);
     buf[n++] = '.';
-    n += format_u64(buf + n, values.size() - 1);
+    n += format_u64(buf + n, index);
     buf[n++] = kClose;
     return std::string(buf, n);
+}
+
+std::string ValueTable::add(const std::string &value) {
+    push(value);
+    return placeholder(values.size() - 1);
 }
 
 namespace {

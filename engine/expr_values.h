@@ -23,6 +23,9 @@ public:
     ValueTable &operator=(const ValueTable &) = delete;
     // The placeholder text that stands for value.
     std::string add(const std::string &value);
+    // Adds value without its placeholder, which placeholder() makes later.
+    void push(std::string value);
+    std::string placeholder(size_t index) const;
     unsigned id() const { return serial; }
     const std::vector<std::string> &all() const { return values; }
 

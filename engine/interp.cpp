@@ -30,6 +30,30 @@ struct ResultBlock {
     size_t size = 0;
 } g_result_block;
 
+// Copies n bytes (1 to 16) that may overlap by loads all made before its
+// stores: most results are a few characters, and a call of memmove costs
+// more than the copy.
+inline void move_short(char *to, const char *from, size_t n) {
+    if (n >= 8) {
+        uint64_t a, b;
+        memcpy(&a, from, 8);
+        memcpy(&b, from + n - 8, 8);
+        memcpy(to, &a, 8);
+        memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        memcpy(&a, from, 4);
+        memcpy(&b, from + n - 4, 4);
+        memcpy(to, &a, 4);
+        memcpy(to + n - 4, &b, 4);
+    } else {
+        const char a = from[0], b = from[n / 2], c = from[n - 1];
+        to[0] = a;
+        to[n / 2] = b;
+        to[n - 1] = c;
+    }
+}
+
 void note_block(zemloInterp *interp, size_t size) {
     g_result_block.interp = interp;
     g_result_block.block = interp->result;
@@ -89,9 +113,10 @@ __attribute__((noinline)) void replace_result(zemloInterp *interp, const char *d
 }
 }  // namespace
 
-int zemloSetResult(zemloInterp *interp, const char *data, int len) {
-    if (!interp) return 0;
-    zemlo_result_serial++;
+namespace {
+// zemloSetResult but for a short text of known length into the block this
+// routine gave the result, the serial already counted.
+__attribute__((noinline)) int set_result_rest(zemloInterp *interp, const char *data, int len) {
     char *r = interp->result;
     if (data && r) {
         if (len < 1 && !data[0]) {
@@ -114,6 +139,25 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     }
     replace_result(interp, data, len);
     return 0;
+}
+}  // namespace
+
+// The common case calls nothing, so it saves no registers; the rest is a
+// tail call.
+int zemloSetResult(zemloInterp *interp, const char *data, int len) {
+    if (!interp) return 0;
+    zemlo_result_serial++;
+    char *r = interp->result;
+    const size_t n = static_cast<size_t>(len);
+    if (len > 0 && len <= 16 && data && r && g_result_block.interp == interp && g_result_block.block == r &&
+        g_result_block.size > n) {
+        move_short(r, data, n);
+        r[n] = '\0';
+        zemlo_result_bytes += n;
+        interp->result_len = len;
+        return 0;
+    }
+    return set_result_rest(interp, data, len);
 }
 
 char *zemloResultBuffer(zemloInterp *interp, size_t len) {

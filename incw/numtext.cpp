@@ -26,44 +26,94 @@ unsigned digits32(uint32_t v) {
     return v < 1000000000 ? 9 : 10;
 }
 
-void write_pair(char *p, uint32_t two) {
-    p[0] = kDigitPairs[2 * two];
-    p[1] = kDigitPairs[2 * two + 1];
+void write_pair(char *p, uint32_t two) { memcpy(p, kDigitPairs + 2 * two, 2); }
+
+// Digits by fixed point: t = n * ceil(2^K / P) holds n / P in its bits from
+// K up and the rest of n, as a fraction of P, below; each multiplication of
+// the fraction by 100 brings the next two digits above bit K. With n * P
+// below 2^K the fraction stays within one unit of its last digits, and with
+// K at most 57 nothing passes 2^64, so every digit is exact.
+template <int K, uint64_t P>
+inline uint64_t scaled(uint32_t n) {
+    static_assert(K <= 57, "the fraction times 100 fits in 64 bits");
+    return static_cast<uint64_t>(n) * (((uint64_t(1) << K) + P - 1) / P);
 }
 
-// The digits come two at a time from cheap 32-bit divisions.
-size_t write_u32(char *buf, uint32_t w) {
-    const unsigned len = digits32(w);
-    char *p = buf + len;
-    *p = '\0';
-    while (w >= 100) {
-        const uint32_t q = w / 100;
-        p -= 2;
-        write_pair(p, w - q * 100);
-        w = q;
+template <int K>
+inline uint32_t lead(uint64_t t) { return static_cast<uint32_t>(t >> K); }
+
+// The next `pairs` pairs of digits of t into p.
+template <int K, int pairs>
+inline void pairs_of(char *p, uint64_t t) {
+    const uint64_t mask = (uint64_t(1) << K) - 1;
+    for (int i = 0; i < pairs; i++) {
+        t = (t & mask) * 100;
+        write_pair(p + 2 * i, lead<K>(t));
     }
-    if (w >= 10) write_pair(p - 2, w);
-    else p[-1] = static_cast<char>('0' + w);
-    return len;
+}
+
+// A first digit alone, then pairs.
+template <int K, uint64_t P, int pairs>
+inline void odd_digits(char *p, uint32_t n) {
+    const uint64_t t = scaled<K, P>(n);
+    p[0] = static_cast<char>('0' + lead<K>(t));
+    pairs_of<K, pairs>(p + 1, t);
+}
+
+// Pairs only.
+template <int K, uint64_t P, int pairs>
+inline void even_digits(char *p, uint32_t n) {
+    const uint64_t t = scaled<K, P>(n);
+    write_pair(p, lead<K>(t));
+    pairs_of<K, pairs>(p + 2, t);
 }
 
 // Exactly eight digits of v (below 10^8), leading zeros written.
-void write_eight(char *p, uint32_t v) {
-    const uint32_t a = v / 10000, b = v - a * 10000;
-    write_pair(p, a / 100);
-    write_pair(p + 2, a % 100);
-    write_pair(p + 4, b / 100);
-    write_pair(p + 6, b % 100);
+void write_eight(char *p, uint32_t v) { even_digits<48, 1000000, 3>(p, v); }
+
+size_t write_u32(char *buf, uint32_t n) {
+    const unsigned len = digits32(n);
+    switch (len) {
+    case 1: buf[0] = static_cast<char>('0' + n); break;
+    case 2: write_pair(buf, n); break;
+    case 3: odd_digits<32, 100, 1>(buf, n); break;
+    case 4: even_digits<32, 100, 1>(buf, n); break;
+    case 5: odd_digits<32, 10000, 2>(buf, n); break;
+    case 6: even_digits<40, 10000, 2>(buf, n); break;
+    case 7: odd_digits<48, 1000000, 3>(buf, n); break;
+    case 8: even_digits<48, 1000000, 3>(buf, n); break;
+    case 9: odd_digits<57, 100000000, 4>(buf, n); break;
+    default: {
+        const uint32_t high = n / 100000000;
+        write_pair(buf, high);
+        write_eight(buf + 2, n - high * 100000000);
+    }
+    }
+    buf[len] = '\0';
+    return len;
 }
 
-// A wider number is its leading part and groups of eight digits.
-size_t write_u64(char *buf, uint64_t v) {
-    if (!(v >> 32)) return write_u32(buf, static_cast<uint32_t>(v));
+// A number past 32 bits: its leading part and groups of eight digits.
+__attribute__((noinline)) size_t write_wide(char *buf, uint64_t v) {
     const uint64_t high = v / 100000000;
-    const size_t n = write_u64(buf, high);
-    write_eight(buf + n, static_cast<uint32_t>(v - high * 100000000));
+    const uint32_t low = static_cast<uint32_t>(v - high * 100000000);
+    size_t n;
+    if (high < 100000000) {
+        n = write_u32(buf, static_cast<uint32_t>(high));
+    } else {
+        const uint64_t top = high / 100000000;
+        n = write_u32(buf, static_cast<uint32_t>(top));
+        write_eight(buf + n, static_cast<uint32_t>(high - top * 100000000));
+        n += 8;
+    }
+    write_eight(buf + n, low);
     buf[n + 8] = '\0';
     return n + 8;
+}
+
+size_t write_u64(char *buf, uint64_t v) {
+    if (!(v >> 32)) return write_u32(buf, static_cast<uint32_t>(v));
+    return write_wide(buf, v);
 }
 
 // The last `count` digits of v, leading zeros written, ending before end.
