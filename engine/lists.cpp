@@ -309,6 +309,25 @@ int split_list(const char *text, Sink &out, int *quote_eol, short keep_empty) {
     return out.count;
 }
 
+// The count split_list gives a text of ordinary bytes and blanks alone
+// (after its outer blanks and line ends): its runs of ordinary bytes, as no
+// element of such a text is empty. -1 when any other byte is met.
+int count_plain(const char *text) {
+    const size_t full = strlen(text);
+    size_t i = 0, n = full;
+    while (i < n && is_ws(text[i])) i++;
+    while (n > i && is_ws(text[n - 1])) n--;
+    int count = 0;
+    while (i < n) {
+        if (!is_ordinary(text[i])) return -1;
+        count++;
+        while (++i < n && is_ordinary(text[i])) {
+        }
+        while (i < n && text[i] == ' ') i++;
+    }
+    return count;
+}
+
 int split_lines(const char *text, Sink &out) {
     const size_t n = strlen(text);
     size_t i = 0;
@@ -378,6 +397,10 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
                    short keep_empty) {
     if (quote_eol) *quote_eol = 0;
     if (!usable(text, list)) return 0;
+    if (count_only) {
+        const int plain = count_plain(text);
+        if (plain >= 0) return plain;
+    }
     Sink out(list, count_only != 0);
     split_list(text, out, quote_eol, keep_empty);
     return out.finish();

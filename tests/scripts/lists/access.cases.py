@@ -108,6 +108,12 @@ CASES = [
      "lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E, 1),
     ("llength counts empty elements", "puts [llength {a {} c}]\nputs [llength {}]\nputs [llength {a \"\" b}]",
      out("3", "0", "3"), 0),
+    ("llength of plain words and blanks, outer line ends and tabs around them",
+     "foreach t [list {a b c} {  a   b  } \"\n\ta b\r\n\" {   } {x\\y $z} \"\u00e9 \u00fc\" {a}] {\n"
+     "    set v $t\n"
+     "    puts \"[llength $t] [llength $v] [llength $v] <[lindex $v 1]>\"\n"
+     "}",
+     out("3 3 3 <b>", "2 2 2 <b>", "2 2 2 <b>", "0 0 0 <   >", "2 2 2 <$z>", "2 2 2 <\u00fc>", "1 1 1 <a>"), 0),
     ("llength takes one list", "llength a b",
      "Wrong number of args (3) for 'llength' in root\r\n\r\nArg\tValue\r\n0:\tllength\r\n1:\ta\r\n2:\tb\r\n"
      "\r\nArguments may need enclosing [] {} or \"\". Try: help llength\r\n", 1),
