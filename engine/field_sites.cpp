@@ -57,7 +57,6 @@ struct Slot {
     uint64_t s_serial = 0;
     const char *m_val = nullptr;
     uint64_t m_serial = 0;
-    int32_t m_length = 0;
     FieldSite site;
 };
 
@@ -82,13 +81,14 @@ bool same_text(const Slot &slot, const char *text, const Key &k) {
 }
 
 // The records are looked at only once the frame is known unchanged: then
-// both are still in it, so neither has been freed.
+// both are still in it, so neither has been freed. Their kinds and lengths
+// were checked when the answer was kept; a change of either, as of a text,
+// gives the record a new text serial (zemloValueChanged).
 bool holds(const Slot &slot, const zemloCallFrame *f) {
     if (!f || f->vars_serial != slot.frame_serial || slot.epoch != zemlo_raw_epoch) return false;
     const zemloVar *s = slot.site.s, *m = slot.site.m;
-    return !s->parent && s->type == ZEMLO_VT_STRUCT && s->members == slot.members && s->length > 0 &&
-           s->val == slot.s_val && s->text_serial == slot.s_serial && m->type == ZEMLO_VT_FIELD &&
-           m->val == slot.m_val && m->text_serial == slot.m_serial && m->length == slot.m_length;
+    return s->text_serial == slot.s_serial && m->text_serial == slot.m_serial && s->val == slot.s_val &&
+           m->val == slot.m_val && !s->parent && s->members == slot.members;
 }
 
 // m is the answer the search gives from the first node of its field name,
@@ -144,7 +144,6 @@ void remember_site(zemloInterp *interp, const char *member, bool by_last_part, z
     slot.s_serial = s->text_serial;
     slot.m_val = m->val;
     slot.m_serial = m->text_serial;
-    slot.m_length = m->length;
     slot.site.s = s;
     slot.site.m = m;
     slot.site.address = a;
