@@ -53,6 +53,11 @@ bool whole_brace_group(const std::string &s) {
     return false;
 }
 
+// A word in double quotes alone, with no other quote inside it.
+bool whole_quoted_word(const std::string &s) {
+    return s.size() > 2 && s.front() == '"' && s.back() == '"' && s.find('"', 1) == s.size() - 1;
+}
+
 void mark_else_colons(std::string &s) {
     bool prev_kept_colon = false;
     for (size_t k = 1; k < s.size(); k++) {
@@ -191,7 +196,12 @@ bool SecondPass::rewrite_expr(const std::string &inside, std::string &out) {
         out = "expr {}";
         return true;
     }
+    // The groups go inside the quotes: around them, the quoted word would end
+    // inside a group, and "5 > 3 && 2 > 1" would read as one operand.
+    const bool quoted = !braced && whole_quoted_word(expr);
+    if (quoted) expr = expr.substr(1, expr.size() - 2);
     if (!normalise(expr)) return false;
+    if (quoted) expr = "\"" + expr + "\"";
     out = braced ? "expr {" + expr + "}" : "expr " + expr;
     return true;
 }
