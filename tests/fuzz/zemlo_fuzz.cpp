@@ -182,6 +182,71 @@ void check_replay(const std::string &s) {
     __builtin_trap();
 }
 
+// What a script could tell of `set r [expr WORD]` preprocessed and run.
+struct PreprocessedOutcome {
+    int rc = 0, code = 0;
+    std::string result;
+    uint64_t reports = 0;
+    bool operator==(const PreprocessedOutcome &o) const {
+        return (rc >= 1) == (o.rc >= 1) && code == o.code && result == o.result && reports == o.reports;
+    }
+};
+
+PreprocessedOutcome preprocessed_outcome(const std::string &word) {
+    Interp i;
+    fuzz_plain_operators(&i.in);
+    mt_seed(1);
+    crt_srand(1);
+    rand_seed(1);
+    PreprocessedOutcome r;
+    const uint64_t r0 = zemlo_report_serial;
+    char *text = heap_copy("set r [expr " + word + "]");
+    r.rc = zemloPreprocess(&text, "fuzz.zem", 1, 0);
+    if (r.rc >= 1) {
+        zemloConvertNumberLiterals(&text);
+        try {
+            r.code = zemloEval(&i.in, text, 0);
+        } catch (...) {
+            r.code = -1000;
+        }
+        r.result = zemloResultText(&i.in);
+    }
+    heapstr_free(&text);
+    r.reports = zemlo_report_serial - r0;
+    return r;
+}
+
+// Parentheses that close in order: the first pass weighs others differently
+// in quotes and in braces, which is not the grouping checked here.
+bool balanced_parentheses(const std::string &s) {
+    int depth = 0;
+    for (char c : s) {
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+// A text with nothing a quoted word substitutes or ends at means the same in
+// quotes as in braces, and the preprocessor must group it the same way.
+void check_quoted_form(const std::string &s) {
+    if (s.empty() || s.find_first_of("\"{}[]$\\;#\r\n") != std::string::npos) return;
+    if (!balanced_parentheses(s)) return;
+    // Number literals are read outside quotes only, on purpose.
+    char *literals = heap_copy(s);
+    zemloConvertNumberLiterals(&literals);
+    const bool has_literals = s != literals;
+    heapstr_free(&literals);
+    if (has_literals) return;
+    const PreprocessedOutcome braced = preprocessed_outcome("{" + s + "}");
+    const PreprocessedOutcome quoted = preprocessed_outcome("\"" + s + "\"");
+    if (braced == quoted) return;
+    fprintf(stderr, "quoted expr differs from braced: rc %d/%d, code %d/%d, result '%s'/'%s', reports %llu/%llu\n",
+            braced.rc, quoted.rc, braced.code, quoted.code, braced.result.c_str(), quoted.result.c_str(),
+            (unsigned long long)braced.reports, (unsigned long long)quoted.reports);
+    __builtin_trap();
+}
+
 void run_normalise(const std::string &s) {
     char *t = heap_copy(s);
     aop(&t);
@@ -251,6 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 2:
         run_expr(s);
         check_replay(s);
+        check_quoted_form(s);
         break;
     case 3: run_normalise(s); break;
     case 4: run_decompose(s); break;
