@@ -111,6 +111,15 @@ void run_expr(const std::string &s) {
     heapstr_free(&out);
 }
 
+// An interpreter whose operator commands run their own handlers and whose
+// random functions draw the same numbers in every run.
+void make_steady(Interp &i) {
+    fuzz_plain_operators(&i.in);
+    mt_seed(1);
+    crt_srand(1);
+    rand_seed(1);
+}
+
 // What a script could tell of one run of `expr TEXT` in a fresh interpreter
 // whose variables are set by a script first.
 struct ExprOutcome {
@@ -127,11 +136,7 @@ struct ExprOutcome {
 
 ExprOutcome expr_outcome(const std::string &s, const char *vars) {
     Interp i;
-    fuzz_plain_operators(&i.in);
-    // The random functions draw the same numbers in every run.
-    mt_seed(1);
-    crt_srand(1);
-    rand_seed(1);
+    make_steady(i);
     ExprOutcome r;
     try {
         zemloEval(&i.in, vars, 0);
@@ -194,10 +199,7 @@ struct PreprocessedOutcome {
 
 PreprocessedOutcome preprocessed_outcome(const std::string &word) {
     Interp i;
-    fuzz_plain_operators(&i.in);
-    mt_seed(1);
-    crt_srand(1);
-    rand_seed(1);
+    make_steady(i);
     PreprocessedOutcome r;
     const uint64_t r0 = zemlo_report_serial;
     char *text = heap_copy("set r [expr " + word + "]");
@@ -239,6 +241,8 @@ void check_quoted_form(const std::string &s) {
     heapstr_free(&literals);
     if (has_literals) return;
     const PreprocessedOutcome braced = preprocessed_outcome("{" + s + "}");
+    // A text that answers otherwise each time (the clock) has no one answer.
+    if (!(preprocessed_outcome("{" + s + "}") == braced)) return;
     const PreprocessedOutcome quoted = preprocessed_outcome("\"" + s + "\"");
     if (braced == quoted) return;
     fprintf(stderr, "quoted expr differs from braced: rc %d/%d, code %d/%d, result '%s'/'%s', reports %llu/%llu\n",
