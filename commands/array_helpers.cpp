@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 
 #include "commands/var_util.h"
@@ -47,10 +48,13 @@ int zemloCommandDim(zemloInterp *interp, int argc, char **argv, void *) {
     long size = crt_atol(argv[2]);
     if (size < 1) size = 1;
     if (size > 0x7fffffffL) size = 0x7fffffffL;
+    // A table that could not be made is no array: no element could be set.
+    std::unique_ptr<hash_table> table(new hash_table(static_cast<int>(size), 0));
+    if (!table->buckets()) return zemloReportNoMemory(interp, argv[0]);
     if (set_var(interp, argv[1], "<array>") != 0) return 1;
     v = zemloGetVar(interp, argv[1], -1);
     if (!v) return 1;
-    v->table = new hash_table(static_cast<int>(size), 0);
+    v->table = table.release();
     v->type = ZEMLO_VT_ARRAY;
     zemloValueChanged(v);
     return 0;

@@ -110,9 +110,12 @@ zemloVar *struct_of(zemloInterp *interp, const char *member) {
     return zemloGetVar(interp, shortname, -1);
 }
 
+// Code 1 whatever the reporter answers: eval's substitution calls this too,
+// and an on_error that takes the report makes the reporter answer 0.
 int requires_dot(zemloInterp *interp, const char *cmd, const char *member) {
-    return zemloReportError(interp, "struct %s: Member field '%s' is invalid (Requires .) at level %i in %s\r\n",
-                            cmd, member, frame_level(interp), zemloProcName(interp));
+    zemloReportError(interp, "struct %s: Member field '%s' is invalid (Requires .) at level %i in %s\r\n", cmd,
+                     member, frame_level(interp), zemloProcName(interp));
+    return 1;
 }
 
 bool is_struct(const zemloVar *v) {

@@ -41,23 +41,26 @@ const char *remembered_text(zemloInterp *interp, const char *member, size_t *len
     return structfields::site_text(*site, len);
 }
 
+// Reports a struct read that failed. Code 1 whatever the reporter answers:
+// eval's substitution reads fields too, outside any handler, and an on_error
+// that takes the report makes the reporter answer 0.
+int read_failed(zemloInterp *interp, const char *what, const char *name) {
+    zemloReportError(interp, "struct item: struct %s '%s' not found at level %i in %s\r\n", what, name,
+                     frame_level(interp), zemloProcName(interp));
+    return 1;
+}
+
 // The found member's field text; a failure is reported as the read's.
 int search_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
     using namespace structfields;
     if (!strchr(member, '.')) return requires_dot(interp, cmd, member);
     zemloVar *s = struct_of(interp, member);
-    if (!is_struct(s))
-        return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
-                                frame_level(interp), zemloProcName(interp));
+    if (!is_struct(s)) return read_failed(interp, "variable", member);
     zemloVar *m = member_named(interp, s, member, true);
-    if (!m)
-        return zemloReportError(interp, "struct item: struct member '%s' not found at level %i in %s\r\n",
-                                field_of(member).c_str(), frame_level(interp), zemloProcName(interp));
+    if (!m) return read_failed(interp, "member", field_of(member).c_str());
     // A field whose address no longer lies in its struct's block is no struct
     // field at all as far as a read goes.
-    if (!field_text(m, text))
-        return zemloReportError(interp, "struct item: struct variable '%s' not found at level %i in %s\r\n", member,
-                                frame_level(interp), zemloProcName(interp));
+    if (!field_text(m, text)) return read_failed(interp, "variable", member);
     remember_site(interp, member, true, s, m);
     return 0;
 }

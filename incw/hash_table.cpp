@@ -225,6 +225,7 @@ int hash_table::resize(int direction, int n) {
   if (direction < 0) new_size = size / 2 > kShrinkFloor ? size / 2 : kShrinkFloor;
   else if (table) new_size = size + grow_step;
   else new_size = n < 1 ? kDefaultSize : n;
+  if (new_size > HASH_TABLE_MAX_BUCKETS) return 1;
   hash_node **fresh = static_cast<hash_node **>(calloc((size_t)new_size, sizeof(hash_node *)));
   if (!fresh) return 1;
   max_depth = 0;

@@ -20,6 +20,12 @@ struct hash_node {
   uint32_t mark;      // the table's user's own, zero when made; the table never reads it
 };
 
+// The most buckets a table is made with. A larger request fails as an
+// allocation that cannot be made does (the table stays without buckets):
+// beyond it each walk of the buckets, as listing and release make, takes
+// seconds while the chains are no shorter.
+const int HASH_TABLE_MAX_BUCKETS = 1 << 24;
+
 class hash_table {
  public:
   hash_table(int size, short is_binary);

@@ -234,6 +234,8 @@ bool balanced_parentheses(const std::string &s) {
 void check_quoted_form(const std::string &s) {
     if (s.empty() || s.find_first_of("\"{}[]$\\;#\r\n") != std::string::npos) return;
     if (!balanced_parentheses(s)) return;
+    // Braced, a lone "*" is the expansion prefix {*}, no word at all.
+    if (s == "*") return;
     // Number literals are read outside quotes only, on purpose.
     char *literals = heap_copy(s);
     zemloConvertNumberLiterals(&literals);
