@@ -92,6 +92,7 @@ struct Step {
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
     bool plain_name = false;          // a reference naming a variable straight out
+    bool local_name = false;          // such a reference without a leading "::"
     // A reference that may be lent (Words::lend), and a dispatch of a command
     // with such a reference: the command's Lending in its script; else -1.
     int32_t lending = -1;
@@ -336,7 +337,10 @@ void join_written_words(Script &s) {
 // leaves the parser state as it was, and where the steps that run start.
 void mark_plain_names(Script &s) {
     for (Step &st : s.steps)
-        if (st.kind == kVariable) st.plain_name = names_plain_variable(s, st);
+        if (st.kind == kVariable) {
+            st.plain_name = names_plain_variable(s, st);
+            st.local_name = st.plain_name && st.word[0] != ':';
+        }
     while (s.first_step < s.steps.size() && s.steps[s.first_step].kind == kDispatch && !s.steps[s.first_step].block_len)
         s.first_step++;
 }
@@ -504,6 +508,16 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
     return evalx::eval_prepared(interp, st.child.get(), t.data(), static_cast<int32_t>(t.size()), 0, 0);
 }
 
+// The record a local reference's memo answers for, when substituting it
+// gives that record's own text, not empty, as it stands (substitute_var's
+// common case, without its call); else NULL, and substitute_var decides.
+inline zemloVar *remembered_local(zemloInterp *interp, Step &st) {
+    if (zemlo_kept_verifying || !interp->callframe) return nullptr;
+    zemloVar *v = zemloMemoAnswer(interp->callframe, st.word.c_str(), &st.var);
+    if (!v || v->parent || !v->val || !v->val[0]) return nullptr;
+    return v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY ? nullptr : v;
+}
+
 // Whether a reference's word direct may stand where v's text is, for the
 // command of l: its handler took lent words when last asked, the command
 // table is as it was then, and direct is v's own text, which no read from
@@ -655,20 +669,25 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             break;
         case kVariable: {
             settle();
-            // A plain name's reading only reads the parser state: it is
-            // read where it is kept; any other gets a copy to move on.
-            zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
-            zemloParser copy;
-            if (!st.plain_name) copy = kept;
-            zemloParser &p = st.plain_name ? kept : copy;
             const char *direct = nullptr;
             size_t len = 0;
-            zemloVar *source = nullptr;
-            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var) != 0)
-                return 1;
-            if (!direct) {
-                direct = scratch.varbuf.data();
-                len = scratch.varbuf.size();
+            zemloVar *source = st.local_name ? remembered_local(interp, st) : nullptr;
+            if (source) {
+                direct = source->val;
+                len = zemloTextLength(source);
+            } else {
+                // A plain name's reading only reads the parser state: it is
+                // read where it is kept; any other gets a copy to move on.
+                zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
+                zemloParser copy;
+                if (!st.plain_name) copy = kept;
+                zemloParser &p = st.plain_name ? kept : copy;
+                if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var) != 0)
+                    return 1;
+                if (!direct) {
+                    direct = scratch.varbuf.data();
+                    len = scratch.varbuf.size();
+                }
             }
             if (st.lending >= 0 && len >= kLendFrom &&
                 lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source, st.across))
