@@ -88,6 +88,9 @@ struct Step {
     bool child_tried = false;
     evalx::CommandMemo memo;          // the command the words named last time
     Site site;                        // a dispatch's: scripts its words were found to be
+    // A dispatch's whose second word is written out whole: the memo of that
+    // name for its handler's direct entry; else NULL.
+    std::unique_ptr<evalx::DirectSite> direct;
     zemloVarMemo var{};               // the record a reference found last time
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
@@ -240,6 +243,11 @@ void mark_fixed_names(Script &s) {
         while (++j < e && s.steps[j].mode == evalx::kAppend)
             if (s.steps[j].kind != kLiteral) break;
         d.memo.fixed_name = j == e || s.steps[j].mode != evalx::kAppend;
+        // The second word: the first step after the name's that starts a word.
+        while (j < e && s.steps[j].mode == evalx::kAppend) j++;
+        const bool second_written = j < e && s.steps[j].kind == kLiteral && s.steps[j].mode == evalx::kNewWord &&
+                                    s.steps[j].len > 0 && (j + 1 == e || s.steps[j + 1].mode != evalx::kAppend);
+        if (second_written) d.direct.reset(new evalx::DirectSite());
     });
 }
 
@@ -616,14 +624,19 @@ void verify_lent(const evalx::Words &words) {
 #define ZEMLO_RUN_INLINE inline
 #endif
 // kSetText: the caller's nesting guard has made the script's own text the
-// one evaluated already.
-template <bool kRestoreText = true, bool kSetText = true>
+// one evaluated already. kHold: the script is held for the run; a caller
+// that holds it for longer (a held script's) leaves that out.
+template <bool kRestoreText = true, bool kSetText = true, bool kHold = true>
 ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly,
                                                     bool leave_waiting) {
     struct Hold {
         Script *s;
-        explicit Hold(Script *s) : s(s) { s->running++; }
-        ~Hold() { s->running--; }
+        explicit Hold(Script *s) : s(s) {
+            if (kHold) s->running++;
+        }
+        ~Hold() {
+            if (kHold) s->running--;
+        }
     } hold(script);
     Script &s = *script;
     // Bracketed commands run from this copy of the text: they are parts of
@@ -730,7 +743,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             if (substOnly) return evalx::subst_only_result(interp, words);
             const bool offer = st.next_plain || (leave_waiting && st.last);
             words.site = &st.site;
-            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer);
+            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer, st.direct.get());
             if (words.lent && zemlo_kept_verifying) verify_lent(words);
             words.clear();
             if (waiting) zemloSettleResult();
@@ -863,7 +876,7 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
                 g_eval_text = h.script->text.data();
             }
         }
-        if (h.script) return run_steps<false, false>(interp, h.script, 0, leave_waiting);
+        if (h.script) return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
         return eval_fault(interp);
