@@ -441,16 +441,22 @@ void account_child(Script &parent, Script &child) {
 
 namespace {
 
-// Whether a[0..len) and b[0..len) hold the same bytes; a text of 8 to 16
-// bytes, as most conditions and branches are, in two overlapping words.
+// Whether a[0..len) and b[0..len) hold the same bytes; a text of 4 to 32
+// bytes, as most conditions and branches are, by words, the last one
+// overlapping the one before.
+template <class W> inline W word_at(const char *p) {
+    W w;
+    memcpy(&w, p, sizeof w);
+    return w;
+}
 inline bool same_text(const char *a, const char *b, size_t len) {
-    if (len < 8 || len > 16) return memcmp(a, b, len) == 0;
-    uint64_t a0, b0, a1, b1;
-    memcpy(&a0, a, 8);
-    memcpy(&b0, b, 8);
-    memcpy(&a1, a + len - 8, 8);
-    memcpy(&b1, b + len - 8, 8);
-    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    if (len < 4 || len > 32) return memcmp(a, b, len) == 0;
+    if (len < 8)
+        return ((word_at<uint32_t>(a) ^ word_at<uint32_t>(b)) |
+                (word_at<uint32_t>(a + len - 4) ^ word_at<uint32_t>(b + len - 4))) == 0;
+    uint64_t diff = word_at<uint64_t>(a + len - 8) ^ word_at<uint64_t>(b + len - 8);
+    for (size_t i = 0; i + 8 < len; i += 8) diff |= word_at<uint64_t>(a + i) ^ word_at<uint64_t>(b + i);
+    return diff == 0;
 }
 
 // lookup for a text not where it was last found: through the hash.
@@ -500,6 +506,8 @@ uint64_t drops() { return g_drops; }
 
 namespace {
 
+int run_child(zemloInterp *interp, Script *child);
+
 // A bracketed command of a prepared script, run as eval runs a nested script.
 int run_command(zemloInterp *interp, Script &s, Step &st) {
     if (!st.child_tried) {
@@ -512,8 +520,7 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
     }
     // A bracketed command is a part of the text around it, never a copy.
     if (!st.child) return evalx::eval_range(interp, s.text.data() + st.off, static_cast<int32_t>(st.len), 0);
-    const std::string &t = st.child->text;
-    return evalx::eval_prepared(interp, st.child.get(), t.data(), static_cast<int32_t>(t.size()), 0, 0);
+    return run_child(interp, st.child.get());
 }
 
 // The record a local reference's memo answers for, when substituting it
@@ -723,7 +730,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 interp->last_code = code;
             }
             const char *r = zemloResultText(interp);
-            evalx::join_text(interp, words, st.mode, r, strlen(r));
+            if (st.mode == evalx::kNewWord)
+                words.add(r, strlen(r));
+            else
+                evalx::join_text(interp, words, st.mode, r, strlen(r));
             break;
         }
         case kDispatch: {
@@ -768,6 +778,20 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     }
     zemloSettleResult();
     return final_code;
+}
+
+// eval_prepared of a bracketed command's script, which adds no copy: it is
+// part of the script running it, which is held while it runs, so it is not
+// held itself.
+int run_child(zemloInterp *interp, Script *child) {
+    using namespace evalx;
+    if (check_depth(interp, 0)) return 1;
+    DepthGuard guard(child->text.data(), static_cast<int32_t>(child->text.size()), 0);
+    try {
+        return run_steps<false, false, false>(interp, child, 0, false);
+    } catch (...) {
+        return eval_fault(interp);
+    }
 }
 
 // Remembers script as word i's at site.
