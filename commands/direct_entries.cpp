@@ -1,5 +1,6 @@
 #include "commands/direct_entries.h"
 
+#include "commands/lists.h"
 #include "commands/variable_commands.h"
 #include "engine/ops_unary.h"
 #include "engine/setvar.h"
@@ -21,6 +22,11 @@ int set_direct(zemloInterp *interp, int argc, char **argv, void *memo)
     return zemloSetWithMemo(interp, argc, argv, static_cast<zemloVarMemo *>(memo));
 }
 
+int lappend_direct(zemloInterp *interp, int argc, char **argv, void *memo)
+{
+    return zemloLAppendWithMemo(interp, argc, argv, static_cast<zemloVarMemo *>(memo));
+}
+
 } // namespace
 
 zemloCmdFunc zemloDirectEntryOf(zemloCmdFunc handler)
@@ -28,5 +34,6 @@ zemloCmdFunc zemloDirectEntryOf(zemloCmdFunc handler)
     if (handler == zemloCommandIncr) return incr_direct;
     if (handler == zemloCommandAppend) return append_direct;
     if (handler == zemloCommandSet) return set_direct;
+    if (handler == zemloCommandLAppend) return lappend_direct;
     return nullptr;
 }

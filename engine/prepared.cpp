@@ -807,7 +807,7 @@ void remember(Site &site, int i, Script *script) {
 
 // The site of the command now running, when argv are its words as eval
 // gave them and word i stands in their buffer (not lent).
-Site *running_site(zemloInterp *interp, char **argv, int i) {
+inline Site *running_site(zemloInterp *interp, char **argv, int i) {
     const evalx::Words *w = evalx::running_words(interp);
     if (!w || !w->site || i <= 0 || i >= w->count || w->ptrs.data() != argv) return nullptr;
     if (w->start[static_cast<size_t>(i)] == evalx::Words::kLentStart) return nullptr;
@@ -815,7 +815,7 @@ Site *running_site(zemloInterp *interp, char **argv, int i) {
 }
 
 // The script remembered at site for word i, when argv[i] holds its text.
-Script *site_script(const Site &site, char **argv, int i) {
+inline Script *site_script(const Site &site, char **argv, int i) {
     if (!site.scripts || i >= SiteScripts::kWords) return nullptr;
     Script *s = site.scripts->held[i];
     if (!s) return nullptr;

@@ -34,7 +34,7 @@ rename plus incr
      '1 a 0 2 aa 1 12 aaa 2 22 aaa-a 3 23 aaa-aa 4 24 aaa-aaa <5> 25 aaa-aaaa 6\r\n1 a 0 2 aa 1 12 aaa 2 22 aaa-a 3 23 aaa-aa 4 24 aaa-aaa <5> 25 aaa-aaaa 6\r\n3 11\r\n', 0),
     ('incr, append and set through upvar and global aliases, and on names of other kinds',
      r"""set g 1
-proc bump {name} {upvar $name v; incr v; append v 0; set v $v; return $v}
+proc bump {name} {upvar $name v; incr v; append v 0; set v $v; lappend v 9; set v [lindex $v 0]; return $v}
 proc glo {} {global g; incr g; append g 1; set g $g; return $g}
 proc p {} {
     set a 1
@@ -49,8 +49,8 @@ proc kinds {} {
     foreach i {0 1 2 3 4} {
         set x $i
         if {== $i 1} {unset x; set x(a) 1; lappend out [catch {incr x} m] $m [catch {append x q} m] $m; array unset x; set x 9}
-        if {== $i 2} {unset x; dict set x k v; lappend out [catch {incr x} m] $m; set x 7}
-        if {== $i 3} {const c 4; lappend out [catch {incr c} m] $m [catch {append c z} m] $m [catch {set c 1} m] $m}
+        if {== $i 2} {unset x; dict set x k v; lappend out [catch {incr x} m] $m [catch {lappend x w} m] $m; set x 7}
+        if {== $i 3} {const c 4; lappend out [catch {incr c} m] $m [catch {append c z} m] $m [catch {set c 1} m] $m [catch {lappend c 2} m] $m}
         incr x
         append x !
         lappend out $x [catch {incr x} m] $m
@@ -74,7 +74,7 @@ proc reads {} {
 puts [reads]
 puts [reads]
 """,
-     "20 20 21 210 210 221 2110 2110 2221\r\n20 20 22221 210 210 222221 2110 2110 2222221 2222221\r\nset_var: Bad variable type 'x' (type array) at level 1 in kinds \r\nset_var: Can't assign to 'x' (type dictionary) at level 1 in kinds \r\nincr: Can't assign to const 'c' at level 1 in kinds \r\nappend: Can't assign to const 'c' at level 1 in kinds \r\nset: Variable 'c', object type 'const' not handled at level 1 in kinds \r\n1! 0 2 1 {catch: Exception trapped setting variable arg} 0 {} 10! 0 11 1 {catch: Exception trapped setting variable arg} 8! 0 9 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 4! 0 5 5! 0 6\r\nset_var: Bad variable type 'x' (type array) at level 1 in kinds \r\nset_var: Can't assign to 'x' (type dictionary) at level 1 in kinds \r\nincr: Can't assign to const 'c' at level 1 in kinds \r\nappend: Can't assign to const 'c' at level 1 in kinds \r\nset: Variable 'c', object type 'const' not handled at level 1 in kinds \r\n1! 0 2 1 {catch: Exception trapped setting variable arg} 0 {} 10! 0 11 1 {catch: Exception trapped setting variable arg} 8! 0 9 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 4! 0 5 5! 0 6\r\n<1> <> {<a b>} <aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa> <2222221>\r\n<1> <> {<a b>} <aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa> <2222221>\r\n", 0),
+     "20 20 21 210 210 221 2110 2110 2221\r\n20 20 22221 210 210 222221 2110 2110 2222221 2222221\r\nset_var: Bad variable type 'x' (type array) at level 1 in kinds \r\nset_var: Can't assign to 'x' (type dictionary) at level 1 in kinds \r\nlappend: Can't lappend to existing var type in x at level 1 in kinds \r\nincr: Can't assign to const 'c' at level 1 in kinds \r\nappend: Can't assign to const 'c' at level 1 in kinds \r\nset: Variable 'c', object type 'const' not handled at level 1 in kinds \r\nlappend: Can't assign to const 'c' at level 1 in kinds \r\n1! 0 2 1 {catch: Exception trapped setting variable arg} 0 {} 10! 0 11 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 8! 0 9 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 4! 0 5 5! 0 6\r\nset_var: Bad variable type 'x' (type array) at level 1 in kinds \r\nset_var: Can't assign to 'x' (type dictionary) at level 1 in kinds \r\nlappend: Can't lappend to existing var type in x at level 1 in kinds \r\nincr: Can't assign to const 'c' at level 1 in kinds \r\nappend: Can't assign to const 'c' at level 1 in kinds \r\nset: Variable 'c', object type 'const' not handled at level 1 in kinds \r\nlappend: Can't assign to const 'c' at level 1 in kinds \r\n1! 0 2 1 {catch: Exception trapped setting variable arg} 0 {} 10! 0 11 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 8! 0 9 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg} 4! 0 5 5! 0 6\r\n<1> <> {<a b>} <aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa> <2222221>\r\n<1> <> {<a b>} <aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa> <2222221>\r\n", 0),
     ('traced, then untraced, commands of a loop; info level inside one',
      r"""proc p {} {
     set x 0
