@@ -22,6 +22,9 @@ int zemloCommandSplit(zemloInterp *interp, int argc, char **argv, void *privdata
 int zemloCommandLSearch(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandIn(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandLAppend(zemloInterp *interp, int argc, char **argv, void *privdata);
+// zemloCommandLAppend with the variable named by argv[1] looked up through
+// memo, kept by the caller for that very name (zemloGetVarMemo).
+int zemloLAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo);
 int zemloCommandLPushPop(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandLSort(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandLMap(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -108,9 +108,9 @@ int lappend_element(zemloInterp *interp, int argc, char **argv) {
     return rc;
 }
 
-int lappend(zemloInterp *interp, int argc, char **argv) {
+int lappend(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
     const char *name = argv[1];
-    zemloVar *v = zemloGetVar(interp, name, -1);
+    zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
     if (!v && names_element(name)) return lappend_element(interp, argc, argv);
     if (v && v->type != ZEMLO_VT_AUTO) {
         zemloReportError(interp, "lappend: Can't lappend to existing var type in %s at level %i in %s\r\n", name,
@@ -136,8 +136,12 @@ int lappend(zemloInterp *interp, int argc, char **argv) {
 }  // namespace
 
 int zemloCommandLAppend(zemloInterp *interp, int argc, char **argv, void *) {
+    return zemloLAppendWithMemo(interp, argc, argv, nullptr);
+}
+
+int zemloLAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
-    return listcmd::guarded(argv[0], [&] { return lappend(interp, argc, argv); });
+    return listcmd::guarded(argv[0], [&] { return lappend(interp, argc, argv, memo); });
 }
 
 namespace {

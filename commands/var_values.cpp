@@ -119,6 +119,10 @@ int append_element(zemloInterp *interp, int count, char **argv) {
 }  // namespace
 
 int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
+    return zemloAppendWithMemo(interp, argc, argv, nullptr);
+}
+
+int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     int count = argc;
     const char *last = word(argc, argv, argc - 1);
@@ -126,7 +130,7 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     if (give) count--;
     const char *name = argv[1];
     if (strchr(name, '(')) return append_element(interp, count, argv);
-    zemloVar *v = zemloGetVar(interp, name, -1);
+    zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
     if (varcmd::refuse_const(interp, argv[0], name, v)) {
         varcmd::set_result(interp, "");
         return 1;

@@ -11,6 +11,9 @@ int zemloCommandItem(zemloInterp *interp, int argc, char **argv, void *privdata)
 int zemloCommandUnset(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandStatic(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *privdata);
+// zemloCommandAppend with the variable named by argv[1] looked up through
+// memo, kept by the caller for that very name (zemloGetVarMemo).
+int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo);
 int ruvekCommandClear(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandConst(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandSwap(zemloInterp *interp, int argc, char **argv, void *privdata);

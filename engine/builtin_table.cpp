@@ -21,6 +21,11 @@ int zemloCallBuiltin(zemloInterp *interp, const char *name, int argc, char **arg
     return handler ? handler(interp, argc, argv, nullptr) : 1;
 }
 
+zemloCmdFunc zemloDirectEntry(zemloCmdFunc handler) {
+    if (!linked_table || !linked_table->direct_entry || !handler) return nullptr;
+    return linked_table->direct_entry(handler);
+}
+
 bool zemloHandlerOnlyReads(zemloCmdFunc handler, int argc, const char *const *argv) {
     if (!linked_table || !linked_table->only_reads || !handler) return false;
     return linked_table->only_reads(handler, argc, argv);

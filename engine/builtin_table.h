@@ -16,6 +16,11 @@ struct zemloBuiltinTable {
     // of a word, keeps no pointer to one past its return, and runs no script
     // and changes no variable before its last read of them.
     bool (*only_reads)(zemloCmdFunc handler, int argc, const char *const *argv);
+    // The handler's direct entry, or NULL: a handler that does exactly what
+    // handler does with the same words, but takes as its privdata the
+    // zemloVarMemo the caller keeps for the variable name argv[1], which the
+    // caller has written out in its script (so the same name on every call).
+    zemloCmdFunc (*direct_entry)(zemloCmdFunc handler);
 };
 
 // Called once by the table of the program, before main runs.
@@ -35,6 +40,9 @@ zemloCmdFunc zemloBuiltinHandler(const char *name);
 // Calls the built-in handler of name with the words and no privdata, as a
 // call of the handler itself would; 1 when there is no such handler.
 int zemloCallBuiltin(zemloInterp *interp, const char *name, int argc, char **argv);
+
+// The table's direct_entry; NULL when no table is linked.
+zemloCmdFunc zemloDirectEntry(zemloCmdFunc handler);
 
 // The table's only_reads; false when no table is linked.
 bool zemloHandlerOnlyReads(zemloCmdFunc handler, int argc, const char *const *argv);

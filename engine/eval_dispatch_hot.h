@@ -5,10 +5,12 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "engine/builtin_table.h"
 #include "engine/debug_state.h"
 #include "engine/eval_internal.h"
 #include "engine/handler_run.h"
 #include "engine/interp.h"
+#include "engine/lent_words.h"
 #include "engine/options.h"
 #include "incw/numsyntax.h"
 
@@ -54,6 +56,11 @@ ZEMLO_HOT_INLINE zemloCmd *remembered(zemloInterp *interp, const CommandMemo *me
     return strcmp(c->name, name) == 0 ? c : nullptr;
 }
 
+// remembered for a memo of a plain fixed name.
+ZEMLO_HOT_INLINE zemloCmd *remembered_fixed(zemloInterp *interp, const CommandMemo *memo) {
+    return memo->epoch == zemlo_command_epoch && memo->interp == interp ? memo->cmd : nullptr;
+}
+
 ZEMLO_HOT_INLINE void count_command(zemloInterp *interp) {
     interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
 }
@@ -91,34 +98,56 @@ ZEMLO_HOT_INLINE Step handler_outcome(zemloInterp *interp, int code, bool is_pro
     return stop_with(code);
 }
 
+// The handler's direct entry when direct names a site that may take one:
+// while handlers are checked (engine/handler_run.h) they are called as found.
+ZEMLO_HOT_INLINE void take_direct(DirectSite *direct, zemloCmdFunc &handler, void *&privdata) {
+    if (!direct) return;
+    if (__builtin_expect(direct->handler != handler, 0)) {
+        direct->handler = handler;
+        direct->entry = zemloDirectEntry(handler);
+    }
+    if (!direct->entry || zemlo_handler_checks) return;
+    handler = direct->entry;
+    privdata = &direct->target;
+}
+
 // The handler of a command found and checked, with the account dispatch keeps.
-ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code) {
+ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code,
+                                  DirectSite *direct = nullptr) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
     if (!is_set_word(argv[0])) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = offer_wait ? argv : nullptr;
-    int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
+    zemloCmdFunc handler = cmd->handler;
+    void *privdata = cmd->privdata;
+    take_direct(direct, handler, privdata);
+    int code = call_handler(interp, handler, argc, argv, privdata);
     g_wait_offer = nullptr;
     if (interp->trace_on) trace_return(interp, argv[0], counter_before);
     return handler_outcome(interp, code, is_proc, final_code);
 }
 
+// direct: the command's site, when its second word is written out.
 ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-                                            bool offer_wait) {
+                                            bool offer_wait, DirectSite *direct = nullptr) {
     if (words.count == 0) return go_on();
-    const char *name = words.buf + words.start[0];
     // What dispatch would do besides running the handler is only counting
     // and noting the words when nothing traces, steps or keeps a call trace,
     // the word is no number and no root-frame call, and its command is the
     // one remembered.
     zemloCmd *cmd = nullptr;
-    if (!interp->trace_on && !opt_stacktrace && !zemlo_single_step &&
-        ((memo && memo->plain_fixed) || (name[0] != ':' && !starts_number_word(name))))
-        cmd = remembered(interp, memo, name);
+    if (!interp->trace_on && !opt_stacktrace && !zemlo_single_step) {
+        if (memo && memo->plain_fixed) {
+            cmd = remembered_fixed(interp, memo);
+        } else {
+            const char *name = words.buf + words.start[0];
+            if (name[0] != ':' && !starts_number_word(name)) cmd = remembered(interp, memo, name);
+        }
+    }
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
-    return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code);
+    return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code, direct);
 }
 
 }  // namespace evalx

@@ -353,6 +353,15 @@ struct CommandMemo {
     bool plain_fixed = false;
 };
 
+// A command of a prepared script whose second word is written out whole: a
+// handler with a direct entry (engine/builtin_table.h) is called through it,
+// with the memo kept here for that name.
+struct DirectSite {
+    zemloVarMemo target{};
+    zemloCmdFunc handler = nullptr;  // the handler last asked about
+    zemloCmdFunc entry = nullptr;    // its direct entry, or NULL
+};
+
 // The command a name stands for, found through memo when it still holds.
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo);
 

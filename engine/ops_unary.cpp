@@ -18,6 +18,7 @@
 #include "engine/ops_operand.h"
 #include "engine/options.h"
 #include "engine/struct_vars.h"
+#include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
@@ -172,9 +173,14 @@ int incr_field(zemloInterp *interp, char **argv, zemloVar *var, const IncrReques
 
 int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *)
 {
+    return zemloIncrWithMemo(interp, argc, argv, NULL);
+}
+
+int zemloIncrWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo)
+{
     if (argc < 2) return zemloArityError(interp, argc, argv);
     IncrRequest r = read_incr_words(argc, argv);
-    zemloVar *var = zemloGetVar(interp, argv[1], -1);
+    zemloVar *var = memo ? zemloGetVarMemo(interp, argv[1], memo) : zemloGetVar(interp, argv[1], -1);
     if (zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
     if (var && var->type == ZEMLO_VT_FIELD) return incr_field(interp, argv, var, r);
     const char *operand;

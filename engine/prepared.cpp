@@ -88,10 +88,14 @@ struct Step {
     bool child_tried = false;
     evalx::CommandMemo memo;          // the command the words named last time
     Site site;                        // a dispatch's: scripts its words were found to be
+    // A dispatch's whose second word is written out whole: the memo of that
+    // name for its handler's direct entry; else NULL.
+    std::unique_ptr<evalx::DirectSite> direct;
     zemloVarMemo var{};               // the record a reference found last time
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
     bool plain_name = false;          // a reference naming a variable straight out
+    bool local_name = false;          // such a reference without a leading "::"
     // A reference that may be lent (Words::lend), and a dispatch of a command
     // with such a reference: the command's Lending in its script; else -1.
     int32_t lending = -1;
@@ -239,6 +243,11 @@ void mark_fixed_names(Script &s) {
         while (++j < e && s.steps[j].mode == evalx::kAppend)
             if (s.steps[j].kind != kLiteral) break;
         d.memo.fixed_name = j == e || s.steps[j].mode != evalx::kAppend;
+        // The second word: the first step after the name's that starts a word.
+        while (j < e && s.steps[j].mode == evalx::kAppend) j++;
+        const bool second_written = j < e && s.steps[j].kind == kLiteral && s.steps[j].mode == evalx::kNewWord &&
+                                    s.steps[j].len > 0 && (j + 1 == e || s.steps[j + 1].mode != evalx::kAppend);
+        if (second_written) d.direct.reset(new evalx::DirectSite());
     });
 }
 
@@ -336,7 +345,10 @@ void join_written_words(Script &s) {
 // leaves the parser state as it was, and where the steps that run start.
 void mark_plain_names(Script &s) {
     for (Step &st : s.steps)
-        if (st.kind == kVariable) st.plain_name = names_plain_variable(s, st);
+        if (st.kind == kVariable) {
+            st.plain_name = names_plain_variable(s, st);
+            st.local_name = st.plain_name && st.word[0] != ':';
+        }
     while (s.first_step < s.steps.size() && s.steps[s.first_step].kind == kDispatch && !s.steps[s.first_step].block_len)
         s.first_step++;
 }
@@ -429,16 +441,22 @@ void account_child(Script &parent, Script &child) {
 
 namespace {
 
-// Whether a[0..len) and b[0..len) hold the same bytes; a text of 8 to 16
-// bytes, as most conditions and branches are, in two overlapping words.
+// Whether a[0..len) and b[0..len) hold the same bytes; a text of 4 to 32
+// bytes, as most conditions and branches are, by words, the last one
+// overlapping the one before.
+template <class W> inline W word_at(const char *p) {
+    W w;
+    memcpy(&w, p, sizeof w);
+    return w;
+}
 inline bool same_text(const char *a, const char *b, size_t len) {
-    if (len < 8 || len > 16) return memcmp(a, b, len) == 0;
-    uint64_t a0, b0, a1, b1;
-    memcpy(&a0, a, 8);
-    memcpy(&b0, b, 8);
-    memcpy(&a1, a + len - 8, 8);
-    memcpy(&b1, b + len - 8, 8);
-    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    if (len < 4 || len > 32) return memcmp(a, b, len) == 0;
+    if (len < 8)
+        return ((word_at<uint32_t>(a) ^ word_at<uint32_t>(b)) |
+                (word_at<uint32_t>(a + len - 4) ^ word_at<uint32_t>(b + len - 4))) == 0;
+    uint64_t diff = word_at<uint64_t>(a + len - 8) ^ word_at<uint64_t>(b + len - 8);
+    for (size_t i = 0; i + 8 < len; i += 8) diff |= word_at<uint64_t>(a + i) ^ word_at<uint64_t>(b + i);
+    return diff == 0;
 }
 
 // lookup for a text not where it was last found: through the hash.
@@ -488,6 +506,8 @@ uint64_t drops() { return g_drops; }
 
 namespace {
 
+int run_child(zemloInterp *interp, Script *child);
+
 // A bracketed command of a prepared script, run as eval runs a nested script.
 int run_command(zemloInterp *interp, Script &s, Step &st) {
     if (!st.child_tried) {
@@ -500,8 +520,17 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
     }
     // A bracketed command is a part of the text around it, never a copy.
     if (!st.child) return evalx::eval_range(interp, s.text.data() + st.off, static_cast<int32_t>(st.len), 0);
-    const std::string &t = st.child->text;
-    return evalx::eval_prepared(interp, st.child.get(), t.data(), static_cast<int32_t>(t.size()), 0, 0);
+    return run_child(interp, st.child.get());
+}
+
+// The record a local reference's memo answers for, when substituting it
+// gives that record's own text, not empty, as it stands (substitute_var's
+// common case, without its call); else NULL, and substitute_var decides.
+inline zemloVar *remembered_local(zemloInterp *interp, Step &st) {
+    if (zemlo_kept_verifying || !interp->callframe) return nullptr;
+    zemloVar *v = zemloMemoAnswer(interp->callframe, st.word.c_str(), &st.var);
+    if (!v || v->parent || !v->val || !v->val[0]) return nullptr;
+    return v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY ? nullptr : v;
 }
 
 // Whether a reference's word direct may stand where v's text is, for the
@@ -602,14 +631,19 @@ void verify_lent(const evalx::Words &words) {
 #define ZEMLO_RUN_INLINE inline
 #endif
 // kSetText: the caller's nesting guard has made the script's own text the
-// one evaluated already.
-template <bool kRestoreText = true, bool kSetText = true>
+// one evaluated already. kHold: the script is held for the run; a caller
+// that holds it for longer (a held script's) leaves that out.
+template <bool kRestoreText = true, bool kSetText = true, bool kHold = true>
 ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly,
                                                     bool leave_waiting) {
     struct Hold {
         Script *s;
-        explicit Hold(Script *s) : s(s) { s->running++; }
-        ~Hold() { s->running--; }
+        explicit Hold(Script *s) : s(s) {
+            if (kHold) s->running++;
+        }
+        ~Hold() {
+            if (kHold) s->running--;
+        }
     } hold(script);
     Script &s = *script;
     // Bracketed commands run from this copy of the text: they are parts of
@@ -655,20 +689,25 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             break;
         case kVariable: {
             settle();
-            // A plain name's reading only reads the parser state: it is
-            // read where it is kept; any other gets a copy to move on.
-            zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
-            zemloParser copy;
-            if (!st.plain_name) copy = kept;
-            zemloParser &p = st.plain_name ? kept : copy;
             const char *direct = nullptr;
             size_t len = 0;
-            zemloVar *source = nullptr;
-            if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var) != 0)
-                return 1;
-            if (!direct) {
-                direct = scratch.varbuf.data();
-                len = scratch.varbuf.size();
+            zemloVar *source = st.local_name ? remembered_local(interp, st) : nullptr;
+            if (source) {
+                direct = source->val;
+                len = zemloTextLength(source);
+            } else {
+                // A plain name's reading only reads the parser state: it is
+                // read where it is kept; any other gets a copy to move on.
+                zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
+                zemloParser copy;
+                if (!st.plain_name) copy = kept;
+                zemloParser &p = st.plain_name ? kept : copy;
+                if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var) != 0)
+                    return 1;
+                if (!direct) {
+                    direct = scratch.varbuf.data();
+                    len = scratch.varbuf.size();
+                }
             }
             if (st.lending >= 0 && len >= kLendFrom &&
                 lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source, st.across))
@@ -691,7 +730,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 interp->last_code = code;
             }
             const char *r = zemloResultText(interp);
-            evalx::join_text(interp, words, st.mode, r, strlen(r));
+            if (st.mode == evalx::kNewWord)
+                words.add(r, strlen(r));
+            else
+                evalx::join_text(interp, words, st.mode, r, strlen(r));
             break;
         }
         case kDispatch: {
@@ -711,7 +753,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             if (substOnly) return evalx::subst_only_result(interp, words);
             const bool offer = st.next_plain || (leave_waiting && st.last);
             words.site = &st.site;
-            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer);
+            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer, st.direct.get());
             if (words.lent && zemlo_kept_verifying) verify_lent(words);
             words.clear();
             if (waiting) zemloSettleResult();
@@ -738,6 +780,20 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     return final_code;
 }
 
+// eval_prepared of a bracketed command's script, which adds no copy: it is
+// part of the script running it, which is held while it runs, so it is not
+// held itself.
+int run_child(zemloInterp *interp, Script *child) {
+    using namespace evalx;
+    if (check_depth(interp, 0)) return 1;
+    DepthGuard guard(child->text.data(), static_cast<int32_t>(child->text.size()), 0);
+    try {
+        return run_steps<false, false, false>(interp, child, 0, false);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
 // Remembers script as word i's at site.
 void remember(Site &site, int i, Script *script) {
     if (i < 0 || i >= SiteScripts::kWords) return;
@@ -751,7 +807,7 @@ void remember(Site &site, int i, Script *script) {
 
 // The site of the command now running, when argv are its words as eval
 // gave them and word i stands in their buffer (not lent).
-Site *running_site(zemloInterp *interp, char **argv, int i) {
+inline Site *running_site(zemloInterp *interp, char **argv, int i) {
     const evalx::Words *w = evalx::running_words(interp);
     if (!w || !w->site || i <= 0 || i >= w->count || w->ptrs.data() != argv) return nullptr;
     if (w->start[static_cast<size_t>(i)] == evalx::Words::kLentStart) return nullptr;
@@ -759,7 +815,7 @@ Site *running_site(zemloInterp *interp, char **argv, int i) {
 }
 
 // The script remembered at site for word i, when argv[i] holds its text.
-Script *site_script(const Site &site, char **argv, int i) {
+inline Script *site_script(const Site &site, char **argv, int i) {
     if (!site.scripts || i >= SiteScripts::kWords) return nullptr;
     Script *s = site.scripts->held[i];
     if (!s) return nullptr;
@@ -844,7 +900,7 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
                 g_eval_text = h.script->text.data();
             }
         }
-        if (h.script) return run_steps<false, false>(interp, h.script, 0, leave_waiting);
+        if (h.script) return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
         return eval_fault(interp);

@@ -148,10 +148,11 @@ static size_t write_chain(zemloVar *v, const char *value) {
 
 // offer: the words of the `set` command running, whose result may then be
 // left waiting as the variable's new text (zemloResultFromValue); NULL else.
+// memo: the caller's own for name (zemloGetVarMemo), or NULL.
 static int write_plain(zemloInterp *interp, const char *name, const char *value, short report,
-                       char **offer = nullptr) {
+                       char **offer = nullptr, zemloVarMemo *memo = nullptr) {
     for (;;) {
-        zemloVar *v = zemloGetVar(interp, name, -1);
+        zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
         if (!v) {
             if (zemloSetNewVar(interp, name, value) == 0) {
                 set_result(interp, value);
@@ -303,6 +304,10 @@ static int dict_empty(zemloInterp *interp, const char *cmdname, const char *name
 }
 
 int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *) {
+    return zemloSetWithMemo(interp, argc, argv, nullptr);
+}
+
+int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
     if (argc < 2 || argc > 3) return zemloArityError(interp, argc, argv);
     const char *name = argv[1] ? argv[1] : "";
     if (name[0] == '-' && name[1] == '\0') return 0;
@@ -325,7 +330,7 @@ int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *) {
             return dict_empty(interp, argv[0], name);
         return dict_pairs(interp, argv[0], name, value);
     }
-    if (value && !strchr(name, '(')) return write_plain(interp, name, value, 1, argv);
+    if (value && !strchr(name, '(')) return write_plain(interp, name, value, 1, argv, name == argv[1] ? memo : nullptr);
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 

@@ -13,6 +13,9 @@ const char *zemloResolveVarRef(zemloInterp *interp, const char *word);
 std::string zemloElementSubscript(const std::string &written);
 
 int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *privdata);
+// zemloCommandSet with the variable named by argv[1] looked up through memo,
+// kept by the caller for that very name (zemloGetVarMemo).
+int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo);
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandUplevel(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandUnwrap(zemloInterp *interp, int argc, char **argv, void *privdata);

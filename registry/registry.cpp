@@ -46,6 +46,7 @@
 
 // structs, pointers, dictionaries, fixed-length strings and raw memory:
 #include "commands/dicts.h"
+#include "commands/direct_entries.h"
 #include "commands/fixed_strings.h"
 #include "commands/pointers.h"
 #include "commands/structs.h"
@@ -618,7 +619,7 @@ zemloCmdFunc builtin_handler(const char *name) {
     return it != v.end() && strcmp(it->name, name) == 0 ? it->handler : nullptr;
 }
 
-const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler, zemloOnlyReadsWords};
+const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler, zemloOnlyReadsWords, zemloDirectEntryOf};
 
 // A program that holds this table hands it to the engine before main runs.
 struct LinkTable {
