@@ -9,6 +9,7 @@
 
 #include "engine/builtin_table.h"
 #include "engine/errors.h"
+#include "engine/kept_forms.h"
 #include "engine/lists.h"
 #include "engine/subst.h"
 #include "engine/textutil.h"
@@ -20,20 +21,6 @@
 
 static int cur_level(zemloInterp *interp) {
     return interp->callframe ? interp->callframe->level : 0;
-}
-
-int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
-                         short nocase) {
-    if (out) *out = nullptr;
-    if (!interp || !name || !subscript || !*subscript) return 0;
-    if (*name == '$') name++;
-    zemloVar *v = zemloGetVar(interp, name, -1);
-    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
-    char *value = nullptr;
-    int found = (nocase || v->ignore_case) ? v->table->scan_get(subscript, &value, 1)
-                                           : v->table->get(subscript, &value);
-    if (out) *out = found ? value : nullptr;
-    return found ? 1 : 0;
 }
 
 namespace {
@@ -92,28 +79,62 @@ private:
 
 }  // namespace
 
-int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase) {
-    if (out) *out = nullptr;
-    RefParts parts;
-    if (!parts.split(ref) || !*parts.sub()) return 0;
-    return zemloGetArrayElement(interp, parts.name(), parts.sub(), out, nocase);
+namespace {
+
+// The element a reference text found last: `info exists a($k)` and then
+// `incr a($k)` name the same one, which is found once. The answer holds while
+// the running frame finds the same records (its vars_serial), no record was
+// freed, the table holds what it held (its change serial: no entry added,
+// erased or set) and no raw writes ran. Only plain texts of a plain array
+// are kept: no "::" or "$" before the name, no alias, keys compared with case.
+const size_t kElementRefRoom = 64;
+struct ElementMemo {
+    char ref[kElementRefRoom] = {0};
+    zemloVar *array = nullptr;
+    const hash_table *table = nullptr;
+    hash_node *node = nullptr;
+    const zemloCallFrame *frame = nullptr;
+    uint64_t frame_serial = 0, records = 0, table_serial = 0, epoch = 0;
+};
+ElementMemo g_element;
+
+// The array and the node the memo names for ref while that holds, else NULL.
+hash_node *remembered_element(const zemloInterp *interp, const char *ref, zemloVar **array) {
+    const ElementMemo &m = g_element;
+    const zemloCallFrame *f = interp->callframe;
+    if (zemlo_kept_verifying || !m.array || f != m.frame || f->vars_serial != m.frame_serial ||
+        m.records != zemlo_var_list_serial || m.epoch != zemlo_raw_epoch)
+        return nullptr;
+    zemloVar *v = m.array;
+    if (v->type != ZEMLO_VT_ARRAY || v->table != m.table || v->table->change_serial() != m.table_serial ||
+        v->ignore_case || v->parent || strcmp(m.ref, ref) != 0)
+        return nullptr;
+    *array = v;
+    return m.node;
 }
 
-int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, zemloFoundElement *found) {
-    *found = zemloFoundElement{ref, nullptr, nullptr, 0, 0, nullptr, 0};
-    if (out) *out = nullptr;
-    RefParts parts;
-    if (!interp || !parts.split(ref) || !*parts.sub()) return 0;
-    const char *name = parts.name();
-    // The read drops a second '$' and the write does not: such a name, and a
-    // table whose keys compare without case (found without it, set with it),
-    // take the two ways as they are.
-    if (*name == '$') return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
-    zemloVar *v = zemloGetVar(interp, name, -1);
-    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
-    if (v->ignore_case) return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
-    hash_node *n = v->table->find_entry(parts.sub());
-    if (!n) return 0;
+// The lookup of ref in the running frame found node n of array v.
+void remember_element(const zemloInterp *interp, const char *ref, zemloVar *v, hash_node *n) {
+    const zemloCallFrame *f = interp->callframe;
+    if (!f || !f->vars_serial || zemloRawWritesRunning() || v->parent || v->ignore_case) return;
+    const size_t len = strlen(ref);
+    // A name with "::" may be found in another frame than the running one.
+    if (len >= kElementRefRoom || ref[0] == '$' || memchr(ref, ':', len)) return;
+    ElementMemo &m = g_element;
+    memcpy(m.ref, ref, len + 1);
+    m.array = v;
+    m.table = v->table;
+    m.node = n;
+    m.frame = f;
+    m.frame_serial = f->vars_serial;
+    m.records = zemlo_var_list_serial;
+    m.table_serial = v->table->change_serial();
+    m.epoch = zemlo_raw_epoch;
+}
+
+// Node n of array v found for ref, as zemloFindArrayElementRef answers.
+int found_element(const zemloInterp *interp, const char *ref, char **out, zemloVar *v, hash_node *n,
+                  zemloFoundElement *found) {
     if (out) *out = n->value;
     // The write would find this very record by the name and this node by the
     // subscript, but would refuse a constant with its own message.
@@ -121,6 +142,74 @@ int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, z
         *found = zemloFoundElement{ref, v, n, v->table->change_serial(), zemlo_var_list_serial,
                                    interp->callframe, interp->callframe->vars_serial};
     return 1;
+}
+
+// The element name(subscript); ref, when not NULL, the reference text it
+// was read from, remembered with the element found.
+int get_element(zemloInterp *interp, const char *name, const char *subscript, char **out, short nocase,
+                const char *ref) {
+    if (out) *out = nullptr;
+    if (!interp || !name || !subscript || !*subscript) return 0;
+    if (*name == '$') {
+        name++;
+        ref = nullptr;
+    }
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
+    if (nocase || v->ignore_case) {
+        char *value = nullptr;
+        int found = v->table->scan_get(subscript, &value, 1);
+        if (out) *out = found ? value : nullptr;
+        return found ? 1 : 0;
+    }
+    hash_node *n = v->table->find_entry(subscript);
+    if (!n) return 0;
+    if (out) *out = n->value;
+    if (ref) remember_element(interp, ref, v, n);
+    return 1;
+}
+
+}  // namespace
+
+int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
+                         short nocase) {
+    return get_element(interp, name, subscript, out, nocase, nullptr);
+}
+
+int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase) {
+    if (out) *out = nullptr;
+    zemloVar *v = nullptr;
+    if (!nocase && interp && ref) {
+        if (hash_node *n = remembered_element(interp, ref, &v)) {
+            if (out) *out = n->value;
+            return 1;
+        }
+    }
+    RefParts parts;
+    if (!parts.split(ref) || !*parts.sub()) return 0;
+    return get_element(interp, parts.name(), parts.sub(), out, nocase, ref);
+}
+
+int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, zemloFoundElement *found) {
+    *found = zemloFoundElement{ref, nullptr, nullptr, 0, 0, nullptr, 0};
+    if (out) *out = nullptr;
+    zemloVar *v = nullptr;
+    if (hash_node *n = interp && ref ? remembered_element(interp, ref, &v) : nullptr)
+        return found_element(interp, ref, out, v, n, found);
+    RefParts parts;
+    if (!interp || !parts.split(ref) || !*parts.sub()) return 0;
+    const char *name = parts.name();
+    // The read drops a second '$' and the write does not: such a name, and a
+    // table whose keys compare without case (found without it, set with it),
+    // take the two ways as they are.
+    if (*name == '$') return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
+    v = zemloGetVar(interp, name, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
+    if (v->ignore_case) return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
+    hash_node *n = v->table->find_entry(parts.sub());
+    if (!n) return 0;
+    remember_element(interp, ref, v, n);
+    return found_element(interp, ref, out, v, n, found);
 }
 
 int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value) {

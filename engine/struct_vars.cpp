@@ -76,8 +76,12 @@ bool structfields::remembered_item(zemloInterp *interp, const char *member, std:
 }
 
 int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
-    if (!remembered_item(interp, member, text))
-        if (int code = search_item(interp, cmd, member, text)) return code;
+    // A remembered field's text stops before its first NUL already.
+    if (remembered_item(interp, member, text)) {
+        zemloSetResult(interp, text->data(), static_cast<int>(text->size()));
+        return 0;
+    }
+    if (int code = search_item(interp, cmd, member, text)) return code;
     // The text stops before any NUL, so its length is measured as the
     // result's own block is reused.
     zemloSetResult(interp, text->c_str(), 0);
@@ -90,7 +94,7 @@ int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member) {
     // A text that ends at a NUL inside the field becomes the result straight
     // from the field's bytes.
     if (bytes && len < size) {
-        zemloSetResult(interp, bytes, 0);
+        zemloSetResult(interp, bytes, static_cast<int>(len));
         return 0;
     }
     std::string text;

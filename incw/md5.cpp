@@ -56,6 +56,8 @@ static const unsigned char kWord[64] = {
 template <typename Mix>
 static inline void md5_round(uint32_t &a, uint32_t &b, uint32_t &c, uint32_t &d, const uint32_t x[16],
                              unsigned first, Mix mix) {
+  // Unrolled, each step's constants, word and shift are fixed.
+#pragma GCC unroll 16
   for (unsigned i = first; i < first + 16; i++) {
     uint32_t next = b + rotate_left(a + mix(b, c, d) + kSine[i] + x[kWord[i]], kShift[i]);
     a = d;
@@ -67,7 +69,11 @@ static inline void md5_round(uint32_t &a, uint32_t &b, uint32_t &c, uint32_t &d,
 
 void md5_transform(uint32_t state[4], const unsigned char block[64]) {
   uint32_t x[16];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  memcpy(x, block, 64);  // the words are little-endian already
+#else
   md5_decode(x, block, 64);
+#endif
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   md5_round(a, b, c, d, x, 0, [](uint32_t b, uint32_t c, uint32_t d) { return (b & c) | (~b & d); });
   md5_round(a, b, c, d, x, 16, [](uint32_t b, uint32_t c, uint32_t d) { return (b & d) | (c & ~d); });

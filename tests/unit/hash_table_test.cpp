@@ -95,6 +95,18 @@ TEST(HashTable, BucketOfKnownKeys) {
   for (const auto &c : cases) EXPECT_EQ(hash_table::hash(c.key, c.size), c.bucket) << c.key;
 }
 
+// Short keys are digested in one block of their own; every length about the
+// block's limits (55, 56, 64 bytes) must choose the bucket the streamed digest
+// gives.
+TEST(HashTable, BucketOfKeysOfEveryLength) {
+  for (size_t n = 0; n <= 130; n++) {
+    std::string key;
+    for (size_t i = 0; i < n; i++) key += (char)('!' + (i * 7 + n) % 90);
+    for (unsigned size : {65521u, 250u})
+      EXPECT_EQ(hash_table::hash(key.c_str(), size), OrderModel::bucket(key, (int)size)) << n;
+  }
+}
+
 TEST(HashTable, ListingOrderOfSmallTables) {
   struct { int size; std::vector<std::string> in, listed; } cases[] = {
       {250, {"a", "b", "c"}, {"b", "a", "c"}},
