@@ -33,7 +33,7 @@ int mismatched_pairs(zemloInterp *interp, char **argv, long n) {
 // otherwise, and for a missing key, whose message depends on the text.
 const char *value_from_table(zemloInterp *interp, char **argv, const char *key) {
     const zemloVar *dict = dict_of_word(interp, argv, 2);
-    const hash_node *n = dict ? dict->table->find_entry(key) : nullptr;
+    const hash_node *n = dict ? dicttext::find(*dict->table, key) : nullptr;
     return n ? n->value : nullptr;
 }
 

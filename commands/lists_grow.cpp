@@ -20,11 +20,12 @@ using listcmd::Elements;
 
 namespace {
 
-// Bytes that make a value need escapes or braces as a list element.
+// Bytes that make a value need escapes or braces as a list element; and the
+// NUL, which ends one.
 struct SpecialBytes {
     bool of[256] = {};
     SpecialBytes() {
-        for (unsigned char c : {'\\', '$', '[', ']', '{', '}', ' '}) of[c] = true;
+        for (unsigned char c : {'\\', '$', '[', ']', '{', '}', ' ', '\0'}) of[c] = true;
     }
 };
 const SpecialBytes kSpecial;
@@ -33,6 +34,13 @@ bool plain_element(const char *value, size_t n) {
     for (size_t i = 0; i < n; i++)
         if (kSpecial.of[static_cast<unsigned char>(value[i])]) return false;
     return n > 0;
+}
+
+// value's length when it is a plain element (see plain_element); else 0.
+size_t plain_length(const char *value) {
+    const char *p = value;
+    while (!kSpecial.of[static_cast<unsigned char>(*p)]) p++;
+    return *p ? 0 : static_cast<size_t>(p - value);
 }
 
 // value as one more list element: its list characters escaped, braced when
@@ -81,8 +89,8 @@ int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, siz
 int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
     const size_t len = zemloValueLength(v);
     if (argc == 3) {
-        const size_t n = strlen(argv[2]);
-        if (plain_element(argv[2], n)) return grow_by(interp, v, len, argv[2], n, argv);
+        const size_t n = plain_length(argv[2]);
+        if (n) return grow_by(interp, v, len, argv[2], n, argv);
     }
     std::string added;
     for (int i = 2; i < argc; i++) append_value(added, argv[i]);

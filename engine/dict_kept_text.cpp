@@ -303,7 +303,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
     // so, which would move every pair.
     zemloKept *k = current(v);
     if (k && !k->u.dict.read) k = nullptr;
-    hash_node *n = k && t->needs_resize() == 0 ? t->find_entry(key) : nullptr;
+    hash_node *n = k && t->needs_resize() == 0 ? dicttext::find(*t, key) : nullptr;
     size_t i = 0;
     bool old_exact = false;
     if (n) {

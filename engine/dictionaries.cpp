@@ -13,6 +13,33 @@
 
 namespace dicttext {
 
+namespace {
+
+// The entry found last and its table; valid while the table's change serial
+// is the same, as no two states of any tables share one (so neither a change
+// nor a table made where this one was freed can pass for it).
+struct FoundLast {
+    const hash_table *table = nullptr;
+    uint64_t serial = 0;
+    hash_node *node = nullptr;
+} g_found;
+
+// Keys are short: compared in line, not by a call.
+bool same_key(const char *a, const char *b) {
+    while (*a == *b && *a) a++, b++;
+    return *a == *b;
+}
+
+}  // namespace
+
+hash_node *find(const hash_table &t, const char *key) {
+    if (g_found.table == &t && g_found.serial == t.change_serial() && key && same_key(g_found.node->key, key))
+        return g_found.node;
+    hash_node *n = t.find_entry(key);
+    if (n) g_found = FoundLast{&t, t.change_serial(), n};
+    return n;
+}
+
 std::string elem(const std::string &e) {
     if (e.empty()) return "{}";
     if (e.find_first_of(" \t") != std::string::npos) return "{" + e + "}";

@@ -11,6 +11,7 @@
 #include "engine/variables.h"
 
 class hash_table;
+struct hash_node;
 
 // Kind tag that dictionary-producing commands leave in last_result_type.
 enum { ZEMLO_RESULT_DICT = 7 };
@@ -48,5 +49,10 @@ std::string table_text(const hash_table &t);
 // element reads back from that text exactly as the table holds it (splitting
 // the text gives the table's keys and values in its order).
 bool write_table(const hash_table &t, std::string &out);
+
+// t.find_entry(key). The entry found last is remembered with the table's
+// change serial, so that a command reading a key and the next writing it
+// (`dict set d $k [expr {[dict get $d $k] + 1}]`) look it up once.
+hash_node *find(const hash_table &t, const char *key);
 
 }  // namespace dicttext

@@ -67,6 +67,21 @@ struct Sink {
     Sink(const Sink &) = delete;
     Sink &operator=(const Sink &) = delete;
 
+    // A word of at least one byte, as add takes it; copied in line into a
+    // block with room (zemloSplitInto's always has: each word is followed by
+    // one byte of the text or its end).
+    void add_word(const char *e, size_t n) {
+        if (!block || block->text.size() - used < n + 1) {
+            add(e, n);
+            return;
+        }
+        block->at.push_back(used);
+        count++;
+        char *at = &block->text[used];
+        memcpy(at, e, n);
+        at[n] = '\0';
+        used += n + 1;
+    }
     void add(const std::string &e) { add(e.data(), e.size()); }
     void add(const char *e, size_t n) {
         if (count_only) {
@@ -309,23 +324,65 @@ int split_list(const char *text, Sink &out, int *quote_eol, short keep_empty) {
     return out.count;
 }
 
-// The count split_list gives a text of ordinary bytes and blanks alone
-// (after its outer blanks and line ends): its runs of ordinary bytes, as no
-// element of such a text is empty. -1 when any other byte is met.
-int count_plain(const char *text) {
-    const size_t full = strlen(text);
-    size_t i = 0, n = full;
-    while (i < n && is_ws(text[i])) i++;
-    while (n > i && is_ws(text[n - 1])) n--;
+// Bytes that go on a run of ordinary ones: the ordinary bytes but the NUL,
+// so that a run ends at a blank, a line end or the end without a bound.
+struct RunTable {
+    bool of[256];
+    RunTable() {
+        for (int c = 0; c < 256; c++) of[c] = c != 0 && kOrdinary.of[c];
+    }
+};
+const RunTable kRun;
+
+// Whether only blanks and line ends are left from p on.
+bool blank_rest(const char *p) {
+    while (is_ws(*p)) p++;
+    return !*p;
+}
+
+// The runs of ordinary bytes of a text of them and blanks alone (after its
+// outer blanks and line ends), added to runs when asked: what split_list
+// gives it, as no element of such a text is empty. -1 when any other byte
+// is met (runs may then hold some).
+int plain_runs(const char *text, std::vector<zemloTextRun> *runs) {
+    const char *p = text;
+    while (is_ws(*p)) p++;
     int count = 0;
-    while (i < n) {
-        if (!is_ordinary(text[i])) return -1;
-        count++;
-        while (++i < n && is_ordinary(text[i])) {
+    while (*p) {
+        if (!kRun.of[static_cast<unsigned char>(*p)]) return is_ws(*p) && blank_rest(p) ? count : -1;
+        const char *const from = p;
+        while (kRun.of[static_cast<unsigned char>(*++p)]) {
         }
-        while (i < n && text[i] == ' ') i++;
+        count++;
+        if (runs) runs->push_back({from, static_cast<size_t>(p - from)});
+        while (*p == ' ') p++;
     }
     return count;
+}
+
+// The leading plain words of a list text, each ending at a blank or the
+// end, added as split_list adds them (a word is whole there, whatever
+// follows). Returns where split_list is to go on from, its state there being
+// as at a text's start (what lies before is blanks), or NULL at the end.
+const char *plain_prefix(const char *text, Sink &out) {
+    const char *p = text;
+    while (is_ws(*p)) p++;
+    while (*p) {
+        const char *const from = p;
+        while (kRun.of[static_cast<unsigned char>(*p)]) p++;
+        const bool last = *p && *p != ' ' && is_ws(*p) && blank_rest(p);
+        if (p == from || (*p && *p != ' ' && !last)) return from;
+        out.add_word(from, static_cast<size_t>(p - from));
+        if (last) return nullptr;
+        while (*p == ' ') p++;
+    }
+    return nullptr;
+}
+
+// split_list, its plain words first taken as they stand.
+int split_list_plain_first(const char *text, Sink &out, int *quote_eol, short keep_empty) {
+    const char *rest = plain_prefix(text, out);
+    return rest ? split_list(rest, out, quote_eol, keep_empty) : out.count;
 }
 
 int split_lines(const char *text, Sink &out) {
@@ -398,11 +455,11 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
     if (quote_eol) *quote_eol = 0;
     if (!usable(text, list)) return 0;
     if (count_only) {
-        const int plain = count_plain(text);
+        const int plain = plain_runs(text, nullptr);
         if (plain >= 0) return plain;
     }
     Sink out(list, count_only != 0);
-    split_list(text, out, quote_eol, keep_empty);
+    split_list_plain_first(text, out, quote_eol, keep_empty);
     return out.finish();
 }
 
@@ -430,10 +487,10 @@ int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &o
         n = tokenised3(text, sink);
         break;
     case ZEMLO_SPLIT_LIST:
-        n = split_list(text, sink, quote_eol, 0);
+        n = split_list_plain_first(text, sink, quote_eol, 0);
         break;
     case ZEMLO_SPLIT_LIST_EMPTY:
-        n = split_list(text, sink, quote_eol, 1);
+        n = split_list_plain_first(text, sink, quote_eol, 1);
         break;
     case ZEMLO_SPLIT_LINES:
         n = split_lines(text, sink);
@@ -481,6 +538,15 @@ int zemloSplitBlocks(const char *text, char ***list) {
     }
     end_nonempty(out, e);
     return out.finish();
+}
+
+int zemloPlainRuns(const char *text, std::vector<zemloTextRun> &runs) {
+    runs.clear();
+    if (!text || !*text) return 0;
+    runs.reserve(strlen(text) / 8 + 1);
+    const int n = plain_runs(text, &runs);
+    if (n < 0) runs.clear();
+    return n;
 }
 
 int zemloListCount(const char *text) {

@@ -11,6 +11,15 @@ int zemloSplitList(const char *text, char ***list, int *quote_eol, short count_o
                    short keep_empty);
 int zemloSplitListLines(const char *text, char ***list, short count_only);
 int zemloSplitBlocks(const char *text, char ***list);
+// A text of plain words and blanks alone (no tab, line end, quote or brace
+// inside its outer blanks): the elements zemloSplitList gives it, each a
+// start in text and a length, into runs; their count. -1 and no runs for any
+// other text.
+struct zemloTextRun {
+    const char *at;
+    size_t len;
+};
+int zemloPlainRuns(const char *text, std::vector<zemloTextRun> &runs);
 int zemloListCount(const char *text);
 char *zemloArgsToList(char **words, int count, int first);
 
