@@ -18,7 +18,8 @@ the class and hands the source over).
 - expressions: operators over variables and numbers, grouped and nested, for
   the expression routine's check of a kept plan's replay against the scan
   (zemlo_fuzz.cpp sets the variables, to numbers that compute and to ones on
-  which the operators fail).
+  which the operators fail), now and then beside a bracketed command that
+  takes much of the input's budget of steps.
 """
 import re
 
@@ -164,7 +165,10 @@ class Aimed:
         return 0, rng.choice(BULK)(rng, n)
 
     def expression(self, rng):
-        return 2, infix(rng, 0)
+        text = infix(rng, 0)
+        if rng.random() < 0.1:
+            text = "%s %s %s" % (costly_operand(rng), rng.choice(EXPR_OPERATORS), text)
+        return 2, text
 
 
 # The variables the expression routine sets, and what else an operand may be.
@@ -182,6 +186,15 @@ def infix(rng, depth):
         return "(" + infix(rng, depth + 1) + ")"
     gap = rng.choice([" ", " ", ""])
     return infix(rng, depth + 1) + gap + rng.choice(EXPR_OPERATORS) + gap + infix(rng, depth + 1)
+
+
+# A bracketed operand that runs hundreds to thousands of commands: the check
+# runs its text seven times, and together they pass the input's budget.
+def costly_operand(rng):
+    n = rng.choice([300, 1000, 2500])
+    if rng.random() < 0.5:
+        return "[for {set k 0} {< $k %d} {incr k} {}; set i]" % n
+    return "[list " * n + rng.choice(EXPR_OPERANDS) + "]" * n
 
 
 def braced(w):

@@ -58,6 +58,7 @@ const std::set<std::string> &denied() {
 
 long g_steps_left = 0;
 std::clock_t g_deadline = 0;
+bool g_time_spent = false;
 // Steps between two looks at the clock.
 const long kClockEvery = 64;
 
@@ -98,6 +99,7 @@ bool fuzz_budget_spent(zemloInterp *interp) {
     if (--g_steps_left >= 0) {
         if (g_steps_left % kClockEvery != 0 || std::clock() <= g_deadline) return false;
         g_steps_left = 0;
+        g_time_spent = true;
     }
     if (interp) zemloSetResult(interp, "fuzz: the input's budget of steps or time is spent", 0);
     return true;
@@ -120,7 +122,16 @@ void fuzz_plain_operators(zemloInterp *interp) {
 void fuzz_begin_input(long step_budget, double cpu_seconds) {
     g_steps_left = step_budget;
     g_deadline = std::clock() + static_cast<std::clock_t>(cpu_seconds * CLOCKS_PER_SEC);
+    g_time_spent = false;
 }
+
+long fuzz_steps_left() { return g_steps_left > 0 ? g_steps_left : 0; }
+
+void fuzz_grant_steps(long steps) {
+    if (!g_time_spent && g_steps_left < steps) g_steps_left = steps;
+}
+
+bool fuzz_time_spent() { return g_time_spent; }
 
 bool fuzz_sandbox_active() {
     // The probe name from here, then the whole built-in table: nothing denied

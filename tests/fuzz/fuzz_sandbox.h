@@ -26,6 +26,15 @@ void fuzz_plain_operators(zemloInterp *interp);
 // Starts the budgets of the next input.
 void fuzz_begin_input(long step_budget, double cpu_seconds);
 
+// The steps the input may still take.
+long fuzz_steps_left();
+// Lets the input take at least steps more, unless its time is spent: a
+// check that compares two runs of one text gives the second the steps the
+// first took, so that the budget does not cut one of them short.
+void fuzz_grant_steps(long steps);
+// True once the input's processor time is spent (every step fails then).
+bool fuzz_time_spent();
+
 // True when the registration filter is in effect; false (with a message on
 // standard error) when the program was linked without it, so that no input
 // may run.

@@ -128,6 +128,7 @@ struct ExprOutcome {
     std::string result;
     int32_t commands = 0;
     uint64_t reports = 0;
+    long steps = 0;  // of the input's budget; not what a script sees
     bool operator==(const ExprOutcome &o) const {
         return code == o.code && last_code == o.last_code && result == o.result && commands == o.commands &&
                reports == o.reports;
@@ -135,6 +136,7 @@ struct ExprOutcome {
 };
 
 ExprOutcome expr_outcome(const std::string &s, const char *vars) {
+    const long steps_before = fuzz_steps_left();
     Interp i;
     make_steady(i);
     ExprOutcome r;
@@ -154,6 +156,7 @@ ExprOutcome expr_outcome(const std::string &s, const char *vars) {
     } catch (...) {
         r.code = -1000;
     }
+    r.steps = steps_before - fuzz_steps_left();
     return r;
 }
 
@@ -171,6 +174,12 @@ void check_replay(const std::string &s) {
     const char *checking = kChecking[std::hash<std::string>()(s) % 3];
     zemloExprScanOnly(true);
     const ExprOutcome scanned = expr_outcome(s, checking);
+    // A scan the budget ended gave the harness's answer, not the engine's.
+    if (fuzz_steps_left() == 0) return;
+    // The input's budget is shared by all these runs: each run compared with
+    // the scan may take the steps the scan took, or the budget would end it
+    // where the scan went on.
+    fuzz_grant_steps(scanned.steps);
     // A text whose scan answers otherwise each time (a random number, the
     // clock) has no one answer to compare with.
     const bool steady = expr_outcome(s, checking) == scanned;
@@ -178,8 +187,10 @@ void check_replay(const std::string &s) {
     if (!steady) return;
     // Seen, then recorded (a run that computes keeps its plan), then replayed.
     for (int k = 0; k < 3; k++) expr_outcome(s, kMaking);
+    fuzz_grant_steps(scanned.steps);
     const ExprOutcome replayed = expr_outcome(s, checking);
-    if (scanned == replayed) return;
+    // Past the input's time every step fails, as it did in no scan.
+    if (scanned == replayed || fuzz_time_spent()) return;
     fprintf(stderr, "expr replay differs from its scan: code %d/%d, last code %d/%d, result '%s'/'%s', "
             "commands %d/%d, reports %llu/%llu\n", scanned.code, replayed.code, scanned.last_code,
             replayed.last_code, scanned.result.c_str(), replayed.result.c_str(), (int)scanned.commands,
