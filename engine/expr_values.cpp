@@ -26,16 +26,47 @@ bool is_inert_word(const std::string &s) { return evalx::is_plain_word(s.data(),
 
 }  // namespace
 
-ValueTable::ValueTable() : serial(next_serial++) { live_tables().push_back(this); }
+namespace {
+// The arrays of tables that ended, kept for the next ones: an evaluation
+// with bracketed values then allocates none for them once warm.
+const size_t kSpareArrays = 16;
+// Its room is made at once: a table that ends never allocates.
+std::vector<std::vector<std::string>> &spare_arrays() {
+    static std::vector<std::vector<std::string>> *spare = [] {
+        auto *s = new std::vector<std::vector<std::string>>();
+        s->reserve(kSpareArrays);
+        return s;
+    }();
+    return *spare;
+}
+}  // namespace
+
+ValueTable::ValueTable() : serial(next_serial++) {
+    live_tables().push_back(this);
+    auto &spare = spare_arrays();
+    if (!spare.empty()) {
+        values.swap(spare.back());
+        spare.pop_back();
+    }
+}
 
 ValueTable::~ValueTable() {
     auto &t = live_tables();
-    for (size_t k = t.size(); k > 0; k--) {
-        if (t[k - 1] == this) {
-            t.erase(t.begin() + (long)(k - 1));
-            break;
+    if (!t.empty() && t.back() == this) {
+        t.pop_back();
+    } else {
+        for (size_t k = t.size(); k > 0; k--) {
+            if (t[k - 1] == this) {
+                t.erase(t.begin() + (long)(k - 1));
+                break;
+            }
         }
     }
+    auto &spare = spare_arrays();
+    if (!values.capacity() || spare.size() >= kSpareArrays) return;
+    values.clear();
+    spare.emplace_back();
+    spare.back().swap(values);
 }
 
 void ValueTable::push(std::string value) {

@@ -81,9 +81,24 @@ OpsMathOperand zemloVarMathKept(zemloVar *v) {
     return o;
 }
 
+zemloKeptWhole zemlo_kept_wholes[kZemloKeptWholes];
+
+void zemloKeptWholeCheck(const zemloVar *v, int64_t whole) {
+    int64_t read = 0;
+    if (!ops_plain_integer(text_of(v), &read) || read != whole) stale_reading(v, "integer");
+}
+
 OpsCompareOperand zemloVarCompareOperand(zemloVar *v) {
-    zemloKeptNumber *n = kept(v);
     OpsCompareOperand o;
+    // A plain integer's text is never "{}", read as empty.
+    const bool known = zemloVarKeptWhole(v, &o.whole);
+    if (known || ops_plain_integer(text_of(v), &o.whole)) {
+        if (!known) zemloVarNoteWhole(v, o.whole);
+        o.cls = 1;
+        o.text = text_of(v);
+        return o;
+    }
+    zemloKeptNumber *n = kept(v);
     if (n && (n->has & ZEMLO_NUMBER_COMPARE)) {
         o.cls = n->compare_cls;
         o.value = n->compare_value;

@@ -5,8 +5,44 @@
 // faster than a form is found, so none is kept for it.
 #pragma once
 
+#include "engine/kept_forms.h"
 #include "engine/ops_numbers.h"
 #include "engine/variables.h"
+
+// Integers are kept apart, without a form: the integers that plain
+// variables' texts read as lately (ops_plain_integer), by text serial. One
+// holds while the variable has that serial, that value block and the raw
+// write epoch of then, so an integer written (incr) or read once is read
+// again without its digits while its text is unchanged.
+struct zemloKeptWhole {
+    uint64_t serial = 0;
+    uint64_t epoch = 0;
+    const char *val = nullptr;
+    int64_t whole = 0;
+};
+const unsigned kZemloKeptWholes = 64;
+extern zemloKeptWhole zemlo_kept_wholes[kZemloKeptWholes];
+void zemloKeptWholeCheck(const zemloVar *v, int64_t whole);
+inline bool zemloVarKeptWhole(const zemloVar *v, int64_t *out) {
+    const zemloKeptWhole &k = zemlo_kept_wholes[v->text_serial % kZemloKeptWholes];
+    if (k.serial != v->text_serial || k.val != v->val || k.epoch != zemlo_raw_epoch) return false;
+    if (zemlo_kept_verifying) zemloKeptWholeCheck(v, k.whole);
+    *out = k.whole;
+    return true;
+}
+// v's text reads as the plain integer whole now. Nothing is kept for a
+// record without a serial, one that is no plain value, or while code may
+// write records directly.
+inline void zemloVarNoteWhole(const zemloVar *v, int64_t whole) {
+    if (!v->text_serial || !v->val || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) ||
+        zemloRawWritesRunning())
+        return;
+    zemloKeptWhole &k = zemlo_kept_wholes[v->text_serial % kZemloKeptWholes];
+    k.serial = v->text_serial;
+    k.epoch = zemlo_raw_epoch;
+    k.val = v->val;
+    k.whole = whole;
+}
 
 // For zemloVarMathOperand: the reading of v, which keeps forms; and a real
 // just read from v's text, which may make one.
@@ -16,7 +52,14 @@ void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o);
 // ops_math_operand of v's text ("" when it has none).
 inline OpsMathOperand zemloVarMathOperand(zemloVar *v) {
     if (v->kept) return zemloVarMathKept(v);
-    const OpsMathOperand o = ops_math_operand(v->val ? v->val : "");
+    OpsMathOperand o;
+    if (zemloVarKeptWhole(v, &o.whole)) return o;
+    const char *t = v->val ? v->val : "";
+    if (ops_plain_integer(t, &o.whole)) {
+        zemloVarNoteWhole(v, o.whole);
+        return o;
+    }
+    o = ops_math_operand(t);
     if (o.real) zemloVarRealRead(v, o);
     return o;
 }

@@ -70,8 +70,15 @@ bool has_word_after(int argc, char **argv, int first, const char *word)
 int zemloCommandRelational(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
-    const bool holds = ops_compare(ops_relation(op_name(argv)), ops_compare_operand(argv[1]),
-                                   ops_compare_operand(argv[2]), has_word_after(argc, argv, 3, "-unsigned"));
+    const OpsRelation rel = ops_relation(op_name(argv));
+    int64_t a, b;
+    bool holds;
+    // Two plain integers, the common condition, compare as numbers at once.
+    if (argc == 3 && ops_plain_integer(argv[1], &a) && ops_plain_integer(argv[2], &b))
+        holds = ops_compare_whole(rel, a, b);
+    else
+        holds = ops_compare(rel, ops_compare_operand(argv[1]), ops_compare_operand(argv[2]),
+                            has_word_after(argc, argv, 3, "-unsigned"));
     zemloSetResult(interp, holds ? "1" : "0", 1);
     return 0;
 }

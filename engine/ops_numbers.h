@@ -128,6 +128,19 @@ OpsCompareOperand ops_compare_operand(const char *text);
 enum OpsRelation : uint8_t { kRelNone, kRelEq, kRelNe, kRelLt, kRelLe, kRelGt, kRelGe };
 OpsRelation ops_relation(const char *name);
 
+// Whether `a rel b` holds for two signed integers.
+inline bool ops_compare_whole(OpsRelation rel, int64_t a, int64_t b) {
+    switch (rel) {
+    case kRelEq: return a == b;
+    case kRelNe: return a != b;
+    case kRelLt: return a < b;
+    case kRelLe: return a <= b;
+    case kRelGt: return a > b;
+    case kRelGe: return a >= b;
+    default: return false;
+    }
+}
+
 // Whether `a rel b` holds. The texts are read only when an operand is no
 // number; is_unsigned compares integers as unsigned.
 bool ops_compare(OpsRelation rel, const OpsCompareOperand &a, const OpsCompareOperand &b, bool is_unsigned);

@@ -13,6 +13,7 @@
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/expr_infix.h"
+#include "engine/kept_numbers.h"
 #include "engine/ops_arith.h"
 #include "engine/ops_numbers.h"
 #include "engine/ops_operand.h"
@@ -199,11 +200,17 @@ int zemloIncrWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *
         operand = argv[1];
     }
     int64_t v;
-    if (!ops_plain_integer(operand, &v) && zemloGetWideInt(interp, operand, &v))
+    if (!(var && zemloVarKeptWhole(var, &v)) && !ops_plain_integer(operand, &v) &&
+        zemloGetWideInt(interp, operand, &v))
         return report_unknown_type(interp, argv[0], operand);
     char buf[32];
-    const int len = format_i64(buf, sizeof buf, apply_step(v, r), r.is_unsigned);
+    const int64_t sum = apply_step(v, r);
+    const int len = format_i64(buf, sizeof buf, sum, r.is_unsigned);
+    const uint64_t serials = zemlo_text_serials;
     if (var && zemloWriteVar(interp, argv[1], var, buf)) return 1;
+    // Kept when the write gave the variable the one new text (a trace on it
+    // may have written another).
+    if (var && !r.is_unsigned && var->text_serial == serials + 1) zemloVarNoteWhole(var, sum);
     zemloSetResult(interp, buf, len);
     return 0;
 }

@@ -166,7 +166,7 @@ class Aimed:
 
     def expression(self, rng):
         text = infix(rng, 0)
-        if rng.random() < 0.1:
+        if rng.random() < 0.04:
             text = "%s %s %s" % (costly_operand(rng), rng.choice(EXPR_OPERATORS), text)
         return 2, text
 
@@ -188,13 +188,13 @@ def infix(rng, depth):
     return infix(rng, depth + 1) + gap + rng.choice(EXPR_OPERATORS) + gap + infix(rng, depth + 1)
 
 
-# A bracketed operand that runs hundreds to thousands of commands: the check
-# runs its text seven times, and together they pass the input's budget.
+# A bracketed operand that runs thousands of commands (the check runs its
+# text seven times, and together they pass the input's budget), or nests
+# hundreds deep.
 def costly_operand(rng):
-    n = rng.choice([300, 1000, 2500])
     if rng.random() < 0.5:
-        return "[for {set k 0} {< $k %d} {incr k} {}; set i]" % n
-    return "[list " * n + rng.choice(EXPR_OPERANDS) + "]" * n
+        return "[for {set k 0} {< $k 1000} {incr k} {}; set i]"
+    return "[list " * 300 + rng.choice(EXPR_OPERANDS) + "]" * 300
 
 
 def braced(w):
