@@ -770,8 +770,9 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 static void write_value(zemloVar *v, const char *value) {
     zemloBeforeVarChange();
     zemloValueReplaced(v);
-    zemlo_replace(&v->val, value);
-    v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
+    const size_t n = strlen(value);
+    zemlo_replace_n(&v->val, value, n);
+    v->length = v->val ? static_cast<int32_t>(n) : 0;
     v->changed = 1;
 }
 
