@@ -330,10 +330,13 @@ static void start_slots(zemloCallFrame *f) {
     f->name_bits_epoch = f->slots_epoch;  // the bits are zero in a frame made
 }
 
-// The bit of a name among a frame's name bits.
+// The bit of a name among a frame's name bits. Only the first 16 bytes
+// count: the bit is a hint, and commands that first try a whole list's text
+// as a name would otherwise pay for every byte of it.
 static inline uint64_t name_bit(const char *name) {
     uint32_t h = 0;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; p++) h = h * 31 + *p;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(name);
+    for (int i = 0; i < 16 && p[i]; i++) h = h * 31 + p[i];
     return uint64_t(1) << ((h ^ (h >> 6)) & 63);
 }
 

@@ -74,4 +74,18 @@ proc r {n} {
 puts [r 3]
 """,
      "set: Variable 'y' not found at level 1 in p \r\nset: Variable 'x' not found at level 1 in p \r\n0 1 {catch: Exception trapped setting variable arg} 1 2 1 1 0 1 1 {catch: Exception trapped setting variable arg} 3 2\r\nset: Variable 'y' not found at level 1 in p \r\nset: Variable 'x' not found at level 1 in p \r\n0 1 {catch: Exception trapped setting variable arg} 2 1 1 1 0 1 1 {catch: Exception trapped setting variable arg} 3 1\r\nset: Variable 'y' not found at level 1 in p \r\nset: Variable 'x' not found at level 1 in p \r\n0 1 {catch: Exception trapped setting variable arg} 1 2 1 1 0 1 1 {catch: Exception trapped setting variable arg} 3 2\r\nset: Variable 'y' not found at level 1 in p \r\nset: Variable 'x' not found at level 1 in p \r\n0 1 {catch: Exception trapped setting variable arg} 2 1 1 1 0 1 1 {catch: Exception trapped setting variable arg} 3 1\r\n1 0 d3 n\r\n", 0),
+    ('names that share their first sixteen bytes, and a long text asked as a name',
+     """proc p {} {
+    set out {}
+    set abcdefghijklmnop_one 1
+    lappend out [info exists abcdefghijklmnop_one] [info exists abcdefghijklmnop_two] [info exists abcdefghijklmnop]
+    set abcdefghijklmnop_two 2
+    lappend out [info exists abcdefghijklmnop_two] $abcdefghijklmnop_two [info exists abcdefghijklmnopq]
+    unset abcdefghijklmnop_one
+    lappend out [info exists abcdefghijklmnop_one] [info exists abcdefghijklmnop_two] [info exists [string repeat x 5000]]
+    return $out
+}
+puts [p]
+""",
+     "1 0 0 1 2 0 0 1 0\r\n", 0),
 ]
