@@ -26,8 +26,10 @@ namespace {
 const long kStepBudget = 20000;
 const double kCpuSeconds = 3;
 // Live memory one input may add. Far more than any text routine needs; a
-// script that asks for more must fail cleanly.
-const size_t kMemoryLimit = size_t(640) << 20;
+// script that asks for more must fail cleanly. Kept well under the value
+// limit, since one command filling a text of hundreds of megabytes (a random
+// one, say) runs longer than an input's patience under the sanitizers.
+const size_t kMemoryLimit = size_t(256) << 20;
 
 // The process-wide switches an input may change (option, debug, trace,
 // `#define ndebug`, halt); each input starts with them as the first did.
