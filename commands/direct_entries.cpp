@@ -7,33 +7,20 @@
 
 namespace {
 
-int incr_direct(zemloInterp *interp, int argc, char **argv, void *memo)
+// A handler's entry that takes its variable's memo as privdata.
+template <int (*WithMemo)(zemloInterp *, int, char **, zemloVarMemo *)>
+int direct(zemloInterp *interp, int argc, char **argv, void *memo)
 {
-    return zemloIncrWithMemo(interp, argc, argv, static_cast<zemloVarMemo *>(memo));
-}
-
-int append_direct(zemloInterp *interp, int argc, char **argv, void *memo)
-{
-    return zemloAppendWithMemo(interp, argc, argv, static_cast<zemloVarMemo *>(memo));
-}
-
-int set_direct(zemloInterp *interp, int argc, char **argv, void *memo)
-{
-    return zemloSetWithMemo(interp, argc, argv, static_cast<zemloVarMemo *>(memo));
-}
-
-int lappend_direct(zemloInterp *interp, int argc, char **argv, void *memo)
-{
-    return zemloLAppendWithMemo(interp, argc, argv, static_cast<zemloVarMemo *>(memo));
+    return WithMemo(interp, argc, argv, static_cast<zemloVarMemo *>(memo));
 }
 
 } // namespace
 
 zemloCmdFunc zemloDirectEntryOf(zemloCmdFunc handler)
 {
-    if (handler == zemloCommandIncr) return incr_direct;
-    if (handler == zemloCommandAppend) return append_direct;
-    if (handler == zemloCommandSet) return set_direct;
-    if (handler == zemloCommandLAppend) return lappend_direct;
+    if (handler == zemloCommandIncr) return direct<zemloIncrWithMemo>;
+    if (handler == zemloCommandAppend) return direct<zemloAppendWithMemo>;
+    if (handler == zemloCommandSet) return direct<zemloSetWithMemo>;
+    if (handler == zemloCommandLAppend) return direct<zemloLAppendWithMemo>;
     return nullptr;
 }

@@ -93,38 +93,11 @@ constexpr fold_steps kFoldSteps;
 
 }  // namespace
 
-// The digest of a key short enough for one block (at most 55 bytes): the
-// block padded as the digest pads it, and one transform.
-static void short_digest(const char *key, size_t n, unsigned char digest[16]) {
-  unsigned char block[64] = {0};
-  memcpy(block, key, n);
-  block[n] = 0x80;
-  const uint64_t bits = static_cast<uint64_t>(n) * 8;
-  uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  memcpy(block + 56, &bits, 8);
-  md5_transform(state, block);
-  memcpy(digest, state, 16);
-#else
-  for (int i = 0; i < 8; i++) block[56 + i] = static_cast<unsigned char>(bits >> (8 * i));
-  md5_transform(state, block);
-  md5_encode(digest, state, 16);
-#endif
-}
-
 // The fold of the digest's hex text, taken from the digest itself without
 // writing that text out.
 uint32_t hash_table::fold(const char *key) {
-  const size_t n = key ? strlen(key) : 0;
   unsigned char digest[16];
-  if (n <= 55) {
-    short_digest(key ? key : "", n, digest);
-  } else {
-    md5_context ctx;
-    md5_init(&ctx);
-    md5_update(&ctx, key, (unsigned)n);
-    md5_final(&ctx, digest);
-  }
+  md5_digest(key ? key : "", key ? strlen(key) : 0, digest);
   uint32_t h = 0;
   for (unsigned char byte : digest) h = (h << 2) ^ kFoldSteps.step[byte];
   return h;

@@ -133,11 +133,34 @@ void md5_digest_to_hex(const unsigned char digest[16], char *out) {
   out[32] = '\0';
 }
 
-void md5_hex(char *out, const void *data, int len) {
+// The block padded as md5_final pads it, and one transform.
+static void one_block_digest(const void *data, size_t n, unsigned char digest[16]) {
+  unsigned char block[64] = {0};
+  memcpy(block, data, n);
+  block[n] = 0x80;
+  const uint64_t bits = static_cast<uint64_t>(n) * 8;
+  uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  memcpy(block + 56, &bits, 8);  // little-endian already, as the words are
+  md5_transform(state, block);
+  memcpy(digest, state, 16);
+#else
+  for (int i = 0; i < 8; i++) block[56 + i] = static_cast<unsigned char>(bits >> (8 * i));
+  md5_transform(state, block);
+  md5_encode(digest, state, 16);
+#endif
+}
+
+void md5_digest(const void *data, size_t n, unsigned char digest[16]) {
+  if (n <= 55) return one_block_digest(data, n, digest);
   md5_context ctx;
   md5_init(&ctx);
-  if (data && len > 0) md5_update(&ctx, data, (unsigned)len);
-  unsigned char digest[16];
+  md5_update(&ctx, data, (unsigned)n);
   md5_final(&ctx, digest);
+}
+
+void md5_hex(char *out, const void *data, int len) {
+  unsigned char digest[16];
+  md5_digest(data, data && len > 0 ? (size_t)len : 0, digest);
   md5_digest_to_hex(digest, out);
 }

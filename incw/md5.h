@@ -2,6 +2,7 @@
 // step of every hash_table bucket choice.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct md5_context {
@@ -13,6 +14,9 @@ struct md5_context {
 void md5_init(md5_context *ctx);
 void md5_update(md5_context *ctx, const void *data, unsigned len);
 void md5_final(md5_context *ctx, unsigned char digest[16]);
+// The digest of n bytes at once; a text of one block (at most 55 bytes, as
+// most keys are) takes one transform and no context.
+void md5_digest(const void *data, size_t n, unsigned char digest[16]);
 void md5_transform(uint32_t state[4], const unsigned char block[64]);
 // Little-endian conversion; len counts bytes and is a multiple of 4.
 void md5_encode(unsigned char *out, const uint32_t *in, unsigned len);
