@@ -455,9 +455,13 @@ class Keys(TempDirCase):
         term = Terminal(self.tmp, ["/noopen"], fast=50)
         counted = term.wait_for(rb"\x1b\]0;Vennacot Park Junction Signalbox \(([2-9]|\d\d+) trains\)\x07")
         self.assertIsNotNone(counted, "two trains were never counted")
-        # The next bell rings inside a movement, where every wait looks for ESC.
+        # The next bell rings inside a movement, where every wait looks for ESC;
+        # a bell rings for a while, so ESC is waiting when the next wait comes.
+        # ESC sent at any moment could land between movements, where the main
+        # loop takes it as a plain key and ends with "* Exited *".
         start = len(term.out)
-        self.assertIsNotNone(term.wait_for(rb"Pealtone: "), "no bell after the count")
+        rung = term.wait_until(lambda: re.search(rb"Pealtone: ", term.out[start:]))
+        self.assertIsNotNone(rung, "no bell after the count")
         os.write(term.master, b"\x1b")
         self.assertEqual(term.finish(), 0)
         titles = re.findall(rb"\((\d+) trains?\)\x07", term.out)
