@@ -5,5 +5,8 @@
 
 #include "engine/interp.h"
 
-// The direct entry of handler (engine/builtin_table.h), or NULL.
+// The direct entry of handler (engine/builtin_table.h), or NULL. Each handler
+// given one here was read for it: it writes no byte of its words (names with
+// an element or escapes are parsed from copies), changes no pointer of argv
+// and keeps none past its return.
 zemloCmdFunc zemloDirectEntryOf(zemloCmdFunc handler);

@@ -20,6 +20,9 @@ struct zemloBuiltinTable {
     // handler does with the same words, but takes as its privdata the
     // zemloVarMemo the caller keeps for the variable name argv[1], which the
     // caller has written out in its script (so the same name on every call).
+    // A direct entry writes no byte of a word, changes no pointer of argv and
+    // keeps none past its return: the caller may hand it words that its
+    // script keeps for every run.
     zemloCmdFunc (*direct_entry)(zemloCmdFunc handler);
 };
 

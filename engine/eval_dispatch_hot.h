@@ -111,22 +111,48 @@ ZEMLO_HOT_INLINE void take_direct(DirectSite *direct, zemloCmdFunc &handler, voi
     privdata = &direct->target;
 }
 
-// The handler of a command found and checked, with the account dispatch keeps.
-ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code,
-                                  DirectSite *direct = nullptr) {
+// run_counted with the handler to call and its privdata chosen.
+ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCmdFunc handler, void *privdata, int argc,
+                                     char **argv, bool offer_wait, int &final_code) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
     if (!is_set_word(argv[0])) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = offer_wait ? argv : nullptr;
-    zemloCmdFunc handler = cmd->handler;
-    void *privdata = cmd->privdata;
-    take_direct(direct, handler, privdata);
     int code = call_handler(interp, handler, argc, argv, privdata);
     g_wait_offer = nullptr;
     if (interp->trace_on) trace_return(interp, argv[0], counter_before);
     return handler_outcome(interp, code, is_proc, final_code);
+}
+
+// The handler of a command found and checked, with the account dispatch keeps.
+ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code,
+                                  DirectSite *direct = nullptr) {
+    zemloCmdFunc handler = cmd->handler;
+    void *privdata = cmd->privdata;
+    take_direct(direct, handler, privdata);
+    return run_counted_as(interp, cmd, handler, privdata, argc, argv, offer_wait, final_code);
+}
+
+// dispatch_plain_inline for a command whose words are all written out in its
+// script, handed over as argv where the script keeps them instead of in the
+// words of this level: only a direct entry is called so, as it writes no byte
+// of its words and keeps no pointer to one (engine/builtin_table.h), and only
+// on dispatch's common path. false, having done nothing, on any other.
+ZEMLO_HOT_INLINE bool dispatch_written(zemloInterp *interp, int argc, char **argv, int &final_code, CommandMemo *memo,
+                                       bool offer_wait, DirectSite *direct, Step &out) {
+    if (interp->trace_on || opt_stacktrace || zemlo_single_step || !memo->plain_fixed || zemlo_handler_checks)
+        return false;
+    zemloCmd *cmd = remembered_fixed(interp, memo);
+    if (!cmd) return false;
+    if (__builtin_expect(direct->handler != cmd->handler, 0)) {
+        direct->handler = cmd->handler;
+        direct->entry = zemloDirectEntry(cmd->handler);
+    }
+    if (!direct->entry) return false;
+    out = run_counted_as(interp, cmd, direct->entry, &direct->target, argc, argv, offer_wait, final_code);
+    return true;
 }
 
 // direct: the command's site, when its second word is written out.

@@ -86,6 +86,11 @@ struct Step {
     uint32_t block_len = 0;           // kWords: the block's bytes, every word's NUL with them
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
+    // A dispatch's whose command is its block alone, with a direct site: where
+    // the block's words, as a handler takes them, start in the script's
+    // written words (once made), plus 1; else 0.
+    uint32_t written = 0;
+    bool whole = false;  // a dispatch's whose command is its block alone, with a direct site
     evalx::CommandMemo memo;          // the command the words named last time
     Site site;                        // a dispatch's: scripts its words were found to be
     // A dispatch's whose second word is written out whole: the memo of that
@@ -122,6 +127,12 @@ struct Script {
     std::vector<Step> steps;
     std::vector<zemloParser> snapshots;  // point into text
     std::vector<Lending> lendings;
+    // The words of the commands written out whole (Step::written), each
+    // command's ending in NULL: they point into their steps' blocks. Made on
+    // a run that finds one of them remembered, so never for a script run
+    // once, and never changed after (a handler may be running on them).
+    std::vector<char *> written;
+    bool written_made = false;
     bool readable = false;  // false: the text must be read token by token
     // The first step that does anything but a subst-only run: the dispatches
     // of empty commands the text starts with (a body's first line break) run
@@ -130,6 +141,12 @@ struct Script {
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
     Script *root = this;    // the kept script this one is part of
+    Script() = default;
+    Script(const Script &) = delete;
+    Script &operator=(const Script &) = delete;
+    // Out of line: a step holds its bracketed command's script, so a step's
+    // own destructor stays small enough to be put in line where steps move.
+    __attribute__((noinline)) ~Script() {}
 };
 
 namespace {
@@ -140,7 +157,8 @@ uint64_t g_drops = 0;
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
                s.snapshots.capacity() * sizeof(zemloParser) + s.lendings.capacity() * sizeof(Lending);
-    for (const Step &st : s.steps) n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
+    for (const Step &st : s.steps)
+        n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
     return n;
 }
 
@@ -291,53 +309,62 @@ void mark_lendable(Script &s) {
 }
 
 // A kWords step right before a dispatch becomes the dispatch's own block: one
-// step fewer for each command that ends with written-out words.
+// step fewer for each command that ends with written-out words. In place:
+// each step moves once at most.
 void fold_words_into_dispatch(Script &s) {
-    std::vector<Step> out;
-    out.reserve(s.steps.size());
-    for (size_t i = 0; i < s.steps.size(); i++) {
-        Step &st = s.steps[i];
-        if (st.kind == kDispatch && !out.empty() && out.back().kind == kWords) {
-            Step w = std::move(out.back());
-            out.pop_back();
+    std::vector<Step> &steps = s.steps;
+    size_t out = 0;
+    for (size_t i = 0; i < steps.size(); i++) {
+        Step &st = steps[i];
+        if (st.kind == kDispatch && out > 0 && steps[out - 1].kind == kWords) {
+            Step &w = steps[--out];
             st.word = std::move(w.word);
             st.starts = std::move(w.starts);
             st.block_len = w.block_len;
+            st.whole = st.direct && (out == 0 || steps[out - 1].kind == kDispatch);
         }
-        out.push_back(std::move(st));
+        if (out != i) steps[out] = std::move(st);
+        out++;
     }
-    s.steps = std::move(out);
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(out), steps.end());
 }
 
 // Joins each run of literal steps that begin words into one kWords step: the
-// words with their NULs, padded to whole chunks of Words::kChunk bytes.
+// words with their NULs, padded to whole chunks of Words::kChunk bytes. In
+// place: a run's first literal becomes its kWords step.
 void join_written_words(Script &s) {
-    std::vector<Step> out;
-    out.reserve(s.steps.size());
-    for (size_t i = 0; i < s.steps.size(); i++) {
-        Step &st = s.steps[i];
+    std::vector<Step> &steps = s.steps;
+    size_t out = 0;
+    for (size_t i = 0; i < steps.size(); i++) {
+        Step &st = steps[i];
         const bool word = st.kind == kLiteral && st.mode == evalx::kNewWord;
-        if (!word) {
-            out.push_back(std::move(st));
+        if (word && out > 0 && steps[out - 1].kind == kWords) {
+            Step &w = steps[out - 1];
+            w.starts.push_back(w.block_len);
+            w.word.append(s.text.data() + st.off, st.len);
+            w.word += '\0';
+            w.block_len += st.len + 1;
             continue;
         }
-        if (out.empty() || out.back().kind != kWords) {
-            out.emplace_back();
-            out.back().kind = kWords;
-        }
-        Step &w = out.back();
-        w.starts.push_back(w.block_len);
-        w.word.append(s.text.data() + st.off, st.len);
+        if (out != i) steps[out] = std::move(st);
+        Step &w = steps[out++];
+        if (!word) continue;
+        // A literal holds nothing but its kind, mode and place in the text.
+        w.kind = kWords;
+        w.mode = evalx::kNewWord;
+        w.starts.push_back(0);
+        w.word.assign(s.text.data() + w.off, w.len);
         w.word += '\0';
-        w.block_len += st.len + 1;
+        w.block_len = w.len + 1;
+        w.off = w.len = 0;
     }
-    for (Step &w : out)
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(out), steps.end());
+    for (Step &w : steps)
         if (w.kind == kWords) {
             w.word.resize((w.block_len + evalx::Words::kChunk - 1) / evalx::Words::kChunk * evalx::Words::kChunk, '\0');
             w.word.shrink_to_fit();
             w.starts.shrink_to_fit();
         }
-    s.steps = std::move(out);
     fold_words_into_dispatch(s);
 }
 
@@ -620,6 +647,25 @@ void verify_lent(const evalx::Words &words) {
     }
 }
 
+// Makes the script's written words (Script::written) for the steps of its
+// commands written out whole; their bytes count with the kept script's.
+__attribute__((noinline)) void make_written(Script &s) {
+    s.written_made = true;
+    size_t n = 0;
+    for (const Step &d : s.steps)
+        if (d.whole) n += d.starts.size() + 1;
+    s.written.reserve(n);
+    for (Step &d : s.steps) {
+        if (!d.whole) continue;
+        d.written = static_cast<uint32_t>(s.written.size() + 1);
+        for (uint32_t at : d.starts) s.written.push_back(&d.word[at]);
+        s.written.push_back(nullptr);
+    }
+    const size_t bytes = s.written.capacity() * sizeof(char *);
+    s.root->bytes += bytes;
+    g_bytes += bytes;
+}
+
 // Runs a prepared script: put in line into each way a script is run.
 // kRestoreText: the text evaluated around is put back at the end; a caller
 // whose nesting guard puts it back itself leaves that to the guard.
@@ -737,6 +783,24 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             break;
         }
         case kDispatch: {
+            // A command written out whole, with nothing waiting to be settled
+            // or decided about first, may run on the words its step keeps.
+            if (st.whole && st.memo.plain_fixed && words.count == 0 && !substOnly && !evalx::result_waiting()) {
+                evalx::Step r;
+                const bool offer = st.next_plain || (leave_waiting && st.last);
+                if (!s.written_made) make_written(s);
+                char **argv = s.written.data() + (st.written - 1);
+                if (evalx::dispatch_written(interp, static_cast<int>(st.starts.size()), argv, final_code, &st.memo,
+                                            offer, st.direct.get(), r)) {
+                    if (r.stop) {
+                        settle();
+                        return r.code;
+                    }
+                    if (!st.last) break;
+                    if (!leave_waiting || final_code != 0) settle();
+                    return final_code;
+                }
+            }
             if (st.block_len)
                 words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
                                 static_cast<int>(st.starts.size()));
@@ -829,7 +893,7 @@ inline Script *site_script(const Site &site, char **argv, int i) {
 }
 
 // eval_range of text, once found to be script's text.
-int run_found(zemloInterp *interp, Script *script, const char *text, bool leave_waiting) {
+ZEMLO_RUN_INLINE int run_found(zemloInterp *interp, Script *script, const char *text, bool leave_waiting) {
     using namespace evalx;
     const int32_t len = static_cast<int32_t>(script->text.size());
     const size_t copied = copy_cost(text, len);

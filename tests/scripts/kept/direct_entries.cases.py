@@ -97,4 +97,51 @@ proc lev {} {set out {}; foreach i {0 1} {set z [info level 0]; lappend out $z};
 puts [lev]
 """,
      "Retn 10 (0)> 'trace' -> '{}'                                                   \r\nRetn 8 (0)> 'if' -> '{}'                                                       \r\nExec 11 (0)> 'if {== $i 1} {trace remove *}'                                   \r\nExec 12 (0)> '== 0 1'                                                          \r\nRetn 12 (0)> '==' -> '0'                                                       \r\nRetn 11 (0)> 'if' -> '0'                                                       \r\nExec 13 (0)> 'incr x'                                                          \r\nRetn 13 (0)> 'incr' -> '2'                                                     \r\nExec 14 (0)> 'append s ab'                                                     \r\nRetn 14 (0)> 'append' -> '{}'                                                  \r\nExec 15 (0)> 'set y 2abab'                                                     \r\nRetn 15 (0)> 'set' -> '2abab'                                                  \r\nExec 16 (0)> 'if {== $i 0} {trace add *}'                                      \r\nExec 17 (0)> '== 1 0'                                                          \r\nRetn 17 (0)> '==' -> '0'                                                       \r\nRetn 16 (0)> 'if' -> '0'                                                       \r\nExec 18 (0)> 'if {== $i 1} {trace remove *}'                                   \r\nExec 19 (0)> '== 1 1'                                                          \r\nRetn 19 (0)> '==' -> '1'                                                       \r\nExec 20 (0)> 'trace remove *'                                                  \r\n3ababab\r\n265\r\nlev lev\r\n", 0),
+    ('commands written out whole, run on the words their step keeps: the same body run again inside itself, a hook that renames the failing command, a last command whose result is the body\'s',
+     r"""proc deep {n} {
+    set x 0
+    for {set i 0} {< $i 3} {incr i} {
+        incr x
+        append s ab
+        if {&& [< $n 2] [== $i 1]} {append s [deep [+ $n 1]]}
+    }
+    return "<$n $x $s>"
+}
+puts [deep 0]
+set out {}
+proc bad {} {
+    foreach v {1 2 3 4} {
+        set x $v
+        if {== $v 3} {unset x; set x(a) 1}
+        incr x
+        lappend ::out $x
+    }
+}
+proc on_error {args} {
+    lappend ::out hook
+    rename incr incr_saved
+    proc incr {n} {upvar $n v; set v "$v+"}
+}
+puts [catch bad m]
+puts $m
+puts $out
+set out {}
+proc again {} {foreach v {1 2} {set x $v; incr x; lappend ::out $x}}
+again
+puts $out
+rename on_error {}
+rename incr {}
+rename incr_saved incr
+set out {}
+again
+puts $out
+proc tail {} {set l {}; foreach i {1 2 3} {lappend l abcdefghij abcdefghij abcdefghij}; lappend l end}
+puts [string length [tail]]
+puts [cmdcount {tail}]
+puts [cmdcount {tail}]
+proc d {} {dict create a 1; set z {}; return [list $z [dict create b 2]]}
+puts [d]
+puts [d]
+""",
+     '<0 3 abab<1 3 abab<2 3 ababab>ab>ab>\r\n1\r\ncatch: Exception trapped setting variable arg\r\n2 3 hook\r\n1+ 2+\r\n2 3\r\n102\r\n7\r\n7\r\n{} {b 2}\r\n{} {b 2}\r\n', 0),
 ]
