@@ -111,7 +111,8 @@ ZEMLO_HOT_INLINE void take_direct(DirectSite *direct, zemloCmdFunc &handler, voi
     privdata = &direct->target;
 }
 
-// run_counted with the handler to call and its privdata chosen.
+// run_counted with the handler to call and its privdata chosen (a direct
+// entry and its memo).
 ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCmdFunc handler, void *privdata, int argc,
                                      char **argv, bool offer_wait, int &final_code) {
     const int32_t counter_before = interp->cmd_counter;
@@ -129,10 +130,19 @@ ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCm
 // The handler of a command found and checked, with the account dispatch keeps.
 ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code,
                                   DirectSite *direct = nullptr) {
+    const int32_t counter_before = interp->cmd_counter;
+    count_command(interp);
+    FrameWords shown(interp->callframe, argc, argv);
+    if (!is_set_word(argv[0])) interp->last_result_type = 0;
+    const bool is_proc = cmd->is_proc != 0;
+    g_wait_offer = offer_wait ? argv : nullptr;
     zemloCmdFunc handler = cmd->handler;
     void *privdata = cmd->privdata;
     take_direct(direct, handler, privdata);
-    return run_counted_as(interp, cmd, handler, privdata, argc, argv, offer_wait, final_code);
+    int code = call_handler(interp, handler, argc, argv, privdata);
+    g_wait_offer = nullptr;
+    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
+    return handler_outcome(interp, code, is_proc, final_code);
 }
 
 // dispatch_plain_inline for a command whose words are all written out in its

@@ -783,27 +783,33 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             break;
         }
         case kDispatch: {
-            // A command written out whole, with nothing waiting to be settled
-            // or decided about first, may run on the words its step keeps.
-            if (st.whole && st.memo.plain_fixed && words.count == 0 && !substOnly && !evalx::result_waiting()) {
-                evalx::Step r;
-                const bool offer = st.next_plain || (leave_waiting && st.last);
-                if (!s.written_made) make_written(s);
-                char **argv = s.written.data() + (st.written - 1);
-                if (evalx::dispatch_written(interp, static_cast<int>(st.starts.size()), argv, final_code, &st.memo,
-                                            offer, st.direct.get(), r)) {
-                    if (r.stop) {
-                        settle();
-                        return r.code;
+            if (st.block_len) {
+                // A command written out whole, with nothing waiting to be
+                // settled or decided about first, may run on the words its
+                // step keeps. (The entry was found for the handler last
+                // dispatched here; the call checks that it still is the one.)
+                // A handler found to have no entry stops the asking.
+                if (st.whole && !st.direct->entry && st.direct->handler) st.whole = false;
+                if (st.whole && st.direct->entry && st.memo.plain_fixed && words.count == 0 && !substOnly &&
+                    !evalx::result_waiting()) {
+                    evalx::Step r;
+                    const bool offer = st.next_plain || (leave_waiting && st.last);
+                    if (!s.written_made) make_written(s);
+                    char **argv = s.written.data() + (st.written - 1);
+                    if (evalx::dispatch_written(interp, static_cast<int>(st.starts.size()), argv, final_code,
+                                                &st.memo, offer, st.direct.get(), r)) {
+                        if (r.stop) {
+                            settle();
+                            return r.code;
+                        }
+                        if (!st.last) break;
+                        if (!leave_waiting || final_code != 0) settle();
+                        return final_code;
                     }
-                    if (!st.last) break;
-                    if (!leave_waiting || final_code != 0) settle();
-                    return final_code;
                 }
-            }
-            if (st.block_len)
                 words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
                                 static_cast<int>(st.starts.size()));
+            }
             if (st.lending >= 0) {
                 Lending &l = s.lendings[static_cast<size_t>(st.lending)];
                 if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)
