@@ -47,7 +47,8 @@ inline Key key_of(const char *text, size_t n, bool by_last_part) {
     return k;
 }
 
-struct Slot {
+// A power of two in size, so that a slot's place is a shift of its number.
+struct alignas(256) Slot {
     Key key;
     char text[kTextRoom] = {0};
     // What the answer rests on.
@@ -61,6 +62,7 @@ struct Slot {
     FieldSite site;
 };
 
+static_assert(sizeof(Slot) == 256, "a slot's place is a shift");
 Slot g_slots[kSlots];
 
 // The pair of slots for the key (the two rules of one text get different
@@ -103,18 +105,32 @@ bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_l
 
 }  // namespace
 
-const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, bool by_last_part) {
-    if (!interp || !member) return nullptr;
-    const Key k = key_of(member, len, by_last_part);
-    Slot *pair = pair_of(k);
-    Slot &slot = same_text(pair[0], member, len, k) ? pair[0] : pair[1];
-    if (!same_text(slot, member, len, k) || !holds(slot, interp->callframe)) return nullptr;
+// site_for past the two checks that need calls: a text longer than its key
+// is compared whole, and a field whose guarded blocks changed is found again.
+// Apart, so that the common path saves no registers.
+static __attribute__((noinline)) const FieldSite *checked_site(zemloInterp *interp, Slot &slot, const char *member,
+                                                        size_t len) {
+    if (len > kWholeInKey && memcmp(slot.text, member, len) != 0) return nullptr;
+    if (!holds(slot, interp->callframe)) return nullptr;
     FieldSite &site = slot.site;
-    // The guard finds the field's block again only once its blocks changed.
     if (!memguard_field_holds(site.field) && !memguard_struct_field(site.address, site.size, &site.field))
         return nullptr;
     zemloKeptProbe(site.s);
     return &site;
+}
+
+const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, bool by_last_part) {
+    if (!interp || !member) return nullptr;
+    const Key k = key_of(member, len, by_last_part);
+    Slot *pair = pair_of(k);
+    Slot *slot = pair[0].key.len_rule == k.len_rule && pair[0].key.ends == k.ends ? &pair[0]
+                 : pair[1].key.len_rule == k.len_rule && pair[1].key.ends == k.ends ? &pair[1]
+                                                                                    : nullptr;
+    if (!slot) return nullptr;
+    // The guard finds the field's block again only once its blocks changed.
+    if (len > kWholeInKey || zemlo_kept_verifying || !memguard_field_holds(slot->site.field))
+        return checked_site(interp, *slot, member, len);
+    return holds(*slot, interp->callframe) ? &slot->site : nullptr;
 }
 
 bool site_put(const FieldSite &site, const char *data, size_t count) {
