@@ -49,6 +49,9 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     const char *member = argv[1] ? argv[1] : "";
     const char *value = argv[2] ? argv[2] : "";
+    // A remembered member text has its ".", and without a length there is
+    // nothing else to refuse first.
+    if (argc == 3 && put_remembered(interp, member, value, -1)) return 0;
     if (!strchr(member, '.')) return structfields::requires_dot(interp, argv[0], member);
     long length = -1;
     if (argc > 3) {
@@ -57,7 +60,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
             return zemloReportError(interp, "struct %s: Invalid struct member length '%s' at level %i in %s\r\n",
                                     argv[0], argv[3], level(interp), zemloProcName(interp));
     }
-    if (put_remembered(interp, member, value, length)) return 0;
+    if (argc > 3 && put_remembered(interp, member, value, length)) return 0;
     zemloVar *s = structfields::struct_of(interp, member);
     if (!s) {
         std::string name(member, static_cast<size_t>(strchr(member, '.') - member));

@@ -158,7 +158,9 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     if (!v->val || !*v->val) {
         out.clear();
     } else if (v->type == ZEMLO_VT_FIELD) {
-        if (structfields::read_item(interp, "item", t.c_str(), &out) != 0) return 1;
+        // A remembered field's text is copied once, by the caller, from the field.
+        *direct = structfields::remembered_word(interp, t.data(), t.size(), direct_len);
+        if (!*direct && structfields::read_item(interp, "item", t.c_str(), &out) != 0) return 1;
     } else if (v->type == ZEMLO_VT_DICTIONARY) {
         // The text kept beside the table: no new text while the table is unchanged.
         *direct = zemloDictKeptText(v, direct_len);

@@ -306,7 +306,7 @@ bool Replayer::source(const Ref &r, Arg *a, size_t *len) {
 // eval substitutes it, read into fields[k]; false when only eval can read it
 // (no remembered field, or one eval would report on).
 bool Replayer::read_field(zemloVar *v, const std::string &name, int k) {
-    return v->val && *v->val && structfields::remembered_item(interp, name.c_str(), &fields[k]);
+    return v->val && *v->val && structfields::remembered_item(interp, name, &fields[k]);
 }
 
 bool Replayer::resolve(Arg *a, int k) {

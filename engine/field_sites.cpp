@@ -18,36 +18,38 @@ namespace {
 
 // Member texts are short; a longer one is simply not remembered.
 const size_t kTextRoom = 40;
-// A handful of fields per loop, a few loops: one slot per text by its hash.
-const size_t kSlots = 32;
+// A handful of fields per loop, a few loops: a text may stand in either slot
+// of the pair its hash names, so that two texts meeting there both stay.
+const size_t kSlots = 64;
 
-// A text by its length and its first and last four bytes (a text shorter
-// than four by its first, middle and last byte): a text of up to eight bytes
-// is all in it.
+// A text by its length and rule, and its first and last four bytes (a text
+// shorter than four by its first, middle and last byte): a text of up to
+// eight bytes is all in it. Two words, so that a slot is matched by two
+// compares.
 struct Key {
-    size_t len = 0;
-    uint32_t head = 0, tail = 0;
-    bool by_last_part = false;
+    uint64_t ends = 0;          // first four bytes, then the last four above them
+    uint64_t len_rule = ~0ull;  // len * 2 + by_last_part; all ones in an empty slot
 };
 const size_t kWholeInKey = 8;
 
-Key key_of(const char *text, bool by_last_part) {
+inline Key key_of(const char *text, size_t n, bool by_last_part) {
     Key k;
-    k.len = strlen(text);
-    k.by_last_part = by_last_part;
-    const size_t n = k.len;
+    k.len_rule = n * 2 + by_last_part;
+    uint32_t head = 0, tail = 0;
     if (n >= 4) {
-        memcpy(&k.head, text, 4);
-        memcpy(&k.tail, text + n - 4, 4);
+        memcpy(&head, text, 4);
+        memcpy(&tail, text + n - 4, 4);
     } else if (n) {
         const unsigned char *u = reinterpret_cast<const unsigned char *>(text);
-        k.head = u[0] | (u[n / 2] << 8) | (u[n - 1] << 16);
+        head = u[0] | (u[n / 2] << 8) | (u[n - 1] << 16);
     }
+    k.ends = head | static_cast<uint64_t>(tail) << 32;
     return k;
 }
 
-struct Slot {
-    Key key;  // key.len 0: empty
+// A power of two in size, so that a slot's place is a shift of its number.
+struct alignas(256) Slot {
+    Key key;
     char text[kTextRoom] = {0};
     // What the answer rests on.
     uint64_t frame_serial = 0;  // the running frame's vars_serial then
@@ -60,31 +62,33 @@ struct Slot {
     FieldSite site;
 };
 
+static_assert(sizeof(Slot) == 256, "a slot's place is a shift");
 Slot g_slots[kSlots];
 
-// The slot for the key (the two rules of one text get different slots). It
-// is chosen on every access, so by the key alone: two texts meeting in a
-// slot only cost a new search. The top bits of the products depend on every
-// bit of the words.
-Slot &slot_of(const Key &k) {
-    uint32_t h = (k.head * 0x9E3779B1u) ^ (k.tail * 0x85EBCA77u) ^
-                 (static_cast<uint32_t>(k.len * 2 + k.by_last_part) << 27);
-    return g_slots[(h >> 27) % kSlots];
+// The pair of slots for the key (the two rules of one text get different
+// pairs). It is chosen on every access, so by the key alone: texts crowding
+// one pair only cost a new search. The top bits of the mix depend on every
+// bit of both words.
+inline Slot *pair_of(const Key &k) {
+    uint64_t h = k.ends * 0x9E3779B97F4A7C15ull + k.len_rule * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 31;
+    h *= 0x94D049BB133111EBull;
+    return &g_slots[(h >> 59) * 2];
 }
+static_assert(kSlots == 64, "pair_of takes five bits");
 
 // An empty slot matches no text; every byte of the text is compared (a short
 // one in the key).
-bool same_text(const Slot &slot, const char *text, const Key &k) {
-    const Key &sk = slot.key;
-    return sk.len && sk.len == k.len && sk.head == k.head && sk.tail == k.tail && sk.by_last_part == k.by_last_part &&
-           (k.len <= kWholeInKey || memcmp(slot.text, text, k.len) == 0);
+inline bool same_text(const Slot &slot, const char *text, size_t n, const Key &k) {
+    return slot.key.len_rule == k.len_rule && slot.key.ends == k.ends &&
+           (n <= kWholeInKey || memcmp(slot.text, text, n) == 0);
 }
 
 // The records are looked at only once the frame is known unchanged: then
 // both are still in it, so neither has been freed. Their kinds and lengths
 // were checked when the answer was kept; a change of either, as of a text,
 // gives the record a new text serial (zemloValueChanged).
-bool holds(const Slot &slot, const zemloCallFrame *f) {
+inline bool holds(const Slot &slot, const zemloCallFrame *f) {
     if (!f || f->vars_serial != slot.frame_serial || slot.epoch != zemlo_raw_epoch) return false;
     const zemloVar *s = slot.site.s, *m = slot.site.m;
     return s->text_serial == slot.s_serial && m->text_serial == slot.m_serial && s->val == slot.s_val &&
@@ -101,18 +105,32 @@ bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_l
 
 }  // namespace
 
-const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part) {
-    if (!interp || !member) return nullptr;
-    const Key k = key_of(member, by_last_part);
-    Slot &slot = slot_of(k);
-    if (!same_text(slot, member, k)) return nullptr;
+// site_for past the two checks that need calls: a text longer than its key
+// is compared whole, and a field whose guarded blocks changed is found again.
+// Apart, so that the common path saves no registers.
+static __attribute__((noinline)) const FieldSite *checked_site(zemloInterp *interp, Slot &slot, const char *member,
+                                                        size_t len) {
+    if (len > kWholeInKey && memcmp(slot.text, member, len) != 0) return nullptr;
     if (!holds(slot, interp->callframe)) return nullptr;
     FieldSite &site = slot.site;
-    // The guard finds the field's block again only once its blocks changed.
     if (!memguard_field_holds(site.field) && !memguard_struct_field(site.address, site.size, &site.field))
         return nullptr;
     zemloKeptProbe(site.s);
     return &site;
+}
+
+const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, bool by_last_part) {
+    if (!interp || !member) return nullptr;
+    const Key k = key_of(member, len, by_last_part);
+    Slot *pair = pair_of(k);
+    Slot *slot = pair[0].key.len_rule == k.len_rule && pair[0].key.ends == k.ends ? &pair[0]
+                 : pair[1].key.len_rule == k.len_rule && pair[1].key.ends == k.ends ? &pair[1]
+                                                                                    : nullptr;
+    if (!slot) return nullptr;
+    // The guard finds the field's block again only once its blocks changed.
+    if (len > kWholeInKey || zemlo_kept_verifying || !memguard_field_holds(slot->site.field))
+        return checked_site(interp, *slot, member, len);
+    return holds(*slot, interp->callframe) ? &slot->site : nullptr;
 }
 
 bool site_put(const FieldSite &site, const char *data, size_t count) {
@@ -127,14 +145,17 @@ void remember_site(zemloInterp *interp, const char *member, bool by_last_part, z
     zemloCallFrame *f = interp ? interp->callframe : nullptr;
     if (!f || !f->vars_serial || !member || !s || !m || zemloRawWritesRunning()) return;
     if (member[0] == ':' && member[1] == ':') return;  // found in the root, not the running frame
-    const Key k = key_of(member, by_last_part);
-    const size_t len = k.len;
+    const size_t len = strlen(member);
     if (len == 0 || len >= kTextRoom) return;
+    const Key k = key_of(member, len, by_last_part);
     if (s->parent || !is_struct(s) || !s->name || zemloFindInFrame(f, s->name) != s) return;
     int64_t a = m->val ? crt_atoi64(m->val) : 0;
     if (m->type != ZEMLO_VT_FIELD || m->length <= 0 || a <= 0) return;
     if (!first_of_name(f, s, member, by_last_part, m)) return;
-    Slot &slot = slot_of(k);
+    // The text's own slot of the pair, else an empty one, else the second,
+    // so that a text newly met never pushes out the one in the first.
+    Slot *pair = pair_of(k);
+    Slot &slot = same_text(pair[0], member, len, k) || pair[0].key.len_rule == Key().len_rule ? pair[0] : pair[1];
     memcpy(slot.text, member, len + 1);
     slot.key = k;
     slot.frame_serial = f->vars_serial;

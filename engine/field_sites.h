@@ -45,10 +45,14 @@ inline const char *site_text(const FieldSite &site, size_t *len) {
 // start; false, nothing touched, when its block belongs to a constant.
 bool site_put(const FieldSite &site, const char *data, size_t count);
 
-// The answer remembered for the member text under that rule (by last part,
-// as `->` finds members, or after the first ".", as `=>` does) when it still
-// holds, else NULL. It is good until the next struct or variable change.
-const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part);
+// The answer remembered for the member text (len bytes) under that rule (by
+// last part, as `->` finds members, or after the first ".", as `=>` does)
+// when it still holds, else NULL. It is good until the next struct or
+// variable change.
+const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, bool by_last_part);
+inline const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part) {
+    return site_for(interp, member, member ? strlen(member) : 0, by_last_part);
+}
 // The search found m, a field of the struct s, for the member text: kept
 // when what it rests on can be checked later (s a struct of the running
 // frame itself, not an alias, named without a leading "::").

@@ -34,8 +34,9 @@ namespace {
 
 // The field text through the member remembered for the text, when it holds
 // and the guard gives the bytes; else NULL and the search is made.
-const char *remembered_text(zemloInterp *interp, const char *member, size_t *len, size_t *size) {
-    const structfields::FieldSite *site = structfields::site_for(interp, member, true);
+const char *remembered_text(zemloInterp *interp, const char *member, size_t member_len, size_t *len,
+                            size_t *size) {
+    const structfields::FieldSite *site = structfields::site_for(interp, member, member_len, true);
     if (!site) return nullptr;
     *size = site->size;
     return structfields::site_text(*site, len);
@@ -69,10 +70,26 @@ int search_item(zemloInterp *interp, const char *cmd, const char *member, std::s
 
 bool structfields::remembered_item(zemloInterp *interp, const char *member, std::string *text) {
     size_t len = 0, size = 0;
-    const char *bytes = remembered_text(interp, member, &len, &size);
+    const char *bytes = member ? remembered_text(interp, member, strlen(member), &len, &size) : nullptr;
     if (!bytes) return false;
     text->assign(bytes, len);
     return true;
+}
+
+bool structfields::remembered_item(zemloInterp *interp, const std::string &member, std::string *text) {
+    size_t len = 0, size = 0;
+    const char *bytes = remembered_text(interp, member.c_str(), member.size(), &len, &size);
+    if (!bytes) return false;
+    text->assign(bytes, len);
+    return true;
+}
+
+const char *structfields::remembered_word(zemloInterp *interp, const char *member, size_t member_len,
+                                          size_t *text_len) {
+    size_t size = 0;
+    const char *bytes = remembered_text(interp, member, member_len, text_len, &size);
+    if (bytes) zemloSetResult(interp, bytes, static_cast<int>(*text_len));
+    return bytes;
 }
 
 int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
@@ -90,7 +107,7 @@ int structfields::read_item(zemloInterp *interp, const char *cmd, const char *me
 
 int zemloStructItem(zemloInterp *interp, const char *cmd, const char *member) {
     size_t len = 0, size = 0;
-    const char *bytes = remembered_text(interp, member, &len, &size);
+    const char *bytes = member ? remembered_text(interp, member, strlen(member), &len, &size) : nullptr;
     // A text that ends at a NUL inside the field becomes the result straight
     // from the field's bytes.
     if (bytes && len < size) {

@@ -25,4 +25,12 @@ int read_item(zemloInterp *interp, const char *cmd, const char *member, std::str
 // through the guard; false, having done nothing, when no remembered field
 // holds (read_item must then search and report).
 bool remembered_item(zemloInterp *interp, const char *member, std::string *text);
+// The same for a member text of known length.
+bool remembered_item(zemloInterp *interp, const std::string &member, std::string *text);
+// For eval's substitution of member (len bytes, a field variable's name): the
+// text read_item would give, through the field remembered for it, made the
+// result as read_item makes it and handed back where it stands in the field
+// (*text_len bytes; valid until anything else runs); NULL, having done
+// nothing, when no remembered field holds.
+const char *remembered_word(zemloInterp *interp, const char *member, size_t len, size_t *text_len);
 }  // namespace structfields

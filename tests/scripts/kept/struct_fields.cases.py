@@ -191,4 +191,38 @@ puts [p]
 puts [p]
 """,
      'd0 X0 X0 d0 10 20 20 10 a0 b0 b0 a0 d1 X1 X1 d1 11 21 21 11 a1 b1 b1 a1 d2 X2 X2 d2 12 22 22 12 a2 b2 b2 a2\r\n', 0),
+    ('fields read as words: a full field, joined texts, a field written between two reads of one word, and more member texts than the remembered answers have room for',
+     """proc put {m v} {uplevel 1 [list => $m $v]; return -}
+proc p {} {
+    struct pt {x 4 y 4 z 2}
+    set out {}
+    for {set i 0} {< $i 3} {incr i} {
+        => pt.x abcd
+        => pt.y y$i
+        => pt.z q
+        lappend out $pt.x|$pt.y|${pt.z}! "<$pt.x$pt.y>" [string length $pt.x] $pt.x[put pt.x n$i]$pt.x [list $pt.y [put pt.y w] $pt.y]
+        lappend out [expr {$pt.y eq "w"}] [set pt.z] [-> pt.z]
+    }
+    return $out
+}
+puts [p]
+proc many {} {
+    set spec {}
+    for {set k 0} {< $k 40} {incr k} {lappend spec f$k 6}
+    struct create s $spec
+    for {set k 0} {< $k 40} {incr k} {=> s.f$k v$k}
+    set out {}
+    for {set r 0} {< $r 3} {incr r} {
+        for {set k 0} {< $k 40} {incr k} {
+            => s.f$k [-> s.f$k]$r
+            set n s.f$k
+            append out [set $n] .
+        }
+        append out "\n"
+    }
+    return $out
+}
+puts -nonewline [many]
+""",
+     'abcd|y0|q! <abcdy0> 4 abcd-n0 {y0 - w} 1 q q abcd|y1|q! <abcdy1> 4 abcd-n1 {y1 - w} 1 q q abcd|y2|q! <abcdy2> 4 abcd-n2 {y2 - w} 1 q q\r\nv00.v10.v20.v30.v40.v50.v60.v70.v80.v90.v100.v110.v120.v130.v140.v150.v160.v170.v180.v190.v200.v210.v220.v230.v240.v250.v260.v270.v280.v290.v300.v310.v320.v330.v340.v350.v360.v370.v380.v390.\nv001.v101.v201.v301.v401.v501.v601.v701.v801.v901.v1001.v1101.v1201.v1301.v1401.v1501.v1601.v1701.v1801.v1901.v2001.v2101.v2201.v2301.v2401.v2501.v2601.v2701.v2801.v2901.v3001.v3101.v3201.v3301.v3401.v3501.v3601.v3701.v3801.v3901.\nv0012.v1012.v2012.v3012.v4012.v5012.v6012.v7012.v8012.v9012.v10012.v11012.v12012.v13012.v14012.v15012.v16012.v17012.v18012.v19012.v20012.v21012.v22012.v23012.v24012.v25012.v26012.v27012.v28012.v29012.v30012.v31012.v32012.v33012.v34012.v35012.v36012.v37012.v38012.v39012.\n', 0),
 ]
