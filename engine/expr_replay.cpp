@@ -733,6 +733,8 @@ __attribute__((always_inline)) inline bool IntegerRun::math(const QuickStep &q, 
         break;
     }
     default:
+        // A plain integer's text is inert and reads as itself.
+        if (ops_plain_integer(brackets[i].c_str(), out)) return true;
         if (!exprv::ScratchWords::is_inert(brackets[i])) return false;
         o = ops_math_operand(brackets[i].c_str());
         break;
@@ -755,6 +757,7 @@ __attribute__((always_inline)) inline bool IntegerRun::compare(const QuickStep &
         break;
     }
     default:
+        if (ops_plain_integer(brackets[i].c_str(), out)) return true;
         if (!exprv::ScratchWords::is_inert(brackets[i])) return false;
         o = ops_compare_operand(brackets[i].c_str());
         break;
