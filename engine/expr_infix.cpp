@@ -521,9 +521,9 @@ int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, expr
                 bool *added, zemloHeldScript *held = nullptr) {
     *added = false;
     int rc = held ? zemloEvalHeld(interp, *held) : zemloEval(interp, inner.c_str(), 0);
-    std::string r = zemloResultText(interp);
+    const char *r = zemloResultText(interp);
     if (nested) {
-        if ((rc == 0 || rc == 4) && !r.empty()) *added = true;
+        if ((rc == 0 || rc == 4) && *r) *added = true;
     } else {
         interp->last_code = rc;
         if (rc != 0 && rc != 2 && rc != 4) {
@@ -531,9 +531,9 @@ int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, expr
                              (long)kSiteSubExpression, rc, code_name(rc), inner.c_str());
             return rc;
         }
-        *added = !r.empty();
+        *added = *r != '\0';
     }
-    if (*added) values.push(std::move(r));
+    if (*added) values.push(r, strlen(r));
     return 0;
 }
 

@@ -25,6 +25,8 @@ using exprop::OperandView;
 
 // Longest text of a number a step keeps (format_real of the largest double).
 const size_t kNumberText = 400;
+// Most steps a replay on integers alone takes (the common plans have a few).
+const size_t kIntegerSteps = 32;
 
 // A step's value: a text, or a number whose text is written only when
 // something reads it as text.
@@ -639,8 +641,9 @@ const char *Replayer::value(std::string &hold, size_t *len) {
         if (r.kind == kStep && made[(size_t)r.index].number && !made[(size_t)r.index].written) {
             const OpsNumber &num = made[(size_t)r.index].num;
             const size_t n = write_number(num, number_buf);
-            // A real's text is likely read again soon, from the variable it is stored in.
+            // The text is likely read again soon, from the variable it is stored in.
             if (num.kind == OpsNumber::kReal) ops_note_real_text(number_buf, n, num.value);
+            else if (num.kind == OpsNumber::kSigned) ops_note_whole_text(number_buf, n, num.whole);
             *len = n;
             return number_buf;
         }
@@ -680,6 +683,136 @@ bool Replayer::value_is_pending() const {
     const Step &st = plan.steps[(size_t)last];
     return (st.lookup || st.join) && made[last].number && st.args.size() == 1 && st.args[0].kind == kStep &&
            st.args[0].index == pending;
+}
+
+// A replay of a plan whose every step is compact (Plan::integer_run), on
+// 64-bit integers alone: each operand an integer, each operator answering
+// with a signed integer, as run_quick computes them and with the same
+// account, but with no step's value kept but its integer. False, having
+// done nothing a script could tell, when a number met is no integer or
+// anything else asks for the longer way.
+class IntegerRun {
+public:
+    IntegerRun(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets)
+        : interp(interp), plan(plan), brackets(brackets) {}
+    bool run(char **out, bool *into_result);
+
+private:
+    zemloInterp *interp;
+    const Plan &plan;
+    const std::vector<std::string> &brackets;
+    int64_t slots[kIntegerSteps];
+
+    bool math(const QuickStep &q, int k, int64_t *out);
+    bool compare(const QuickStep &q, int k, int64_t *out);
+    bool room() const;
+};
+
+// A plain variable named by a literal, or NULL when the longer way takes it.
+inline zemloVar *plain_operand(zemloInterp *interp, const Plan &plan, size_t li) {
+    zemloVar *v = zemloGetVarMemo(interp, plan.literal_names[li].c_str(), &plan.literal_memos[li]);
+    return v && v->type != ZEMLO_VT_FIELD && v->type != ZEMLO_VT_DICTIONARY ? v : nullptr;
+}
+
+__attribute__((always_inline)) inline bool IntegerRun::math(const QuickStep &q, int k, int64_t *out) {
+    const size_t i = (size_t)q.index[k];
+    OpsMathOperand o;
+    switch (q.from[k]) {
+    case QuickStep::kNumber: *out = slots[i]; return true;
+    case QuickStep::kReading: {
+        const OpsMathOperand &r = plan.literal_readings[i].math;
+        *out = r.whole;
+        return !r.real;
+    }
+    case QuickStep::kVariable: {
+        zemloVar *v = plain_operand(interp, plan, i);
+        if (!v) return false;
+        // The integer its text reads as, kept: as its reading would give it.
+        if (zemloVarKeptWhole(v, out)) return true;
+        o = zemloVarMathOperand(v);
+        break;
+    }
+    default:
+        // A plain integer's text is inert and reads as itself.
+        if (ops_plain_integer(brackets[i].c_str(), out)) return true;
+        if (!exprv::ScratchWords::is_inert(brackets[i])) return false;
+        o = ops_math_operand(brackets[i].c_str());
+        break;
+    }
+    *out = o.whole;
+    return !o.real;
+}
+
+__attribute__((always_inline)) inline bool IntegerRun::compare(const QuickStep &q, int k, int64_t *out) {
+    const size_t i = (size_t)q.index[k];
+    OpsCompareOperand o;
+    switch (q.from[k]) {
+    case QuickStep::kNumber: *out = slots[i]; return true;
+    case QuickStep::kReading: o = plan.literal_readings[i].compare; break;
+    case QuickStep::kVariable: {
+        zemloVar *v = plain_operand(interp, plan, i);
+        if (!v) return false;
+        if (zemloVarKeptWhole(v, out)) return true;
+        o = zemloVarCompareOperand(v);
+        break;
+    }
+    default:
+        if (ops_plain_integer(brackets[i].c_str(), out)) return true;
+        if (!exprv::ScratchWords::is_inert(brackets[i])) return false;
+        o = ops_compare_operand(brackets[i].c_str());
+        break;
+    }
+    *out = o.whole;
+    return o.cls == 1;
+}
+
+// Eval's nesting check for the operators' words, as run_quick makes it.
+bool IntegerRun::room() const {
+    size_t joined = plan.quick_joined;
+    if (plan.quick_brackets)
+        for (const std::string &b : brackets) joined += b.size();
+    const int64_t room = evalx::nesting_room();
+    return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
+}
+
+bool IntegerRun::run(char **out, bool *into_result) {
+    if (!exprop::operators_untraced(interp) || !room()) return false;
+    const size_t n = plan.steps.size();
+    for (size_t i = 0; i < n; i++) {
+        const QuickStep &q = plan.quick[i];
+        if (q.kind >= QuickStep::kTake) {
+            if (q.kind == QuickStep::kTakeLookup && !no_number_names(interp)) return false;
+            slots[i] = slots[(size_t)q.index[0]];
+            continue;
+        }
+        int64_t a, b;
+        if (q.kind == QuickStep::kCompare) {
+            if (!compare(q, 0, &a) || !compare(q, 1, &b)) return false;
+            slots[i] = ops_compare_whole(q.relation, a, b) ? 1 : 0;
+            continue;
+        }
+        if (!math(q, 0, &a) || !math(q, 1, &b)) return false;
+        if (ops_wrapping_arithmetic(q.math.whole, a, b, &slots[i])) continue;
+        OpsMathOperand x, y;
+        x.whole = a;
+        y.whole = b;
+        OpsNumber num;
+        static const OpsWords kNoWords;
+        if (ops_math(kNoWords, q.math, x, y, &num) != 0 || num.kind != OpsNumber::kSigned) return false;
+        slots[i] = num.whole;
+    }
+    // Each operator counts as one command; the last one's account says the rest.
+    interp->cmd_counter = (int32_t)((uint32_t)interp->cmd_counter + plan.integer_ops - 1u);
+    evalx::count_plain_command(interp, plan.quick[(size_t)plan.integer_last].op);
+    // The value is the text the last operator leaves as the result.
+    const int64_t value = slots[(size_t)plan.integer_value];
+    char buf[kIntTextSize];
+    const size_t len = format_i64(buf, value);
+    ops_note_whole_text(buf, len, value);
+    zemloSetResult(interp, buf, (int)len);
+    if (into_result) *into_result = true;
+    else heapstr_append(out, buf, (int)len);
+    return true;
 }
 
 // Whether the step's command line is the same on every run and goes to eval
@@ -738,6 +871,34 @@ void note_quick_steps(const Plan &plan) {
     }
 }
 
+// Whether a replay of plan may run on integers alone (Plan::integer_run).
+void note_integer_run(const Plan &plan) {
+    plan.integer_run = false;
+    const size_t n = plan.steps.size();
+    if (!n || plan.quick.size() != n || n > kIntegerSteps || plan.final_stack.size() != 1 || plan.final_lookup ||
+        plan.final_stack[0].kind != kStep)
+        return;
+    int32_t last = -1;
+    uint32_t ops = 0;
+    for (size_t i = 0; i < n; i++)
+        if (plan.quick[i].kind < QuickStep::kTake) {
+            last = (int32_t)i;
+            ops++;
+        }
+    const int32_t value = plan.final_stack[0].index;
+    if (last < 0) return;
+    // The value is the text the last operator leaves as the result, as
+    // Replayer::value_is_pending tells it.
+    const Step &vs = plan.steps[(size_t)value];
+    if (value != last && !((vs.lookup || vs.join) && vs.args.size() == 1 && vs.args[0].kind == kStep &&
+                           vs.args[0].index == last))
+        return;
+    plan.integer_last = last;
+    plan.integer_value = value;
+    plan.integer_ops = ops;
+    plan.integer_run = true;
+}
+
 // The operators must still be the planned commands; that holds until the
 // command table changes.
 bool check_commands(zemloInterp *interp, const Plan &plan) {
@@ -756,6 +917,7 @@ bool check_commands(zemloInterp *interp, const Plan &plan) {
         note_constant_line(plan, st);
     }
     note_quick_steps(plan);
+    note_integer_run(plan);
     plan.checked_interp = interp;
     plan.checked_epoch = zemlo_command_epoch;
     return true;
@@ -808,6 +970,7 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
     if (brackets.size() != plan.brackets || depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH) return false;
     read_literals(plan);
     if (!check_commands(interp, plan)) return false;
+    if (plan.integer_run && IntegerRun(interp, plan, brackets).run(out, into_result)) return true;
     // The step values of each replay now running keep their buffers from one
     // replay to the next, so a warm replay allocates nothing.
     static std::vector<std::unique_ptr<std::vector<StepValue>>> *pool =

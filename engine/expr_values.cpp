@@ -12,9 +12,10 @@ namespace exprv {
 
 namespace {
 
-std::vector<ValueTable *> &live_tables() {
-    static std::vector<ValueTable *> tables;
-    return tables;
+// Found in line: every evaluation with bracketed values makes a table.
+inline std::vector<ValueTable *> &live_tables() {
+    static std::vector<ValueTable *> *tables = new std::vector<ValueTable *>();
+    return *tables;
 }
 
 unsigned next_serial = 1;
@@ -31,7 +32,7 @@ namespace {
 // with bracketed values then allocates none for them once warm.
 const size_t kSpareArrays = 16;
 // Its room is made at once: a table that ends never allocates.
-std::vector<std::vector<std::string>> &spare_arrays() {
+inline std::vector<std::vector<std::string>> &spare_arrays() {
     static std::vector<std::vector<std::string>> *spare = [] {
         auto *s = new std::vector<std::vector<std::string>>();
         s->reserve(kSpareArrays);
@@ -73,6 +74,11 @@ void ValueTable::push(std::string value) {
     // An expression usually has a few bracketed values: room for them at once.
     if (values.capacity() == 0) values.reserve(4);
     values.push_back(std::move(value));
+}
+
+void ValueTable::push(const char *text, size_t len) {
+    if (values.capacity() == 0) values.reserve(4);
+    values.emplace_back(text, len);
 }
 
 std::string ValueTable::placeholder(size_t index) const {

@@ -25,6 +25,7 @@ public:
     std::string add(const std::string &value);
     // Adds value without its placeholder, which placeholder() makes later.
     void push(std::string value);
+    void push(const char *text, size_t len);
     std::string placeholder(size_t index) const;
     unsigned id() const { return serial; }
     const std::vector<std::string> &all() const { return values; }

@@ -59,6 +59,8 @@ bool noted_real(const char *text, double *value)
 
 } // namespace
 
+OpsWholeText ops_whole_text;
+
 void ops_note_real_text(const char *text, size_t len, double value)
 {
     if (len < 3 || len > kNotedLongest) return;

@@ -33,6 +33,54 @@ inline bool ops_plain_integer(const char *t, int64_t *out) {
     return true;
 }
 
+// The decimal text of the integer an operator or an expression answered with
+// last, as format_i64 wrote it: a variable given that very text (`set x
+// [expr {...}]`) is known to read as that integer without its digits read.
+struct OpsWholeText {
+    char text[24];
+    size_t len = 0;
+    int64_t whole = 0;
+};
+extern OpsWholeText ops_whole_text;
+// buf holds the text (len bytes) and is at least 24 bytes long.
+inline void ops_note_whole_text(const char *buf, size_t len, int64_t whole) {
+    if (len > sizeof ops_whole_text.text) return;
+    __builtin_memcpy(ops_whole_text.text, buf, sizeof ops_whole_text.text);
+    ops_whole_text.len = len;
+    ops_whole_text.whole = whole;
+}
+// Whether text (len bytes, 1 to 24) is b's first len bytes, by loads of a few
+// words: a call of memcmp costs more than such a short comparison.
+inline bool ops_same_short_text(const char *a, const char *b, size_t n) {
+    if (n >= 8) {
+        uint64_t x, y;
+        __builtin_memcpy(&x, a, 8);
+        __builtin_memcpy(&y, b, 8);
+        if (x != y) return false;
+        __builtin_memcpy(&x, a + n - 8, 8);
+        __builtin_memcpy(&y, b + n - 8, 8);
+        if (x != y || n <= 16) return x == y;
+        __builtin_memcpy(&x, a + 8, 8);
+        __builtin_memcpy(&y, b + 8, 8);
+        return x == y;
+    }
+    if (n >= 4) {
+        uint32_t x, y, z, w;
+        __builtin_memcpy(&x, a, 4);
+        __builtin_memcpy(&y, b, 4);
+        __builtin_memcpy(&z, a + n - 4, 4);
+        __builtin_memcpy(&w, b + n - 4, 4);
+        return x == y && z == w;
+    }
+    return n && a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+}
+// The integer text (len bytes) reads as, when it is the text noted last.
+inline bool ops_whole_of_text(const char *text, size_t len, int64_t *out) {
+    if (len != ops_whole_text.len || !ops_same_short_text(text, ops_whole_text.text, len)) return false;
+    *out = ops_whole_text.whole;
+    return true;
+}
+
 // text (len bytes), just written by format_real with 15 places, reads as
 // value (fixed_text_value): the next reading of the same text, from a word
 // or a variable it was stored in, finds the value without reading digits.

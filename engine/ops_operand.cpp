@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/interp.h"
+#include "engine/ops_numbers.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"
@@ -81,7 +82,9 @@ int64_t ops_shr_arith(int64_t v, unsigned count)
 void ops_result_i64(zemloInterp *interp, int64_t v)
 {
     char buf[kIntTextSize];
-    zemloSetResult(interp, buf, (int)format_i64(buf, v));
+    const size_t len = format_i64(buf, v);
+    ops_note_whole_text(buf, len, v);
+    zemloSetResult(interp, buf, (int)len);
 }
 
 void ops_result_u64(zemloInterp *interp, uint64_t v)

@@ -16,6 +16,7 @@
 #include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/handler_run.h"
+#include "engine/kept_numbers.h"
 #include "engine/lists.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
@@ -175,6 +176,9 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
         }
         if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant) {
             const size_t n = write_chain(v, value);
+            // The integer just answered, stored as it was written, is kept as read.
+            int64_t whole;
+            if (!v->parent && ops_whole_of_text(value, n, &whole)) zemloVarNoteWhole(v, whole);
             // A short text is copied sooner than its copy is put off.
             const bool long_text = v->val && n >= 256;
             if (!long_text || !zemloResultFromValue(interp, offer, v, n))

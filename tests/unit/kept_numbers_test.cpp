@@ -187,3 +187,29 @@ TEST(KeptNumbers, NotedRealTextsReadAsTheirDigits) {
         EXPECT_EQ(memcmp(&o.value, &want, sizeof want), 0) << other;
     }
 }
+
+// An integer text noted as an answer is known again only for exactly its
+// digits: for every length an integer's text can have, a text that differs
+// from it in any one place, or is one character shorter or longer, is not.
+TEST(KeptNumbers, NotedIntegerTextsAreKnownByEveryDigit) {
+    const int64_t values[] = {0, 7, -7, 42, 100, -100, 1234567, 12345678, -1234567, 123456789012345678,
+                              INT64_MAX, INT64_MIN, -1000000000000000000};
+    for (int64_t v : values) {
+        char text[kIntTextSize];
+        const size_t n = format_i64(text, v);
+        ops_note_whole_text(text, n, v);
+        int64_t got = 0;
+        ASSERT_TRUE(ops_whole_of_text(text, n, &got)) << text;
+        EXPECT_EQ(got, v) << text;
+        for (size_t at = 0; at < n; at++) {
+            std::string other(text, n);
+            other[at] = other[at] == '9' ? '8' : '9';
+            EXPECT_FALSE(ops_whole_of_text(other.c_str(), n, &got)) << other << " for " << text;
+        }
+        const std::string longer = std::string(text, n) + "0";
+        EXPECT_FALSE(ops_whole_of_text(longer.c_str(), longer.size(), &got)) << longer;
+        if (n > 1) {
+            EXPECT_FALSE(ops_whole_of_text(text, n - 1, &got)) << text;
+        }
+    }
+}
