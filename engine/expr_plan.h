@@ -123,6 +123,9 @@ struct Plan {
     mutable bool integer_run = false;
     mutable int32_t integer_last = 0, integer_value = 0;
     mutable uint32_t integer_ops = 0;
+    // Replays left before integers alone are tried again: a plan that met a
+    // real usually meets reals every time.
+    mutable uint8_t integer_skip = 0;
     // The interpreter and command-table state in which its operators were
     // last found to be the planned commands.
     mutable const zemloInterp *checked_interp = nullptr;

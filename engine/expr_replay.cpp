@@ -970,7 +970,14 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
     if (brackets.size() != plan.brackets || depth + plan.nesting > ZEMLO_EXPR_MAX_DEPTH) return false;
     read_literals(plan);
     if (!check_commands(interp, plan)) return false;
-    if (plan.integer_run && IntegerRun(interp, plan, brackets).run(out, into_result)) return true;
+    if (plan.integer_run) {
+        if (plan.integer_skip) {
+            plan.integer_skip--;
+        } else {
+            if (IntegerRun(interp, plan, brackets).run(out, into_result)) return true;
+            plan.integer_skip = 15;
+        }
+    }
     // The step values of each replay now running keep their buffers from one
     // replay to the next, so a warm replay allocates nothing.
     static std::vector<std::unique_ptr<std::vector<StepValue>>> *pool =
