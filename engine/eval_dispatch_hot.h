@@ -111,38 +111,26 @@ ZEMLO_HOT_INLINE void take_direct(DirectSite *direct, zemloCmdFunc &handler, voi
     privdata = &direct->target;
 }
 
-// run_counted with the handler to call and its privdata chosen (a direct
-// entry and its memo).
+// The handler of a command found and checked, with the account dispatch
+// keeps: handler and its privdata, or the direct entry direct names.
 ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCmdFunc handler, void *privdata, int argc,
-                                     char **argv, bool offer_wait, int &final_code) {
+                                     char **argv, bool offer_wait, int &final_code, DirectSite *direct) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
     if (!is_set_word(argv[0])) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = offer_wait ? argv : nullptr;
+    take_direct(direct, handler, privdata);
     int code = call_handler(interp, handler, argc, argv, privdata);
     g_wait_offer = nullptr;
     if (interp->trace_on) trace_return(interp, argv[0], counter_before);
     return handler_outcome(interp, code, is_proc, final_code);
 }
 
-// The handler of a command found and checked, with the account dispatch keeps.
 ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code,
                                   DirectSite *direct = nullptr) {
-    const int32_t counter_before = interp->cmd_counter;
-    count_command(interp);
-    FrameWords shown(interp->callframe, argc, argv);
-    if (!is_set_word(argv[0])) interp->last_result_type = 0;
-    const bool is_proc = cmd->is_proc != 0;
-    g_wait_offer = offer_wait ? argv : nullptr;
-    zemloCmdFunc handler = cmd->handler;
-    void *privdata = cmd->privdata;
-    take_direct(direct, handler, privdata);
-    int code = call_handler(interp, handler, argc, argv, privdata);
-    g_wait_offer = nullptr;
-    if (interp->trace_on) trace_return(interp, argv[0], counter_before);
-    return handler_outcome(interp, code, is_proc, final_code);
+    return run_counted_as(interp, cmd, cmd->handler, cmd->privdata, argc, argv, offer_wait, final_code, direct);
 }
 
 // dispatch_plain_inline for a command whose words are all written out in its
@@ -161,7 +149,7 @@ ZEMLO_HOT_INLINE bool dispatch_written(zemloInterp *interp, int argc, char **arg
         direct->entry = zemloDirectEntry(cmd->handler);
     }
     if (!direct->entry) return false;
-    out = run_counted_as(interp, cmd, direct->entry, &direct->target, argc, argv, offer_wait, final_code);
+    out = run_counted_as(interp, cmd, direct->entry, &direct->target, argc, argv, offer_wait, final_code, nullptr);
     return true;
 }
 
