@@ -451,23 +451,34 @@ class Terminal(pty_support.PtyProgram):
 
 
 class Keys(TempDirCase):
-    def test_escape_after_trains_prints_the_closing_text(self):
-        term = Terminal(self.tmp, ["/noopen"], fast=50)
+    def escape_after_trains(self, tmp):
+        """Runs until two trains are counted and the next bell rings, then
+        sends ESC; gives the text printed since the count and the last count."""
+        term = Terminal(tmp, ["/noopen"], fast=50)
         counted = term.wait_for(rb"\x1b\]0;Vennacot Park Junction Signalbox \(([2-9]|\d\d+) trains\)\x07")
         self.assertIsNotNone(counted, "two trains were never counted")
         # The next bell rings inside a movement, where every wait looks for ESC;
         # a bell rings for a while, so ESC is waiting when the next wait comes.
-        # ESC sent at any moment could land between movements, where the main
-        # loop takes it as a plain key and ends with "* Exited *".
         start = len(term.out)
         rung = term.wait_until(lambda: re.search(rb"Pealtone: ", term.out[start:]))
         self.assertIsNotNone(rung, "no bell after the count")
         os.write(term.master, b"\x1b")
         self.assertEqual(term.finish(), 0)
         titles = re.findall(rb"\((\d+) trains?\)\x07", term.out)
-        text = strip_terminal(term.out[start:])
-        expected = " * Simulation Cancelled *\r\n\r\n %s trains were signalled during this session\r\n" % (
-            titles[-1].decode())
+        return strip_terminal(term.out[start:]), titles[-1].decode()
+
+    def test_escape_after_trains_prints_the_closing_text(self):
+        # A machine busy enough to hold this test back past the bell may let
+        # ESC land between movements, where the main loop takes it as a plain
+        # key and the run ends with "* Exited *", as it should: then the run
+        # is tried again.
+        for attempt in range(3):
+            tmp = os.path.join(self.tmp, "run%d" % attempt)
+            os.makedirs(tmp)
+            text, count = self.escape_after_trains(tmp)
+            if not text.endswith("* Exited *\r\n"):
+                break
+        expected = " * Simulation Cancelled *\r\n\r\n %s trains were signalled during this session\r\n" % count
         self.assertTrue(text.endswith(expected), repr(text[-200:]))
         self.assertNotIn("* Exited *", text)
 
