@@ -86,11 +86,11 @@ struct Step {
     uint32_t block_len = 0;           // kWords: the block's bytes, every word's NUL with them
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
-    // A dispatch's whose command is its block alone, with a direct site: where
-    // the block's words, as a handler takes them, start in the script's
-    // written words (once made), plus 1; else 0.
+    // A dispatch's whose command is its block alone, with a direct site
+    // (whole): where the block's words, as a handler takes them, start in the
+    // script's written words (once made), plus 1; else 0.
     uint32_t written = 0;
-    bool whole = false;  // a dispatch's whose command is its block alone, with a direct site
+    bool whole = false;
     evalx::CommandMemo memo;          // the command the words named last time
     Site site;                        // a dispatch's: scripts its words were found to be
     // A dispatch's whose second word is written out whole: the memo of that
@@ -157,8 +157,7 @@ uint64_t g_drops = 0;
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
                s.snapshots.capacity() * sizeof(zemloParser) + s.lendings.capacity() * sizeof(Lending);
-    for (const Step &st : s.steps)
-        n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
+    for (const Step &st : s.steps) n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
     return n;
 }
 
