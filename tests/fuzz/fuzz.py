@@ -53,9 +53,12 @@ ROUTINES = ["eval", "preprocess and eval", "expression", "normalise", "decompose
             "number literals", "tokens"]
 # Routines that run scripts end within their budgets of steps and time
 # unless one step runs on; the others have nothing to stop them but must end.
-# Either way an input that outlives its patience is a finding.
-SCRIPT_PATIENCE = 10
+# Either way an input that outlives its patience is a finding. The patience
+# is the driver's processor time, so that a loaded machine does not make a
+# slow input look endless; on the clock the driver waits WALL_TIMES as long.
+SCRIPT_PATIENCE = 30
 OTHER_PATIENCE = 60
+WALL_TIMES = 6           # as in fuzz_main.cpp
 # The driver's exit statuses (fuzz_main.cpp, fuzz_failures.h, fuzz_memory.h).
 TIMED_OUT = 3
 LEAKED = 4
@@ -270,7 +273,7 @@ class Runner:
         try:
             run = subprocess.run([self.driver, "--batch", listing, os.path.join(home, "one.status")] + patience,
                                  stdin=subprocess.DEVNULL, capture_output=True, cwd=home,
-                                 env=sandbox_env(home), timeout=self.patience[1] * 3)
+                                 env=sandbox_env(home), timeout=self.patience[1] * (WALL_TIMES + 1))
         except subprocess.TimeoutExpired:
             return TIMED_OUT, "the driver itself did not end"
         out = run.stdout.decode("latin-1", "replace")

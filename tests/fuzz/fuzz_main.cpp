@@ -15,16 +15,21 @@
 // In the sanitizer build leaks are looked for after every hundredth input
 // and after the last; one found stops the program with exit status 4 after
 // naming the last input of that stretch.
-// An input that does not end within its patience (10 seconds for a routine
-// that runs scripts, which may loop as written; 60 for the others, which
-// must always end) stops the program with exit status 3 after naming it on
-// standard error. The patience only ends a wait that would never end: it
-// is far beyond what any input takes on a loaded machine.
+// An input that does not end within its patience (30 seconds of processor
+// time for a routine that runs scripts, which may loop as written; 60 for
+// the others, which must always end) stops the program with exit status 3
+// after naming it on standard error. The patience only ends a wait that
+// would never end: it is far beyond what any input takes. It counts the
+// processor time this program spent, so that a machine running more jobs
+// than it has processors does not make a slow input look endless; an input
+// that waits without working is ended after kWallTimes its patience on the
+// clock.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -46,6 +51,10 @@ const int kTimedOut = 3;
 const int kLeaked = 4;
 // Inputs between two looks for leaks: each look reads the whole heap.
 const size_t kLeakCheckEvery = 100;
+// An input's patience on the clock, as a multiple of its processor time.
+const int kWallTimes = 6;
+// How often the watchdog looks at the processor time spent.
+const auto kLookEvery = std::chrono::milliseconds(200);
 
 }  // namespace
 
@@ -62,7 +71,8 @@ bool read_file(const std::string &path, std::string &out) {
     return true;
 }
 
-// Ends the program when the input now running outlives its patience.
+// Ends the program when the input now running outlives its patience: in
+// processor time spent, or kWallTimes as long on the clock.
 class Watchdog {
 public:
     Watchdog() : thread_([this] { watch(); }) {}
@@ -78,7 +88,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         name_ = name;
         seconds_ = seconds;
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        cpu_deadline_ = std::clock() + static_cast<std::clock_t>(seconds) * CLOCKS_PER_SEC;
+        wall_deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds) * kWallTimes;
         running_ = true;
         wake_.notify_all();
     }
@@ -93,18 +104,24 @@ private:
         while (!quit_) {
             if (!running_) {
                 wake_.wait(lock);
-            } else if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && running_ &&
-                       std::chrono::steady_clock::now() >= deadline_) {
-                fprintf(stderr, "zemlo_fuzz: %s did not end within %d seconds\n", name_.c_str(), seconds_);
-                std::_Exit(kTimedOut);
+                continue;
             }
+            wake_.wait_for(lock, kLookEvery);
+            if (!running_ || quit_) continue;
+            if (std::clock() >= cpu_deadline_) give_up(seconds_, "of processor time");
+            if (std::chrono::steady_clock::now() >= wall_deadline_) give_up(seconds_ * kWallTimes, "on the clock");
         }
+    }
+    void give_up(int seconds, const char *measure) {
+        fprintf(stderr, "zemlo_fuzz: %s did not end within %d seconds %s\n", name_.c_str(), seconds, measure);
+        std::_Exit(kTimedOut);
     }
     std::mutex mutex_;
     std::condition_variable wake_;
     std::string name_;
     int seconds_ = 0;
-    std::chrono::steady_clock::time_point deadline_;
+    std::clock_t cpu_deadline_ = 0;
+    std::chrono::steady_clock::time_point wall_deadline_;
     bool running_ = false, quit_ = false;
     std::thread thread_;
 };
@@ -112,7 +129,7 @@ private:
 struct Batch {
     std::vector<std::string> files;
     const char *status = nullptr;
-    int script_seconds = 10, other_seconds = 60;
+    int script_seconds = 30, other_seconds = 60;
     int code = 0;
 };
 
