@@ -88,6 +88,10 @@ struct zemloCallFrame {
     // (zemloLendFrameProcName), not a copy of the frame's own; 0 again once
     // the frame is dropped.
     unsigned char procname_lent;
+    // Plain records the frame held when last dropped, waiting in the order
+    // they were pushed for a push of the same name in its next use
+    // (engine/variables.cpp). Kept when a spare frame is cleared for reuse.
+    zemloVar *reusable;
 };
 
 struct zemloCmd {

@@ -302,8 +302,11 @@ void free_record(zemloVar *v, char *name, char *val) {
 zemloCallFrame *spare_frames = nullptr;
 size_t spare_frame_count = 0;
 
+// Whether a frame dropped now will be kept as a spare (free_frame).
+inline bool frame_kept() { return spare_frame_count < kSpareRecords; }
+
 void free_frame(zemloCallFrame *f) {
-    if (spare_frame_count < kSpareRecords) {
+    if (frame_kept()) {
         f->parent = spare_frames;
         spare_frames = f;
         spare_frame_count++;
@@ -450,6 +453,112 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
     if (!value) value = "";
     return new_var(name, strlen(name), value, strlen(value));
 }
+
+// ---- records a frame keeps between its uses ------------------------------------
+// A proc called again and again (a loop's, a recursion's) pushes the same
+// names in the same order each time. Spare frames are taken newest first, so
+// the frame a call takes mostly held that proc's records in its last use:
+// it keeps its plain ones, and a push of the next one's name takes it with
+// its name and value blocks instead of making a record.
+
+namespace {
+const size_t kReusableRecords = 8;
+
+// A record holding a text alone under its name: nothing else to release.
+// (The four flags and the reserved words are each read at once.)
+inline bool plain_record(const zemloVar *v) {
+    uint32_t flags;
+    memcpy(&flags, &v->is_pointer, sizeof flags);
+    static_assert(offsetof(zemloVar, ignore_case) == offsetof(zemloVar, is_pointer) + 3, "four flags in a row");
+    uint64_t reserved[2];
+    memcpy(reserved, v->variant, sizeof reserved);
+    const uintptr_t links = reinterpret_cast<uintptr_t>(v->parent) | reinterpret_cast<uintptr_t>(v->table) |
+                            reinterpret_cast<uintptr_t>(v->stack) | reinterpret_cast<uintptr_t>(v->members) |
+                            reinterpret_cast<uintptr_t>(v->subscript);
+    return v->type == ZEMLO_VT_AUTO && !(flags | links | reserved[0] | reserved[1] | v->guarded) && v->name && v->val;
+}
+
+// Releases a plain record as zemloFreeVar would, keeping its blocks: its
+// value block's room goes in variant[1] (a long value's block is freed).
+void keep_for_reuse(zemloVar *v) {
+    zemloBeforeVarChange();
+    zemlo_var_list_serial++;
+    if (last_grown.var == v) last_grown = LastGrown();
+    if (v->kept) zemloKeptDropAll(v);
+    size_t room;
+    v->val = keep_block(v->val, &room);
+    v->variant[1] = static_cast<int32_t>(room);
+}
+
+// A waiting record leaves for good (its value block, if any, is kept).
+void free_waiting(zemloVar *v) {
+    v->variant[1] = 0;
+    free_record(v, v->name, v->val);
+}
+
+// The next waiting record of f when it is named name, holding value (n
+// bytes) as a record just made would; NULL otherwise.
+zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, size_t n) {
+    zemloVar *v = f->reusable;
+    if (!v) return nullptr;
+    const char *a = v->name, *b = name;
+    while (*a && *a == *b) a++, b++;
+    if (*a != *b) return nullptr;
+    f->reusable = v->next;
+    const size_t room = static_cast<size_t>(v->variant[1]);
+    v->variant[1] = 0;
+    v->val = copy_text(v->val, room, value, n);
+    if (!v->val) {
+        free_record(v, v->name, nullptr);
+        return nullptr;
+    }
+    v->next = nullptr;
+    v->length = 0;
+    v->len_val = nullptr;
+    v->frame_slot = 0;
+    v->text_serial = ++zemlo_text_serials;
+    return v;
+}
+
+// The records of a frame being dropped (its list, newest first) are
+// released; with keep, its plain ones wait in f, oldest first, followed by
+// those still waiting from its last use, up to kReusableRecords in all.
+// all_plain: every record of the list is plain.
+void release_records(zemloCallFrame *f, zemloVar *v, bool keep, bool all_plain) {
+    zemloVar *chain = nullptr, *newest = nullptr;
+    size_t n = 0;
+    const bool aliases = any_alias();
+    for (; v; ) {
+        zemloVar *next = v->next;
+        if (keep && n < kReusableRecords && (all_plain || plain_record(v)) &&
+            !(aliases && alias_map().count(v))) {
+            keep_for_reuse(v);
+            v->next = chain;
+            chain = v;
+            if (!newest) newest = v;
+            n++;
+        } else {
+            zemloFreeVar(v);
+        }
+        v = next;
+    }
+    zemloVar *rest = f->reusable;
+    f->reusable = nullptr;
+    zemloVar **end = newest ? &newest->next : &chain;
+    for (; rest; rest = v) {
+        v = rest->next;
+        if (keep && n < kReusableRecords) {
+            *end = rest;
+            end = &rest->next;
+            n++;
+        } else {
+            free_waiting(rest);
+        }
+    }
+    *end = nullptr;
+    f->reusable = chain;
+}
+}  // namespace
 
 uint64_t zemlo_var_list_serial = 0;
 
@@ -790,12 +899,17 @@ static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
 }
 
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
+    if (f->reusable && name) {
+        if (!value) value = "";
+        if (zemloVar *nv = reuse_record(f, name, value, strlen(value))) return push_var(f, nv);
+    }
     return push_var(f, zemloNewVar(name, value));
 }
 
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
                          size_t value_len) {
-    zemloVar *nv = new_var(name, name_len, value, value_len);
+    zemloVar *nv = f->reusable ? reuse_record(f, name, value, value_len) : nullptr;
+    if (!nv) nv = new_var(name, name_len, value, value_len);
     if (!nv) return nullptr;
     nv->level = f->level;
     nv->changed = 1;
@@ -994,18 +1108,18 @@ static void drop_frame(zemloInterp *interp) {
     std::unique_ptr<char, void (*)(void *)> procname(f->procname_lent ? nullptr : f->procname, free);
     f->procname = nullptr;
     f->procname_lent = 0;
+    // A frame of plain records alone, the common case, holds no struct.
+    bool all_plain = true;
+    for (zemloVar *v = f->variables; v && all_plain; v = v->next)
+        all_plain = plain_record(v);
     bool has_structs = false;
-    for (zemloVar *v = f->variables; v && !has_structs; v = v->next)
+    for (zemloVar *v = f->variables; v && !has_structs && !all_plain; v = v->next)
         has_structs = is_own_struct(v);
     if (has_structs) drop_structs(interp, f);
     if (f->var_index) var_index_drop(f);
     zemloVar *v = f->variables;
     f->variables = nullptr;
-    while (v) {
-        zemloVar *next = v->next;
-        zemloFreeVar(v);
-        v = next;
-    }
+    release_records(f, v, frame_kept(), all_plain);
     zemloFrameVarsChanged(f);
     interp->callframe = f->parent;
     free_frame(f);

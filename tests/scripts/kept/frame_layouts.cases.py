@@ -104,4 +104,33 @@ proc e {k} {
 foreach k {0 1 0} {puts [e $k]}
 """,
      out('2 3 0 k w', '2 3 1 k made w', '2 3 0 k w', '2 3 1 k made w', 'mine arr k', 'elem arr arr k', 'mine arr k'), 0),
+    ('records a call leaves met by the next call of the same or another proc: a long value, a constant, an array, a kept integer, a struct',
+     """proc p {a b} {
+    set long [string repeat x 100]
+    if {== $a 1} {const c 3} else {set c 4}
+    if {== $a 2} {set n(1) one; set t [array size n]} else {set n 7; set t $n}
+    return "$a $b [string length $long] $c $t [expr {$a + $b}] [info vars]"
+}
+foreach a {1 0 2 0 1 0} {puts [p $a 5]}
+proc w {x} {
+    set y $x
+    return [catch {incr y} m]:$m
+}
+foreach x {5 abc 6 {}} {puts [w $x]}
+proc q {b a} {return "$a-$b [info vars]"}
+proc pq {k} {
+    set r [p 0 $k]
+    set s [q $k 9]
+    return "$r | $s"
+}
+foreach k {1 2} {puts [pq $k]}
+proc lng {v} {set u $v; append u $v; return [string length $u]}
+foreach v [list [string repeat ab 40] a [string repeat c 200] {}] {puts [lng $v]}
+proc st {k} {
+    if {$k} {struct create pt {x 8}; => pt.x 4; set r [-> pt.x]} else {set pt 1; set r $pt}
+    return $r
+}
+foreach k {1 0 1 0} {puts [st $k]}
+""",
+     out('1 5 100 3 7 6 a b c long n t', '0 5 100 4 7 5 a b c long n t', '2 5 100 4 1 7 a b c long n t', '0 5 100 4 7 5 a b c long n t', '1 5 100 3 7 6 a b c long n t', '0 5 100 4 7 5 a b c long n t', '0:6', '0:1', '0:7', '0:1', '0 1 100 4 7 1 a b c long n t | 9-1 a b', '0 2 100 4 7 2 a b c long n t | 9-2 a b', '80', '2', '400', '0', '4', '1', '4', '1'), 0),
 ]
