@@ -207,7 +207,7 @@ int zemloIncrWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *
     const int64_t sum = apply_step(v, r);
     const int len = format_i64(buf, sizeof buf, sum, r.is_unsigned);
     const uint64_t serials = zemlo_text_serials;
-    if (var && zemloWriteVar(interp, argv[1], var, buf)) return 1;
+    if (var && zemloWriteVarN(interp, argv[1], var, buf, static_cast<size_t>(len))) return 1;
     // Kept when the write gave the variable the one new text (a trace on it
     // may have written another).
     if (var && !r.is_unsigned && var->text_serial == serials + 1) zemloVarNoteWhole(var, sum);

@@ -138,12 +138,7 @@ static int read_plain(zemloInterp *interp, const char *name, short report) {
 // Returns the text's length.
 static size_t write_chain(zemloVar *v, const char *value) {
     const size_t n = strlen(value);
-    for (zemloVar *t = v; t; t = t->parent) {
-        zemloValueReplaced(t);
-        zemlo_replace_n(&t->val, value, n);
-        t->length = t->val ? static_cast<int32_t>(n) : 0;
-        t->changed = 1;
-    }
+    for (zemloVar *t = v; t; t = t->parent) zemloStoreText(t, value, n);
     return n;
 }
 

@@ -879,14 +879,60 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 
 // ---- writes ------------------------------------------------------------------
 
-static void write_value(zemloVar *v, const char *value) {
+// n + 1 bytes (a text and its NUL) from s to d, whose n + 1 bytes are
+// writable; the two may overlap. A short text is copied in line.
+static inline void copy_with_nul(char *d, const char *s, size_t n) {
+    const size_t m = n + 1;
+    if (m >= 8 && m <= 16) {
+        uint64_t a, b;
+        memcpy(&a, s, 8);
+        memcpy(&b, s + m - 8, 8);
+        memcpy(d, &a, 8);
+        memcpy(d + m - 8, &b, 8);
+    } else if (m >= 4 && m < 8) {
+        uint32_t a, b;
+        memcpy(&a, s, 4);
+        memcpy(&b, s + m - 4, 4);
+        memcpy(d, &a, 4);
+        memcpy(d + m - 4, &b, 4);
+    } else {
+        memmove(d, s, n);
+        d[n] = '\0';
+    }
+}
+
+static inline void store_text(zemloVar *v, const char *value, size_t n) {
     zemloBeforeVarChange();
+    char *old = v->val;
+    // The old text's length, as zemloTextLength knows it, is taken before the
+    // barrier gives the record its new serial.
+    const size_t old_len = !old ? 0
+                           : v->len_val == old && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch
+                               ? v->text_len
+                               : strlen(old);
     zemloValueReplaced(v);
-    const size_t n = strlen(value);
-    zemlo_replace_n(&v->val, value, n);
+    // A text written over one at least as long reuses its block.
+    if (old && old_len >= n) {
+        copy_with_nul(old, value, n);
+    } else {
+        char *copy = zemlo_strndup(value, n);
+        free(old);
+        v->val = copy;
+    }
     v->length = v->val ? static_cast<int32_t>(n) : 0;
     v->changed = 1;
+    // Noted, so that the next write need not measure it.
+    if (v->val && !zemloRawWritesRunning()) {
+        v->len_val = v->val;
+        v->len_serial = v->text_serial;
+        v->len_epoch = zemlo_raw_epoch;
+        v->text_len = n;
+    }
 }
+
+void zemloStoreText(zemloVar *v, const char *value, size_t n) { store_text(v, value, n); }
+
+static void write_value(zemloVar *v, const char *value) { store_text(v, value, strlen(value)); }
 
 static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
     if (!nv) return nullptr;
@@ -942,8 +988,24 @@ int set_var(zemloInterp *interp, const char *name, const char *value) {
     return zemloWriteVar(interp, name, v, value);
 }
 
+static int write_var_rest(zemloInterp *interp, const char *name, zemloVar *v, const char *value);
+
 int zemloWriteVar(zemloInterp *interp, const char *name, zemloVar *v, const char *value) {
     if (!value) value = "";
+    return zemloWriteVarN(interp, name, v, value, strlen(value));
+}
+
+int zemloWriteVarN(zemloInterp *interp, const char *name, zemloVar *v, const char *value, size_t n) {
+    // A plain record of its own, the common case, is one store.
+    if (!v->is_constant && v->type == ZEMLO_VT_AUTO && !v->parent) {
+        store_text(v, value, n);
+        return 0;
+    }
+    return write_var_rest(interp, name, v, value);
+}
+
+// zemloWriteVar past a plain record: a constant, another kind, an alias.
+static int write_var_rest(zemloInterp *interp, const char *name, zemloVar *v, const char *value) {
     if (v->is_constant) return 1;
     if (v->type != ZEMLO_VT_AUTO) {
         if (v->type == ZEMLO_VT_DICTIONARY)
