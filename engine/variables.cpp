@@ -849,6 +849,9 @@ zemloVar *zemloGetVarMemoFull(zemloInterp *interp, const char *name, zemloVarMem
     zemloCallFrame *f = interp ? interp->callframe : nullptr;
     if (!f || !memo || !name || (name[0] == ':' && name[1] == ':')) return zemloGetVar(interp, name, -1);
     zemloVar *v = zemloMemoAnswer(f, name, memo);
+    // A name the frame's bits rule out, such as a local's at its first
+    // write in a call, is absent without a lookup.
+    if (!v && !zemlo_kept_verifying && surely_absent(f, name)) return nullptr;
     if (!v) return look_up_memo(interp, f, name, memo);
     refresh_alias(interp, v);
     zemloKeptProbe(v);
