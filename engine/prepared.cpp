@@ -138,6 +138,9 @@ struct Script {
     // of empty commands the text starts with (a body's first line break) run
     // no command.
     size_t first_step = 0;
+    // The text is one command written out whole whose second word is too
+    // (`incr i`): its dispatch is the step at first_step, the end follows.
+    bool single_whole = false;
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
     Script *root = this;    // the kept script this one is part of
@@ -377,6 +380,9 @@ void mark_plain_names(Script &s) {
         }
     while (s.first_step < s.steps.size() && s.steps[s.first_step].kind == kDispatch && !s.steps[s.first_step].block_len)
         s.first_step++;
+    const size_t f = s.first_step;
+    s.single_whole = f + 2 == s.steps.size() && s.steps[f].kind == kDispatch && s.steps[f].whole && s.steps[f].last &&
+                     s.steps[f + 1].kind == kEnd;
 }
 
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
@@ -947,6 +953,32 @@ int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
     return eval_range_found(interp, text, len, leave_waiting, [&](Script *s) { remember(*site, i, s); });
 }
 
+// run_steps for a script of one command written out whole (single_whole)
+// whose handler's direct entry was found before: what its dispatch step does
+// on the words the step keeps, without the loop over steps and the words of
+// this level, which that path leaves unused. false, having done nothing, when
+// the command may not run so now; run_steps then decides.
+ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+    Step &st = s.steps[s.first_step];
+    const evalx::DirectSite *direct = st.direct.get();
+    if (!st.whole || !direct->entry || !st.memo.plain_fixed || !s.written_made) return false;
+    if (interp->trace_on || opt_stacktrace || zemlo_single_step || zemlo_handler_checks) return false;
+    zemloCmd *cmd = evalx::remembered_fixed(interp, &st.memo);
+    if (!cmd || direct->handler != cmd->handler) return false;
+    evalx::empty_result(interp);
+    if (evalx::result_waiting()) zemloSettleResult();
+    int final_code = 0;
+    char **argv = s.written.data() + (st.written - 1);
+    const evalx::Step r = evalx::run_counted_as(interp, cmd, direct->entry, &st.direct->target,
+                                                static_cast<int>(st.starts.size()), argv, leave_waiting, final_code,
+                                                nullptr);
+    code = r.stop ? r.code : final_code;
+    if (r.stop || !leave_waiting || final_code != 0) {
+        if (evalx::result_waiting()) zemloSettleResult();
+    }
+    return true;
+}
+
 // zemloEvalHeld's work: eval_range's checks, in the same order, made once
 // (evalx::checked_before), and the script looked up only until found.
 int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
@@ -969,7 +1001,11 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
                 g_eval_text = h.script->text.data();
             }
         }
-        if (h.script) return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
+        if (h.script) {
+            int code;
+            if (h.script->single_whole && run_single_whole(interp, *h.script, leave_waiting, code)) return code;
+            return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
+        }
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
         return eval_fault(interp);
