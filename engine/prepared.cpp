@@ -620,6 +620,22 @@ __attribute__((noinline)) bool lend_word(zemloInterp *interp, const Lending &l, 
 
 void verify_lent(const evalx::Words &words);
 
+// Whether v, a record of this level that remembered_local gave (no alias,
+// a value not empty, no field and no dictionary), may lend its text to the
+// command of l as a word: what lend_word asks of a word with nothing to run
+// before its dispatch.
+inline bool lends_own_value(const zemloInterp *interp, const Lending &l, const evalx::Words &words, const zemloVar *v) {
+    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && words.can_lend() &&
+           (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST);
+}
+
+// Whether before_lending_dispatch would do nothing: the words lent stay
+// lent, none is lent across code, and the handler was asked at this epoch.
+inline bool lent_words_stand(zemloInterp *interp, const Lending &l, const Step &d, const evalx::Words &words,
+                             short substOnly) {
+    return words.lent && !words.across && !substOnly && !zemlo_kept_verifying && lent_words_hold(interp, l, d);
+}
+
 // Before d dispatches a command that may have lent words: they are copied
 // unless they may stay lent, and the handler is asked again when the
 // command table has changed.
@@ -744,6 +760,14 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             size_t len = 0;
             zemloVar *source = st.local_name ? remembered_local(interp, st) : nullptr;
             if (source) {
+                // A plain value of this level's own record is lent, however
+                // short, when nothing runs before the dispatch: lending it
+                // costs less than measuring and copying it.
+                if (st.lending >= 0 && !st.across && lends_own_value(interp, s.lendings[static_cast<size_t>(st.lending)],
+                                                                     words, source)) {
+                    words.lend(source->val, source);
+                    break;
+                }
                 direct = source->val;
                 len = zemloTextLength(source);
             } else {
@@ -817,7 +841,8 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             }
             if (st.lending >= 0) {
                 Lending &l = s.lendings[static_cast<size_t>(st.lending)];
-                if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)
+                if ((words.lent || l.epoch != zemlo_command_epoch || l.interp != interp) &&
+                    !lent_words_stand(interp, l, st, words, substOnly))
                     before_lending_dispatch(interp, l, st, words, substOnly);
             }
             bool waiting = evalx::result_waiting();
