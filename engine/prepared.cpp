@@ -576,7 +576,7 @@ bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v, const ch
 // Whether the words lent to the command of l, dispatched by d, may stay lent
 // as it runs now: the same handler, which only reads them, and nothing that
 // runs code around a command (traces, the call trace, single steps) on.
-bool lent_words_hold(zemloInterp *interp, const Lending &l, const Step &d) {
+inline __attribute__((always_inline)) bool lent_words_hold(zemloInterp *interp, const Lending &l, const Step &d) {
     return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && d.memo.interp == interp &&
            d.memo.epoch == zemlo_command_epoch && d.memo.cmd == l.cmd && !interp->trace_on && !opt_stacktrace &&
            !zemlo_single_step;
