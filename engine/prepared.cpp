@@ -141,6 +141,12 @@ struct Script {
     // The text is one command written out whole whose second word is too
     // (`incr i`): its dispatch is the step at first_step, the end follows.
     bool single_whole = false;
+    // The text is one command whose written-out words, its name first, are
+    // followed by references, each a word whole, to variables of this level
+    // by name (`< $i $n`, `lindex $l 0`, whose last word is its dispatch's),
+    // no more of them than a command may lend: its dispatch is the step
+    // before the end.
+    bool single_simple = false;
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
     Script *root = this;    // the kept script this one is part of
@@ -380,9 +386,30 @@ void mark_plain_names(Script &s) {
         }
     while (s.first_step < s.steps.size() && s.steps[s.first_step].kind == kDispatch && !s.steps[s.first_step].block_len)
         s.first_step++;
+}
+
+// Whether s is one command of written-out words and then lendable
+// references to this level's variables (Script::single_simple).
+bool is_single_simple(const Script &s) {
+    const size_t f = s.first_step, n = s.steps.size();
+    if (n < f + 3 || s.steps[f].kind != kWords || s.steps[n - 1].kind != kEnd) return false;
+    const Step &d = s.steps[n - 2];
+    if (d.kind != kDispatch || !d.last || d.whole || d.lending < 0) return false;
+    // The command's written-out words, its name first, then its references.
+    const size_t refs = n - 2 - (f + 1);
+    for (size_t j = f + 1; j + 2 < n; j++) {
+        const Step &st = s.steps[j];
+        if (st.kind != kVariable || !st.local_name || st.lending != d.lending || st.across) return false;
+    }
+    return refs > 0 && refs <= static_cast<size_t>(evalx::Words::kMaxLent);
+}
+
+// Marks a text of one command that the runner takes a shorter way through.
+void mark_single_command(Script &s) {
     const size_t f = s.first_step;
     s.single_whole = f + 2 == s.steps.size() && s.steps[f].kind == kDispatch && s.steps[f].whole && s.steps[f].last &&
                      s.steps[f + 1].kind == kEnd;
+    s.single_simple = is_single_simple(s);
 }
 
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
@@ -395,6 +422,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
         mark_lendable(*s);
         join_written_words(*s);
         mark_plain_names(*s);
+        mark_single_command(*s);
         s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
@@ -697,6 +725,46 @@ __attribute__((noinline)) void make_written(Script &s) {
 #else
 #define ZEMLO_RUN_INLINE inline
 #endif
+// run_steps for a script of one command (single_simple) whose handler took
+// lent words when last asked, once the result is emptied: what its steps do
+// when every reference finds its record remembered, holding a plain value,
+// and the words may stay lent, without the loop's checks between them.
+// false, having done nothing, when one does not; run_steps then goes on.
+ZEMLO_RUN_INLINE bool run_single_simple(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+    Step *const first = s.steps.data() + s.first_step;
+    Step &d = s.steps[s.steps.size() - 2];
+    const Lending &l = s.lendings[static_cast<size_t>(d.lending)];
+    zemloCallFrame *frame = interp->callframe;
+    if (!frame || !d.memo.plain_fixed || zemlo_kept_verifying || !lent_words_hold(interp, l, d)) return false;
+    // remembered_local's answer for each reference, of a plain kind.
+    zemloVar *vars[evalx::Words::kMaxLent];
+    int n = 0;
+    for (Step *at = first + 1; at != &d; ++at) {
+        zemloVar *v = zemloMemoAnswer(frame, at->word.c_str(), &at->var);
+        if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST))
+            return false;
+        vars[n++] = v;
+    }
+    evalx::Words &words = evalx::scratch_at(evalx::g_eval_depth).words;
+    words.clear();
+    words.interp = interp;
+    words.add_block(first->word.data(), first->block_len, first->word.size(), first->starts.data(),
+                    static_cast<int>(first->starts.size()));
+    for (int i = 0; i < n; i++) words.lend(vars[i]->val, vars[i]);
+    if (d.block_len)
+        words.add_block(d.word.data(), d.block_len, d.word.size(), d.starts.data(), static_cast<int>(d.starts.size()));
+    int final_code = 0;
+    words.site = &d.site;
+    const evalx::Step r =
+        evalx::run_counted(interp, d.memo.cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
+    words.clear();
+    code = r.stop ? r.code : final_code;
+    if (r.stop || !leave_waiting || final_code != 0) {
+        if (evalx::result_waiting()) zemloSettleResult();
+    }
+    return true;
+}
+
 // kSetText: the caller's nesting guard has made the script's own text the
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
@@ -731,6 +799,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     evalx::empty_result(interp);
     // Emptied, the result no longer is one left waiting before this run.
     if (evalx::result_waiting()) zemloSettleResult();
+    if (s.single_simple && !substOnly) {
+        int code;
+        if (run_single_simple(interp, s, leave_waiting, code)) return code;
+    }
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
     words.clear();
