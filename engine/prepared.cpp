@@ -147,6 +147,10 @@ struct Script {
     // no more of them than a command may lend: its dispatch is the step
     // before the end.
     bool single_simple = false;
+    // Runs of a single_simple script that may still fail to take its way
+    // before it stops trying: a success gives them all back.
+    uint8_t simple_tries = kSimpleTries;
+    static const uint8_t kSimpleTries = 4;
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
     Script *root = this;    // the kept script this one is part of
@@ -400,6 +404,8 @@ bool is_single_simple(const Script &s) {
     for (size_t j = f + 1; j + 2 < n; j++) {
         const Step &st = s.steps[j];
         if (st.kind != kVariable || !st.local_name || st.lending != d.lending || st.across) return false;
+        // A dotted name is mostly a struct's field, which takes the longer way.
+        if (st.word.find('.') != std::string::npos) return false;
     }
     return refs > 0 && refs <= static_cast<size_t>(evalx::Words::kMaxLent);
 }
@@ -730,7 +736,7 @@ __attribute__((noinline)) void make_written(Script &s) {
 // when every reference finds its record remembered, holding a plain value,
 // and the words may stay lent, without the loop's checks between them.
 // false, having done nothing, when one does not; run_steps then goes on.
-ZEMLO_RUN_INLINE bool run_single_simple(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
     const Lending &l = s.lendings[static_cast<size_t>(d.lending)];
@@ -741,10 +747,14 @@ ZEMLO_RUN_INLINE bool run_single_simple(zemloInterp *interp, Script &s, bool lea
     int n = 0;
     for (Step *at = first + 1; at != &d; ++at) {
         zemloVar *v = zemloMemoAnswer(frame, at->word.c_str(), &at->var);
-        if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST))
+        if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST)) {
+            // A script whose references keep failing here stops asking.
+            if (--s.simple_tries == 0) s.single_simple = false;
             return false;
+        }
         vars[n++] = v;
     }
+    s.simple_tries = Script::kSimpleTries;
     evalx::Words &words = evalx::scratch_at(evalx::g_eval_depth).words;
     words.clear();
     words.interp = interp;
