@@ -41,7 +41,7 @@ ZEMLO_HOT_INLINE bool starts_number_word(const char *w) {
 
 // Whether a command word as written is "set", which leaves the last result's
 // kind as it was.
-inline bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[2] == 't' && w[3] == '\0'; }
+ZEMLO_HOT_INLINE bool is_set_word(const char *w) { return w[0] == 's' && w[1] == 'e' && w[2] == 't' && w[3] == '\0'; }
 
 // The entry a memo still names: the table is as it was when the memo was
 // made, and the entry is still the one of that name.

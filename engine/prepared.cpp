@@ -138,6 +138,19 @@ struct Script {
     // of empty commands the text starts with (a body's first line break) run
     // no command.
     size_t first_step = 0;
+    // The text is one command written out whole whose second word is too
+    // (`incr i`): its dispatch is the step at first_step, the end follows.
+    bool single_whole = false;
+    // The text is one command whose written-out words, its name first, are
+    // followed by references, each a word whole, to variables of this level
+    // by name (`< $i $n`, `lindex $l 0`, whose last word is its dispatch's),
+    // no more of them than a command may lend: its dispatch is the step
+    // before the end.
+    bool single_simple = false;
+    // Runs of a single_simple script that may still fail to take its way
+    // before it stops trying: a success gives them all back.
+    uint8_t simple_tries = kSimpleTries;
+    static const uint8_t kSimpleTries = 4;
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
     Script *root = this;    // the kept script this one is part of
@@ -379,6 +392,32 @@ void mark_plain_names(Script &s) {
         s.first_step++;
 }
 
+// Whether s is one command of written-out words and then lendable
+// references to this level's variables (Script::single_simple).
+bool is_single_simple(const Script &s) {
+    const size_t f = s.first_step, n = s.steps.size();
+    if (n < f + 3 || s.steps[f].kind != kWords || s.steps[n - 1].kind != kEnd) return false;
+    const Step &d = s.steps[n - 2];
+    if (d.kind != kDispatch || !d.last || d.whole || d.lending < 0) return false;
+    // The command's written-out words, its name first, then its references.
+    const size_t refs = n - 2 - (f + 1);
+    for (size_t j = f + 1; j + 2 < n; j++) {
+        const Step &st = s.steps[j];
+        if (st.kind != kVariable || !st.local_name || st.lending != d.lending || st.across) return false;
+        // A dotted name is mostly a struct's field, which takes the longer way.
+        if (st.word.find('.') != std::string::npos) return false;
+    }
+    return refs > 0 && refs <= static_cast<size_t>(evalx::Words::kMaxLent);
+}
+
+// Marks a text of one command that the runner takes a shorter way through.
+void mark_single_command(Script &s) {
+    const size_t f = s.first_step;
+    s.single_whole = f + 2 == s.steps.size() && s.steps[f].kind == kDispatch && s.steps[f].whole && s.steps[f].last &&
+                     s.steps[f + 1].kind == kEnd;
+    s.single_simple = is_single_simple(s);
+}
+
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     std::unique_ptr<Script> s(new Script());
     s->text.assign(text, static_cast<size_t>(len));
@@ -389,6 +428,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
         mark_lendable(*s);
         join_written_words(*s);
         mark_plain_names(*s);
+        mark_single_command(*s);
         s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
@@ -570,7 +610,7 @@ bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v, const ch
 // Whether the words lent to the command of l, dispatched by d, may stay lent
 // as it runs now: the same handler, which only reads them, and nothing that
 // runs code around a command (traces, the call trace, single steps) on.
-bool lent_words_hold(zemloInterp *interp, const Lending &l, const Step &d) {
+inline __attribute__((always_inline)) bool lent_words_hold(zemloInterp *interp, const Lending &l, const Step &d) {
     return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && d.memo.interp == interp &&
            d.memo.epoch == zemlo_command_epoch && d.memo.cmd == l.cmd && !interp->trace_on && !opt_stacktrace &&
            !zemlo_single_step;
@@ -613,6 +653,22 @@ __attribute__((noinline)) bool lend_word(zemloInterp *interp, const Lending &l, 
 }
 
 void verify_lent(const evalx::Words &words);
+
+// Whether v, a record of this level that remembered_local gave (no alias,
+// a value not empty, no field and no dictionary), may lend its text to the
+// command of l as a word: what lend_word asks of a word with nothing to run
+// before its dispatch.
+inline bool lends_own_value(const zemloInterp *interp, const Lending &l, const evalx::Words &words, const zemloVar *v) {
+    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && words.can_lend() &&
+           (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST);
+}
+
+// Whether before_lending_dispatch would do nothing: the words lent stay
+// lent, none is lent across code, and the handler was asked at this epoch.
+inline bool lent_words_stand(zemloInterp *interp, const Lending &l, const Step &d, const evalx::Words &words,
+                             short substOnly) {
+    return words.lent && !words.across && !substOnly && !zemlo_kept_verifying && lent_words_hold(interp, l, d);
+}
 
 // Before d dispatches a command that may have lent words: they are copied
 // unless they may stay lent, and the handler is asked again when the
@@ -675,6 +731,50 @@ __attribute__((noinline)) void make_written(Script &s) {
 #else
 #define ZEMLO_RUN_INLINE inline
 #endif
+// run_steps for a script of one command (single_simple) whose handler took
+// lent words when last asked, once the result is emptied: what its steps do
+// when every reference finds its record remembered, holding a plain value,
+// and the words may stay lent, without the loop's checks between them.
+// false, having done nothing, when one does not; run_steps then goes on.
+__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+    Step *const first = s.steps.data() + s.first_step;
+    Step &d = s.steps[s.steps.size() - 2];
+    const Lending &l = s.lendings[static_cast<size_t>(d.lending)];
+    zemloCallFrame *frame = interp->callframe;
+    if (!frame || !d.memo.plain_fixed || zemlo_kept_verifying || !lent_words_hold(interp, l, d)) return false;
+    // remembered_local's answer for each reference, of a plain kind.
+    zemloVar *vars[evalx::Words::kMaxLent];
+    int n = 0;
+    for (Step *at = first + 1; at != &d; ++at) {
+        zemloVar *v = zemloMemoAnswer(frame, at->word.c_str(), &at->var);
+        if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST)) {
+            // A script whose references keep failing here stops asking.
+            if (--s.simple_tries == 0) s.single_simple = false;
+            return false;
+        }
+        vars[n++] = v;
+    }
+    s.simple_tries = Script::kSimpleTries;
+    evalx::Words &words = evalx::scratch_at(evalx::g_eval_depth).words;
+    words.clear();
+    words.interp = interp;
+    words.add_block(first->word.data(), first->block_len, first->word.size(), first->starts.data(),
+                    static_cast<int>(first->starts.size()));
+    for (int i = 0; i < n; i++) words.lend(vars[i]->val, vars[i]);
+    if (d.block_len)
+        words.add_block(d.word.data(), d.block_len, d.word.size(), d.starts.data(), static_cast<int>(d.starts.size()));
+    int final_code = 0;
+    words.site = &d.site;
+    const evalx::Step r =
+        evalx::run_counted(interp, d.memo.cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
+    words.clear();
+    code = r.stop ? r.code : final_code;
+    if (r.stop || !leave_waiting || final_code != 0) {
+        if (evalx::result_waiting()) zemloSettleResult();
+    }
+    return true;
+}
+
 // kSetText: the caller's nesting guard has made the script's own text the
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
@@ -709,6 +809,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     evalx::empty_result(interp);
     // Emptied, the result no longer is one left waiting before this run.
     if (evalx::result_waiting()) zemloSettleResult();
+    if (s.single_simple && !substOnly) {
+        int code;
+        if (run_single_simple(interp, s, leave_waiting, code)) return code;
+    }
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
     words.clear();
@@ -738,6 +842,14 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             size_t len = 0;
             zemloVar *source = st.local_name ? remembered_local(interp, st) : nullptr;
             if (source) {
+                // A plain value of this level's own record is lent, however
+                // short, when nothing runs before the dispatch: lending it
+                // costs less than measuring and copying it.
+                if (st.lending >= 0 && !st.across && lends_own_value(interp, s.lendings[static_cast<size_t>(st.lending)],
+                                                                     words, source)) {
+                    words.lend(source->val, source);
+                    break;
+                }
                 direct = source->val;
                 len = zemloTextLength(source);
             } else {
@@ -811,7 +923,8 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             }
             if (st.lending >= 0) {
                 Lending &l = s.lendings[static_cast<size_t>(st.lending)];
-                if (words.lent || l.epoch != zemlo_command_epoch || l.interp != interp)
+                if ((words.lent || l.epoch != zemlo_command_epoch || l.interp != interp) &&
+                    !lent_words_stand(interp, l, st, words, substOnly))
                     before_lending_dispatch(interp, l, st, words, substOnly);
             }
             bool waiting = evalx::result_waiting();
@@ -947,6 +1060,32 @@ int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
     return eval_range_found(interp, text, len, leave_waiting, [&](Script *s) { remember(*site, i, s); });
 }
 
+// run_steps for a script of one command written out whole (single_whole)
+// whose handler's direct entry was found before: what its dispatch step does
+// on the words the step keeps, without the loop over steps and the words of
+// this level, which that path leaves unused. false, having done nothing, when
+// the command may not run so now; run_steps then decides.
+ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+    Step &st = s.steps[s.first_step];
+    const evalx::DirectSite *direct = st.direct.get();
+    if (!st.whole || !direct->entry || !st.memo.plain_fixed || !s.written_made) return false;
+    if (interp->trace_on || opt_stacktrace || zemlo_single_step || zemlo_handler_checks) return false;
+    zemloCmd *cmd = evalx::remembered_fixed(interp, &st.memo);
+    if (!cmd || direct->handler != cmd->handler) return false;
+    evalx::empty_result(interp);
+    if (evalx::result_waiting()) zemloSettleResult();
+    int final_code = 0;
+    char **argv = s.written.data() + (st.written - 1);
+    const evalx::Step r = evalx::run_counted_as(interp, cmd, direct->entry, &st.direct->target,
+                                                static_cast<int>(st.starts.size()), argv, leave_waiting, final_code,
+                                                nullptr);
+    code = r.stop ? r.code : final_code;
+    if (r.stop || !leave_waiting || final_code != 0) {
+        if (evalx::result_waiting()) zemloSettleResult();
+    }
+    return true;
+}
+
 // zemloEvalHeld's work: eval_range's checks, in the same order, made once
 // (evalx::checked_before), and the script looked up only until found.
 int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
@@ -969,7 +1108,11 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
                 g_eval_text = h.script->text.data();
             }
         }
-        if (h.script) return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
+        if (h.script) {
+            int code;
+            if (h.script->single_whole && run_single_whole(interp, *h.script, leave_waiting, code)) return code;
+            return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
+        }
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
         return eval_fault(interp);

@@ -144,4 +144,47 @@ puts [d]
 puts [d]
 """,
      '<0 3 abab<1 3 abab<2 3 ababab>ab>ab>\r\n1\r\ncatch: Exception trapped setting variable arg\r\n2 3 hook\r\n1+ 2+\r\n2 3\r\n102\r\n7\r\n7\r\n{} {b 2}\r\n{} {b 2}\r\n', 0),
+    ('bodies, branches and next steps of one command written out whole: results left, failures, words shown, the command renamed or redefined between runs and by a hook',
+     r"""proc one {} {
+    set out {}
+    set x 0
+    for {set i 0} {< $i 4} {incr i} {incr x}
+    lappend out $i $x
+    foreach k {1 2 3} {append s $k}
+    lappend out $s
+    while {< $x 8} {incr x 2}
+    lappend out $x
+    if {== $x 8} {set y eight} else {set y other}
+    lappend out $y [if {== $x 8} {append y !}] [for {set j 0} {< $j 2} {incr j} {set z $j}]
+    foreach k {1 2 3} {
+        if {== $k 2} {rename incr incr_old; proc incr {n {by 1}} {upvar $n v; set v "$v<$by>"}}
+        if {== $k 3} {rename incr {}; rename incr_old incr}
+        set w $k
+        for {} {< [string length $w] 6} {append w z} {incr w}
+        lappend out $w
+    }
+    set q a
+    lappend out [catch {foreach k {1 2} {incr q}} m] $m
+    lappend out [catch {foreach k {1 2} {set}} m] $m
+    foreach k {1 2} {lappend l [info level 0]}
+    lappend out $l
+    return $out
+}
+puts [one]
+puts [one]
+set log {}
+proc on_error {args} {lappend ::log hook; proc incr {n} {upvar $n v; set v "$v+"}}
+proc two {} {const c 4; set t 1; lappend ::log [catch {foreach k {1 2} {incr c}} m] $m; foreach k {1 2} {incr t}; return $t}
+rename incr incr_saved
+rename incr_saved incr
+puts [two]
+puts $log
+rename on_error {}
+rename incr {}
+proc incr {n} {upvar $n v; set v [expr {$v + 1}]}
+proc three {} {set t 1; foreach k {1 2 3} {incr t}; return $t}
+puts [three]
+puts [cmdcount {three}]
+""",
+     'Wrong number of args (1) for \'set\' in one\r\n\r\nArg\tValue\r\n0:\tset\r\n\r\nArguments may need enclosing [] {} or "". Try: help set\r\n4 4 123 8 eight {} 0 10000z 2<1>z<1>z 10000z 0 2 6 {catch: Exception trapped setting variable arg} {one one}\r\nWrong number of args (1) for \'set\' in one\r\n\r\nArg\tValue\r\n0:\tset\r\n\r\nArguments may need enclosing [] {} or "". Try: help set\r\n4 4 123 8 eight {} 0 10000z 2<1>z<1>z 10000z 0 2 6 {catch: Exception trapped setting variable arg} {one one}\r\n3\r\nhook 1 hook\r\n4\r\n19\r\n', 0),
 ]
