@@ -657,54 +657,11 @@ static int finish_eval(zemloInterp *interp, const char *value, int err) {
     return interp->last_code;
 }
 
-// Evaluates text into *out; with in_result, a planned text's value may be
-// left as the interpreter's result instead (*in_result then says so).
-// A plan the caller found for text may be given as known, with whether the
-// text has no "[" (known_fixed: 1 none, 0 one, -1 not known). With
-// record_now a text without a plan has one recorded at its first run.
-static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result,
-                    const std::shared_ptr<const exprplan::Plan> *known = nullptr, int known_fixed = -1,
-                    bool record_now = false) {
-    if (!interp || !out) return 1;
-    heapstr_free(out);
-    LiteralOff plain;
-    if (!text) text = "";
-    const bool fixed = known_fixed >= 0 ? known_fixed == 1 : !strchr(text, '[');
-    // A known plan is held by the caller for the whole evaluation.
-    std::shared_ptr<const exprplan::Plan> found;
-    if (!known) found = exprplan::find(text);
-    const std::shared_ptr<const exprplan::Plan> &plan = known ? *known : found;
-    const bool usable = plan && plan->usable;
+// Scans the working copy made of text (values: its bracketed values) into
+// *out; rec, when given, records the scan as the text's plan.
+static int scan_copy(zemloInterp *interp, const char *text, bool fixed, const std::string &copy,
+                     exprv::ValueTable &values, exprplan::Recorder *rec, char **out) {
     int err = 0;
-    // A planned text without bracketed commands needs no working copy (it was
-    // balanced when its plan was made) and has no bracketed values.
-    static const std::vector<std::string> kNoValues;
-    if (fixed && usable && exprplan::replay(interp, *plan, kNoValues, infix_depth, out, &err, in_result))
-        return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
-    exprv::ValueTable values;
-    std::string copy;
-    std::unique_ptr<exprplan::Recorder> rec;
-    if (!plan && !strchr(text, exprv::kOpen) && (record_now || exprplan::worth_recording(text)))
-        rec.reset(new exprplan::Recorder());
-    // Without a bracketed command the working copy depends on the text alone.
-    static TextMemo *copies = new TextMemo(512 * 1024);
-    TextMemo::Answer kept = fixed ? copies->find(text) : TextMemo::Answer();
-    if (usable && !fixed) {
-        Added added;
-        int rc = run_pieces(interp, plan->pieces, values, added);
-        if (rc) return rc;
-        // The parentheses of a working copy are those of the text (bracketed
-        // values stand in as placeholders): a planned text was balanced.
-        if (exprplan::replay(interp, *plan, values.all(), infix_depth, out, &err, in_result))
-            return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
-        copy_of_pieces(plan->pieces, values, added, copy);
-    } else if (kept) {
-        copy = *kept;
-    } else {
-        int rc = prepare(interp, text, values, copy, rec ? &rec->plan.pieces : nullptr);
-        if (rc) return rc;
-        if (fixed && copies->worth_keeping(text)) copies->keep(text, copy);
-    }
     int balance = bracket_balance(copy.c_str(), "(", ")");
     if (balance != 0) {
         if (zemlo_debug || opt_verbose) {
@@ -721,7 +678,7 @@ static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_
             exprplan::Recorder *saved = exprplan::g_recorder;
             explicit On(exprplan::Recorder *r) { exprplan::g_recorder = r; }
             ~On() { exprplan::g_recorder = saved; }
-        } on(rec.get());
+        } on(rec);
         const char *p = copy.c_str();
         *out = zemloExprInfix(interp, &p, &err);
         // A run that failed says nothing of the next one; one that went a way
@@ -736,6 +693,70 @@ static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_
         *out = zemloExprInfix(interp, &p, &err);
     }
     return finish_eval(interp, *out, err);
+}
+
+// evaluate's course for a text with bracketed commands whose usable plan is
+// known: the commands run for their values, then the plan is replayed on
+// them, or the working copy they make is scanned.
+static int evaluate_planned(zemloInterp *interp, const char *text, const exprplan::Plan &plan, char **out,
+                            bool *in_result) {
+    heapstr_free(out);
+    LiteralOff plain;
+    exprv::ValueTable values;
+    Added added;
+    int rc = run_pieces(interp, plan.pieces, values, added);
+    if (rc) return rc;
+    // The parentheses of a working copy are those of the text (bracketed
+    // values stand in as placeholders): a planned text was balanced.
+    int err = 0;
+    if (exprplan::replay(interp, plan, values.all(), infix_depth, out, &err, in_result))
+        return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
+    std::string copy;
+    copy_of_pieces(plan.pieces, values, added, copy);
+    return scan_copy(interp, text, false, copy, values, nullptr, out);
+}
+
+// Evaluates text into *out; with in_result, a planned text's value may be
+// left as the interpreter's result instead (*in_result then says so).
+// A plan the caller found for text may be given as known, with whether the
+// text has no "[" (known_fixed: 1 none, 0 one, -1 not known). With
+// record_now a text without a plan has one recorded at its first run.
+static int evaluate(zemloInterp *interp, const char *text, char **out, bool *in_result,
+                    const std::shared_ptr<const exprplan::Plan> *known = nullptr, int known_fixed = -1,
+                    bool record_now = false) {
+    if (!interp || !out) return 1;
+    if (!text) text = "";
+    const bool fixed = known_fixed >= 0 ? known_fixed == 1 : !strchr(text, '[');
+    // A known plan is held by the caller for the whole evaluation.
+    std::shared_ptr<const exprplan::Plan> found;
+    if (!known) found = exprplan::find(text);
+    const std::shared_ptr<const exprplan::Plan> &plan = known ? *known : found;
+    const bool usable = plan && plan->usable;
+    if (usable && !fixed) return evaluate_planned(interp, text, *plan, out, in_result);
+    heapstr_free(out);
+    LiteralOff plain;
+    int err = 0;
+    // A planned text without bracketed commands needs no working copy (it was
+    // balanced when its plan was made) and has no bracketed values.
+    static const std::vector<std::string> kNoValues;
+    if (fixed && usable && exprplan::replay(interp, *plan, kNoValues, infix_depth, out, &err, in_result))
+        return finish_eval(interp, (in_result && *in_result) ? "" : *out, err);
+    exprv::ValueTable values;
+    std::string copy;
+    std::unique_ptr<exprplan::Recorder> rec;
+    if (!plan && !strchr(text, exprv::kOpen) && (record_now || exprplan::worth_recording(text)))
+        rec.reset(new exprplan::Recorder());
+    // Without a bracketed command the working copy depends on the text alone.
+    static TextMemo *copies = new TextMemo(512 * 1024);
+    TextMemo::Answer kept = fixed ? copies->find(text) : TextMemo::Answer();
+    if (kept) {
+        copy = *kept;
+    } else {
+        int rc = prepare(interp, text, values, copy, rec ? &rec->plan.pieces : nullptr);
+        if (rc) return rc;
+        if (fixed && copies->worth_keeping(text)) copies->keep(text, copy);
+    }
+    return scan_copy(interp, text, fixed, copy, values, rec.get(), out);
 }
 
 int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) { return evaluate(interp, text, out, nullptr); }
@@ -850,7 +871,9 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
                 if (exprplan::replay(interp, *r->plan, kNoValues, infix_depth, &value, &err, &in_result))
                     return expr_result(interp, finish_eval(interp, in_result ? "" : value, err), value, in_result);
             }
-            int rc = evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan, r->fixed ? 1 : 0);
+            int rc = !r->fixed && r->plan->usable
+                         ? evaluate_planned(interp, r->normal->c_str(), *r->plan, &value, &in_result)
+                         : evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan, r->fixed ? 1 : 0);
             return expr_result(interp, rc, value, in_result);
         }
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {

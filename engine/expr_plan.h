@@ -123,6 +123,16 @@ struct Plan {
     mutable bool integer_run = false;
     mutable int32_t integer_last = 0, integer_value = 0;
     mutable uint32_t integer_ops = 0;
+    // The operator steps alone, each operand of an earlier step named by the
+    // operator step whose number it takes (through groups and lookups of
+    // one), and whether a lookup is among the steps passed over (it needs
+    // the check that no name is a number's text, once for the run).
+    struct IntegerStep {
+        QuickStep q;
+        int32_t at = 0;  // its place among the steps
+    };
+    mutable std::vector<IntegerStep> integer_steps;
+    mutable bool integer_lookups = false;
     // Replays left before integers alone are tried again: a plan that met a
     // real usually meets reals every time.
     mutable uint8_t integer_skip = 0;

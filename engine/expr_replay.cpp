@@ -777,14 +777,11 @@ bool IntegerRun::room() const {
 
 bool IntegerRun::run(char **out, bool *into_result) {
     if (!exprop::operators_untraced(interp) || !room()) return false;
-    const size_t n = plan.steps.size();
-    for (size_t i = 0; i < n; i++) {
-        const QuickStep &q = plan.quick[i];
-        if (q.kind >= QuickStep::kTake) {
-            if (q.kind == QuickStep::kTakeLookup && !no_number_names(interp)) return false;
-            slots[i] = slots[(size_t)q.index[0]];
-            continue;
-        }
+    // Each lookup of a number would ask the same of the same frame.
+    if (plan.integer_lookups && !no_number_names(interp)) return false;
+    for (const Plan::IntegerStep &s : plan.integer_steps) {
+        const QuickStep &q = s.q;
+        const size_t i = (size_t)s.at;
         int64_t a, b;
         if (q.kind == QuickStep::kCompare) {
             if (!compare(q, 0, &a) || !compare(q, 1, &b)) return false;
@@ -805,7 +802,7 @@ bool IntegerRun::run(char **out, bool *into_result) {
     interp->cmd_counter = (int32_t)((uint32_t)interp->cmd_counter + plan.integer_ops - 1u);
     evalx::count_plain_command(interp, plan.quick[(size_t)plan.integer_last].op);
     // The value is the text the last operator leaves as the result.
-    const int64_t value = slots[(size_t)plan.integer_value];
+    const int64_t value = slots[(size_t)plan.integer_last];
     char buf[kIntTextSize];
     const size_t len = format_i64(buf, value);
     ops_note_whole_text(buf, len, value);
@@ -871,6 +868,30 @@ void note_quick_steps(const Plan &plan) {
     }
 }
 
+// Plan::integer_steps of a plan whose every step is compact.
+void note_integer_steps(const Plan &plan) {
+    const size_t n = plan.quick.size();
+    // The operator step whose number each step's value is.
+    std::vector<int32_t> source(n);
+    plan.integer_steps.clear();
+    plan.integer_lookups = false;
+    for (size_t i = 0; i < n; i++) {
+        const QuickStep &q = plan.quick[i];
+        if (q.kind >= QuickStep::kTake) {
+            source[i] = source[(size_t)q.index[0]];
+            if (q.kind == QuickStep::kTakeLookup) plan.integer_lookups = true;
+            continue;
+        }
+        source[i] = (int32_t)i;
+        Plan::IntegerStep s;
+        s.q = q;
+        s.at = (int32_t)i;
+        for (int k = 0; k < 2; k++)
+            if (q.from[k] == QuickStep::kNumber) s.q.index[k] = source[(size_t)q.index[k]];
+        plan.integer_steps.push_back(s);
+    }
+}
+
 // Whether a replay of plan may run on integers alone (Plan::integer_run).
 void note_integer_run(const Plan &plan) {
     plan.integer_run = false;
@@ -896,6 +917,7 @@ void note_integer_run(const Plan &plan) {
     plan.integer_last = last;
     plan.integer_value = value;
     plan.integer_ops = ops;
+    note_integer_steps(plan);
     plan.integer_run = true;
 }
 

@@ -12,11 +12,10 @@ namespace exprv {
 
 namespace {
 
-// Found in line: every evaluation with bracketed values makes a table.
-inline std::vector<ValueTable *> &live_tables() {
-    static std::vector<ValueTable *> *tables = new std::vector<ValueTable *>();
-    return *tables;
-}
+// The live tables, newest first, chained through older: every evaluation
+// with bracketed values makes one.
+ValueTable *g_newest = nullptr;
+size_t g_live_count = 0;
 
 unsigned next_serial = 1;
 unsigned scratch_serial = 0;
@@ -28,46 +27,45 @@ bool is_inert_word(const std::string &s) { return evalx::is_plain_word(s.data(),
 }  // namespace
 
 namespace {
-// The arrays of tables that ended, kept for the next ones: an evaluation
-// with bracketed values then allocates none for them once warm.
-const size_t kSpareArrays = 16;
-// Its room is made at once: a table that ends never allocates.
-inline std::vector<std::vector<std::string>> &spare_arrays() {
-    static std::vector<std::vector<std::string>> *spare = [] {
-        auto *s = new std::vector<std::vector<std::string>>();
-        s->reserve(kSpareArrays);
-        return s;
-    }();
-    return *spare;
+// Arrays for the tables, each keeping its room from one evaluation to the
+// next; tables nest, so the one at a table's nesting is free as a rule.
+const int kPooledArrays = 16;
+std::vector<std::string> *const g_pool = new std::vector<std::string>[kPooledArrays];
+bool g_pool_taken[kPooledArrays];
+
+inline int take_array() {
+    const size_t depth = g_live_count;
+    if (depth >= (size_t)kPooledArrays || g_pool_taken[depth]) return -1;
+    g_pool_taken[depth] = true;
+    return (int)depth;
 }
 }  // namespace
 
-ValueTable::ValueTable() : serial(next_serial++) {
-    live_tables().push_back(this);
-    auto &spare = spare_arrays();
-    if (!spare.empty()) {
-        values.swap(spare.back());
-        spare.pop_back();
-    }
+ValueTable::ValueTable()
+    : serial(next_serial++), pooled(take_array()),
+      values(pooled < 0 ? *new std::vector<std::string>() : g_pool[pooled]), older(g_newest) {
+    g_newest = this;
+    g_live_count++;
 }
 
 ValueTable::~ValueTable() {
-    auto &t = live_tables();
-    if (!t.empty() && t.back() == this) {
-        t.pop_back();
+    if (g_newest == this) {
+        g_newest = older;
     } else {
-        for (size_t k = t.size(); k > 0; k--) {
-            if (t[k - 1] == this) {
-                t.erase(t.begin() + (long)(k - 1));
+        for (ValueTable *t = g_newest; t; t = t->older) {
+            if (t->older == this) {
+                t->older = older;
                 break;
             }
         }
     }
-    auto &spare = spare_arrays();
-    if (!values.capacity() || spare.size() >= kSpareArrays) return;
+    g_live_count--;
+    if (pooled < 0) {
+        delete &values;
+        return;
+    }
     values.clear();
-    spare.emplace_back();
-    spare.back().swap(values);
+    g_pool_taken[pooled] = false;
 }
 
 void ValueTable::push(std::string value) {
@@ -116,7 +114,7 @@ bool lookup(const char *p, std::string *value, size_t *consumed) {
     size_t index = 0;
     int used = 0;
     if (!read_placeholder(p, &serial, &index, &used)) return false;
-    for (ValueTable *t : live_tables()) {
+    for (ValueTable *t = g_newest; t; t = t->older) {
         if (t->serial == serial && index < t->values.size()) {
             *value = t->values[index];
             *consumed = (size_t)used + 2;

@@ -33,7 +33,11 @@ public:
 private:
     friend bool lookup(const char *p, std::string *value, size_t *consumed);
     unsigned serial;
-    std::vector<std::string> values;
+    int pooled;  // the pool's array taken, or -1 (values is then owned)
+    // The array of the pool at this table's nesting, or one of its own past
+    // the pool's depth: a warm evaluation allocates no array.
+    std::vector<std::string> &values;
+    ValueTable *older;  // the table made before it that is still live
 };
 
 // At p a placeholder starts: its value and length. False for a forged or
