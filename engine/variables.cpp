@@ -490,20 +490,41 @@ void keep_for_reuse(zemloVar *v) {
     v->variant[1] = static_cast<int32_t>(room);
 }
 
-// A waiting record leaves for good (its value block, if any, is kept).
+// A waiting record leaves for good: a spare record while there is room,
+// keeping its blocks (the value block's room is known already).
 void free_waiting(zemloVar *v) {
+    const size_t val_room = static_cast<size_t>(v->variant[1]);
     v->variant[1] = 0;
-    free_record(v, v->name, v->val);
+    if (spare_record_count >= kSpareRecords) {
+        free_record(v, v->name, v->val);
+        return;
+    }
+    size_t name_room;
+    v->name = keep_block(v->name, &name_room);
+    v->variant[0] = static_cast<int32_t>(name_room);
+    v->variant[1] = static_cast<int32_t>(val_room);
+    v->next = spare_records;
+    spare_records = v;
+    spare_record_count++;
 }
 
 // The next waiting record of f when it is named name, holding value (n
-// bytes) as a record just made would; NULL otherwise.
+// bytes) as a record just made would; NULL otherwise. Another name tells
+// that f now serves another proc, or another path: all its waiting records
+// go to the spares, where any push finds them.
 zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, size_t n) {
     zemloVar *v = f->reusable;
     if (!v) return nullptr;
     const char *a = v->name, *b = name;
     while (*a && *a == *b) a++, b++;
-    if (*a != *b) return nullptr;
+    if (*a != *b) {
+        f->reusable = nullptr;
+        for (zemloVar *next; v; v = next) {
+            next = v->next;
+            free_waiting(v);
+        }
+        return nullptr;
+    }
     f->reusable = v->next;
     const size_t room = static_cast<size_t>(v->variant[1]);
     v->variant[1] = 0;
@@ -950,7 +971,9 @@ static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
     if (f->reusable && name) {
         if (!value) value = "";
-        if (zemloVar *nv = reuse_record(f, name, value, strlen(value))) return push_var(f, nv);
+        const size_t n = strlen(value);
+        zemloVar *nv = reuse_record(f, name, value, n);
+        return push_var(f, nv ? nv : new_var(name, strlen(name), value, n));
     }
     return push_var(f, zemloNewVar(name, value));
 }

@@ -122,10 +122,10 @@ int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value);
 // set_var's write once v, the variable it would find for name, is in hand
 // (name only goes into its messages).
 int zemloWriteVar(zemloInterp *interp, const char *name, zemloVar *v, const char *value);
-// zemloWriteVar for a value of n bytes before its NUL.
+// zemloWriteVar for a value of n bytes before its NUL (value[n]).
 int zemloWriteVarN(zemloInterp *interp, const char *name, zemloVar *v, const char *value, size_t n);
-// The plain write of one record: v's text becomes the n bytes of value and
-// a NUL (value holds no NUL before them), in its block when the old text is
+// The plain write of one record: v's text becomes value, a text of n bytes
+// ending at its NUL (value[n]), in its block when the old text is
 // at least as long, so that an address taken of it stays valid; its byte
 // length becomes n and it is marked changed. No alias or element is followed.
 void zemloStoreText(zemloVar *v, const char *value, size_t n);
