@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/errors.h"
+#include "engine/short_copy.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
@@ -29,30 +30,6 @@ struct ResultBlock {
     const char *block = nullptr;
     size_t size = 0;
 } g_result_block;
-
-// Copies n bytes (1 to 16) that may overlap by loads all made before its
-// stores: most results are a few characters, and a call of memmove costs
-// more than the copy.
-inline void move_short(char *to, const char *from, size_t n) {
-    if (n >= 8) {
-        uint64_t a, b;
-        memcpy(&a, from, 8);
-        memcpy(&b, from + n - 8, 8);
-        memcpy(to, &a, 8);
-        memcpy(to + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a, b;
-        memcpy(&a, from, 4);
-        memcpy(&b, from + n - 4, 4);
-        memcpy(to, &a, 4);
-        memcpy(to + n - 4, &b, 4);
-    } else {
-        const char a = from[0], b = from[n / 2], c = from[n - 1];
-        to[0] = a;
-        to[n / 2] = b;
-        to[n - 1] = c;
-    }
-}
 
 void note_block(zemloInterp *interp, size_t size) {
     g_result_block.interp = interp;

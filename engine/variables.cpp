@@ -15,6 +15,7 @@
 #include "engine/kept_forms.h"
 #include "engine/lent_words.h"
 #include "engine/memory_guard.h"
+#include "engine/short_copy.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
@@ -906,19 +907,8 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 // n + 1 bytes (a text and its NUL) from s to d, whose n + 1 bytes are
 // writable; the two may overlap. A short text is copied in line.
 static inline void copy_with_nul(char *d, const char *s, size_t n) {
-    const size_t m = n + 1;
-    if (m >= 8 && m <= 16) {
-        uint64_t a, b;
-        memcpy(&a, s, 8);
-        memcpy(&b, s + m - 8, 8);
-        memcpy(d, &a, 8);
-        memcpy(d + m - 8, &b, 8);
-    } else if (m >= 4 && m < 8) {
-        uint32_t a, b;
-        memcpy(&a, s, 4);
-        memcpy(&b, s + m - 4, 4);
-        memcpy(d, &a, 4);
-        memcpy(d + m - 4, &b, 4);
+    if (n < 16) {
+        move_short(d, s, n + 1);
     } else {
         memmove(d, s, n);
         d[n] = '\0';
