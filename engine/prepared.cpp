@@ -731,6 +731,15 @@ __attribute__((noinline)) void make_written(Script &s) {
 #else
 #define ZEMLO_RUN_INLINE inline
 #endif
+// The code a one-command run answers with, the result settled when it is
+// not left waiting.
+inline int single_end(const evalx::Step &r, int final_code, bool leave_waiting) {
+    if (r.stop || !leave_waiting || final_code != 0) {
+        if (evalx::result_waiting()) zemloSettleResult();
+    }
+    return r.stop ? r.code : final_code;
+}
+
 // run_steps for a script of one command (single_simple) whose handler took
 // lent words when last asked, once the result is emptied: what its steps do
 // when every reference finds its record remembered, holding a plain value,
@@ -768,10 +777,7 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     const evalx::Step r =
         evalx::run_counted(interp, d.memo.cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
     words.clear();
-    code = r.stop ? r.code : final_code;
-    if (r.stop || !leave_waiting || final_code != 0) {
-        if (evalx::result_waiting()) zemloSettleResult();
-    }
+    code = single_end(r, final_code, leave_waiting);
     return true;
 }
 
@@ -1079,10 +1085,7 @@ ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leav
     const evalx::Step r = evalx::run_counted_as(interp, cmd, direct->entry, &st.direct->target,
                                                 static_cast<int>(st.starts.size()), argv, leave_waiting, final_code,
                                                 nullptr);
-    code = r.stop ? r.code : final_code;
-    if (r.stop || !leave_waiting || final_code != 0) {
-        if (evalx::result_waiting()) zemloSettleResult();
-    }
+    code = single_end(r, final_code, leave_waiting);
     return true;
 }
 

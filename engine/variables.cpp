@@ -920,10 +920,7 @@ static inline void store_text(zemloVar *v, const char *value, size_t n) {
     char *old = v->val;
     // The old text's length, as zemloTextLength knows it, is taken before the
     // barrier gives the record its new serial.
-    const size_t old_len = !old ? 0
-                           : v->len_val == old && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch
-                               ? v->text_len
-                               : strlen(old);
+    const size_t old_len = zemloTextLength(v);
     zemloValueReplaced(v);
     // A text written over one at least as long reuses its block.
     if (old && old_len >= n) {
@@ -936,12 +933,7 @@ static inline void store_text(zemloVar *v, const char *value, size_t n) {
     v->length = v->val ? static_cast<int32_t>(n) : 0;
     v->changed = 1;
     // Noted, so that the next write need not measure it.
-    if (v->val && !zemloRawWritesRunning()) {
-        v->len_val = v->val;
-        v->len_serial = v->text_serial;
-        v->len_epoch = zemlo_raw_epoch;
-        v->text_len = n;
-    }
+    if (v->val) zemloNoteTextLength(v, n);
 }
 
 void zemloStoreText(zemloVar *v, const char *value, size_t n) { store_text(v, value, n); }
