@@ -119,21 +119,31 @@ __attribute__((noinline)) int set_result_rest(zemloInterp *interp, const char *d
 }
 }  // namespace
 
+namespace {
+// A short text into the block this routine gave the result, which holds it.
+inline __attribute__((always_inline)) bool set_short(zemloInterp *interp, const char *data, int len) {
+    char *r = interp->result;
+    const size_t n = static_cast<size_t>(len);
+    if (len <= 0 || len > 16 || !r || g_result_block.interp != interp || g_result_block.block != r ||
+        g_result_block.size <= n)
+        return false;
+    zemlo_result_serial++;
+    move_short(r, data, n);
+    r[n] = '\0';
+    zemlo_result_bytes += n;
+    interp->result_len = len;
+    return true;
+}
+}  // namespace
+
+bool zemloSetShortResult(zemloInterp *interp, const char *data, int len) { return set_short(interp, data, len); }
+
 // The common case calls nothing, so it saves no registers; the rest is a
 // tail call.
 int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
+    if (data && set_short(interp, data, len)) return 0;
     zemlo_result_serial++;
-    char *r = interp->result;
-    const size_t n = static_cast<size_t>(len);
-    if (len > 0 && len <= 16 && data && r && g_result_block.interp == interp && g_result_block.block == r &&
-        g_result_block.size > n) {
-        move_short(r, data, n);
-        r[n] = '\0';
-        zemlo_result_bytes += n;
-        interp->result_len = len;
-        return 0;
-    }
     return set_result_rest(interp, data, len);
 }
 

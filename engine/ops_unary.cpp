@@ -215,6 +215,15 @@ int zemloIncrWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *
     return 0;
 }
 
+bool zemloIncrStep(int argc, char **argv, int64_t *step)
+{
+    if (argc < 2 || argc > 3) return false;
+    const IncrRequest r = read_incr_words(argc, argv);
+    if (r.is_unsigned) return false;
+    *step = static_cast<int64_t>(apply_step(0, r));
+    return true;
+}
+
 int zemloCommandTernary(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 4) return zemloArityError(interp, argc, argv);

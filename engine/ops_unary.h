@@ -2,6 +2,8 @@
 // commands. Operands are texts read by radix prefix on every call.
 #pragma once
 
+#include <stdint.h>
+
 struct zemloInterp;
 struct zemloVarMemo;
 
@@ -10,6 +12,10 @@ int zemloCommandIncr(zemloInterp *interp, int argc, char **argv, void *privdata)
 // zemloCommandIncr with the variable named by argv[1] looked up through memo,
 // kept by the caller for that very name (zemloGetVarMemo).
 int zemloIncrWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo);
+// What zemloCommandIncr with these words adds to its variable's integer
+// (wrapping), when they ask nothing but that of it (two or three words, no
+// -unsigned): true with *step.
+bool zemloIncrStep(int argc, char **argv, int64_t *step);
 int zemloCommandTripleIncr(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandTernary(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandPrecision(zemloInterp *interp, int argc, char **argv, void *privdata);

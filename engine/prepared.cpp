@@ -19,6 +19,7 @@
 #include "engine/eval.h"
 #include "engine/eval_dispatch_hot.h"
 #include "engine/eval_internal.h"
+#include "engine/in_place_answers.h"
 #include "engine/kept_forms.h"
 #include "engine/options.h"
 #include "engine/tokeniser.h"
@@ -151,6 +152,9 @@ struct Script {
     // before it stops trying: a success gives them all back.
     uint8_t simple_tries = kSimpleTries;
     static const uint8_t kSimpleTries = 4;
+    // What its one command may be answered with in place (single_simple or
+    // single_whole; engine/in_place_answers.h).
+    inplace::Answer answer;
     int32_t running = 0;    // runs now under way (a kept script in use is not dropped)
     size_t bytes = 0;       // for a kept script: with every bracketed command in it
     Script *root = this;    // the kept script this one is part of
@@ -418,6 +422,38 @@ void mark_single_command(Script &s) {
     s.single_simple = is_single_simple(s);
 }
 
+// The words of s's one command as plan takes them: a block's written words.
+void plan_block(const Step &st, std::vector<inplace::PlanWord> &words) {
+    for (uint32_t at : st.starts) {
+        words.emplace_back();
+        words.back().text = &st.word[at];
+    }
+}
+
+// s's answer in place, once its steps stay where they are (they hold the
+// words and memos it points to).
+void plan_answer(Script &s) {
+    const size_t f = s.first_step, n = s.steps.size();
+    std::vector<inplace::PlanWord> words;
+    Step *d = nullptr;
+    if (s.single_whole) {
+        d = &s.steps[f];
+        plan_block(*d, words);
+    } else if (s.single_simple) {
+        d = &s.steps[n - 2];
+        plan_block(s.steps[f], words);
+        for (size_t j = f + 1; j + 2 < n; j++) {
+            words.emplace_back();
+            words.back().name = s.steps[j].word.c_str();
+            words.back().memo = &s.steps[j].var;
+        }
+        plan_block(*d, words);
+    }
+    if (!d || words.size() > 3) return;
+    s.answer = inplace::plan(words.data(), static_cast<int>(words.size()), &d->memo,
+                             d->direct ? &d->direct->target : nullptr);
+}
+
 std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     std::unique_ptr<Script> s(new Script());
     s->text.assign(text, static_cast<size_t>(len));
@@ -439,6 +475,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     } else {
         s->steps.shrink_to_fit();
         s->snapshots.shrink_to_fit();
+        plan_answer(*s);
     }
     s->bytes = script_bytes(*s);
     return s;
@@ -1058,6 +1095,11 @@ int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
     const char *text = argv[i];
     if (site) {
         Script *found = site_script(*site, argv, i);
+        // An answer in place nests nothing: only check_depth's own common
+        // case, which reports nothing, lets it go first.
+        if (found && found->answer.kind != inplace::kNone && evalx::g_eval_depth < evalx::kCopyBudgetFromDepth &&
+            evalx::stack_has_reserve() && inplace::answer(interp, found->answer))
+            return 0;
         if (found) return run_found(interp, found, text, leave_waiting);
     }
     if (!text || !*text) return 0;
@@ -1089,11 +1131,11 @@ ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leav
     return true;
 }
 
-// zemloEvalHeld's work: eval_range's checks, in the same order, made once
-// (evalx::checked_before), and the script looked up only until found.
-int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+// run_held past its answers in place: eval_range's checks, in the same
+// order, made once (evalx::checked_before), and the script looked up only
+// until found.
+__attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
     using namespace evalx;
-    if (h.len == 0) return 0;
     if (!checked_before(h)) {
         h.copied = copy_cost(h.text, h.len);
         if (check_depth(interp, h.copied)) return 1;
@@ -1120,6 +1162,17 @@ int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
     } catch (...) {
         return eval_fault(interp);
     }
+}
+
+// zemloEvalHeld's work. A script of one command that may be answered in
+// place is, once its nesting was checked: it runs nothing, so it nests
+// nothing either.
+inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+    if (h.len == 0) return 0;
+    Script *s = h.script;
+    if (s && s->answer.kind != inplace::kNone && evalx::checked_before(h) && inplace::answer(interp, s->answer))
+        return 0;
+    return run_held_steps(interp, h, leave_waiting);
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// Commands a prepared script of one command answers in place instead of
+// dispatching them: a relational operator on two integers (`< $i $n`),
+// `incr` of a plain local record holding an integer, `set` of a plain local
+// record to a short written text. Nothing runs inside any of them (no code, no
+// report, no allocation), so what a script can see of one is its count, the
+// last result's tag, the variable written and the result: each is done as
+// dispatch and the handler do it. An answer falls back, having done nothing,
+// whenever anything else could happen: tracing, the call trace, single steps,
+// handler checks, a failure flag up, a result left waiting, the command
+// table changed (the memo), another handler, an operand that is no plain
+// integer, a record that is no plain value of its own, a text that would
+// need a new block.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "engine/dictionaries.h"
+#include "engine/eval_dispatch_hot.h"
+#include "engine/kept_numbers.h"
+#include "engine/ops_arith.h"
+#include "engine/ops_numbers.h"
+#include "engine/ops_unary.h"
+#include "engine/setvar.h"
+#include "engine/variables.h"
+#include "incw/heapstr.h"
+#include "incw/numtext.h"
+
+namespace inplace {
+
+enum Kind : uint8_t { kNone, kRelation, kIncr, kSet };
+
+// A word of the command: a variable of the running frame named straight out
+// (name, with the memo its script keeps for that name), or written out.
+struct Operand {
+    const char *name = nullptr;  // NULL: written out
+    zemloVarMemo *memo = nullptr;
+    int64_t whole = 0;           // a written relational operand: the integer it reads as
+};
+
+// What a script's one command may be answered with, found when the script is
+// prepared; its handler is checked on every run.
+struct Answer {
+    Kind kind = kNone;
+    OpsRelation relation = kRelNone;
+    evalx::CommandMemo *command = nullptr;  // the memo of the command's name
+    // kRelation: the operands. kIncr, kSet: left is the variable (by its
+    // direct site's memo); incr adds step, set writes text.
+    Operand left, right;
+    int64_t step = 0;
+    const char *text = nullptr;
+    int text_len = 0;
+    bool text_whole = false;  // text is a plain integer (whole)
+    int64_t whole = 0;
+};
+
+// One word of a command as its script holds it, for plan: its text when
+// written out, else the name and memo of the variable it refers to.
+struct PlanWord {
+    const char *text = nullptr;
+    const char *name = nullptr;
+    zemloVarMemo *memo = nullptr;
+};
+// The answer a script whose one command has these words may give, command
+// being the memo of its name and target the memo its direct site keeps for
+// a written second word (NULL when none).
+Answer plan(const PlanWord *words, int count, evalx::CommandMemo *command, zemloVarMemo *target);
+
+// Whether nothing is on that would see or change a command's run besides
+// its work, and nothing is left waiting to be settled first.
+inline bool may_answer(const zemloInterp *interp) {
+    return !zemlo_kept_verifying && !interp->trace_on && !opt_stacktrace && !zemlo_single_step &&
+           !zemlo_handler_checks && !heapstr_alloc_failed && !evalx::result_waiting() && interp->callframe;
+}
+
+// The record of this level a name finds, when it is a plain value of its own.
+inline zemloVar *plain_record(zemloCallFrame *f, const Operand &o) {
+    zemloVar *v = zemloMemoAnswer(f, o.name, o.memo);
+    return v && !v->parent && v->val && (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) ? v : nullptr;
+}
+
+// The integer a variable's text reads as (ops_plain_integer), when it is one.
+inline bool whole_of(zemloVar *v, int64_t *out) {
+    if (zemloVarKeptWhole(v, out)) return true;
+    if (!ops_plain_integer(v->val, out)) return false;
+    zemloVarNoteWhole(v, *out);
+    return true;
+}
+
+// A relational operand as zemloCommandRelational's common case reads it.
+inline bool relational_operand(zemloCallFrame *f, const Operand &o, int64_t *out) {
+    if (!o.name) {
+        *out = o.whole;
+        return true;
+    }
+    zemloVar *v = plain_record(f, o);
+    return v && whole_of(v, out);
+}
+
+// dispatch's account of a command, as run_counted_as keeps it.
+inline void count_answered(zemloInterp *interp, bool is_set) {
+    evalx::count_command(interp);
+    if (!is_set) interp->last_result_type = 0;
+    evalx::g_wait_offer = nullptr;
+}
+
+inline bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    int64_t x, y;
+    if (cmd->handler != zemloCommandRelational || !relational_operand(interp->callframe, a.left, &x) ||
+        !relational_operand(interp->callframe, a.right, &y))
+        return false;
+    if (!zemloSetShortResult(interp, ops_compare_whole(a.relation, x, y) ? "1" : "0", 1)) return false;
+    count_answered(interp, false);
+    return true;
+}
+
+// The variable incr and set write: a plain record of its own that takes a
+// text of len bytes in its block, as zemloWriteVarN's plain store does.
+inline zemloVar *writable_record(zemloCallFrame *f, const Operand &o) {
+    zemloVar *v = zemloMemoAnswer(f, o.name, o.memo);
+    return v && !v->parent && v->val && v->type == ZEMLO_VT_AUTO && !v->is_constant && !v->is_pointer ? v : nullptr;
+}
+
+inline bool answer_incr(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    if (cmd->handler != zemloCommandIncr) return false;
+    zemloVar *v = writable_record(interp->callframe, a.left);
+    int64_t x;
+    if (!v || !whole_of(v, &x)) return false;
+    const int64_t sum = static_cast<int64_t>(static_cast<uint64_t>(x) + static_cast<uint64_t>(a.step));
+    char buf[kIntTextSize];
+    const size_t len = format_i64(buf, sum);
+    if (zemloTextLength(v) < len || !zemloSetShortResult(interp, buf, static_cast<int>(len))) return false;
+    count_answered(interp, false);
+    zemloStoreText(v, buf, len);
+    zemloVarNoteWhole(v, sum);
+    return true;
+}
+
+inline bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    // set reads the tag its dispatch left: "set" leaves it as it was.
+    if (cmd->handler != zemloCommandSet || interp->last_result_type == ZEMLO_RESULT_DICT) return false;
+    zemloVar *v = writable_record(interp->callframe, a.left);
+    const size_t len = static_cast<size_t>(a.text_len);
+    if (!v || zemloTextLength(v) < len || !zemloSetShortResult(interp, a.text, a.text_len)) return false;
+    count_answered(interp, true);
+    zemloStoreText(v, a.text, len);
+    if (a.text_whole) zemloVarNoteWhole(v, a.whole);
+    return true;
+}
+
+// Answers the command of a in place: true once answered (its code is 0);
+// false, having done nothing, when it must be dispatched.
+inline bool answer(zemloInterp *interp, const Answer &a) {
+    if (!may_answer(interp) || !a.command->plain_fixed) return false;
+    const zemloCmd *cmd = evalx::remembered_fixed(interp, a.command);
+    if (!cmd) return false;
+    switch (a.kind) {
+    case kRelation: return answer_relation(interp, cmd, a);
+    case kIncr: return answer_incr(interp, cmd, a);
+    case kSet: return answer_set(interp, cmd, a);
+    default: return false;
+    }
+}
+
+}  // namespace inplace
