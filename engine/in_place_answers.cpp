@@ -3,7 +3,98 @@
 
 #include <string.h>
 
+#include "engine/dictionaries.h"
+#include "engine/kept_numbers.h"
+#include "engine/ops_arith.h"
+#include "engine/ops_unary.h"
+#include "engine/setvar.h"
+#include "engine/short_result.h"
+#include "incw/numtext.h"
+
 namespace inplace {
+
+namespace {
+
+#define ZEMLO_ANSWER_INLINE inline __attribute__((always_inline))
+
+// The record of this level a name finds, when it is a plain value of its own.
+ZEMLO_ANSWER_INLINE zemloVar *plain_record(zemloCallFrame *f, const Operand &o) {
+    zemloVar *v = zemloMemoAnswer(f, o.name, o.memo);
+    return v && !v->parent && v->val && (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) ? v : nullptr;
+}
+
+// The integer a variable's text reads as (ops_plain_integer), when it is one.
+ZEMLO_ANSWER_INLINE bool whole_of(zemloVar *v, int64_t *out) {
+    if (zemloVarKeptWhole(v, out)) return true;
+    if (!ops_plain_integer(v->val, out)) return false;
+    zemloVarNoteWhole(v, *out);
+    return true;
+}
+
+// A relational operand as zemloCommandRelational's common case reads it.
+ZEMLO_ANSWER_INLINE bool relational_operand(zemloCallFrame *f, const Operand &o, int64_t *out) {
+    if (!o.name) {
+        *out = o.whole;
+        return true;
+    }
+    zemloVar *v = plain_record(f, o);
+    return v && whole_of(v, out);
+}
+
+// dispatch's account of a command, as run_counted_as keeps it.
+ZEMLO_ANSWER_INLINE void count_answered(zemloInterp *interp, bool is_set) {
+    evalx::count_command(interp);
+    if (!is_set) interp->last_result_type = 0;
+    evalx::g_wait_offer = nullptr;
+}
+
+// The variable incr and set write: a plain record of its own, which
+// zemloWriteVarN's plain store writes.
+ZEMLO_ANSWER_INLINE zemloVar *writable_record(zemloCallFrame *f, const Operand &o) {
+    zemloVar *v = zemloMemoAnswer(f, o.name, o.memo);
+    return v && !v->parent && v->val && v->type == ZEMLO_VT_AUTO && !v->is_constant && !v->is_pointer ? v : nullptr;
+}
+
+}  // namespace
+
+bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    int64_t x, y;
+    if (cmd->handler != zemloCommandRelational || !relational_operand(interp->callframe, a.left, &x) ||
+        !relational_operand(interp->callframe, a.right, &y))
+        return false;
+    if (!zemloSetShortResult(interp, ops_compare_whole(a.relation, x, y) ? "1" : "0", 1)) return false;
+    count_answered(interp, false);
+    return true;
+}
+
+// A text no longer than the record's holds is written in its block: no
+// allocation, which could fail.
+bool answer_incr(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    if (cmd->handler != zemloCommandIncr) return false;
+    zemloVar *v = writable_record(interp->callframe, a.left);
+    int64_t x;
+    if (!v || !whole_of(v, &x)) return false;
+    const int64_t sum = static_cast<int64_t>(static_cast<uint64_t>(x) + static_cast<uint64_t>(a.step));
+    char buf[kIntTextSize];
+    const size_t len = format_i64(buf, sum);
+    if (zemloTextLength(v) < len || !zemloSetShortResult(interp, buf, static_cast<int>(len))) return false;
+    count_answered(interp, false);
+    zemloStoreText(v, buf, len);
+    zemloVarNoteWhole(v, sum);
+    return true;
+}
+
+bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    // set reads the tag its dispatch left: "set" leaves it as it was.
+    if (cmd->handler != zemloCommandSet || interp->last_result_type == ZEMLO_RESULT_DICT) return false;
+    zemloVar *v = writable_record(interp->callframe, a.left);
+    const size_t len = static_cast<size_t>(a.text_len);
+    if (!v || zemloTextLength(v) < len || !zemloSetShortResult(interp, a.text, a.text_len)) return false;
+    count_answered(interp, true);
+    zemloStoreText(v, a.text, len);
+    if (a.text_whole) zemloVarNoteWhole(v, a.whole);
+    return true;
+}
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "engine/errors.h"
-#include "engine/short_copy.h"
+#include "engine/short_result.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
@@ -22,19 +22,13 @@ const char *const zemloCodeNames[9] = {"ok",       "error", "return", "break",  
 uint64_t zemlo_result_serial = 0;
 uint64_t zemlo_result_bytes = 0;
 
-namespace {
-// The block this routine gave the result last, with its size, so that a new
-// text need not measure the old one to know whether it fits.
-struct ResultBlock {
-    const zemloInterp *interp = nullptr;
-    const char *block = nullptr;
-    size_t size = 0;
-} g_result_block;
+ZemloResultBlock zemlo_result_block;
 
+namespace {
 void note_block(zemloInterp *interp, size_t size) {
-    g_result_block.interp = interp;
-    g_result_block.block = interp->result;
-    g_result_block.size = interp->result ? size : 0;
+    zemlo_result_block.interp = interp;
+    zemlo_result_block.block = interp->result;
+    zemlo_result_block.size = interp->result ? size : 0;
 }
 }  // namespace
 
@@ -56,7 +50,7 @@ int zemloInitInterp(zemloInterp *interp) {
     interp->result = nullptr;
     heapstr_append(&interp->result, "", 0);
     interp->result_len = 0;
-    if (g_result_block.interp == interp) g_result_block = ResultBlock();
+    if (zemlo_result_block.interp == interp) zemlo_result_block = ZemloResultBlock();
     _pglobal_interp = interp;
     return root ? 0 : 1;
 }
@@ -68,8 +62,8 @@ __attribute__((noinline)) void replace_result(zemloInterp *interp, const char *d
     if (data && interp->result) {
         // A text that fits the old result's block reuses it.
         const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
-        const bool known = g_result_block.interp == interp && g_result_block.block == interp->result;
-        if (known ? g_result_block.size > n : strlen(interp->result) >= n) {
+        const bool known = zemlo_result_block.interp == interp && zemlo_result_block.block == interp->result;
+        if (known ? zemlo_result_block.size > n : strlen(interp->result) >= n) {
             memmove(interp->result, data, n);
             zemlo_result_bytes += n;
             interp->result[n] = '\0';
@@ -103,9 +97,9 @@ __attribute__((noinline)) int set_result_rest(zemloInterp *interp, const char *d
             return 0;
         }
         // A text that fits the block this routine gave the result reuses it.
-        if (g_result_block.interp == interp && g_result_block.block == r) {
+        if (zemlo_result_block.interp == interp && zemlo_result_block.block == r) {
             const size_t n = len < 1 ? strlen(data) : static_cast<size_t>(len);
-            if (g_result_block.size > n) {
+            if (zemlo_result_block.size > n) {
                 memmove(r, data, n);
                 r[n] = '\0';
                 zemlo_result_bytes += n;
@@ -119,30 +113,12 @@ __attribute__((noinline)) int set_result_rest(zemloInterp *interp, const char *d
 }
 }  // namespace
 
-namespace {
-// A short text into the block this routine gave the result, which holds it.
-inline __attribute__((always_inline)) bool set_short(zemloInterp *interp, const char *data, int len) {
-    char *r = interp->result;
-    const size_t n = static_cast<size_t>(len);
-    if (len <= 0 || len > 16 || !r || g_result_block.interp != interp || g_result_block.block != r ||
-        g_result_block.size <= n)
-        return false;
-    zemlo_result_serial++;
-    move_short(r, data, n);
-    r[n] = '\0';
-    zemlo_result_bytes += n;
-    interp->result_len = len;
-    return true;
-}
-}  // namespace
-
-bool zemloSetShortResult(zemloInterp *interp, const char *data, int len) { return set_short(interp, data, len); }
 
 // The common case calls nothing, so it saves no registers; the rest is a
 // tail call.
 int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
-    if (data && set_short(interp, data, len)) return 0;
+    if (data && zemloSetShortResult(interp, data, len)) return 0;
     zemlo_result_serial++;
     return set_result_rest(interp, data, len);
 }

@@ -163,10 +163,6 @@ void zemloCommandTableChanged(void);
 
 int zemloInitInterp(zemloInterp *interp);
 int zemloSetResult(zemloInterp *interp, const char *data, int len);
-// zemloSetResult of a short text (1 to 16 bytes) that the result's block
-// takes as it stands: true once set; false, having done nothing, when the
-// text would need a block made (which may fail).
-bool zemloSetShortResult(zemloInterp *interp, const char *data, int len);
 // Makes the result a new block of len bytes and a NUL for the caller to fill
 // (a text built in place needs no second copy). NULL, and an empty result,
 // when memory runs out or len passes a value's limit; the running command

@@ -777,6 +777,30 @@ inline int single_end(const evalx::Step &r, int final_code, bool leave_waiting) 
     return r.stop ? r.code : final_code;
 }
 
+inline void add_block(evalx::Words &words, const Step &st) {
+    words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(), static_cast<int>(st.starts.size()));
+}
+
+// The words of this level, emptied, then the written words of st.
+inline evalx::Words &first_words(zemloInterp *interp, const Step &st) {
+    evalx::Words &words = evalx::scratch_at(evalx::g_eval_depth).words;
+    words.clear();
+    words.interp = interp;
+    add_block(words, st);
+    return words;
+}
+
+// A one-command run's end once its words are made: the dispatch step d runs
+// cmd, found for it, on them, as run_steps does for the script's last command.
+inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &words, bool leave_waiting) {
+    int final_code = 0;
+    words.site = &d.site;
+    const evalx::Step r =
+        evalx::run_counted(interp, cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
+    words.clear();
+    return single_end(r, final_code, leave_waiting);
+}
+
 // run_steps for a script of one command (single_simple) whose handler took
 // lent words when last asked, once the result is emptied: what its steps do
 // when every reference finds its record remembered, holding a plain value,
@@ -801,20 +825,10 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
         vars[n++] = v;
     }
     s.simple_tries = Script::kSimpleTries;
-    evalx::Words &words = evalx::scratch_at(evalx::g_eval_depth).words;
-    words.clear();
-    words.interp = interp;
-    words.add_block(first->word.data(), first->block_len, first->word.size(), first->starts.data(),
-                    static_cast<int>(first->starts.size()));
+    evalx::Words &words = first_words(interp, *first);
     for (int i = 0; i < n; i++) words.lend(vars[i]->val, vars[i]);
-    if (d.block_len)
-        words.add_block(d.word.data(), d.block_len, d.word.size(), d.starts.data(), static_cast<int>(d.starts.size()));
-    int final_code = 0;
-    words.site = &d.site;
-    const evalx::Step r =
-        evalx::run_counted(interp, d.memo.cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
-    words.clear();
-    code = single_end(r, final_code, leave_waiting);
+    if (d.block_len) add_block(words, d);
+    code = run_words(interp, d, d.memo.cmd, words, leave_waiting);
     return true;
 }
 
@@ -1089,39 +1103,50 @@ int eval_range_found(zemloInterp *interp, const char *text, int32_t len, bool le
     }
 }
 
-// zemloEvalWord's work.
-int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
-    Site *site = running_site(interp, argv, i);
+// eval_word past its answers in place: site and found as eval_word found them.
+__attribute__((noinline)) int eval_word_steps(zemloInterp *interp, char **argv, int i, bool leave_waiting, Site *site,
+                                              Script *found) {
     const char *text = argv[i];
-    if (site) {
-        Script *found = site_script(*site, argv, i);
-        // An answer in place nests nothing: only check_depth's own common
-        // case, which reports nothing, lets it go first.
-        if (found && found->answer.kind != inplace::kNone && evalx::g_eval_depth < evalx::kCopyBudgetFromDepth &&
-            evalx::stack_has_reserve() && inplace::answer(interp, found->answer))
-            return 0;
-        if (found) return run_found(interp, found, text, leave_waiting);
-    }
+    if (found) return run_found(interp, found, text, leave_waiting);
     if (!text || !*text) return 0;
     const int32_t len = text_length(text);
     if (!site) return evalx::eval_range(interp, text, len, 0, leave_waiting);
     return eval_range_found(interp, text, len, leave_waiting, [&](Script *s) { remember(*site, i, s); });
 }
 
+// zemloEvalWord's work. An answer in place nests nothing: only check_depth's
+// own common case, which reports nothing, lets it go first.
+inline __attribute__((always_inline)) int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
+    Site *site = running_site(interp, argv, i);
+    Script *found = site ? site_script(*site, argv, i) : nullptr;
+    if (found && found->answer.kind != inplace::kNone && evalx::g_eval_depth < evalx::kCopyBudgetFromDepth &&
+        evalx::stack_has_reserve() && inplace::answer(interp, found->answer))
+        return 0;
+    return eval_word_steps(interp, argv, i, leave_waiting, site, found);
+}
+
 // run_steps for a script of one command written out whole (single_whole)
 // whose handler's direct entry was found before: what its dispatch step does
 // on the words the step keeps, without the loop over steps and the words of
 // this level, which that path leaves unused. false, having done nothing, when
-// the command may not run so now; run_steps then decides.
+// the command may not run so now; run_steps then decides. A command whose
+// handler was found to have no direct entry (st.whole cleared) runs on the
+// words of this level, as that path gives them, so that its handler finds
+// their site (`if` running its branches).
 ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
     Step &st = s.steps[s.first_step];
     const evalx::DirectSite *direct = st.direct.get();
-    if (!st.whole || !direct->entry || !st.memo.plain_fixed || !s.written_made) return false;
-    if (interp->trace_on || opt_stacktrace || zemlo_single_step || zemlo_handler_checks) return false;
+    const bool written = st.whole && direct->entry && s.written_made;
+    if (!(written || !st.whole) || !st.memo.plain_fixed) return false;
+    if (interp->trace_on || opt_stacktrace || zemlo_single_step || (written && zemlo_handler_checks)) return false;
     zemloCmd *cmd = evalx::remembered_fixed(interp, &st.memo);
-    if (!cmd || direct->handler != cmd->handler) return false;
+    if (!cmd || (written && direct->handler != cmd->handler)) return false;
     evalx::empty_result(interp);
     if (evalx::result_waiting()) zemloSettleResult();
+    if (!written) {
+        code = run_words(interp, st, cmd, first_words(interp, st), leave_waiting);
+        return true;
+    }
     int final_code = 0;
     char **argv = s.written.data() + (st.written - 1);
     const evalx::Step r = evalx::run_counted_as(interp, cmd, direct->entry, &st.direct->target,

@@ -1,0 +1,257 @@
+# Commands a prepared script of one command answers in place (a relational
+# operator on integers, incr of a plain local integer, set of one to a short
+# written text, as loop conditions, steps and bodies and if conditions and
+# branches): what a script sees is what the dispatched command gives, for
+# operands of every form, variables of every kind and changes mid loop,
+# commands redefined and renamed, tracing, counts and on_error.
+# (name, script, expected standard output, exit status)
+CASES = [
+    ('relational operands of every form, written out and from variables, in if conditions run again and again',
+     r"""proc rel {a b} {
+    set r {}
+    foreach k {1 2 3} {
+        if {< $a $b} {lappend r <}
+        if {<= $a $b} {lappend r <=}
+        if {> $a $b} {lappend r >}
+        if {>= $a $b} {lappend r >=}
+        if {== $a $b} {lappend r ==}
+        if {!= $a $b} {lappend r !=}
+        if {< $a 5} {lappend r a<5}
+        if {> 5 $b} {lappend r 5>b}
+        if {== 007 $b} {lappend r 007==b}
+    }
+    return $r
+}
+foreach {a b} {1 2 2 1 3 3 1.5 2 2 1.5 abc abd +5 5 -0 0 007 7 99999999999999999999 1 18446744073709551617 1 {} 0 0x10 16 { 1} 1 -9223372036854775808 9223372036854775807 5.0 5 1e1 10} {puts "<$a>/<$b>: [rel $a $b]"}
+""",
+     '<1>/<2>: < <= != a<5 5>b < <= != a<5 5>b < <= != a<5 5>b\r\n<2>/<1>: > >= != a<5 5>b > >= != a<5 5>b > >= != a<5 5>b\r\n<3>/<3>: <= >= == a<5 5>b <= >= == a<5 5>b <= >= == a<5 5>b\r\n<1.5>/<2>: < <= != a<5 5>b < <= != a<5 5>b < <= != a<5 5>b\r\n<2>/<1.5>: > >= != a<5 5>b > >= != a<5 5>b > >= != a<5 5>b\r\n<abc>/<abd>: < <= != < <= != < <= !=\r\n<+5>/<5>: <= >= == <= >= == <= >= ==\r\n<-0>/<0>: <= >= == a<5 5>b <= >= == a<5 5>b <= >= == a<5 5>b\r\n<007>/<7>: <= >= == 007==b <= >= == 007==b <= >= == 007==b\r\n<99999999999999999999>/<1>: > >= != 5>b > >= != 5>b > >= != 5>b\r\n<18446744073709551617>/<1>: <= >= == a<5 5>b <= >= == a<5 5>b <= >= == a<5 5>b\r\n<>/<0>: < <= != a<5 5>b < <= != a<5 5>b < <= != a<5 5>b\r\n<16>/<16>: <= >= == <= >= == <= >= ==\r\n< 1>/<1>: <= >= == a<5 5>b <= >= == a<5 5>b <= >= == a<5 5>b\r\n<-9223372036854775808>/<9223372036854775807>: < <= != a<5 < <= != a<5 < <= != a<5\r\n<5.0>/<5>: <= >= == <= >= == <= >= ==\r\n<1e1>/<10>: > >= != a<5 > >= != a<5 > >= != a<5\r\n', 0),
+    ('for and while bounds that are no plain integers, and a counter or bound changed to another form mid loop',
+     r"""proc counting {n} {
+    set out {}
+    for {set i 0} {< $i $n} {incr i} {lappend out $i}
+    set j 0
+    while {<= $j $n} {incr j 2}
+    lappend out j=$j
+    return $out
+}
+foreach n {3 3.5 +3 007 -1 {} 1e1 0x3} {puts "$n: [counting $n]"}
+proc midway {} {
+    set out {}
+    for {set i 0} {< $i 6} {incr i} {
+        if {== $i 2} {set i 2.5}
+        lappend out $i
+    }
+    return $out
+}
+puts [catch {midway} m]:$m
+proc midway2 {} {
+    set out {}
+    set n 5
+    for {set i 0} {< $i $n} {incr i} {
+        if {== $i 2} {set n 3.5}
+        if {== $i 3} {set n 007}
+        lappend out $i
+    }
+    return $out
+}
+puts [midway2]
+""",
+     '3: 0 1 2 j=4\r\n3.5: 0 1 2 3 j=4\r\n+3: 0 1 2 j=4\r\n007: 0 1 2 3 4 5 6 j=8\r\n-1: 0 j=0\r\n: 0 j=0\r\n1e1: 0 1 j=2\r\n3: 0 1 2 j=4\r\n0:0 1 2.5 3 4 5\r\n0 1 2 3 4 5 6\r\n', 0),
+    ('the commands a loop counts, and the results loops and if leave',
+     r"""proc counts {} {
+    set c0 [info cmdcount]
+    for {set i 0} {< $i 10} {incr i} {}
+    set c1 [info cmdcount]
+    set x 0
+    while {< $x 10} {incr x}
+    set c2 [info cmdcount]
+    foreach k {1 2 3 4 5} {if {> $k 2} {set y 1}}
+    set c3 [info cmdcount]
+    return "[- $c1 $c0] [- $c2 $c1] [- $c3 $c2]"
+}
+puts [counts]
+proc results {} {
+    set a [for {set i 0} {< $i 3} {incr i} {}]
+    set b [for {set i 0} {< $i 3} {incr i} {set x 1}]
+    set j 0
+    set c [while {< $j 3} {incr j}]
+    set d [if {< $j 5} {set y 7}]
+    set e [if {> $j 5} {set y 7}]
+    return "<$a> <$b> <$c> <$d> <$e>"
+}
+puts [results]
+""",
+     '24 25 16\r\n<0> <0> <0> <7> <0>\r\n', 0),
+    ('< and incr redefined as procs inside the loop and renamed back; set and incr renamed to each other',
+     r"""proc redefine {} {
+    set out {}
+    for {set i 0} {< $i 8} {incr i} {
+        if {== $i 2} {rename < lt_old; proc < {a b} {incr ::calls; > $b $a}}
+        if {== $i 4} {rename < {}; rename lt_old <}
+        if {== $i 5} {rename incr incr_old; proc incr {n} {incr_old ::calls; upvar $n v; set v [+ $v 1]}}
+        if {== $i 6} {rename incr {}; rename incr_old incr}
+        lappend out $i
+    }
+    return $out
+}
+set calls 0
+puts "[redefine] $calls"
+puts "[redefine] $calls"
+proc renamed {} {
+    set out {}
+    rename set assign
+    rename incr set
+    assign n 0
+    for {assign i 0} {< $i 3} {set i} {set n}
+    rename set incr
+    rename assign set
+    set r 0
+    for {set i 0} {< $i 3} {incr i} {set r 5}
+    return "$n $i $r"
+}
+puts [renamed]
+""",
+     '0 1 2 3 4 5 6 7 3\r\n0 1 2 3 4 5 6 7 6\r\n3 3 5\r\n', 0),
+    ('commands traced from the middle of a loop on, then no longer',
+     r"""proc traced {} {
+    set x 0
+    for {set i 0} {< $i 6} {incr i} {
+        if {== $i 2} {trace add *}
+        if {> $i 3} {set x 1}
+        if {== $i 3} {trace remove *}
+    }
+    return $x
+}
+puts [traced]
+""",
+     "Retn 23 (0)> 'trace' -> '{}'                                                   \r\nRetn 21 (0)> 'if' -> '{}'                                                      \r\nExec 24 (0)> 'if {> $i 3} {set x 1}'                                           \r\nExec 25 (0)> '> 2 3'                                                           \r\nRetn 25 (0)> '>' -> '0'                                                        \r\nRetn 24 (0)> 'if' -> '0'                                                       \r\nExec 26 (0)> 'if {== $i 3} {trace remove *}'                                   \r\nExec 27 (0)> '== 2 3'                                                          \r\nRetn 27 (0)> '==' -> '0'                                                       \r\nRetn 26 (0)> 'if' -> '0'                                                       \r\nExec 28 (0)> 'incr i'                                                          \r\nRetn 28 (0)> 'incr' -> '3'                                                     \r\nExec 29 (0)> '< 3 6'                                                           \r\nRetn 29 (0)> '<' -> '1'                                                        \r\nExec 30 (0)> 'if {== $i 2} {trace add *}'                                      \r\nExec 31 (0)> '== 3 2'                                                          \r\nRetn 31 (0)> '==' -> '0'                                                       \r\nRetn 30 (0)> 'if' -> '0'                                                       \r\nExec 32 (0)> 'if {> $i 3} {set x 1}'                                           \r\nExec 33 (0)> '> 3 3'                                                           \r\nRetn 33 (0)> '>' -> '0'                                                        \r\nRetn 32 (0)> 'if' -> '0'                                                       \r\nExec 34 (0)> 'if {== $i 3} {trace remove *}'                                   \r\nExec 35 (0)> '== 3 3'                                                          \r\nRetn 35 (0)> '==' -> '1'                                                       \r\nExec 36 (0)> 'trace remove *'                                                  \r\n1\r\n", 0),
+    ('loop variables reached through upvar and global, constants, array elements, unset inside the body',
+     r"""proc aliased {} {
+    set g 0
+    inner
+    return $g
+}
+proc inner {} {
+    upvar 1 g i
+    for {} {< $i 4} {incr i} {}
+    set x 0
+    upvar 1 g y
+    while {< $y 8} {incr y}
+    return $x
+}
+puts [aliased]
+set ::top 0
+proc globals {} {
+    global top
+    for {} {< $top 5} {incr top} {}
+    return $top
+}
+puts [globals]
+proc constant {} {
+    const c 6
+    set out {}
+    for {set i 0} {< $i $c} {incr i} {lappend out $i}
+    lappend out [catch {for {} {< $c 9} {incr c} {}} m] $m
+    set k 0
+    lappend out [catch {while {< $k 3} {incr k; set c 9}} m] $m
+    return $out
+}
+puts [constant]
+proc element {} {
+    set out {}
+    for {set a(i) 0} {< $a(i) 3} {incr a(i)} {lappend out $a(i)}
+    set a(n) 2
+    for {set j 0} {< $j $a(n)} {incr j} {lappend out j$j}
+    return $out
+}
+puts [element]
+proc unsetting {} {
+    set out {}
+    lappend out [catch {for {set i 0} {< $i 3} {incr i} {unset i}} m] $m
+    set n 3
+    lappend out [catch {for {set i 0} {< $i $n} {incr i} {if {== $i 1} {unset n}}} m] $m
+    return $out
+}
+puts [unsetting]
+""",
+     "8\r\n5\r\nincr: Can't assign to const 'c' at level 1 in constant \r\nfor: Error processing arg 3 (incr c) at level 1 in constant \r\nset: Variable 'c', object type 'const' not handled at level 1 in constant \r\n0 1 2 3 4 5 1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg}\r\n0 1 2 j0 j1\r\nincr: 'i' is neither scalar or number at level 1 in unsetting \r\nfor: Error processing arg 3 (incr i) at level 1 in unsetting \r\n(4) eval: No variable 'n' at level 1 in unsetting near term:\r\n' < $i $n'\r\n1 {catch: Exception trapped setting variable arg} 1 {catch: Exception trapped setting variable arg}\r\n", 0),
+    ('set right after a dictionary result; set and incr meeting a variable turned into another kind mid loop',
+     r"""proc dicttag {} {
+    set out {}
+    foreach k {1 2 3 4} {
+        set d 5
+        set i 0
+        lappend out [catch {for {dict create x 1} {< $i 2} {incr i} {set d {a 2}}} m] $m $d
+    }
+    return $out
+}
+puts [dicttag]
+set g 10
+proc kinds {} {
+    set out {}
+    foreach kind {1 2 3 4 5 6} {
+        catch {unset x}
+        set x 1
+        set r [catch {
+            for {set i 0} {< $i 4} {incr i} {
+                if {== $i 2} {
+                    if {== $kind 1} {unset x; set x(1) 1}
+                    if {== $kind 2} {unset x; dict set x k v}
+                    if {== $kind 3} {unset x; upvar 1 g x}
+                    if {== $kind 4} {set x [string repeat 7 20]}
+                    if {== $kind 6} {unset x; const x 5}
+                    if {== $kind 5} {set x ""}
+                }
+                if {> $i 0} {set x 333}
+                if {> $i 0} {incr x}
+            }
+        } m]
+        lappend out $kind $r $m [catch {set x} v] $v
+    }
+    return $out
+}
+puts [kinds]
+""",
+     "dict set: Variable 'd' is not a dictionary at level 1 in dicttag \r\ndict set: Variable 'd' is not a dictionary at level 1 in dicttag \r\ndict set: Variable 'd' is not a dictionary at level 1 in dicttag \r\ndict set: Variable 'd' is not a dictionary at level 1 in dicttag \r\n1 {catch: Exception trapped setting variable arg} 5 1 {catch: Exception trapped setting variable arg} 5 1 {catch: Exception trapped setting variable arg} 5 1 {catch: Exception trapped setting variable arg} 5\r\nunset: 'x' not found at level 1 in kinds \r\nset: Variable 'x', object type 'array' not handled at level 1 in kinds \r\nset: Variable 'x', object type 'const' not handled at level 1 in kinds \r\n1 1 {catch: Exception trapped setting variable arg} 0 {} 2 0 0 0 334 3 0 0 0 334 4 0 0 0 334 5 0 0 0 334 6 1 {catch: Exception trapped setting variable arg} 0 5\r\n", 0),
+    ('counters that grow, shrink, wrap and start in other forms; incr of texts that are no plain integer',
+     r"""proc grows {} {
+    set out {}
+    for {set i 8} {< $i 12} {incr i} {lappend out $i}
+    for {set i -12} {< $i -8} {incr i} {lappend out $i}
+    for {set i 9223372036854775805} {> $i 0} {incr i} {lappend out $i}
+    for {set i 5} {> $i 0} {decr i} {lappend out $i}
+    for {set i 5} {> $i 0} {incr i -2} {lappend out $i}
+    for {set i 5} {> $i 0} {-- i} {lappend out $i}
+    for {set i +5} {< $i 8} {incr i} {lappend out $i}
+    for {set i 007} {< $i 9} {incr i} {lappend out $i}
+    for {set i 0} {< $i 4} {incr i 1 -unsigned} {lappend out $i}
+    foreach x {abc 1.5 0x10 {} { 7} 18446744073709551615 -9223372036854775808} {
+        for {set i 0} {< $i 3} {incr i} {incr x}
+        lappend out <$x>
+        for {set i 0} {< $i 3} {incr i} {decr x}
+        lappend out <$x>
+    }
+    return $out
+}
+puts [grows]
+""",
+     '8 9 10 11 -12 -11 -10 -9 9223372036854775805 9223372036854775806 9223372036854775807 5 4 3 2 1 5 3 1 5 4 3 2 1 +5 6 7 007 8 0 1 2 3 <3> <0> <4> <1> <19> <16> <3> <0> <10> <7> <2> <-1> <-9223372036854775805> <-9223372036854775808>\r\n', 0),
+    ('loops with on_error set',
+     r"""proc on_error {} {incr ::reports}
+set reports 0
+proc errs {} {
+    set out {}
+    for {set i 0} {< $i 4} {incr i} {
+        if {== $i 2} {lappend out [catch {incr nosuch_var} m]}
+        if {> $i 0} {set x 1}
+    }
+    set j 0
+    while {< $j 3} {incr j}
+    lappend out $j
+    return $out
+}
+puts "[errs] $reports"
+undef on_error
+""",
+     '1 3 1\r\n', 0),
+]
