@@ -18,6 +18,7 @@
 #include "engine/ops_numbers.h"
 #include "engine/ops_operand.h"
 #include "engine/options.h"
+#include "engine/short_result.h"
 #include "engine/struct_vars.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -94,7 +95,7 @@ struct IncrRequest {
     bool subtract = false;
 };
 
-IncrRequest read_incr_words(int argc, char **argv)
+inline IncrRequest read_incr_words(int argc, char **argv)
 {
     IncrRequest r;
     const char *name = argv[0];
@@ -182,7 +183,7 @@ int zemloIncrWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *
     if (argc < 2) return zemloArityError(interp, argc, argv);
     IncrRequest r = read_incr_words(argc, argv);
     zemloVar *var = memo ? zemloGetVarMemo(interp, argv[1], memo) : zemloGetVar(interp, argv[1], -1);
-    if (zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
+    if (var && var->is_constant && zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
     if (var && var->type == ZEMLO_VT_FIELD) return incr_field(interp, argv, var, r);
     const char *operand;
     if (var) {
@@ -211,7 +212,7 @@ int zemloIncrWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *
     // Kept when the write gave the variable the one new text (a trace on it
     // may have written another).
     if (var && !r.is_unsigned && var->text_serial == serials + 1) zemloVarNoteWhole(var, sum);
-    zemloSetResult(interp, buf, len);
+    if (!zemloSetShortResult(interp, buf, len)) zemloSetResult(interp, buf, len);
     return 0;
 }
 

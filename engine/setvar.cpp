@@ -18,6 +18,7 @@
 #include "engine/handler_run.h"
 #include "engine/kept_numbers.h"
 #include "engine/lists.h"
+#include "engine/short_result.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
@@ -176,8 +177,9 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             if (!v->parent && ops_whole_of_text(value, n, &whole)) zemloVarNoteWhole(v, whole);
             // A short text is copied sooner than its copy is put off.
             const bool long_text = v->val && n >= 256;
-            if (!long_text || !zemloResultFromValue(interp, offer, v, n))
-                zemloSetResult(interp, value, static_cast<int>(n));
+            if (long_text && zemloResultFromValue(interp, offer, v, n)) return 0;
+            const int len = static_cast<int>(n);
+            if (!zemloSetShortResult(interp, value, len)) zemloSetResult(interp, value, len);
             return 0;
         }
         if (v->type == ZEMLO_VT_DICTIONARY) {
@@ -315,12 +317,19 @@ int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *m
                          cur_level(interp), zemloProcName(interp));
         return 1;
     }
+    // One pass over the name finds both: most names are a few letters.
+    bool escaped = false, element = false;
+    for (const char *p = name; *p; p++) {
+        escaped |= *p == '\\';
+        element |= *p == '(';
+    }
     std::string unescaped;
-    if (strchr(name, '\\')) {
+    if (escaped) {
         unescaped = name;
         zemloUnescapeCrLfTab(&unescaped[0]);
         unescaped.resize(strlen(unescaped.c_str()));
         name = unescaped.c_str();
+        element = strchr(name, '(') != nullptr;
     }
     const char *value = argc == 3 ? (argv[2] ? argv[2] : "") : nullptr;
     if (value && interp->last_result_type == ZEMLO_RESULT_DICT) {
@@ -329,7 +338,7 @@ int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *m
             return dict_empty(interp, argv[0], name);
         return dict_pairs(interp, argv[0], name, value);
     }
-    if (value && !strchr(name, '(')) return write_plain(interp, name, value, 1, argv, name == argv[1] ? memo : nullptr);
+    if (value && !element) return write_plain(interp, name, value, 1, argv, name == argv[1] ? memo : nullptr);
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 
