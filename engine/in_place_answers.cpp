@@ -11,11 +11,11 @@
 #include "engine/short_result.h"
 #include "incw/numtext.h"
 
+#define ZEMLO_ANSWER_INLINE inline __attribute__((always_inline))
+
 namespace inplace {
 
 namespace {
-
-#define ZEMLO_ANSWER_INLINE inline __attribute__((always_inline))
 
 // The record of this level a name finds, when it is a plain value of its own.
 ZEMLO_ANSWER_INLINE zemloVar *plain_record(zemloCallFrame *f, const Operand &o) {

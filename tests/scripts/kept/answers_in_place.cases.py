@@ -57,7 +57,7 @@ proc midway2 {} {
 puts [midway2]
 """,
      '3: 0 1 2 j=4\r\n3.5: 0 1 2 3 j=4\r\n+3: 0 1 2 j=4\r\n007: 0 1 2 3 4 5 6 j=8\r\n-1: 0 j=0\r\n: 0 j=0\r\n1e1: 0 1 j=2\r\n3: 0 1 2 j=4\r\n0:0 1 2.5 3 4 5\r\n0 1 2 3 4 5 6\r\n', 0),
-    ('the commands a loop counts, and the results loops and if leave',
+    ('the commands a loop counts, the results loops and if leave, and loops outside any proc',
      r"""proc counts {} {
     set c0 [info cmdcount]
     for {set i 0} {< $i 10} {incr i} {}
@@ -80,8 +80,16 @@ proc results {} {
     return "<$a> <$b> <$c> <$d> <$e>"
 }
 puts [results]
+set n 4
+set i -0
+set total 0
+while {< $i $n} {incr i}
+for {set j 0} {< $j $n} {incr j} {if {> $j 1} {set total 9}}
+set k 0
+while {!= $k 7} {incr k}
+puts "$i $j $k $total"
 """,
-     '24 25 16\r\n<0> <0> <0> <7> <0>\r\n', 0),
+     '24 25 16\r\n<0> <0> <0> <7> <0>\r\n4 4 7 9\r\n', 0),
     ('< and incr redefined as procs inside the loop and renamed back; set and incr renamed to each other',
      r"""proc redefine {} {
     set out {}
@@ -199,8 +207,8 @@ proc kinds {} {
                     if {== $kind 2} {unset x; dict set x k v}
                     if {== $kind 3} {unset x; upvar 1 g x}
                     if {== $kind 4} {set x [string repeat 7 20]}
-                    if {== $kind 6} {unset x; const x 5}
                     if {== $kind 5} {set x ""}
+                    if {== $kind 6} {unset x; const x 5}
                 }
                 if {> $i 0} {set x 333}
                 if {> $i 0} {incr x}
