@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bracket_expr.h"
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
@@ -819,6 +820,24 @@ void note_word(const char *word, const std::shared_ptr<const std::string> &norma
     r.fixed = normal->find('[') == std::string::npos;
 }
 
+// expr of one word whose normal form and its plan are known (fixed: the
+// form has no "[").
+int expr_known_word(zemloInterp *interp, const std::string &normal, const std::shared_ptr<const exprplan::Plan> &plan,
+                    bool fixed) {
+    char *value = NULL;
+    bool in_result = false;
+    if (fixed && plan->usable) {
+        // evaluate's course for a planned text without brackets, in line.
+        static const std::vector<std::string> kNoValues;
+        int err = 0;
+        if (exprplan::replay(interp, *plan, kNoValues, infix_depth, &value, &err, &in_result))
+            return expr_result(interp, finish_eval(interp, in_result ? "" : value, err), value, in_result);
+    }
+    int rc = !fixed && plan->usable ? evaluate_planned(interp, normal.c_str(), *plan, &value, &in_result)
+                                    : evaluate(interp, normal.c_str(), &value, &in_result, &plan, fixed ? 1 : 0);
+    return expr_result(interp, rc, value, in_result);
+}
+
 }  // namespace
 
 void zemloExprScanOnly(bool on) {
@@ -831,11 +850,28 @@ void zemloExprScanOnly(bool on) {
 
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
     (void)privdata;
+    bracketexpr::Site *site = bracketexpr::take_site(argv);
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
     if (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
     // Numbers and operators only: the plan of the text's shape serves it.
     const bool one_word = argc == 2 && argv[1] && *argv[1];
+    // A bracketed `expr WORD` whose plan its step keeps goes as a word met
+    // just before.
+    if (site && one_word && site->plan && !exprplan::g_scan_only)
+        return expr_known_word(interp, *site->normal, site->plan, site->fixed);
+    struct Keep {
+        bracketexpr::Site *site;
+        const char *word;
+        // The word's plan, once expr has one, is kept with the site.
+        ~Keep() {
+            const RecentWord *r = site && !exprplan::g_scan_only ? recent_word(word) : nullptr;
+            if (!r) return;
+            site->normal = r->normal;
+            site->plan = r->plan;
+            site->fixed = r->fixed;
+        }
+    } keep{one_word ? site : nullptr, argv[1]};
     // A word met just before takes its own way below.
     const RecentWord *recent = one_word ? recent_word(argv[1]) : nullptr;
     exprshape::Reading shape;
@@ -864,17 +900,7 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
                 explicit InUse(const RecentWord *r) : r(r) { r->in_use++; }
                 ~InUse() { r->in_use--; }
             } in_use(r);
-            if (r->fixed && r->plan->usable) {
-                // evaluate's course for a planned text without brackets, in line.
-                static const std::vector<std::string> kNoValues;
-                int err = 0;
-                if (exprplan::replay(interp, *r->plan, kNoValues, infix_depth, &value, &err, &in_result))
-                    return expr_result(interp, finish_eval(interp, in_result ? "" : value, err), value, in_result);
-            }
-            int rc = !r->fixed && r->plan->usable
-                         ? evaluate_planned(interp, r->normal->c_str(), *r->plan, &value, &in_result)
-                         : evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan, r->fixed ? 1 : 0);
-            return expr_result(interp, rc, value, in_result);
+            return expr_known_word(interp, *r->normal, r->plan, r->fixed);
         }
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
             int rc = evaluate(interp, normal->c_str(), &value, &in_result, nullptr, -1, learn_shape);
