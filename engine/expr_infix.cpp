@@ -701,7 +701,7 @@ static int scan_copy(zemloInterp *interp, const char *text, bool fixed, const st
 // them, or the working copy they make is scanned.
 static int evaluate_planned(zemloInterp *interp, const char *text, const exprplan::Plan &plan, char **out,
                             bool *in_result) {
-    heapstr_free(out);
+    if (*out) heapstr_free(out);
     LiteralOff plain;
     exprv::ValueTable values;
     Added added;
@@ -863,9 +863,10 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
     struct Keep {
         bracketexpr::Site *site;
         const char *word;
-        // The word's plan, once expr has one, is kept with the site.
+        // The word's plan, once expr has one, is kept with the site (never
+        // replaced: a run from the site may be reading it).
         ~Keep() {
-            const RecentWord *r = site && !exprplan::g_scan_only ? recent_word(word) : nullptr;
+            const RecentWord *r = site && !site->plan && !exprplan::g_scan_only ? recent_word(word) : nullptr;
             if (!r) return;
             site->normal = r->normal;
             site->plan = r->plan;
