@@ -27,7 +27,11 @@ Site *take_site(char **argv) {
 bool run(zemloInterp *interp, zemloCmd *cmd, Site &site, const char *text, int32_t len, int &code) {
     using namespace evalx;
     if (cmd->handler != zemloCommandExpr || interp->trace_on || opt_stacktrace || zemlo_single_step) return false;
-    if (check_depth(interp, 0)) return false;
+    // As run_child: the check reports its failure itself.
+    if (check_depth(interp, 0)) {
+        code = 1;
+        return true;
+    }
     DepthGuard guard(text, len, 0);
     try {
         // What run_steps does before and around the command's dispatch.

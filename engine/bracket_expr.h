@@ -34,9 +34,10 @@ bool takes(zemloCmdFunc handler, size_t argc);
 // What eval would do running the bracketed script text[0..len) of the one
 // command cmd on site's words: the nesting check, one more nesting level, the
 // result emptied, the command counted and shown, its handler called and its
-// code made the script's. false, having done nothing, when that is not so
-// now (tracing, single steps, the call trace, the handler not expr's, the
-// nesting check failing): the general way then runs it.
+// code made the script's (a failed nesting check reports and gives 1, as
+// eval's does). false, having done nothing, when that is not so now
+// (tracing, single steps, the call trace, the handler not expr's): the
+// general way then runs it.
 bool run(zemloInterp *interp, zemloCmd *cmd, Site &site, const char *text, int32_t len, int &code);
 
 // For zemloCommandExpr: the site whose words argv are, when it is being

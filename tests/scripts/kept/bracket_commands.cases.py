@@ -1,17 +1,9 @@
 # Bracketed commands of one command, run from the step that holds them
 # (a bracketed `expr WORD` among them): what a script sees is the same when
 # the command is redefined between runs, when it ends with any code, when
-# brackets nest (up to the nesting limit), in what info level and info
+# brackets nest (to the nesting limit), in what info level and info
 # cmdcount show, and when a list read through them changes in place.
 # (name, script, expected standard output, exit status)
-
-def deep_brackets(ks):
-    s = "proc body_eval {s} {eval $s}\n"
-    for k in ks:
-        s += ("set s {set r " + "[set x " * k + "[expr {1 + [set y 2]}]" + "]" * k + "}\n"
-              + "foreach j {1 2 3} {puts \"%d [catch {body_eval $s} m] [string range $m 0 60]\"}\n" % k)
-    return s
-
 
 CASES = [
     ('brackets whose command is redefined as a proc between runs and renamed back, in words, in expressions and joined into a word',
@@ -141,7 +133,14 @@ puts [lists]
 puts [lists]
 """,
      out('3 {who a|p} 6 a5b0c1 3 {who b|p} 7 a5b3c2 3 {} 8 a5b6c3', '3 {who a|p} 6 a5b0c1 3 {who b|p} 7 a5b3c2 3 {} 8 a5b6c3', '6 7 3 a 6 7 4 b 6 7 5 c', '6 7 3 a 6 7 4 b 6 7 5 c', '50', "Stack overflow in proc 'deep' at level 1000 (check recursion) in deep ", '0', '1000', "Stack overflow in proc 'deepc' at level 1000 (check recursion) in deepc ", '0', '1000', 'aab 4 bab 4 cab 5 dZb 5 eZY 5 QQb 5 SRS 5 qpq 2', 'aab 4 bab 4 cab 5 dZb 5 eZY 5 QQb 5 SRS 5 qpq 2'), 0),
-    ('bracketed expr commands nested up to the nesting limit and past it',
-     deep_brackets((9992, 9993, 9994)),
-     out('9992 0 3', '9992 0 3', '9992 0 3', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', "expr@446: Code 1 (error) returned from sub-expression 'set y 2' ", '9993 1 Error found in expr. Check expression arguments', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', "expr@446: Code 1 (error) returned from sub-expression 'set y 2' ", '9993 1 Error found in expr. Check expression arguments', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', "expr@446: Code 1 (error) returned from sub-expression 'set y 2' ", '9993 1 Error found in expr. Check expression arguments', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', '9994 1 catch: Exception trapped setting variable arg', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', '9994 1 catch: Exception trapped setting variable arg', 'eval: Nesting too deep (10000 levels) at level 1 in body_eval ', '9994 1 catch: Exception trapped setting variable arg'), 0),
+    ('a bracketed expr whose expression runs it again, until the nesting limit fails it, started at each of the depths its three levels repeat',
+     r"""set s {set r [expr {1 + [catch {eval $s} m]}]}
+proc again {} {global s; return [eval $s]}
+foreach k {1 2 3} {
+    puts "[catch {again} v] $v"
+    puts "[catch {if 1 {again}} v] $v"
+    puts "[catch {if 1 {if 1 {again}}} v] $v"
+}
+""",
+     out('eval: Nesting too deep (10000 levels) at level 1 in again ', "expr@446: Code 1 (error) returned from sub-expression 'catch {eval $s} m' ", '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', "expr@446: Code 1 (error) returned from sub-expression 'catch {eval $s} m' ", '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', "expr@446: Code 1 (error) returned from sub-expression 'catch {eval $s} m' ", '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', '0 1', 'eval: Nesting too deep (10000 levels) at level 1 in again ', '0 1'), 0),
 ]
