@@ -9,20 +9,9 @@
 
 namespace bracketexpr {
 
-namespace {
-
-// The site of the handler call run makes, until the handler takes it.
 Site *g_calling = nullptr;
 
-}  // namespace
-
 bool takes(zemloCmdFunc handler, size_t argc) { return handler == zemloCommandExpr && argc == 2; }
-
-Site *take_site(char **argv) {
-    Site *site = g_calling;
-    g_calling = nullptr;
-    return site && site->argv == argv ? site : nullptr;
-}
 
 bool run(zemloInterp *interp, zemloCmd *cmd, Site &site, const char *text, int32_t len, int &code) {
     using namespace evalx;

@@ -40,8 +40,15 @@ bool takes(zemloCmdFunc handler, size_t argc);
 // general way then runs it.
 bool run(zemloInterp *interp, zemloCmd *cmd, Site &site, const char *text, int32_t len, int &code);
 
+// The site of the handler call run makes, until the handler takes it.
+extern Site *g_calling;
+
 // For zemloCommandExpr: the site whose words argv are, when it is being
 // called from run on them; taken once (a nested expr never sees it).
-Site *take_site(char **argv);
+inline Site *take_site(char **argv) {
+    Site *site = g_calling;
+    g_calling = nullptr;
+    return site && site->argv == argv ? site : nullptr;
+}
 
 }  // namespace bracketexpr

@@ -796,7 +796,7 @@ int next_recent_word = 0;
 // Every byte of the word is compared (its buffer may hold another text by
 // now); the length is taken once, and a word of another length or last byte
 // (`$n - 1` and `$n - 2`) costs a test or two.
-const RecentWord *recent_word(const char *word) {
+inline __attribute__((always_inline)) const RecentWord *recent_word(const char *word) {
     const size_t len = strlen(word);
     if (!len) return nullptr;
     for (const RecentWord &r : recent_words)
@@ -822,8 +822,8 @@ void note_word(const char *word, const std::shared_ptr<const std::string> &norma
 
 // expr of one word whose normal form and its plan are known (fixed: the
 // form has no "[").
-int expr_known_word(zemloInterp *interp, const std::string &normal, const std::shared_ptr<const exprplan::Plan> &plan,
-                    bool fixed) {
+inline __attribute__((always_inline)) int expr_known_word(zemloInterp *interp, const std::string &normal,
+                                                         const std::shared_ptr<const exprplan::Plan> &plan, bool fixed) {
     char *value = NULL;
     bool in_result = false;
     if (fixed && plan->usable) {
@@ -848,31 +848,38 @@ void zemloExprScanOnly(bool on) {
     exprshape::forget();
 }
 
+namespace {
+
+// zemloCommandExpr called from a bracketed `expr WORD`'s step (engine/bracket_expr.h):
+// the plan the site keeps, or expr's usual course, after which the word's
+// plan, once expr has one, is kept there (never replaced: a run from the
+// site may be reading it).
+__attribute__((noinline)) int expr_at_site(zemloInterp *interp, int argc, char **argv, bracketexpr::Site &site) {
+    if (argc != 2 || !*argv[1] || !site.plan || exprplan::g_scan_only ||
+        (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0)) {
+        const int rc = zemloCommandExpr(interp, argc, argv, nullptr);
+        const RecentWord *r = !site.plan && !exprplan::g_scan_only && *argv[1] ? recent_word(argv[1]) : nullptr;
+        if (r) {
+            site.normal = r->normal;
+            site.plan = r->plan;
+            site.fixed = r->fixed;
+        }
+        return rc;
+    }
+    interp->last_code = 0;
+    return expr_known_word(interp, *site.normal, site.plan, site.fixed);
+}
+
+}  // namespace
+
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
     (void)privdata;
-    bracketexpr::Site *site = bracketexpr::take_site(argv);
+    if (bracketexpr::Site *site = bracketexpr::take_site(argv)) return expr_at_site(interp, argc, argv, *site);
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
     if (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
     // Numbers and operators only: the plan of the text's shape serves it.
     const bool one_word = argc == 2 && argv[1] && *argv[1];
-    // A bracketed `expr WORD` whose plan its step keeps goes as a word met
-    // just before.
-    if (site && one_word && site->plan && !exprplan::g_scan_only)
-        return expr_known_word(interp, *site->normal, site->plan, site->fixed);
-    struct Keep {
-        bracketexpr::Site *site;
-        const char *word;
-        // The word's plan, once expr has one, is kept with the site (never
-        // replaced: a run from the site may be reading it).
-        ~Keep() {
-            const RecentWord *r = site && !site->plan && !exprplan::g_scan_only ? recent_word(word) : nullptr;
-            if (!r) return;
-            site->normal = r->normal;
-            site->plan = r->plan;
-            site->fixed = r->fixed;
-        }
-    } keep{one_word ? site : nullptr, argv[1]};
     // A word met just before takes its own way below.
     const RecentWord *recent = one_word ? recent_word(argv[1]) : nullptr;
     exprshape::Reading shape;
