@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bracket_expr.h"
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
@@ -700,7 +701,7 @@ static int scan_copy(zemloInterp *interp, const char *text, bool fixed, const st
 // them, or the working copy they make is scanned.
 static int evaluate_planned(zemloInterp *interp, const char *text, const exprplan::Plan &plan, char **out,
                             bool *in_result) {
-    heapstr_free(out);
+    if (*out) heapstr_free(out);
     LiteralOff plain;
     exprv::ValueTable values;
     Added added;
@@ -795,7 +796,7 @@ int next_recent_word = 0;
 // Every byte of the word is compared (its buffer may hold another text by
 // now); the length is taken once, and a word of another length or last byte
 // (`$n - 1` and `$n - 2`) costs a test or two.
-const RecentWord *recent_word(const char *word) {
+inline __attribute__((always_inline)) const RecentWord *recent_word(const char *word) {
     const size_t len = strlen(word);
     if (!len) return nullptr;
     for (const RecentWord &r : recent_words)
@@ -819,6 +820,24 @@ void note_word(const char *word, const std::shared_ptr<const std::string> &norma
     r.fixed = normal->find('[') == std::string::npos;
 }
 
+// expr of one word whose normal form and its plan are known (fixed: the
+// form has no "[").
+inline __attribute__((always_inline)) int expr_known_word(zemloInterp *interp, const std::string &normal,
+                                                         const std::shared_ptr<const exprplan::Plan> &plan, bool fixed) {
+    char *value = NULL;
+    bool in_result = false;
+    if (fixed && plan->usable) {
+        // evaluate's course for a planned text without brackets, in line.
+        static const std::vector<std::string> kNoValues;
+        int err = 0;
+        if (exprplan::replay(interp, *plan, kNoValues, infix_depth, &value, &err, &in_result))
+            return expr_result(interp, finish_eval(interp, in_result ? "" : value, err), value, in_result);
+    }
+    int rc = !fixed && plan->usable ? evaluate_planned(interp, normal.c_str(), *plan, &value, &in_result)
+                                    : evaluate(interp, normal.c_str(), &value, &in_result, &plan, fixed ? 1 : 0);
+    return expr_result(interp, rc, value, in_result);
+}
+
 }  // namespace
 
 void zemloExprScanOnly(bool on) {
@@ -829,8 +848,33 @@ void zemloExprScanOnly(bool on) {
     exprshape::forget();
 }
 
+namespace {
+
+// zemloCommandExpr called from a bracketed `expr WORD`'s step (engine/bracket_expr.h):
+// the plan the site keeps, or expr's usual course, after which the word's
+// plan, once expr has one, is kept there (never replaced: a run from the
+// site may be reading it).
+__attribute__((noinline)) int expr_at_site(zemloInterp *interp, int argc, char **argv, bracketexpr::Site &site) {
+    if (argc != 2 || !*argv[1] || !site.plan || exprplan::g_scan_only ||
+        (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0)) {
+        const int rc = zemloCommandExpr(interp, argc, argv, nullptr);
+        const RecentWord *r = !site.plan && !exprplan::g_scan_only && *argv[1] ? recent_word(argv[1]) : nullptr;
+        if (r) {
+            site.normal = r->normal;
+            site.plan = r->plan;
+            site.fixed = r->fixed;
+        }
+        return rc;
+    }
+    interp->last_code = 0;
+    return expr_known_word(interp, *site.normal, site.plan, site.fixed);
+}
+
+}  // namespace
+
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {
     (void)privdata;
+    if (bracketexpr::Site *site = bracketexpr::take_site(argv)) return expr_at_site(interp, argc, argv, *site);
     if (argc < 2) return zemloArityError(interp, argc, argv);
     interp->last_code = 0;
     if (argv[0][0] == 'c' && strcmp(argv[0], "calc") == 0) return zemloExplainAsCalc(interp, argc, argv);
@@ -864,17 +908,7 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
                 explicit InUse(const RecentWord *r) : r(r) { r->in_use++; }
                 ~InUse() { r->in_use--; }
             } in_use(r);
-            if (r->fixed && r->plan->usable) {
-                // evaluate's course for a planned text without brackets, in line.
-                static const std::vector<std::string> kNoValues;
-                int err = 0;
-                if (exprplan::replay(interp, *r->plan, kNoValues, infix_depth, &value, &err, &in_result))
-                    return expr_result(interp, finish_eval(interp, in_result ? "" : value, err), value, in_result);
-            }
-            int rc = !r->fixed && r->plan->usable
-                         ? evaluate_planned(interp, r->normal->c_str(), *r->plan, &value, &in_result)
-                         : evaluate(interp, r->normal->c_str(), &value, &in_result, &r->plan, r->fixed ? 1 : 0);
-            return expr_result(interp, rc, value, in_result);
+            return expr_known_word(interp, *r->normal, r->plan, r->fixed);
         }
         if (std::shared_ptr<const std::string> normal = aop_kept(argv[1])) {
             int rc = evaluate(interp, normal->c_str(), &value, &in_result, nullptr, -1, learn_shape);

@@ -10,14 +10,39 @@
 
 namespace exprv {
 
-namespace {
-
-// The live tables, newest first, chained through older: every evaluation
-// with bracketed values makes one.
+namespace tables {
 ValueTable *g_newest = nullptr;
 size_t g_live_count = 0;
+unsigned g_next_serial = 1;
+std::vector<std::string> *const g_pool = new std::vector<std::string>[kPooledArrays];
+bool g_pool_taken[kPooledArrays];
 
-unsigned next_serial = 1;
+std::vector<std::string> &own_array() { return *new std::vector<std::string>(); }
+
+// A table ended out of the order tables nest in, or with its own array.
+void end_unpooled(ValueTable *t, std::vector<std::string> &values) {
+    if (g_newest == t) {
+        g_newest = t->older;
+    } else {
+        for (ValueTable *o = g_newest; o; o = o->older) {
+            if (o->older == t) {
+                o->older = t->older;
+                break;
+            }
+        }
+    }
+    g_live_count--;
+    if (t->pooled < 0) {
+        delete &values;
+        return;
+    }
+    values.clear();
+    g_pool_taken[t->pooled] = false;
+}
+}  // namespace tables
+
+namespace {
+
 unsigned scratch_serial = 0;
 
 // A word eval takes exactly as written: no substitution, quoting, separator
@@ -25,48 +50,6 @@ unsigned scratch_serial = 0;
 bool is_inert_word(const std::string &s) { return evalx::is_plain_word(s.data(), s.size(), true); }
 
 }  // namespace
-
-namespace {
-// Arrays for the tables, each keeping its room from one evaluation to the
-// next; tables nest, so the one at a table's nesting is free as a rule.
-const int kPooledArrays = 16;
-std::vector<std::string> *const g_pool = new std::vector<std::string>[kPooledArrays];
-bool g_pool_taken[kPooledArrays];
-
-inline int take_array() {
-    const size_t depth = g_live_count;
-    if (depth >= (size_t)kPooledArrays || g_pool_taken[depth]) return -1;
-    g_pool_taken[depth] = true;
-    return (int)depth;
-}
-}  // namespace
-
-ValueTable::ValueTable()
-    : serial(next_serial++), pooled(take_array()),
-      values(pooled < 0 ? *new std::vector<std::string>() : g_pool[pooled]), older(g_newest) {
-    g_newest = this;
-    g_live_count++;
-}
-
-ValueTable::~ValueTable() {
-    if (g_newest == this) {
-        g_newest = older;
-    } else {
-        for (ValueTable *t = g_newest; t; t = t->older) {
-            if (t->older == this) {
-                t->older = older;
-                break;
-            }
-        }
-    }
-    g_live_count--;
-    if (pooled < 0) {
-        delete &values;
-        return;
-    }
-    values.clear();
-    g_pool_taken[pooled] = false;
-}
 
 void ValueTable::push(std::string value) {
     // An expression usually has a few bracketed values: room for them at once.
@@ -114,7 +97,7 @@ bool lookup(const char *p, std::string *value, size_t *consumed) {
     size_t index = 0;
     int used = 0;
     if (!read_placeholder(p, &serial, &index, &used)) return false;
-    for (ValueTable *t = g_newest; t; t = t->older) {
+    for (ValueTable *t = tables::g_newest; t; t = t->older) {
         if (t->serial == serial && index < t->values.size()) {
             *value = t->values[index];
             *consumed = (size_t)used + 2;

@@ -14,11 +14,50 @@ namespace exprv {
 const char kOpen = '\x01';
 const char kClose = '\x02';
 
+class ValueTable;
+
+// The live tables (newest first, chained through ValueTable::older) and the
+// arrays they take: every evaluation with bracketed values makes one, so the
+// common case of making and ending one is in line.
+namespace tables {
+extern ValueTable *g_newest;
+extern size_t g_live_count;
+extern unsigned g_next_serial;
+// Arrays for the tables, each keeping its room from one evaluation to the
+// next; tables nest, so the one at a table's nesting is free as a rule.
+const int kPooledArrays = 16;
+extern std::vector<std::string> *const g_pool;
+extern bool g_pool_taken[kPooledArrays];
+inline int take_array() {
+    const size_t depth = g_live_count;
+    if (depth >= (size_t)kPooledArrays || g_pool_taken[depth]) return -1;
+    g_pool_taken[depth] = true;
+    return (int)depth;
+}
+// A table's own array, past the pool's depth, and its end.
+std::vector<std::string> &own_array();
+void end_unpooled(ValueTable *t, std::vector<std::string> &values);
+}  // namespace tables
+
 // Registers a value table for the duration of one evaluation.
 class ValueTable {
 public:
-    ValueTable();
-    ~ValueTable();
+    ValueTable()
+        : serial(tables::g_next_serial++), pooled(tables::take_array()),
+          values(pooled < 0 ? tables::own_array() : tables::g_pool[pooled]), older(tables::g_newest) {
+        tables::g_newest = this;
+        tables::g_live_count++;
+    }
+    ~ValueTable() {
+        if (tables::g_newest != this || pooled < 0) {
+            tables::end_unpooled(this, values);
+            return;
+        }
+        tables::g_newest = older;
+        tables::g_live_count--;
+        values.clear();
+        tables::g_pool_taken[pooled] = false;
+    }
     ValueTable(const ValueTable &) = delete;
     ValueTable &operator=(const ValueTable &) = delete;
     // The placeholder text that stands for value.
@@ -32,6 +71,7 @@ public:
 
 private:
     friend bool lookup(const char *p, std::string *value, size_t *consumed);
+    friend void tables::end_unpooled(ValueTable *t, std::vector<std::string> &values);
     unsigned serial;
     int pooled;  // the pool's array taken, or -1 (values is then owned)
     // The array of the pool at this table's nesting, or one of its own past
