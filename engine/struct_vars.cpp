@@ -92,6 +92,32 @@ const char *structfields::remembered_word(zemloInterp *interp, const char *membe
     return bytes;
 }
 
+const structfields::FieldSite *structfields::reference_site(zemloInterp *interp, const SiteRef &ref) {
+    const FieldSite *site = site_at(interp, ref, true);
+    // The frame is as it was when the name was found to name m, so it still
+    // does; m holds the very text it held then.
+    return site && !site->m->parent && site->m->type == ZEMLO_VT_FIELD ? site : nullptr;
+}
+
+const char *structfields::reference_word(zemloInterp *interp, const SiteRef &ref, size_t *text_len) {
+    const FieldSite *site = reference_site(interp, ref);
+    if (!site) return nullptr;
+    const char *bytes = site_text(*site, text_len);
+    zemloSetResult(interp, bytes, static_cast<int>(*text_len));
+    return bytes;
+}
+
+void structfields::learn_reference(zemloInterp *interp, const char *member, size_t len, zemloVarMemo *memo,
+                                   SiteRef *ref) {
+    zemloCallFrame *f = interp->callframe;
+    if (!f || zemlo_kept_verifying) return;
+    const zemloVar *v = zemloMemoAnswer(f, member, memo);
+    if (!v || v->parent || v->type != ZEMLO_VT_FIELD || !v->val || !v->val[0]) return;
+    SiteRef found;
+    const FieldSite *site = site_for(interp, member, len, true, &found);
+    if (site && site->m == v) *ref = found;
+}
+
 int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {
     // A remembered field's text stops before its first NUL already.
     if (remembered_item(interp, member, text)) {
