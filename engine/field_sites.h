@@ -175,6 +175,21 @@ const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, b
 inline const FieldSite *site_for(zemloInterp *interp, const char *member, bool by_last_part, SiteRef *ref = nullptr) {
     return site_for(interp, member, member ? strlen(member) : 0, by_last_part, ref);
 }
+
+// The answer for member (len bytes) under the rule, found first where ref
+// says when the slot there still holds that very text, else by site_for,
+// which sets ref.
+inline const FieldSite *site_named(zemloInterp *interp, SiteRef &ref, const char *member, size_t len,
+                                   bool by_last_part) {
+    const uint32_t k = ref.slot - 1;
+    if (k < site_table::kSlots) {
+        const site_table::Slot &slot = site_table::g_slots[k];
+        if (slot.stamp == ref.stamp && slot.key.len_rule == len * 2 + by_last_part &&
+            memcmp(slot.text, member, len) == 0)
+            return site_at(interp, ref, by_last_part);
+    }
+    return site_for(interp, member, len, by_last_part, &ref);
+}
 // The search found m, a field of the struct s, for the member text: kept
 // when what it rests on can be checked later (s a struct of the running
 // frame itself, not an alias, named without a leading "::").

@@ -898,14 +898,12 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             settle();
             const char *direct = nullptr;
             size_t len = 0;
-            zemloVar *source = nullptr;
             // A field is read where it was found last time, the result set
-            // as substitution sets it.
+            // as substitution sets it; its text is copied below.
             if (st.field.slot && !zemlo_kept_verifying)
                 direct = structfields::reference_word(interp, st.field, &len);
-            if (!direct && st.local_name) source = remembered_local(interp, st);
-            if (direct) {
-            } else if (source) {
+            zemloVar *source = !direct && st.local_name ? remembered_local(interp, st) : nullptr;
+            if (source) {
                 // A plain value of this level's own record is lent, however
                 // short, when nothing runs before the dispatch: lending it
                 // costs less than measuring and copying it.
@@ -916,7 +914,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 }
                 direct = source->val;
                 len = zemloTextLength(source);
-            } else {
+            } else if (!direct) {
                 // A plain name's reading only reads the parser state: it is
                 // read where it is kept; any other gets a copy to move on.
                 zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
