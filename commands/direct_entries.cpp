@@ -1,6 +1,7 @@
 #include "commands/direct_entries.h"
 
 #include "commands/lists.h"
+#include "commands/structs.h"
 #include "commands/variable_commands.h"
 #include "engine/ops_unary.h"
 #include "engine/setvar.h"
@@ -22,5 +23,7 @@ zemloCmdFunc zemloDirectEntryOf(zemloCmdFunc handler)
     if (handler == zemloCommandAppend) return direct<zemloAppendWithMemo>;
     if (handler == zemloCommandSet) return direct<zemloSetWithMemo>;
     if (handler == zemloCommandLAppend) return direct<zemloLAppendWithMemo>;
+    if (handler == zemloCommandStructPut) return direct<zemloStructPutWithMemo>;
+    if (handler == zemloCommandStructItem) return direct<zemloStructItemWithMemo>;
     return nullptr;
 }

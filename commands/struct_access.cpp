@@ -30,10 +30,24 @@ int invalid_address(zemloInterp *interp) {
                             zemloProcName(interp));
 }
 
-// The put through the member remembered for the text: true when made. Any
-// refusal leaves all to the search, which reports it.
-bool put_remembered(zemloInterp *interp, const char *member, const char *value, long length) {
-    const structfields::FieldSite *site = structfields::site_for(interp, member, false);
+// The field remembered for the text, found first where memo, the site's
+// memo for it (or NULL), says, which is told where the table holds it.
+const structfields::FieldSite *remembered_site(zemloInterp *interp, const char *member, bool by_last_part,
+                                               zemloVarMemo *memo) {
+    using namespace structfields;
+    SiteRef ref;
+    if (memo) {
+        ref = site_ref_in(*memo);
+        if (const FieldSite *site = site_at(interp, ref, by_last_part)) return site;
+    }
+    const FieldSite *site = site_for(interp, member, by_last_part, memo ? &ref : nullptr);
+    if (site && memo) keep_site_ref(*memo, ref);
+    return site;
+}
+
+// The put into a remembered field (NULL: none): true when made. Any refusal
+// leaves all to the search, which reports it.
+inline bool put_at(zemloInterp *interp, const structfields::FieldSite *site, const char *value, long length) {
     if (!site || site->m->is_constant) return false;
     size_t n = strlen(value);
     if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
@@ -43,15 +57,19 @@ bool put_remembered(zemloInterp *interp, const char *member, const char *value, 
     return true;
 }
 
-}  // namespace
+// The put through the member remembered for the text.
+bool put_remembered(zemloInterp *interp, const char *member, const char *value, long length, zemloVarMemo *memo) {
+    return put_at(interp, remembered_site(interp, member, false, memo), value, length);
+}
 
-int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
+// `=>`, memo the site's for the member text or NULL.
+int struct_put(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     const char *member = argv[1] ? argv[1] : "";
     const char *value = argv[2] ? argv[2] : "";
     // A remembered member text has its ".", and without a length there is
     // nothing else to refuse first.
-    if (argc == 3 && put_remembered(interp, member, value, -1)) return 0;
+    if (argc == 3 && put_remembered(interp, member, value, -1, memo)) return 0;
     if (!strchr(member, '.')) return structfields::requires_dot(interp, argv[0], member);
     long length = -1;
     if (argc > 3) {
@@ -60,7 +78,7 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
             return zemloReportError(interp, "struct %s: Invalid struct member length '%s' at level %i in %s\r\n",
                                     argv[0], argv[3], level(interp), zemloProcName(interp));
     }
-    if (argc > 3 && put_remembered(interp, member, value, length)) return 0;
+    if (argc > 3 && put_remembered(interp, member, value, length, memo)) return 0;
     zemloVar *s = structfields::struct_of(interp, member);
     if (!s) {
         std::string name(member, static_cast<size_t>(strchr(member, '.') - member));
@@ -92,9 +110,35 @@ int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
     return 0;
 }
 
+}  // namespace
+
+int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *) {
+    return struct_put(interp, argc, argv, nullptr);
+}
+
+int zemloStructPutWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
+    // The field the site's text was found to name, while it holds.
+    if (argc == 3 && argv[2] &&
+        put_at(interp, structfields::site_at(interp, structfields::site_ref_in(*memo), false), argv[2], -1))
+        return 0;
+    return struct_put(interp, argc, argv, memo);
+}
+
 int zemloCommandStructItem(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     return zemloStructItem(interp, argv[0], argv[1] ? argv[1] : "");
+}
+
+int zemloStructItemWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
+    if (argc < 2) return zemloArityError(interp, argc, argv);
+    const structfields::FieldSite *site = structfields::site_at(interp, structfields::site_ref_in(*memo), true);
+    if (!site && argv[1]) site = remembered_site(interp, argv[1], true, memo);
+    if (!site) return zemloStructItem(interp, argv[0], argv[1] ? argv[1] : "");
+    // The field's bytes up to its first NUL: a text of none is the empty one.
+    size_t len = 0;
+    const char *bytes = structfields::site_text(*site, &len);
+    zemloSetResult(interp, len ? bytes : "", static_cast<int>(len));
+    return 0;
 }
 
 // The field's text is a script: running it is what this command is for.

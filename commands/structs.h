@@ -17,6 +17,10 @@ int zemloStructElements(zemloInterp *interp, int argc, char **argv, void *privda
 int zemloCommandNew(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandStructPut(zemloInterp *interp, int argc, char **argv, void *privdata);   // =>
 int zemloCommandStructItem(zemloInterp *interp, int argc, char **argv, void *privdata);  // ->
+// Their direct entries (commands/direct_entries.h): memo is the site's for
+// the member text, where the field it was found to name is remembered.
+int zemloStructPutWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo);
+int zemloStructItemWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo);
 int zemloCommandStructDereference(zemloInterp *interp, int argc, char **argv,
                                   void *privdata);                                       // =>>
 int zemloCommandStructCompare(zemloInterp *interp, int argc, char **argv, void *privdata);  // <=>

@@ -16,20 +16,8 @@ namespace structfields {
 
 namespace {
 
-// Member texts are short; a longer one is simply not remembered.
-const size_t kTextRoom = 40;
-// A handful of fields per loop, a few loops: a text may stand in either slot
-// of the pair its hash names, so that two texts meeting there both stay.
-const size_t kSlots = 64;
+using namespace site_table;
 
-// A text by its length and rule, and its first and last four bytes (a text
-// shorter than four by its first, middle and last byte): a text of up to
-// eight bytes is all in it. Two words, so that a slot is matched by two
-// compares.
-struct Key {
-    uint64_t ends = 0;          // first four bytes, then the last four above them
-    uint64_t len_rule = ~0ull;  // len * 2 + by_last_part; all ones in an empty slot
-};
 const size_t kWholeInKey = 8;
 
 inline Key key_of(const char *text, size_t n, bool by_last_part) {
@@ -47,23 +35,8 @@ inline Key key_of(const char *text, size_t n, bool by_last_part) {
     return k;
 }
 
-// A power of two in size, so that a slot's place is a shift of its number.
-struct alignas(256) Slot {
-    Key key;
-    char text[kTextRoom] = {0};
-    // What the answer rests on.
-    uint64_t frame_serial = 0;  // the running frame's vars_serial then
-    uint64_t epoch = 0;         // zemlo_raw_epoch then
-    const AssocList *members = nullptr;
-    const char *s_val = nullptr;
-    uint64_t s_serial = 0;
-    const char *m_val = nullptr;
-    uint64_t m_serial = 0;
-    FieldSite site;
-};
-
-static_assert(sizeof(Slot) == 256, "a slot's place is a shift");
-Slot g_slots[kSlots];
+uint64_t g_stamps = 0;
+const uint64_t kStampBit = uint64_t(1) << 63;
 
 // The pair of slots for the key (the two rules of one text get different
 // pairs). It is chosen on every access, so by the key alone: texts crowding
@@ -84,17 +57,6 @@ inline bool same_text(const Slot &slot, const char *text, size_t n, const Key &k
            (n <= kWholeInKey || memcmp(slot.text, text, n) == 0);
 }
 
-// The records are looked at only once the frame is known unchanged: then
-// both are still in it, so neither has been freed. Their kinds and lengths
-// were checked when the answer was kept; a change of either, as of a text,
-// gives the record a new text serial (zemloValueChanged).
-inline bool holds(const Slot &slot, const zemloCallFrame *f) {
-    if (!f || f->vars_serial != slot.frame_serial || slot.epoch != zemlo_raw_epoch) return false;
-    const zemloVar *s = slot.site.s, *m = slot.site.m;
-    return s->text_serial == slot.s_serial && m->text_serial == slot.m_serial && s->val == slot.s_val &&
-           m->val == slot.m_val && !s->parent && s->members == slot.members;
-}
-
 // m is the answer the search gives from the first node of its field name,
 // so no other node can come before it while the frame is unchanged.
 bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_last_part, const zemloVar *m) {
@@ -105,11 +67,13 @@ bool first_of_name(zemloCallFrame *f, zemloVar *s, const char *member, bool by_l
 
 }  // namespace
 
+site_table::Slot site_table::g_slots[site_table::kSlots];
+
 // site_for past the two checks that need calls: a text longer than its key
 // is compared whole, and a field whose guarded blocks changed is found again.
 // Apart, so that the common path saves no registers.
-static __attribute__((noinline)) const FieldSite *checked_site(zemloInterp *interp, Slot &slot, const char *member,
-                                                        size_t len) {
+__attribute__((noinline)) const FieldSite *site_table::checked_site(zemloInterp *interp, Slot &slot,
+                                                                    const char *member, size_t len) {
     if (len > kWholeInKey && memcmp(slot.text, member, len) != 0) return nullptr;
     if (!holds(slot, interp->callframe)) return nullptr;
     FieldSite &site = slot.site;
@@ -119,7 +83,15 @@ static __attribute__((noinline)) const FieldSite *checked_site(zemloInterp *inte
     return &site;
 }
 
-const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, bool by_last_part) {
+// The slot's answer, checked as site_for checks it once the slot is found.
+static inline const FieldSite *slot_answer(zemloInterp *interp, Slot &slot, const char *member, size_t len) {
+    // The guard finds the field's block again only once its blocks changed.
+    if (len > kWholeInKey || zemlo_kept_verifying || !memguard_field_holds(slot.site.field))
+        return checked_site(interp, slot, member, len);
+    return holds(slot, interp->callframe) ? &slot.site : nullptr;
+}
+
+const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, bool by_last_part, SiteRef *ref) {
     if (!interp || !member) return nullptr;
     const Key k = key_of(member, len, by_last_part);
     Slot *pair = pair_of(k);
@@ -127,18 +99,12 @@ const FieldSite *site_for(zemloInterp *interp, const char *member, size_t len, b
                  : pair[1].key.len_rule == k.len_rule && pair[1].key.ends == k.ends ? &pair[1]
                                                                                     : nullptr;
     if (!slot) return nullptr;
-    // The guard finds the field's block again only once its blocks changed.
-    if (len > kWholeInKey || zemlo_kept_verifying || !memguard_field_holds(slot->site.field))
-        return checked_site(interp, *slot, member, len);
-    return holds(*slot, interp->callframe) ? &slot->site : nullptr;
-}
-
-bool site_put(const FieldSite &site, const char *data, size_t count) {
-    const zemloVar *owner = static_cast<const zemloVar *>(site.field.owner);
-    if (owner && owner->is_constant) return false;
-    memset(site.field.bytes, 0, site.size);
-    if (count) memmove(site.field.bytes, data, count);
-    return true;
+    const FieldSite *site = slot_answer(interp, *slot, member, len);
+    if (site && ref) {
+        ref->slot = static_cast<uint32_t>(slot - g_slots) + 1;
+        ref->stamp = slot->stamp;
+    }
+    return site;
 }
 
 void remember_site(zemloInterp *interp, const char *member, bool by_last_part, zemloVar *s, zemloVar *m) {
@@ -165,6 +131,7 @@ void remember_site(zemloInterp *interp, const char *member, bool by_last_part, z
     slot.s_serial = s->text_serial;
     slot.m_val = m->val;
     slot.m_serial = m->text_serial;
+    slot.stamp = kStampBit | ++g_stamps;
     slot.site.s = s;
     slot.site.m = m;
     slot.site.address = a;

@@ -23,6 +23,7 @@
 #include "engine/in_place_answers.h"
 #include "engine/kept_forms.h"
 #include "engine/options.h"
+#include "engine/struct_vars.h"
 #include "engine/tokeniser.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
@@ -100,6 +101,7 @@ struct Step {
     // name for its handler's direct entry; else NULL.
     std::unique_ptr<evalx::DirectSite> direct;
     zemloVarMemo var{};               // the record a reference found last time
+    structfields::SiteRef field;      // the field a reference was found to read
     bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
     bool plain_name = false;          // a reference naming a variable straight out
@@ -409,9 +411,9 @@ bool is_single_simple(const Script &s) {
     const size_t refs = n - 2 - (f + 1);
     for (size_t j = f + 1; j + 2 < n; j++) {
         const Step &st = s.steps[j];
+        // A dotted name may be a struct's field: it is read where it was
+        // found (Step::field) once the longer way has found it.
         if (st.kind != kVariable || !st.local_name || st.lending != d.lending || st.across) return false;
-        // A dotted name is mostly a struct's field, which takes the longer way.
-        if (st.word.find('.') != std::string::npos) return false;
     }
     return refs > 0 && refs <= static_cast<size_t>(evalx::Words::kMaxLent);
 }
@@ -824,6 +826,44 @@ inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &
     return single_end(r, final_code, leave_waiting);
 }
 
+// run_single_simple, its checks made, for a script some of whose references
+// read struct fields where they were found (Step::field): each field's text
+// copied, the last one's left the result, as their steps leave them. false,
+// having done nothing, when a reference does not hold.
+__attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+    Step *const first = s.steps.data() + s.first_step;
+    Step &d = s.steps[s.steps.size() - 2];
+    zemloVar *vars[evalx::Words::kMaxLent];
+    const structfields::FieldSite *fields[evalx::Words::kMaxLent];
+    int n = 0;
+    for (Step *at = first + 1; at != &d; ++at, ++n) {
+        fields[n] = at->field.slot ? structfields::reference_site(interp, at->field) : nullptr;
+        zemloVar *v = fields[n] ? nullptr : zemloMemoAnswer(interp->callframe, at->word.c_str(), &at->var);
+        vars[n] = v;
+        if (fields[n] || (v && !v->parent && v->val && v->val[0] &&
+                          (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST)))
+            continue;
+        if (--s.simple_tries == 0) s.single_simple = false;
+        return false;
+    }
+    s.simple_tries = Script::kSimpleTries;
+    evalx::Words &words = first_words(interp, *first);
+    const char *last = nullptr;
+    size_t last_len = 0;
+    for (int i = 0; i < n; i++) {
+        if (vars[i]) {
+            words.lend(vars[i]->val, vars[i]);
+            continue;
+        }
+        last = structfields::site_text(*fields[i], &last_len);
+        words.add_value(last, last_len, nullptr);
+    }
+    if (last) zemloSetResult(interp, last, static_cast<int>(last_len));
+    if (d.block_len) add_block(words, d);
+    code = run_words(interp, d, d.memo.cmd, words, leave_waiting);
+    return true;
+}
+
 // run_steps for a script of one command (single_simple) whose handler took
 // lent words when last asked, once the result is emptied: what its steps do
 // when every reference finds its record remembered, holding a plain value,
@@ -841,6 +881,8 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     for (Step *at = first + 1; at != &d; ++at) {
         zemloVar *v = zemloMemoAnswer(frame, at->word.c_str(), &at->var);
         if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST)) {
+            // A struct's field, found before, takes a way of its own.
+            if (at->field.slot) return run_single_fields(interp, s, leave_waiting, code);
             // A script whose references keep failing here stops asking.
             if (--s.simple_tries == 0) s.single_simple = false;
             return false;
@@ -920,7 +962,11 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             settle();
             const char *direct = nullptr;
             size_t len = 0;
-            zemloVar *source = st.local_name ? remembered_local(interp, st) : nullptr;
+            // A field is read where it was found last time, the result set
+            // as substitution sets it; its text is copied below.
+            if (st.field.slot && !zemlo_kept_verifying)
+                direct = structfields::reference_word(interp, st.field, &len);
+            zemloVar *source = !direct && st.local_name ? remembered_local(interp, st) : nullptr;
             if (source) {
                 // A plain value of this level's own record is lent, however
                 // short, when nothing runs before the dispatch: lending it
@@ -932,7 +978,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 }
                 direct = source->val;
                 len = zemloTextLength(source);
-            } else {
+            } else if (!direct) {
                 // A plain name's reading only reads the parser state: it is
                 // read where it is kept; any other gets a copy to move on.
                 zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
@@ -944,6 +990,9 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 if (!direct) {
                     direct = scratch.varbuf.data();
                     len = scratch.varbuf.size();
+                } else if (!source && st.local_name) {
+                    // A field's text, given from where it stands.
+                    structfields::learn_reference(interp, st.word.data(), st.word.size(), &st.var, &st.field);
                 }
             }
             if (st.lending >= 0 && len >= kLendFrom &&

@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/field_sites.h"
 #include "engine/memory_guard.h"
+#include "engine/short_copy.h"
 #include "engine/struct_fields.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
@@ -76,11 +77,34 @@ bool structfields::remembered_item(zemloInterp *interp, const char *member, std:
     return true;
 }
 
+namespace {
+
+// Where the answers for texts held in one place (the names in an
+// expression's plan) were last found, by the place: the text itself is
+// compared with the slot's before the answer is taken.
+struct NamedRef {
+    const std::string *name = nullptr;
+    structfields::SiteRef ref;
+};
+NamedRef g_named[16];
+
+}  // namespace
+
 bool structfields::remembered_item(zemloInterp *interp, const std::string &member, std::string *text) {
-    size_t len = 0, size = 0;
-    const char *bytes = remembered_text(interp, member.c_str(), member.size(), &len, &size);
-    if (!bytes) return false;
-    text->assign(bytes, len);
+    NamedRef &named = g_named[(reinterpret_cast<uintptr_t>(&member) >> 5) & 15];
+    if (named.name != &member) named = NamedRef{&member, SiteRef()};
+    const FieldSite *site = site_named(interp, named.ref, member.data(), member.size(), true);
+    if (!site) return false;
+    size_t len = 0;
+    const char *bytes = site_text(*site, &len);
+    // Most field texts are short: a text that fits the room the string has
+    // is copied in line.
+    if (len && len <= 16 && len <= text->capacity() && len <= text->size()) {
+        move_short(&(*text)[0], bytes, len);
+        text->erase(len);
+    } else {
+        text->assign(bytes, len);
+    }
     return true;
 }
 
@@ -90,6 +114,32 @@ const char *structfields::remembered_word(zemloInterp *interp, const char *membe
     const char *bytes = remembered_text(interp, member, member_len, text_len, &size);
     if (bytes) zemloSetResult(interp, bytes, static_cast<int>(*text_len));
     return bytes;
+}
+
+const structfields::FieldSite *structfields::reference_site(zemloInterp *interp, const SiteRef &ref) {
+    const FieldSite *site = site_at(interp, ref, true);
+    // The frame is as it was when the name was found to name m, so it still
+    // does; m holds the very text it held then.
+    return site && !site->m->parent && site->m->type == ZEMLO_VT_FIELD ? site : nullptr;
+}
+
+const char *structfields::reference_word(zemloInterp *interp, const SiteRef &ref, size_t *text_len) {
+    const FieldSite *site = reference_site(interp, ref);
+    if (!site) return nullptr;
+    const char *bytes = site_text(*site, text_len);
+    zemloSetResult(interp, bytes, static_cast<int>(*text_len));
+    return bytes;
+}
+
+void structfields::learn_reference(zemloInterp *interp, const char *member, size_t len, zemloVarMemo *memo,
+                                   SiteRef *ref) {
+    zemloCallFrame *f = interp->callframe;
+    if (!f || zemlo_kept_verifying) return;
+    const zemloVar *v = zemloMemoAnswer(f, member, memo);
+    if (!v || v->parent || v->type != ZEMLO_VT_FIELD || !v->val || !v->val[0]) return;
+    SiteRef found;
+    const FieldSite *site = site_for(interp, member, len, true, &found);
+    if (site && site->m == v) *ref = found;
 }
 
 int structfields::read_item(zemloInterp *interp, const char *cmd, const char *member, std::string *text) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/field_sites.h"
 #include "engine/interp.h"
 #include "engine/variables.h"
 
@@ -33,4 +34,15 @@ bool remembered_item(zemloInterp *interp, const std::string &member, std::string
 // (*text_len bytes; valid until anything else runs); NULL, having done
 // nothing, when no remembered field holds.
 const char *remembered_word(zemloInterp *interp, const char *member, size_t len, size_t *text_len);
+// remembered_word for a reference a script's step makes on every run, found
+// where ref says (learn_reference): the field the reference's name finds in
+// the running frame, which is the field remembered for it. NULL, having done
+// nothing, when ref does not hold.
+const char *reference_word(zemloInterp *interp, const SiteRef &ref, size_t *text_len);
+// The field reference_word reads through ref, or NULL; nothing is set.
+const FieldSite *reference_site(zemloInterp *interp, const SiteRef &ref);
+// After substitution of the reference `$member` (len bytes, a local name)
+// went through remembered_word: ref is set to where its answer is kept when
+// memo, the reference's own, finds the very field that answer names.
+void learn_reference(zemloInterp *interp, const char *member, size_t len, zemloVarMemo *memo, SiteRef *ref);
 }  // namespace structfields
