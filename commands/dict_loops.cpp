@@ -14,14 +14,14 @@ namespace dictcmd {
 namespace {
 
 // Sets the key and value variables; reports the one that fails.
-bool set_pair(zemloInterp *interp, char **argv, const std::vector<std::string> &names, const std::string &k,
-              const std::string &v) {
-    if (set_var(interp, names[0].c_str(), k.c_str()) != 0) {
+bool set_pair(zemloInterp *interp, char **argv, const std::vector<std::string> &names, const char *k,
+              const char *v) {
+    if (set_var(interp, names[0].c_str(), k) != 0) {
         zemloReportError(interp, "%s %s: Failed to set keyVariable '%s' at level %i in %s\r\n", argv[0], argv[1],
                          names[0].c_str(), level(interp), zemloProcName(interp));
         return false;
     }
-    if (set_var(interp, names[1].c_str(), v.c_str()) != 0) {
+    if (set_var(interp, names[1].c_str(), v) != 0) {
         zemloReportError(interp, "%s %s: Failed to set valueVariable '%s' at level %i in %s\r\n", argv[0], argv[1],
                          names[1].c_str(), level(interp), zemloProcName(interp));
         return false;
@@ -66,11 +66,13 @@ int for_each(zemloInterp *interp, int, char **argv) {
         set_result(interp, "");
         return 1;
     }
-    std::vector<std::string> elems = split(argv[3]);
+    // Borrowed elements stay alive however the body changes the variable.
+    zemloListSplit elems;
+    split_word(interp, argv, 3, elems);
     int code = 1;
     flow::LoopBody body(interp, argv, 4);
-    for (size_t i = 0; i + 1 < elems.size(); i += 2) {
-        if (!set_pair(interp, argv, names, elems[i], elems[i + 1])) {
+    for (int i = 0; i + 1 < elems.count; i += 2) {
+        if (!set_pair(interp, argv, names, elems.at(i), elems.at(i + 1))) {
             set_result(interp, "");
             return 1;
         }
@@ -106,7 +108,7 @@ int map(zemloInterp *interp, int, char **argv) {
     fill_table(t, elems);
     flow::LoopBody body(interp, argv, 4);
     for (size_t i = 0; i < elems.size(); i += 2) {
-        if (!set_pair(interp, argv, names, elems[i], elems[i + 1])) return 1;
+        if (!set_pair(interp, argv, names, elems[i].c_str(), elems[i + 1].c_str())) return 1;
         int code = body.run(interp);
         if (code == ZEMLO_CONTINUE) continue;
         if (code == ZEMLO_BREAK) break;  // ends the map as it ends any loop, with what was mapped

@@ -37,6 +37,31 @@ const char *value_from_table(zemloInterp *interp, char **argv, const char *key) 
     return n ? n->value : nullptr;
 }
 
+// One step of a key path in the elements of a dictionary text: a lone
+// element holds no key, an odd count has a key without its value.
+enum Step { kFound, kMissing, kOdd };
+Step step_in(const zemloListSplit &e, const char *key, const char **value) {
+    if (e.count == 1) return kMissing;
+    if (e.count % 2) return kOdd;
+    const int i = zemloSplitFindKey(e, key);
+    if (i < 0) return kMissing;
+    *value = e.at(i + 1);
+    return kFound;
+}
+
+int missing_key(zemloInterp *interp, char **argv, const char *key, bool as_filter) {
+    set_result(interp, "");
+    if (zemloGetVar(interp, argv[2], -1))
+        return zemloReportError(interp, "%s %s: Received varname '%s', expected dict list rvalue at level %i in %s\r\n",
+                                argv[0], argv[1], argv[2], level(interp), zemloProcName(interp));
+    zemloReportError(interp,
+                     as_filter ? "%s %s: Key '%s' not known in dictionary at level %i in %s\r\n"
+                               : "%s %s: Key '%s' not in dictionary at level %i in %s\r\n",
+                     argv[0], argv[1], key, level(interp), zemloProcName(interp));
+    set_result(interp, "");
+    return 1;
+}
+
 // get and filter: the value found by the key path, with their own messages.
 int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
     if (argc < 4) {
@@ -48,51 +73,65 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
         zemloSetResult(interp, first, 0);
         return 0;
     }
-    std::string current = first ? first : argv[2];
+    std::string current = first ? first : "";
     for (int k = first ? 4 : 3; k < argc; k++) {
-        std::vector<std::string> elems = split(current.c_str());
-        bool found = false;
-        if (elems.size() != 1) {
-            if (elems.size() % 2)
-                return zemloReportError(interp,
-                                        as_filter ? "%s %s: Missing value to go with key at level %i in %s\r\n"
-                                                  : "%s %s: Missing key value at level %i in %s\r\n",
-                                        argv[0], argv[1], level(interp), zemloProcName(interp));
-            for (size_t i = 0; i < elems.size() && !found; i += 2) {
-                if (elems[i] != argv[k]) continue;
-                current = elems[i + 1];
-                found = true;
-            }
+        zemloListSplit e;
+        if (k == 3)
+            split_word(interp, argv, 2, e);
+        else
+            zemloSplitKept(nullptr, current.c_str(), ZEMLO_SPLIT_WORDS, e);
+        const char *value = "";
+        const Step step = step_in(e, argv[k], &value);
+        if (step == kOdd)
+            return zemloReportError(interp,
+                                    as_filter ? "%s %s: Missing value to go with key at level %i in %s\r\n"
+                                              : "%s %s: Missing key value at level %i in %s\r\n",
+                                    argv[0], argv[1], level(interp), zemloProcName(interp));
+        if (step == kMissing) return missing_key(interp, argv, argv[k], as_filter);
+        if (k + 1 == argc) {
+            zemloSetResult(interp, value, static_cast<int>(strlen(value)));
+            return 0;
         }
-        if (found) continue;
-        set_result(interp, "");
-        if (zemloGetVar(interp, argv[2], -1))
-            return zemloReportError(interp, "%s %s: Received varname '%s', expected dict list rvalue at level %i in %s\r\n",
-                                    argv[0], argv[1], argv[2], level(interp), zemloProcName(interp));
-        zemloReportError(interp,
-                         as_filter ? "%s %s: Key '%s' not known in dictionary at level %i in %s\r\n"
-                                   : "%s %s: Key '%s' not in dictionary at level %i in %s\r\n",
-                         argv[0], argv[1], argv[k], level(interp), zemloProcName(interp));
-        set_result(interp, "");
-        return 1;
+        current = value;
     }
     set_result(interp, current);
     return 0;
 }
 
+// One side of every pair, as keys and values give it with no pattern.
+template <bool kKeys>
+void write_side(const zemloListSplit &e, std::string &out) {
+    for (int i = kKeys ? 0 : 1; i < e.count; i += 2) append(out, e.at(i));
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+}
+
 // keys and values: one side of every pair whose key matches the pattern.
+// Without a pattern the text is kept with the elements of an unchanged text.
 int listing(zemloInterp *interp, int argc, char **argv, bool want_keys) {
-    std::vector<std::string> elems = split(argv[2]);
-    if (elems.size() % 2) return mismatched_pairs(interp, argv, static_cast<long>(elems.size()));
-    const char *pattern = argc > 3 ? argv[3] : nullptr;
+    zemloListSplit e;
+    split_word(interp, argv, 2, e);
+    if (e.count % 2) return mismatched_pairs(interp, argv, e.count);
     std::string out;
-    for (size_t i = 0; i < elems.size(); i += 2) {
-        if (pattern && !wildcard_match(elems[i].c_str(), pattern, 1)) continue;
-        append(out, want_keys ? elems[i] : elems[i + 1]);
+    if (argc <= 3) {
+        const std::string &text = want_keys ? zemloSplitDerived(e, 0, write_side<true>, out)
+                                            : zemloSplitDerived(e, 1, write_side<false>, out);
+        zemloSetResult(interp, text.data(), static_cast<int>(text.size()));
+        return 0;
     }
+    for (int i = 0; i < e.count; i += 2)
+        if (wildcard_match(e.at(i), argv[3], 1)) append(out, e.at(want_keys ? i : i + 1));
     while (!out.empty() && out.back() == ' ') out.pop_back();
     set_result(interp, out);
     return 0;
+}
+
+// The first key that matches key (as a pattern when glob), or -1.
+int first_key_like(const zemloListSplit &e, const char *key, bool glob, bool nocase) {
+    for (int i = 0; i < e.count; i += 2) {
+        const char *k = e.at(i);
+        if (glob ? wildcard_match(k, key, nocase ? 1 : 0) != 0 : zemlo_stricmp(k, key) == 0) return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -125,17 +164,11 @@ int item(zemloInterp *interp, int argc, char **argv) {
         else
             fallback = argv[i];
     }
-    std::vector<std::string> elems = split(argv[2]);
+    zemloListSplit e;
+    split_word(interp, argv, 2, e);
     const char *key = argv[3];
-    for (size_t i = 0; i < elems.size(); i += 2) {
-        const char *k = elems[i].c_str();
-        bool hit = glob ? wildcard_match(k, key, nocase ? 1 : 0) != 0
-                        : (nocase ? zemlo_stricmp(k, key) == 0 : strcmp(k, key) == 0);
-        if (!hit) continue;
-        set_result(interp, i + 1 < elems.size() ? elems[i + 1] : "");
-        return 0;
-    }
-    set_result(interp, fallback);
+    const int found = glob || nocase ? first_key_like(e, key, glob, nocase) : zemloSplitFindKey(e, key);
+    set_result(interp, found < 0 ? fallback : std::string(e.at(found + 1)));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/dictionaries.h"
 #include "engine/interp.h"
+#include "engine/kept_lists.h"
 
 class hash_table;
 struct zemloVar;
@@ -19,6 +20,10 @@ using dicttext::elem;
 using dicttext::table_text;
 // The elements of a list text, empty ones kept.
 std::vector<std::string> split(const char *text);
+// The elements of argv[i] as split gives them (an empty one ""), read from
+// those kept for the variable the word was made of ("$d") while its text is
+// unchanged, so that reading the same text again costs no new split.
+void split_word(zemloInterp *interp, char **argv, int i, zemloListSplit &out);
 // Fills t from elements taken as pairs; a last key without a value gets "{}".
 void fill_table(hash_table &t, const std::vector<std::string> &elems);
 

@@ -148,7 +148,7 @@ int size(zemloInterp *interp, int, char **argv) {
         set_result(interp, long_text(dict->table->count()));  // its pairs are the table's
         return 0;
     }
-    size_t n = split(argv[2]).size();
+    const size_t n = static_cast<size_t>(zemloCountKept(zemloWordVar(interp, argv, 2), argv[2], ZEMLO_SPLIT_WORDS, nullptr));
     if (n % 2)
         return zemloReportError(interp, "%s %s: Mismatched key/value pair in '%s' at level %i in %s\r\n", argv[0],
                                 argv[1], argv[2], level(interp), zemloProcName(interp));

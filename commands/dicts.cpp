@@ -31,6 +31,10 @@ std::vector<std::string> split(const char *text) {
     return out;
 }
 
+void split_word(zemloInterp *interp, char **argv, int i, zemloListSplit &out) {
+    zemloSplitKept(zemloWordVar(interp, argv, i), argv[i], ZEMLO_SPLIT_WORDS, out);
+}
+
 void fill_table(hash_table &t, const std::vector<std::string> &elems) {
     for (size_t i = 0; i < elems.size(); i += 2)
         t.set(elems[i].c_str(), i + 1 < elems.size() ? elems[i + 1].c_str() : "{}");
@@ -182,7 +186,9 @@ bool zemloDictOnlyReadsWords(int argc, const char *const *argv) {
     if (argc < 3 || !argv[1]) return false;
     for (const Subcommand &s : kSubcommands) {
         if (!is_name(argv[1], s.name)) continue;
-        const bool reader = s.run == dictcmd::get || s.run == dictcmd::size || s.run == dictcmd::exists;
+        const bool reader = s.run == dictcmd::get || s.run == dictcmd::size || s.run == dictcmd::exists ||
+                            s.run == dictcmd::filter || s.run == dictcmd::item || s.run == dictcmd::keys ||
+                            s.run == dictcmd::values;
         return reader && argc >= s.min_argc && (!s.max_argc || argc <= s.max_argc);
     }
     return false;

@@ -100,31 +100,33 @@ int search(zemloInterp *interp, int argc, char **argv) {
     listcmd::split_list(argv[at], e, 1, nullptr, zemloWordVar(interp, argv, at));
     long start = o.start;
     if (e.count > 0 && start > e.count - 1) start = e.count - 1;
-    // The searched part, sorted on request; indices are relative to start.
-    std::vector<const char *> part;
+    // The searched part, sorted on request: part->at(first + i) is element
+    // start + i. Unsorted it is read in place, so a search ends where it matches.
     Elements sorted;
+    const Elements *part = &e;
+    int first = e.count > 0 ? static_cast<int>(start) : 0, count = e.count - first;
     if (o.sort && e.count > 0) {
-        int n = e.count - static_cast<int>(start);
-        sorted.count = argv_append(&sorted.items, 0, e.items + start, n, 0);
+        sorted.count = argv_append(&sorted.items, 0, e.items + start, count, 0);
         sort_strings(&sorted.items, sorted.count, o.descending ? 0 : 1, o.nocase ? 1 : 0);
-        for (int i = 0; i < sorted.count; i++) part.push_back(sorted.at(i));
-    } else {
-        for (int i = static_cast<int>(start); i < e.count; i++) part.push_back(e.at(i));
+        part = &sorted;
+        first = 0;
+        count = sorted.count;
     }
     std::string out;
     char buf[24];
-    for (size_t i = 0; i < part.size(); i++) {
-        if (!matches(part[i], pattern, o)) continue;
+    for (int i = 0; i < count; i++) {
+        const char *el = part->at(first + i);
+        if (!matches(el, pattern, o)) continue;
         snprintf(buf, sizeof buf, "%ld", static_cast<long>(i) + start);
         if (!o.all) {
             if (o.inline_elements)
-                zemloSetResult(interp, *part[i] ? part[i] : "{}", 0);
+                zemloSetResult(interp, *el ? el : "{}", 0);
             else
                 zemloSetResult(interp, buf, 0);
             return 0;
         }
         if (o.inline_elements)
-            add_inline(out, part[i]);
+            add_inline(out, el);
         else
             out += buf;
         out += ' ';

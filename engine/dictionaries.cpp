@@ -98,6 +98,19 @@ void write_elem(char *out, const char *e, const ElemForm &f) {
     }
 }
 
+// As elem writes it, measured by the library's scan rather than by bytes.
+void append(std::string &out, const char *e) {
+    if (!out.empty()) out += ' ';
+    const size_t plain = strcspn(e, " \t");
+    if (e[plain]) {
+        ((out += '{') += e) += '}';
+    } else if (plain) {
+        out.append(e, plain);
+    } else {
+        out.append("{}", 2);
+    }
+}
+
 bool write_table(const hash_table &t, std::string &out) {
     bool exact = true;
     bool first = out.empty();

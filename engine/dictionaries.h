@@ -43,6 +43,7 @@ inline size_t written_len(const ElemForm &f) { return f.len == 0 ? 2 : f.braced 
 void write_elem(char *out, const char *e, const ElemForm &f);
 // Appends an element with one blank before it unless out is empty.
 void append(std::string &out, const std::string &e);
+void append(std::string &out, const char *e);
 // The table's pairs in its own order as dictionary text.
 std::string table_text(const hash_table &t);
 // Appends the table's pairs as table_text writes them; true when every

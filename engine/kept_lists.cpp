@@ -9,6 +9,9 @@
 #include <string.h>
 
 #include <memory>
+#include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/kept_forms.h"
@@ -28,6 +31,12 @@ struct zemloKeptList {
     zemloVar *owner;  // while a form holds it: the variable and that form
     zemloKept *form;
     zemloKeptList *newer, *older;  // the held ones, last used first
+    // Where each key (an element at an even place) is, made at the first
+    // lookup of a key: per slot, the key's place / 2 + 1, or 0 for none.
+    uint32_t *keys;
+    uint32_t key_mask;  // slots - 1
+    bool unindexed;     // no index fits: keys are searched in order
+    std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
 };
 
 namespace {
@@ -54,6 +63,8 @@ void link_newest(zemloKeptList *l) {
 
 void free_list(zemloKeptList *l) {
     g_bytes -= l->bytes;
+    free(l->keys);
+    for (std::string *d : l->derived) delete d;
     delete l->block;
     free(l);
 }
@@ -250,6 +261,100 @@ bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &o
     out.count = l->count;
     out.quote_eol = l->quote_eol;
     return true;
+}
+
+namespace {
+
+const char *text_of(const char *e) { return e ? e : ""; }
+
+uint32_t key_hash(const char *k) {
+    uint32_t h = 2166136261u;
+    for (; *k; k++) h = (h ^ static_cast<unsigned char>(*k)) * 16777619u;
+    return h;
+}
+
+// The first key equal to key, found in order: -1 when none.
+int scan_keys(char *const *items, int count, const char *key) {
+    for (int i = 0; i < count; i += 2)
+        if (strcmp(text_of(items[i]), key) == 0) return i;
+    return -1;
+}
+
+// Makes l's key index, keys at half load; false when it does not fit.
+bool index_keys(zemloKeptList *l) {
+    const size_t keys = (static_cast<size_t>(l->count) + 1) / 2;
+    size_t slots = 8;
+    while (slots < 2 * keys) slots *= 2;
+    const size_t bytes = slots * sizeof(uint32_t);
+    make_room(bytes);
+    if (slots > UINT32_MAX || g_bytes + bytes > kBudget) return false;
+    uint32_t *s = static_cast<uint32_t *>(calloc(slots, sizeof(uint32_t)));
+    if (!s) return false;
+    const uint32_t mask = static_cast<uint32_t>(slots - 1);
+    for (int i = 0; i < l->count; i += 2) {
+        const char *k = text_of(l->items[i]);
+        for (uint32_t at = key_hash(k) & mask;; at = (at + 1) & mask) {
+            if (!s[at]) {
+                s[at] = static_cast<uint32_t>(i / 2 + 1);
+                break;
+            }
+            if (strcmp(text_of(l->items[2 * (s[at] - 1)]), k) == 0) break;  // a later equal key: the first stands
+        }
+    }
+    l->keys = s;
+    l->key_mask = mask;
+    l->bytes += bytes;
+    g_bytes += bytes;
+    return true;
+}
+
+int probe_keys(const zemloKeptList *l, const char *key) {
+    for (uint32_t at = key_hash(key) & l->key_mask;; at = (at + 1) & l->key_mask) {
+        const uint32_t slot = l->keys[at];
+        if (!slot) return -1;
+        const int i = static_cast<int>(2 * (slot - 1));
+        if (strcmp(text_of(l->items[i]), key) == 0) return i;
+    }
+}
+
+}  // namespace
+
+int zemloSplitFindKey(const zemloListSplit &split, const char *key) {
+    zemloKeptList *l = split.kept;
+    if (l && !l->keys && !l->unindexed) l->unindexed = !index_keys(l);
+    if (!l || !l->keys) return scan_keys(split.items, split.count, key);
+    const int i = probe_keys(l, key);
+    if (zemlo_kept_verifying && i != scan_keys(l->items, l->count, key)) {
+        fprintf(stderr, "kept key index differs from the keys in order for key '%s'\n", key);
+        fflush(stderr);
+        abort();
+    }
+    return i;
+}
+
+const std::string &zemloSplitDerived(const zemloListSplit &split, int slot, zemloDerivedMaker make, std::string &own) {
+    zemloKeptList *l = slot >= 0 && slot < ZEMLO_DERIVED_SLOTS ? split.kept : nullptr;
+    if (l && l->derived[slot]) {
+        if (zemlo_kept_verifying) {
+            make(split, own);
+            if (own != *l->derived[slot]) {
+                fprintf(stderr, "kept text %d made of a list's elements differs from the one made now\n", slot);
+                fflush(stderr);
+                abort();
+            }
+        }
+        return *l->derived[slot];
+    }
+    make(split, own);
+    if (!l) return own;
+    const size_t bytes = sizeof(std::string) + own.capacity();
+    make_room(bytes);
+    if (g_bytes + bytes > kBudget) return own;
+    l->derived[slot] = new (std::nothrow) std::string(std::move(own));
+    if (!l->derived[slot]) return own;
+    l->bytes += bytes;
+    g_bytes += bytes;
+    return *l->derived[slot];
 }
 
 size_t zemloKeptListBytes(void) { return g_bytes; }

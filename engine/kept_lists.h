@@ -7,6 +7,8 @@
 
 #include <stddef.h>
 
+#include <string>
+
 #include "engine/lists.h"
 
 struct zemloVar;
@@ -53,6 +55,20 @@ struct zemloKeptView {
     const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
 };
 bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out);
+
+// The place of the first element at an even place (a dictionary text's key)
+// that is key (an empty element is ""), or -1 when none is. A split borrowed
+// from a kept form is answered from an index of its keys, made at its first
+// lookup and kept with the elements; any other is searched in order.
+int zemloSplitFindKey(const zemloListSplit &split, const char *key);
+
+// A text that make writes of split's elements into its (empty) second
+// argument. A split borrowed from a kept form keeps the text made for each
+// slot with its elements, so that asking again makes it no more; any other
+// split has it made into own. The text given stays valid while split does.
+typedef void (*zemloDerivedMaker)(const zemloListSplit &split, std::string &out);
+enum { ZEMLO_DERIVED_SLOTS = 2 };  // slot 0: a dictionary's keys, 1: its values
+const std::string &zemloSplitDerived(const zemloListSplit &split, int slot, zemloDerivedMaker make, std::string &own);
 
 // Bytes the kept lists take now (borrowed ones included), and their bound.
 size_t zemloKeptListBytes(void);

@@ -326,6 +326,44 @@ TEST(KeptLists, EachSplitterKeepsItsOwnElements) {
     }
 }
 
+// The first key equal to a word, and a text made of the elements, answer
+// from what is kept as from the elements in order, before and after the text
+// changes; duplicate and empty keys and an odd count included.
+TEST(KeptLists, KeysAndMadeTextsAnswerAsTheElementsDo) {
+    std::string many;
+    for (int i = 0; i < 1500; i++) many += "k" + std::to_string(i % 1000) + " v" + std::to_string(i) + " ";
+    const std::string kTexts[] = {"a 1 b 2 a 3", "{} e a {} {} f", "a 1 b", "x", "{a b} {c d} \"q\" r", many};
+    const char *const kKeys[] = {"a", "b", "", "1", "x", "w", "a b", "\"q\"", "k0", "k999", "v3", "nosuch"};
+    // The odd elements joined: a text that differs with every value.
+    const zemloDerivedMaker joined = [](const zemloListSplit &e, std::string &out) {
+        for (int i = 1; i < e.count; i += 2) out += std::string(e.at(i)) + "|";
+    };
+    for (const std::string &text : kTexts) {
+        Interp t;
+        ASSERT_EQ(set_var(&t.in, "d", text.c_str()), 0);
+        zemloVar *v = zemloGetVar(&t.in, "d", -1);
+        for (const char *change : {"", "append d { a 9 k0 w}", "setl d w"}) {
+            ASSERT_EQ(t.eval(change), 0) << change;
+            const std::string *kept_text = nullptr;
+            for (int pass = 0; pass < 3; pass++) {
+                zemloListSplit kept, fresh;
+                zemloSplitKept(v, v->val, ZEMLO_SPLIT_WORDS, kept);
+                zemloSplitKept(nullptr, v->val, ZEMLO_SPLIT_WORDS, fresh);
+                for (const char *key : kKeys)
+                    EXPECT_EQ(zemloSplitFindKey(kept, key), zemloSplitFindKey(fresh, key))
+                        << "<" << v->val << "> key " << key;
+                std::string own, fresh_own;
+                const std::string &made = zemloSplitDerived(kept, 0, joined, own);
+                EXPECT_EQ(made, zemloSplitDerived(fresh, 0, joined, fresh_own)) << "<" << v->val << ">";
+                if (pass == 2) {
+                    EXPECT_EQ(&made, kept_text) << "made again: <" << v->val << ">";
+                }
+                if (kept.kept) kept_text = &made;
+            }
+        }
+    }
+}
+
 // The kept lists stay under their bound: the least recently used go first,
 // and one borrowed by a running reader outlives its being dropped.
 TEST(KeptLists, HeldUnderTheirBound) {
