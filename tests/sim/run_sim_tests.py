@@ -170,27 +170,30 @@ class Picture(TempDirCase):
     def test_wider_screen_centres_the_same_picture(self):
         # On 1920 x 1080 the picture stands 37 columns and 15 rows in from the
         # corner; every part of it, signal marks included, moves by as much.
-        quiet = None
-        run = Run(self.tmp, ["/noopen"], every=200)
-        try:
-            quiet = run.wait_for_picture(QUIET)
-        finally:
-            run.stop()
-        self.assertIsNotNone(quiet, "no screenshot showed the quiet picture")
-        wide_dir = os.path.join(self.tmp, "wide")
-        os.mkdir(wide_dir)
+        # A user script takes each picture once it is drawn, so no wait for
+        # a quiet moment between random trains depends on the machine's load.
+        def picture(name, size):
+            folder = os.path.join(self.tmp, name)
+            os.mkdir(folder)
+            png = os.path.join(folder, name + ".png")
+            path = os.path.join(folder, "take.zem")
+            with open(path, "w", newline="") as f:
+                f.write("snooze 1; win screenshot %s\r\n" % png)
+            status, out = Run(folder, ["/script", path], fast=1000, size=size).finish()
+            self.assertEqual(status, 0, out)
+            self.assertTrue(os.path.exists(png), out)
+            return png
+
+        quiet = picture("narrow", "1280x720")
+        self.assertTrue(probe(quiet, QUIET), "the picture on 1280 x 720 is not the quiet picture")
+        wide = picture("wide", "1920x1080")
         dx, dy = 37 * 8, 15 * 12
         moved = []
         for check in QUIET:
             xy, colour = check.split("=")
             x, y = (int(n) for n in xy.split(","))
             moved.append("%d,%d=%s" % (x + dx, y + dy, colour))
-        run = Run(wide_dir, ["/noopen"], every=200, size="1920x1080")
-        try:
-            wide = run.wait_for_picture(moved)
-        finally:
-            run.stop()
-        self.assertIsNotNone(wide, "no screenshot showed the quiet picture moved to the middle")
+        self.assertTrue(probe(wide, moved, "1920x1080"), "the picture on 1920 x 1080 is not moved to the middle")
         # The diagram, and the lever frame with its dials; between them only
         # the greeting and the staff, which stands at a random place.
         shift = "%d,%d" % (dx, dy)
