@@ -8,6 +8,7 @@
 #include "engine/interp.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
+#include "incw/numtext.h"
 
 namespace strcmd {
 
@@ -73,9 +74,9 @@ int set_result(zemloInterp *interp, const std::string &text) {
 }
 
 int set_result_long(zemloInterp *interp, long value) {
-    char num[24];
-    snprintf(num, sizeof num, "%li", value);
-    zemloSetResult(interp, num, 0);
+    char num[kIntTextSize];
+    const size_t len = format_i64(num, value);
+    zemloSetResult(interp, num, static_cast<int>(len));
     return 0;
 }
 

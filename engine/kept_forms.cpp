@@ -38,7 +38,7 @@ bool current(const zemloVar *v, const zemloKept *k) {
 // Forms freed lately, kept for the next ones made: a counter's number form goes
 // and comes with every pass. (Not under the address sanitizer, which should
 // see every block's life.)
-#if defined(__SANITIZE_ADDRESS__)
+#if ZEMLO_NO_SPARE_BLOCKS
 const size_t kSpareForms = 0;
 #else
 const size_t kSpareForms = 32;

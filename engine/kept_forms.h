@@ -84,12 +84,21 @@ struct zemloKept {
     } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };
 
-// True in the builds that verify every use of a kept form against its text.
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
-const bool zemlo_kept_verifying = true;
+// The checking builds (debug, sanitizers) verify every use of a kept form
+// against its text and take the general paths. ZEMLO_FAST_PATHS (a build
+// option) gives a sanitizer build the release build's paths and pools
+// instead, so that the sanitizers and the fuzzer see those too.
+#if (!defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)) && !defined(ZEMLO_FAST_PATHS)
+#define ZEMLO_KEPT_VERIFYING 1
 #else
-const bool zemlo_kept_verifying = false;
+#define ZEMLO_KEPT_VERIFYING 0
 #endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(ZEMLO_FAST_PATHS)
+#define ZEMLO_NO_SPARE_BLOCKS 1  // the address sanitizer should see every block's life
+#else
+#define ZEMLO_NO_SPARE_BLOCKS 0
+#endif
+const bool zemlo_kept_verifying = ZEMLO_KEPT_VERIFYING;
 
 // v's form of kind while it is valid; NULL when none is kept or the value
 // changed since (stale forms are freed).

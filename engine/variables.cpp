@@ -243,7 +243,7 @@ namespace {
 // frees its parameters each time. A short name or value text stays with its
 // record, so the next record made takes its copy without the allocator.
 // (Not under the address sanitizer, which should see every block's life.)
-#if defined(__SANITIZE_ADDRESS__)
+#if ZEMLO_NO_SPARE_BLOCKS
 const size_t kSpareRecords = 0;
 #else
 const size_t kSpareRecords = 256;

@@ -166,7 +166,7 @@ size_t zemloMeasureText(zemloVar *v);
 // v's text is len bytes long before its first NUL, as it is now.
 void zemloNoteTextLength(zemloVar *v, size_t len);
 inline size_t zemloTextLength(zemloVar *v) {
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+#if ZEMLO_KEPT_VERIFYING
     return zemloMeasureText(v);  // checking builds measure every time and compare
 #else
     if (!v->val) return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds twice (normal and with sanitizers), runs every test in both
-# and then fuzzes the sanitizer build over a fixed number of seeded inputs.
+# Installs, builds three times (normal; with sanitizers; with sanitizers on the
+# normal build's paths), runs every test in each and then fuzzes both
+# sanitizer builds over a fixed number of seeded inputs.
 # FUZZ_RUNS and FUZZ_SEED change the fuzzing (the defaults are what CI runs);
 # JOBS caps the parallel jobs (all processors by default).
 set -euo pipefail
@@ -20,6 +21,12 @@ echo "=== normal build ==="
 run_build build
 echo "=== sanitizer build (address, undefined) ==="
 run_build build-asan -DZEMLO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-echo "=== fuzzing (sanitizer build) ==="
+# The sanitizer build above verifies every kept form against its text and so
+# takes the general paths; this one takes the shortcuts the normal build takes.
+echo "=== sanitizer build on the normal build's paths ==="
+run_build build-fast -DZEMLO_SANITIZE=ON -DZEMLO_FAST_PATHS=ON
+echo "=== fuzzing (sanitizer builds) ==="
 python3 tests/fuzz/fuzz.py --driver build-asan/bin/zemlo_fuzz -n "${FUZZ_RUNS:-20000}" -s "${FUZZ_SEED:-1}" \
   -j "$jobs" -o build-asan/fuzz-findings
+python3 tests/fuzz/fuzz.py --driver build-fast/bin/zemlo_fuzz -n "${FUZZ_RUNS:-20000}" -s "${FUZZ_SEED:-1}" \
+  -j "$jobs" -o build-fast/fuzz-findings
