@@ -194,6 +194,45 @@ bool scaled_exact(double v, int places, unsigned __int128 *out, bool *negative) 
     return true;
 }
 
+// scaled_exact for the places every real a script computes is written with,
+// on the values that mostly meet it: 2^-26 <= |v| < 8, where the shift drops
+// 35 to 63 bits of m * 5^15 and the result stays below 8 * 10^15 (< 2^53).
+const int kRealPlaces = 15;
+const uint64_t kPow5Of15 = 30517578125ULL;
+inline bool scaled_15(double v, uint64_t *out, bool *negative) {
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    if (field < 997 || field > 1025) return false;
+    *negative = bits >> 63;
+    const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow5Of15;
+    const int s = 1060 - field;  // 1075 - field - 15
+    const uint64_t lo = static_cast<uint64_t>(p), hi = static_cast<uint64_t>(p >> 64);
+    uint64_t q = (hi << (64 - s)) | (lo >> s);
+    const uint64_t rest = lo & ((1ULL << s) - 1), half = 1ULL << (s - 1);
+    if (rest > half || (rest == half && (q & 1))) q++;
+    *out = q;
+    return true;
+}
+
+// "%.15f" of v from scaled_15: one digit, the point and fifteen places.
+int fixed_15(char *buf, size_t size, double v) {
+    uint64_t q;
+    bool negative;
+    if (size < 19 || !scaled_15(v, &q, &negative)) return -1;
+    const uint64_t whole = q / kPow10[kRealPlaces], frac = q - whole * kPow10[kRealPlaces];
+    const uint32_t high = static_cast<uint32_t>(frac / 100000000);
+    char *p = buf;
+    if (negative) *p++ = '-';
+    p[0] = static_cast<char>('0' + whole);
+    p[1] = '.';
+    odd_digits<48, 1000000, 3>(p + 2, high);
+    write_eight(p + 9, static_cast<uint32_t>(frac - static_cast<uint64_t>(high) * 100000000));
+    p[17] = '\0';
+    return static_cast<int>(p + 17 - buf);
+}
+
 // The "%.*f" text of v from scaled_exact; -1 outside its range.
 int fixed_exact(char *buf, size_t size, double v, int places) {
     unsigned __int128 q;
@@ -230,7 +269,9 @@ int fixed_exact(char *buf, size_t size, double v, int places) {
 
 int format_fixed(char *buf, size_t size, double v, int places) {
     if (!isfinite(v) || size < 2 || places < 0) return -1;
-    int n = fixed_exact(buf, size, v, places);
+    int n = places == kRealPlaces ? fixed_15(buf, size, v) : -1;
+    if (n >= 0) return n;
+    n = fixed_exact(buf, size, v, places);
     if (n >= 0) return n;
     auto r = std::to_chars(buf, buf + size - 1, v, std::chars_format::fixed, places);
     if (r.ec != std::errc()) return -1;
@@ -267,6 +308,15 @@ int format_real(char *buf, size_t size, double v, int places) {
 }
 
 double fixed_text_value(double v, int places) {
+    if (places == kRealPlaces) {
+        // Below 2^53 the reader divides the digits by the power of ten, as here.
+        uint64_t q15;
+        bool negative;
+        if (scaled_15(v, &q15, &negative)) {
+            const double r = static_cast<double>(q15) / static_cast<double>(kPow10[kRealPlaces]);
+            return negative ? -r : r;
+        }
+    }
     unsigned __int128 q;
     bool negative;
     if (!isfinite(v) || !scaled_exact(v, places, &q, &negative)) return crt_atof(real_text(v, places).c_str());
