@@ -4,6 +4,7 @@
 #include "engine/kept_numbers.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <stdlib.h>
 
 #include "engine/kept_forms.h"
@@ -55,6 +56,7 @@ bool same_real(double a, double b) { return a == b || (a != a && b != b); }
 }  // namespace
 
 void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o) {
+    if (may_keep(v)) zemloVarNoteReal(v, o.value);
     zemloKeptNumber *n = to_fill(v, kept(v));
     if (!n) return;
     n->math_real = o.real;
@@ -82,6 +84,12 @@ OpsMathOperand zemloVarMathKept(zemloVar *v) {
 }
 
 zemloKeptWhole zemlo_kept_wholes[kZemloKeptWholes];
+zemloKeptReal zemlo_kept_reals[kZemloKeptReals];
+
+void zemloKeptRealCheck(const zemloVar *v, double value) {
+    const OpsMathOperand r = ops_math_operand(text_of(v));
+    if (!r.real || r.whole != 0 || memcmp(&r.value, &value, sizeof value) != 0) stale_reading(v, "kept real");
+}
 
 void zemloKeptWholeCheck(const zemloVar *v, int64_t whole) {
     int64_t read = 0;

@@ -44,15 +44,54 @@ inline void zemloVarNoteWhole(const zemloVar *v, int64_t whole) {
     k.whole = whole;
 }
 
+// Reals are kept the same way as integers, in a table of their own: the
+// arithmetic readings (ops_math_operand) of the real texts that plain
+// variables' texts were read as lately, by text serial. A variable whose text
+// a loop writes again and again (`set z [expr {$z * $z + $c}]`) is read from
+// its digits once per text and needs no form made and dropped each time.
+struct zemloKeptReal {
+    uint64_t serial = 0;
+    uint64_t epoch = 0;
+    const char *val = nullptr;
+    double value = 0.0;
+};
+const unsigned kZemloKeptReals = 64;
+extern zemloKeptReal zemlo_kept_reals[kZemloKeptReals];
+void zemloKeptRealCheck(const zemloVar *v, double value);
+inline bool zemloVarKeptReal(const zemloVar *v, double *out) {
+    const zemloKeptReal &k = zemlo_kept_reals[v->text_serial % kZemloKeptReals];
+    if (k.serial != v->text_serial || k.val != v->val || k.epoch != zemlo_raw_epoch) return false;
+    if (zemlo_kept_verifying) zemloKeptRealCheck(v, k.value);
+    *out = k.value;
+    return true;
+}
+// v's text reads as the real value now (as an arithmetic operand), under the
+// same conditions as zemloVarNoteWhole.
+inline void zemloVarNoteReal(const zemloVar *v, double value) {
+    if (!v->text_serial || !v->val || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) ||
+        zemloRawWritesRunning())
+        return;
+    zemloKeptReal &k = zemlo_kept_reals[v->text_serial % kZemloKeptReals];
+    k.serial = v->text_serial;
+    k.epoch = zemlo_raw_epoch;
+    k.val = v->val;
+    k.value = value;
+}
+
 // For zemloVarMathOperand: the reading of v, which keeps forms; and a real
-// just read from v's text, which may make one.
+// just read from v's text, which is noted and may make a form (when it was
+// read before and its note has gone).
 OpsMathOperand zemloVarMathKept(zemloVar *v);
 void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o);
 
 // ops_math_operand of v's text ("" when it has none).
 inline OpsMathOperand zemloVarMathOperand(zemloVar *v) {
-    if (v->kept) return zemloVarMathKept(v);
     OpsMathOperand o;
+    if (zemloVarKeptReal(v, &o.value)) {
+        o.real = true;
+        return o;
+    }
+    if (v->kept) return zemloVarMathKept(v);
     if (zemloVarKeptWhole(v, &o.whole)) return o;
     const char *t = v->val ? v->val : "";
     if (ops_plain_integer(t, &o.whole)) {

@@ -24,11 +24,14 @@ int fail(zemloInterp *interp, const std::string &why) {
     return 1;
 }
 
-// keptnum NAME: "1" while NAME keeps a number read from its text, else "0".
+// keptnum NAME: "1" while NAME keeps a number read from its text (a form or
+// a noted real), else "0".
 int keptnum_cmd(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 2) return fail(interp, "usage: keptnum NAME");
     zemloVar *v = zemloGetVar(interp, argv[1], -1);
-    zemloSetResult(interp, v && zemloKeptFind(v, ZEMLO_KEPT_NUMBER) ? "1" : "0", 0);
+    double real = 0.0;
+    const bool kept = v && (zemloKeptFind(v, ZEMLO_KEPT_NUMBER) || zemloVarKeptReal(v, &real));
+    zemloSetResult(interp, kept ? "1" : "0", 0);
     return 0;
 }
 
