@@ -118,7 +118,7 @@ struct Plan {
     mutable bool quick_brackets = false;
     // Every step is in compact form and the value is the last operator's (or
     // a group or lookup of it): a replay whose numbers are all integers runs
-    // on integers alone. integer_last: that operator step; integer_value:
+    // on integers alone, and one that meets reals on numbers alone. integer_last: that operator step; integer_value:
     // the step the value is; integer_ops: the operator steps.
     mutable bool integer_run = false;
     mutable int32_t integer_last = 0, integer_value = 0;
@@ -136,6 +136,8 @@ struct Plan {
     // Replays left before integers alone are tried again: a plan that met a
     // real usually meets reals every time.
     mutable uint8_t integer_skip = 0;
+    // The same for a replay on numbers of any kind, the next way tried.
+    mutable uint8_t number_skip = 0;
     // The interpreter and command-table state in which its operators were
     // last found to be the planned commands.
     mutable const zemloInterp *checked_interp = nullptr;

@@ -705,7 +705,6 @@ private:
 
     bool math(const QuickStep &q, int k, int64_t *out);
     bool compare(const QuickStep &q, int k, int64_t *out);
-    bool room() const;
 };
 
 // A plain variable named by a literal, or NULL when the longer way takes it.
@@ -767,7 +766,7 @@ __attribute__((always_inline)) inline bool IntegerRun::compare(const QuickStep &
 }
 
 // Eval's nesting check for the operators' words, as run_quick makes it.
-bool IntegerRun::room() const {
+bool integer_room(const Plan &plan, const std::vector<std::string> &brackets) {
     size_t joined = plan.quick_joined;
     if (plan.quick_brackets)
         for (const std::string &b : brackets) joined += b.size();
@@ -776,7 +775,7 @@ bool IntegerRun::room() const {
 }
 
 bool IntegerRun::run(char **out, bool *into_result) {
-    if (!exprop::operators_untraced(interp) || !room()) return false;
+    if (!exprop::operators_untraced(interp) || !integer_room(plan, brackets)) return false;
     // Each lookup of a number would ask the same of the same frame.
     if (plan.integer_lookups && !no_number_names(interp)) return false;
     for (const Plan::IntegerStep &s : plan.integer_steps) {
@@ -806,6 +805,104 @@ bool IntegerRun::run(char **out, bool *into_result) {
     char buf[kIntTextSize];
     const size_t len = format_i64(buf, value);
     ops_note_whole_text(buf, len, value);
+    zemloSetResult(interp, buf, (int)len);
+    if (into_result) *into_result = true;
+    else heapstr_append(out, buf, (int)len);
+    return true;
+}
+
+// The same replay when the numbers met are not all integers: each step's
+// value a number (a real as its "%.15f" text reads back), each operand as
+// run_quick reads it, each operator computed as run_quick computes it. False,
+// having done nothing a script could tell, where run_quick would leave a step
+// to the longer way or keep a value as text (an infinity, a NaN, texts
+// compared as texts).
+class NumberRun {
+public:
+    NumberRun(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets)
+        : interp(interp), plan(plan), brackets(brackets) {}
+    bool run(char **out, bool *into_result);
+
+private:
+    zemloInterp *interp;
+    const Plan &plan;
+    const std::vector<std::string> &brackets;
+    OpsNumber slots[kIntegerSteps];
+
+    bool math(const QuickStep &q, int k, OpsMathOperand *out);
+    bool compare(const QuickStep &q, int k, OpsCompareOperand *out);
+    bool step(const QuickStep &q, OpsNumber *out);
+};
+
+inline bool NumberRun::math(const QuickStep &q, int k, OpsMathOperand *out) {
+    const size_t i = (size_t)q.index[k];
+    switch (q.from[k]) {
+    case QuickStep::kNumber: *out = math_of_number(slots[i]); return true;
+    case QuickStep::kReading: *out = plan.literal_readings[i].math; return true;
+    case QuickStep::kVariable: {
+        zemloVar *v = plain_operand(interp, plan, i);
+        if (!v) return false;
+        *out = zemloVarMathOperand(v);
+        return true;
+    }
+    default:
+        if (!exprv::ScratchWords::is_inert(brackets[i])) return false;
+        *out = ops_math_operand(brackets[i].c_str());
+        return true;
+    }
+}
+
+inline bool NumberRun::compare(const QuickStep &q, int k, OpsCompareOperand *out) {
+    const size_t i = (size_t)q.index[k];
+    switch (q.from[k]) {
+    case QuickStep::kNumber: *out = compare_of_number(slots[i]); return true;
+    case QuickStep::kReading: *out = plan.literal_readings[i].compare; break;
+    case QuickStep::kVariable: {
+        zemloVar *v = plain_operand(interp, plan, i);
+        if (!v) return false;
+        *out = zemloVarCompareOperand(v);
+        break;
+    }
+    default:
+        if (!exprv::ScratchWords::is_inert(brackets[i])) return false;
+        *out = ops_compare_operand(brackets[i].c_str());
+        break;
+    }
+    return out->cls != 0;
+}
+
+inline bool NumberRun::step(const QuickStep &q, OpsNumber *out) {
+    if (q.kind == QuickStep::kCompare) {
+        OpsCompareOperand a, b;
+        if (!compare(q, 0, &a) || !compare(q, 1, &b)) return false;
+        out->kind = OpsNumber::kSigned;
+        out->whole = ops_compare(q.relation, a, b, false) ? 1 : 0;
+        out->value = 0.0;
+        return true;
+    }
+    OpsMathOperand a, b;
+    if (!math(q, 0, &a) || !math(q, 1, &b)) return false;
+    static const OpsWords kNoWords;
+    if (!ops_math_at_once(q.math, a, b, out) && ops_math(kNoWords, q.math, a, b, out) != 0) return false;
+    if (out->kind != OpsNumber::kReal) return true;
+    if (!isfinite(out->value)) return false;
+    out->value = fixed_text_value(out->value, 15);
+    return true;
+}
+
+bool NumberRun::run(char **out, bool *into_result) {
+    if (!exprop::operators_untraced(interp) || !integer_room(plan, brackets)) return false;
+    if (plan.integer_lookups && !no_number_names(interp)) return false;
+    for (const Plan::IntegerStep &s : plan.integer_steps)
+        if (!step(s.q, &slots[(size_t)s.at])) return false;
+    interp->cmd_counter = (int32_t)((uint32_t)interp->cmd_counter + plan.integer_ops - 1u);
+    evalx::count_plain_command(interp, plan.quick[(size_t)plan.integer_last].op);
+    const OpsNumber &value = slots[(size_t)plan.integer_last];
+    char buf[kNumberText];
+    const size_t len = write_number(value, buf);
+    // The text is likely read again soon, from the variable it is stored in.
+    if (value.kind == OpsNumber::kReal) ops_note_real_text(buf, len, value.value);
+    else if (value.kind == OpsNumber::kSigned) ops_note_whole_text(buf, len, value.whole);
     zemloSetResult(interp, buf, (int)len);
     if (into_result) *into_result = true;
     else heapstr_append(out, buf, (int)len);
@@ -998,6 +1095,12 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
         } else {
             if (IntegerRun(interp, plan, brackets).run(out, into_result)) return true;
             plan.integer_skip = 15;
+        }
+        if (plan.number_skip) {
+            plan.number_skip--;
+        } else {
+            if (NumberRun(interp, plan, brackets).run(out, into_result)) return true;
+            plan.number_skip = 15;
         }
     }
     // The step values of each replay now running keep their buffers from one
