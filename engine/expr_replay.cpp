@@ -827,17 +827,26 @@ private:
     zemloInterp *interp;
     const Plan &plan;
     const std::vector<std::string> &brackets;
-    OpsNumber slots[kIntegerSteps];
+    // Left unset until each step writes its own (an OpsNumber sets its members).
+    struct Slot {
+        OpsNumber::Kind kind;
+        int64_t whole;
+        double value;
+    } slots[kIntegerSteps];
 
     bool math(const QuickStep &q, int k, OpsMathOperand *out);
     bool compare(const QuickStep &q, int k, OpsCompareOperand *out);
-    bool step(const QuickStep &q, OpsNumber *out);
+    bool step(const QuickStep &q, Slot *slot);
 };
 
 inline bool NumberRun::math(const QuickStep &q, int k, OpsMathOperand *out) {
     const size_t i = (size_t)q.index[k];
     switch (q.from[k]) {
-    case QuickStep::kNumber: *out = math_of_number(slots[i]); return true;
+    case QuickStep::kNumber:
+        out->real = slots[i].kind == OpsNumber::kReal;
+        out->value = slots[i].value;
+        out->whole = slots[i].whole;
+        return true;
     case QuickStep::kReading: *out = plan.literal_readings[i].math; return true;
     case QuickStep::kVariable: {
         zemloVar *v = plain_operand(interp, plan, i);
@@ -855,7 +864,12 @@ inline bool NumberRun::math(const QuickStep &q, int k, OpsMathOperand *out) {
 inline bool NumberRun::compare(const QuickStep &q, int k, OpsCompareOperand *out) {
     const size_t i = (size_t)q.index[k];
     switch (q.from[k]) {
-    case QuickStep::kNumber: *out = compare_of_number(slots[i]); return true;
+    case QuickStep::kNumber:
+        out->cls = slots[i].kind == OpsNumber::kReal ? 2 : 1;
+        out->whole = slots[i].whole;
+        out->value = slots[i].value;
+        out->text = nullptr;
+        return true;
     case QuickStep::kReading: *out = plan.literal_readings[i].compare; break;
     case QuickStep::kVariable: {
         zemloVar *v = plain_operand(interp, plan, i);
@@ -871,22 +885,26 @@ inline bool NumberRun::compare(const QuickStep &q, int k, OpsCompareOperand *out
     return out->cls != 0;
 }
 
-inline bool NumberRun::step(const QuickStep &q, OpsNumber *out) {
+inline bool NumberRun::step(const QuickStep &q, Slot *slot) {
     if (q.kind == QuickStep::kCompare) {
         OpsCompareOperand a, b;
         if (!compare(q, 0, &a) || !compare(q, 1, &b)) return false;
-        out->kind = OpsNumber::kSigned;
-        out->whole = ops_compare(q.relation, a, b, false) ? 1 : 0;
-        out->value = 0.0;
+        slot->kind = OpsNumber::kSigned;
+        slot->whole = ops_compare(q.relation, a, b, false) ? 1 : 0;
+        slot->value = 0.0;
         return true;
     }
     OpsMathOperand a, b;
     if (!math(q, 0, &a) || !math(q, 1, &b)) return false;
     static const OpsWords kNoWords;
-    if (!ops_math_at_once(q.math, a, b, out) && ops_math(kNoWords, q.math, a, b, out) != 0) return false;
-    if (out->kind != OpsNumber::kReal) return true;
-    if (!isfinite(out->value)) return false;
-    out->value = fixed_text_value(out->value, 15);
+    OpsNumber n;
+    if (!ops_math_at_once(q.math, a, b, &n) && ops_math(kNoWords, q.math, a, b, &n) != 0) return false;
+    slot->kind = n.kind;
+    slot->whole = n.whole;
+    slot->value = n.value;
+    if (n.kind != OpsNumber::kReal) return true;
+    if (!isfinite(n.value)) return false;
+    slot->value = fixed_text_value(n.value, 15);
     return true;
 }
 
@@ -897,7 +915,11 @@ bool NumberRun::run(char **out, bool *into_result) {
         if (!step(s.q, &slots[(size_t)s.at])) return false;
     interp->cmd_counter = (int32_t)((uint32_t)interp->cmd_counter + plan.integer_ops - 1u);
     evalx::count_plain_command(interp, plan.quick[(size_t)plan.integer_last].op);
-    const OpsNumber &value = slots[(size_t)plan.integer_last];
+    const Slot &last = slots[(size_t)plan.integer_last];
+    OpsNumber value;
+    value.kind = last.kind;
+    value.whole = last.whole;
+    value.value = last.value;
     char buf[kNumberText];
     const size_t len = write_number(value, buf);
     // The text is likely read again soon, from the variable it is stored in.
