@@ -83,6 +83,20 @@ OpsMathOperand zemloVarMathKept(zemloVar *v) {
     return o;
 }
 
+OpsMathOperand zemloVarMathRead(zemloVar *v) {
+    if (v->kept) return zemloVarMathKept(v);
+    OpsMathOperand o;
+    if (zemloVarKeptWhole(v, &o.whole)) return o;
+    const char *t = text_of(v);
+    if (ops_plain_integer(t, &o.whole)) {
+        zemloVarNoteWhole(v, o.whole);
+        return o;
+    }
+    o = ops_math_operand(t);
+    if (o.real) zemloVarRealRead(v, o);
+    return o;
+}
+
 zemloKeptWhole zemlo_kept_wholes[kZemloKeptWholes];
 zemloKeptReal zemlo_kept_reals[kZemloKeptReals];
 

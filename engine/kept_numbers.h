@@ -85,21 +85,12 @@ OpsMathOperand zemloVarMathKept(zemloVar *v);
 void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o);
 
 // ops_math_operand of v's text ("" when it has none).
+// (A noted real in line, the rest in zemloVarMathRead.)
+OpsMathOperand zemloVarMathRead(zemloVar *v);
 inline OpsMathOperand zemloVarMathOperand(zemloVar *v) {
     OpsMathOperand o;
-    if (zemloVarKeptReal(v, &o.value)) {
-        o.real = true;
-        return o;
-    }
-    if (v->kept) return zemloVarMathKept(v);
-    if (zemloVarKeptWhole(v, &o.whole)) return o;
-    const char *t = v->val ? v->val : "";
-    if (ops_plain_integer(t, &o.whole)) {
-        zemloVarNoteWhole(v, o.whole);
-        return o;
-    }
-    o = ops_math_operand(t);
-    if (o.real) zemloVarRealRead(v, o);
+    if (!zemloVarKeptReal(v, &o.value)) return zemloVarMathRead(v);
+    o.real = true;
     return o;
 }
 // ops_compare_operand of v's text.
