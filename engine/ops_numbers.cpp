@@ -17,19 +17,29 @@ namespace {
 
 bool plain_integer(const char *t, int64_t *out) { return ops_plain_integer(t, out); }
 
-// The real texts noted last, by a hash of their length and last digits.
+// The real texts noted last, by a hash of their length and last digits: the
+// texts the operators write (long) in most slots, short ones apart, so that a
+// written constant such as 4.0, read again and again beside them, stays.
 struct NotedReal {
     uint8_t len = 0;
     char text[31];
     double value = 0.0;
 };
 const size_t kNotedLongest = sizeof(NotedReal::text);
-NotedReal g_noted[16];
+const size_t kNotedShortest = 8;  // the longest short text
+const unsigned kNotedLong = 32, kNotedShort = 4;
+NotedReal g_noted[kNotedLong + kNotedShort];
 
 NotedReal &noted_slot(const char *t, size_t len)
 {
-    const unsigned h = (unsigned)len * 7u + (unsigned char)t[len - 1] * 3u + (unsigned char)t[len - 2];
-    return g_noted[h & 15];
+    if (len <= kNotedShortest) {
+        const unsigned h = (unsigned)len * 7u + (unsigned char)t[len - 1] * 3u + (unsigned char)t[0];
+        return g_noted[kNotedLong + h % kNotedShort];
+    }
+    uint64_t tail;
+    memcpy(&tail, t + len - 8, sizeof tail);
+    const uint64_t h = (tail + len) * 0x9E3779B97F4A7C15ull;
+    return g_noted[(unsigned)(h >> 59)];
 }
 
 [[noreturn]] void stale_note(const char *text)
@@ -60,6 +70,23 @@ bool noted_real(const char *text, double *value)
 } // namespace
 
 OpsWholeText ops_whole_text;
+
+namespace {
+
+// A short real text just read for a relational operator (a written constant,
+// most often) is noted when the arithmetic reader reads it the same, as
+// noted_real requires.
+void note_short_real(const char *text, double value)
+{
+    const size_t len = strlen(text);
+    double plain = 0.0;
+    if (len < 3 || len > kNotedShortest || !ops_real_value(text, &plain) ||
+        memcmp(&plain, &value, sizeof plain) != 0)
+        return;
+    ops_note_real_text(text, len, value);
+}
+
+} // namespace
 
 void ops_note_real_text(const char *text, size_t len, double value)
 {
@@ -304,8 +331,12 @@ OpsCompareOperand ops_compare_operand(const char *text)
         return o;
     }
     o.cls = (int8_t)classify_number(o.text);
-    if (o.cls == 2) o.value = crt_atof(o.text);
-    else if (o.cls == 1) o.whole = ops_read_prefixed(o.text);
+    if (o.cls == 2) {
+        o.value = crt_atof(o.text);
+        note_short_real(o.text, o.value);
+    } else if (o.cls == 1) {
+        o.whole = ops_read_prefixed(o.text);
+    }
     return o;
 }
 
