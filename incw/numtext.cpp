@@ -46,6 +46,7 @@ inline uint32_t lead(uint64_t t) { return static_cast<uint32_t>(t >> K); }
 template <int K, int pairs>
 inline void pairs_of(char *p, uint64_t t) {
     const uint64_t mask = (uint64_t(1) << K) - 1;
+#pragma GCC unroll 4
     for (int i = 0; i < pairs; i++) {
         t = (t & mask) * 100;
         write_pair(p + 2 * i, lead<K>(t));
@@ -267,16 +268,25 @@ int fixed_exact(char *buf, size_t size, double v, int places) {
 
 }  // namespace
 
-int format_fixed(char *buf, size_t size, double v, int places) {
+namespace {
+
+// format_fixed past fixed_15's range, apart so that the common call is short.
+__attribute__((noinline)) int fixed_general(char *buf, size_t size, double v, int places) {
     if (!isfinite(v) || size < 2 || places < 0) return -1;
-    int n = places == kRealPlaces ? fixed_15(buf, size, v) : -1;
-    if (n >= 0) return n;
-    n = fixed_exact(buf, size, v, places);
+    int n = fixed_exact(buf, size, v, places);
     if (n >= 0) return n;
     auto r = std::to_chars(buf, buf + size - 1, v, std::chars_format::fixed, places);
     if (r.ec != std::errc()) return -1;
     *r.ptr = '\0';
     return static_cast<int>(r.ptr - buf);
+}
+
+}  // namespace
+
+int format_fixed(char *buf, size_t size, double v, int places) {
+    // fixed_15 takes no infinity or NaN: their exponent field is past its range.
+    const int n = places == kRealPlaces ? fixed_15(buf, size, v) : -1;
+    return n >= 0 ? n : fixed_general(buf, size, v, places);
 }
 
 namespace {
@@ -291,7 +301,9 @@ std::string nonfinite_text(double v, int places) {
 
 }  // namespace
 
-int format_real(char *buf, size_t size, double v, int places) {
+namespace {
+
+__attribute__((noinline)) int real_general(char *buf, size_t size, double v, int places) {
     if (size == 0) return 0;
     if (places < 0) places = 0;
     int n = isfinite(v) ? format_fixed(buf, size, v, places) : -1;
@@ -307,16 +319,16 @@ int format_real(char *buf, size_t size, double v, int places) {
     return static_cast<int>(len);
 }
 
-double fixed_text_value(double v, int places) {
-    if (places == kRealPlaces) {
-        // Below 2^53 the reader divides the digits by the power of ten, as here.
-        uint64_t q15;
-        bool negative;
-        if (scaled_15(v, &q15, &negative)) {
-            const double r = static_cast<double>(q15) / static_cast<double>(kPow10[kRealPlaces]);
-            return negative ? -r : r;
-        }
-    }
+}  // namespace
+
+int format_real(char *buf, size_t size, double v, int places) {
+    const int n = places == kRealPlaces ? fixed_15(buf, size, v) : -1;
+    return n >= 0 ? n : real_general(buf, size, v, places);
+}
+
+namespace {
+
+__attribute__((noinline)) double text_value_general(double v, int places) {
     unsigned __int128 q;
     bool negative;
     if (!isfinite(v) || !scaled_exact(v, places, &q, &negative)) return crt_atof(real_text(v, places).c_str());
@@ -327,6 +339,17 @@ double fixed_text_value(double v, int places) {
     // (that step is over 10^-places once q passes 2^53), so it reads as v.
     if (q > (static_cast<unsigned __int128>(1) << 53)) return v;
     const double r = static_cast<double>(static_cast<uint64_t>(q)) / static_cast<double>(kPow10[places]);
+    return negative ? -r : r;
+}
+
+}  // namespace
+
+double fixed_text_value(double v, int places) {
+    uint64_t q;
+    bool negative;
+    if (places != kRealPlaces || !scaled_15(v, &q, &negative)) return text_value_general(v, places);
+    // Below 2^53 the reader divides the digits by the power of ten, as here.
+    const double r = static_cast<double>(q) / static_cast<double>(kPow10[kRealPlaces]);
     return negative ? -r : r;
 }
 
