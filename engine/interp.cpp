@@ -120,6 +120,17 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
     if (data && zemloSetShortResult(interp, data, len)) return 0;
     zemlo_result_serial++;
+    // A real's text, the other common length, into the block as it stands.
+    char *r = interp->result;
+    const size_t n = static_cast<size_t>(len);
+    if (data && len > 16 && len <= 32 && r && zemlo_result_block.interp == interp && zemlo_result_block.block == r &&
+        zemlo_result_block.size > n) {
+        move_medium(r, data, n);
+        r[n] = '\0';
+        zemlo_result_bytes += n;
+        interp->result_len = len;
+        return 0;
+    }
     return set_result_rest(interp, data, len);
 }
 

@@ -28,3 +28,12 @@ inline void move_short(char *to, const char *from, size_t n) {
         to[n - 1] = c;
     }
 }
+
+// The same for 17 to 32 bytes (a real's text): both halves loaded, then stored.
+inline void move_medium(char *to, const char *from, size_t n) {
+    uint64_t a[2], b[2];
+    memcpy(a, from, 16);
+    memcpy(b, from + n - 16, 16);
+    memcpy(to, a, 16);
+    memcpy(to + n - 16, b, 16);
+}
