@@ -42,6 +42,19 @@ NotedReal &noted_slot(const char *t, size_t len)
     return g_noted[(unsigned)(h >> 59)];
 }
 
+// Whether a and b (n bytes, 3 to 31) are the same, by loads of a few words:
+// a call of memcmp costs more than such a short comparison.
+inline bool same_noted_text(const char *a, const char *b, size_t n)
+{
+    if (n <= 16) return ops_same_short_text(a, b, n);
+    uint64_t x[2], y[2], z[2], w[2];
+    memcpy(x, a, 16);
+    memcpy(y, b, 16);
+    memcpy(z, a + n - 16, 16);
+    memcpy(w, b + n - 16, 16);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (z[0] ^ w[0]) | (z[1] ^ w[1])) == 0;
+}
+
 [[noreturn]] void stale_note(const char *text)
 {
     fprintf(stderr, "noted real text '%s' does not read as its noted value\n", text);
@@ -56,7 +69,7 @@ bool noted_real(const char *text, double *value)
     const size_t len = strlen(text);
     if (len < 3 || len > kNotedLongest) return false;
     const NotedReal &n = noted_slot(text, len);
-    if (n.len != len || memcmp(n.text, text, len) != 0) return false;
+    if (n.len != len || !same_noted_text(n.text, text, len)) return false;
     *value = n.value;
     if (zemlo_kept_verifying) {
         double read = 0.0;
