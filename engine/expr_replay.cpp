@@ -902,7 +902,7 @@ inline bool NumberRun::step(const QuickStep &q, Slot *slot) {
     slot->kind = n.kind;
     slot->whole = n.whole;
     slot->value = n.value;
-    if (n.kind != OpsNumber::kReal) return true;
+    if (n.kind != OpsNumber::kReal || real_text_value_15(n.value, &slot->value)) return true;
     if (!isfinite(n.value)) return false;
     slot->value = fixed_text_value(n.value, 15);
     return true;

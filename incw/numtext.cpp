@@ -195,33 +195,13 @@ bool scaled_exact(double v, int places, unsigned __int128 *out, bool *negative) 
     return true;
 }
 
-// scaled_exact for the places every real a script computes is written with,
-// on the values that mostly meet it: 2^-26 <= |v| < 8, where the shift drops
-// 35 to 63 bits of m * 5^15 and the result stays below 8 * 10^15 (< 2^53).
 const int kRealPlaces = 15;
-const uint64_t kPow5Of15 = 30517578125ULL;
-inline bool scaled_15(double v, uint64_t *out, bool *negative) {
-    uint64_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    const int field = static_cast<int>((bits >> 52) & 0x7FF);
-    if (field < 997 || field > 1025) return false;
-    *negative = bits >> 63;
-    const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
-    const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow5Of15;
-    const int s = 1060 - field;  // 1075 - field - 15
-    const uint64_t lo = static_cast<uint64_t>(p), hi = static_cast<uint64_t>(p >> 64);
-    uint64_t q = (hi << (64 - s)) | (lo >> s);
-    const uint64_t rest = lo & ((1ULL << s) - 1), half = 1ULL << (s - 1);
-    if (rest > half || (rest == half && (q & 1))) q++;
-    *out = q;
-    return true;
-}
 
-// "%.15f" of v from scaled_15: one digit, the point and fifteen places.
+// "%.15f" of v from scaled_real_15: one digit, the point and fifteen places.
 int fixed_15(char *buf, size_t size, double v) {
     uint64_t q;
     bool negative;
-    if (size < 19 || !scaled_15(v, &q, &negative)) return -1;
+    if (size < 19 || !scaled_real_15(v, &q, &negative)) return -1;
     const uint64_t whole = q / kPow10[kRealPlaces], frac = q - whole * kPow10[kRealPlaces];
     const uint32_t high = static_cast<uint32_t>(frac / 100000000);
     char *p = buf;
@@ -345,12 +325,9 @@ __attribute__((noinline)) double text_value_general(double v, int places) {
 }  // namespace
 
 double fixed_text_value(double v, int places) {
-    uint64_t q;
-    bool negative;
-    if (places != kRealPlaces || !scaled_15(v, &q, &negative)) return text_value_general(v, places);
-    // Below 2^53 the reader divides the digits by the power of ten, as here.
-    const double r = static_cast<double>(q) / static_cast<double>(kPow10[kRealPlaces]);
-    return negative ? -r : r;
+    double r;
+    if (places == kRealPlaces && real_text_value_15(v, &r)) return r;
+    return text_value_general(v, places);
 }
 
 std::string real_text(double v, int places, int width) {

@@ -30,5 +30,37 @@ int format_real(char *buf, size_t size, double v, int places);
 // without writing and reading that text where it can be.
 double fixed_text_value(double v, int places);
 
+// |v| * 10^15 rounded as printf rounds it (the exact binary value, ties to
+// even), for 2^-26 <= |v| < 8, where the product of the 53-bit mantissa and
+// 5^15 loses 35 to 63 bits to the shift and the result stays below 2^53;
+// false outside that range (infinities and NaNs too).
+inline bool scaled_real_15(double v, uint64_t *out, bool *negative) {
+    uint64_t bits;
+    __builtin_memcpy(&bits, &v, sizeof bits);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    if (field < 997 || field > 1025) return false;
+    *negative = bits >> 63;
+    const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const unsigned __int128 p = static_cast<unsigned __int128>(m) * 30517578125ULL;  // 5^15
+    const int s = 1060 - field;  // 1075 - field - 15
+    const uint64_t lo = static_cast<uint64_t>(p), hi = static_cast<uint64_t>(p >> 64);
+    uint64_t q = (hi << (64 - s)) | (lo >> s);
+    const uint64_t rest = lo & ((1ULL << s) - 1), half = 1ULL << (s - 1);
+    if (rest > half || (rest == half && (q & 1))) q++;
+    *out = q;
+    return true;
+}
+
+// fixed_text_value(v, 15) in line where scaled_real_15 takes v: below 2^53
+// the reader divides the digits by the power of ten, as here.
+inline bool real_text_value_15(double v, double *out) {
+    uint64_t q;
+    bool negative;
+    if (!scaled_real_15(v, &q, &negative)) return false;
+    const double r = static_cast<double>(q) / 1e15;
+    *out = negative ? -r : r;
+    return true;
+}
+
 // The same text of any length, right-aligned in `width` as "%*.*f" does.
 std::string real_text(double v, int places, int width = 0);
