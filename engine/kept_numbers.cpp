@@ -92,6 +92,13 @@ OpsMathOperand zemloVarMathRead(zemloVar *v) {
         zemloVarNoteWhole(v, o.whole);
         return o;
     }
+    // A text an operator wrote just now (most often): noted for the next
+    // readings, with no form until its note has gone and it is read again.
+    if (ops_noted_real(t, &o.value)) {
+        o.real = true;
+        if (may_keep(v)) zemloVarNoteReal(v, o.value);
+        return o;
+    }
     o = ops_math_operand(t);
     if (o.real) zemloVarRealRead(v, o);
     return o;

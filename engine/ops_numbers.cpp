@@ -110,6 +110,11 @@ void ops_note_real_text(const char *text, size_t len, double value)
     n.value = value;
 }
 
+bool ops_noted_real(const char *text, double *value)
+{
+    return noted_real(text, value);
+}
+
 OpsMathOperand ops_math_operand(const char *text)
 {
     OpsMathOperand o;

@@ -85,6 +85,10 @@ inline bool ops_whole_of_text(const char *text, size_t len, int64_t *out) {
 // value (fixed_text_value): the next reading of the same text, from a word
 // or a variable it was stored in, finds the value without reading digits.
 void ops_note_real_text(const char *text, size_t len, double value);
+// The value of text when it is a real text noted so (or a short constant
+// read for a relational operator): what both the arithmetic and the
+// relational readers read it as.
+bool ops_noted_real(const char *text, double *value);
 
 // What an arithmetic operator name does with integers and with reals: a name
 // can do different things in the two ("&&" is bitwise on reals).
