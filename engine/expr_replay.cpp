@@ -774,7 +774,7 @@ bool integer_room(const Plan &plan, const std::vector<std::string> &brackets) {
     return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
 }
 
-bool IntegerRun::run(char **out, bool *into_result) {
+__attribute__((always_inline)) inline bool IntegerRun::run(char **out, bool *into_result) {
     if (!exprop::operators_untraced(interp) || !integer_room(plan, brackets)) return false;
     // Each lookup of a number would ask the same of the same frame.
     if (plan.integer_lookups && !no_number_names(interp)) return false;
@@ -839,7 +839,7 @@ private:
     bool step(const QuickStep &q, Slot *slot);
 };
 
-inline bool NumberRun::math(const QuickStep &q, int k, OpsMathOperand *out) {
+__attribute__((always_inline)) inline bool NumberRun::math(const QuickStep &q, int k, OpsMathOperand *out) {
     const size_t i = (size_t)q.index[k];
     switch (q.from[k]) {
     case QuickStep::kNumber:
@@ -861,7 +861,7 @@ inline bool NumberRun::math(const QuickStep &q, int k, OpsMathOperand *out) {
     }
 }
 
-inline bool NumberRun::compare(const QuickStep &q, int k, OpsCompareOperand *out) {
+__attribute__((always_inline)) inline bool NumberRun::compare(const QuickStep &q, int k, OpsCompareOperand *out) {
     const size_t i = (size_t)q.index[k];
     switch (q.from[k]) {
     case QuickStep::kNumber:
@@ -885,7 +885,7 @@ inline bool NumberRun::compare(const QuickStep &q, int k, OpsCompareOperand *out
     return out->cls != 0;
 }
 
-inline bool NumberRun::step(const QuickStep &q, Slot *slot) {
+__attribute__((always_inline)) inline bool NumberRun::step(const QuickStep &q, Slot *slot) {
     if (q.kind == QuickStep::kCompare) {
         OpsCompareOperand a, b;
         if (!compare(q, 0, &a) || !compare(q, 1, &b)) return false;
@@ -908,7 +908,8 @@ inline bool NumberRun::step(const QuickStep &q, Slot *slot) {
     return true;
 }
 
-bool NumberRun::run(char **out, bool *into_result) {
+// Apart from replay, whose own body keeps the integers' run.
+__attribute__((noinline)) bool NumberRun::run(char **out, bool *into_result) {
     if (!exprop::operators_untraced(interp) || !integer_room(plan, brackets)) return false;
     if (plan.integer_lookups && !no_number_names(interp)) return false;
     for (const Plan::IntegerStep &s : plan.integer_steps)
