@@ -89,7 +89,7 @@ namespace {
 // A short real text just read for a relational operator (a written constant,
 // most often) is noted when the arithmetic reader reads it the same, as
 // noted_real requires.
-void note_short_real(const char *text, double value)
+__attribute__((noinline)) void note_short_real(const char *text, double value)
 {
     const size_t len = strlen(text);
     double plain = 0.0;
