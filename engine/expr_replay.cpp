@@ -833,6 +833,11 @@ private:
         int64_t whole;
         double value;
     } slots[kIntegerSteps];
+    // The last real rounded by the quick way, as scaled_real_15 gave it: its
+    // text is written from these when it is the value.
+    const Slot *scaled_slot = nullptr;
+    uint64_t scaled = 0;
+    bool scaled_negative = false;
 
     bool math(const QuickStep &q, int k, OpsMathOperand *out);
     bool compare(const QuickStep &q, int k, OpsCompareOperand *out);
@@ -902,7 +907,11 @@ __attribute__((always_inline)) inline bool NumberRun::step(const QuickStep &q, S
     slot->kind = n.kind;
     slot->whole = n.whole;
     slot->value = n.value;
-    if (n.kind != OpsNumber::kReal || real_text_value_15(n.value, &slot->value)) return true;
+    if (n.kind != OpsNumber::kReal) return true;
+    if (real_text_value_15(n.value, &slot->value, &scaled, &scaled_negative)) {
+        scaled_slot = slot;
+        return true;
+    }
     if (!isfinite(n.value)) return false;
     slot->value = fixed_text_value(n.value, 15);
     return true;
@@ -922,7 +931,8 @@ __attribute__((noinline)) bool NumberRun::run(char **out, bool *into_result) {
     value.whole = last.whole;
     value.value = last.value;
     char buf[kNumberText];
-    const size_t len = write_number(value, buf);
+    const size_t len = scaled_slot == &last ? (size_t)format_scaled_15(buf, scaled, scaled_negative)
+                                            : write_number(value, buf);
     // The text is likely read again soon, from the variable it is stored in.
     if (value.kind == OpsNumber::kReal) ops_note_real_text(buf, len, value.value);
     else if (value.kind == OpsNumber::kSigned) ops_note_whole_text(buf, len, value.whole);

@@ -202,6 +202,12 @@ int fixed_15(char *buf, size_t size, double v) {
     uint64_t q;
     bool negative;
     if (size < 19 || !scaled_real_15(v, &q, &negative)) return -1;
+    return format_scaled_15(buf, q, negative);
+}
+
+}  // namespace
+
+int format_scaled_15(char *buf, uint64_t q, bool negative) {
     const uint64_t whole = q / kPow10[kRealPlaces], frac = q - whole * kPow10[kRealPlaces];
     const uint32_t high = static_cast<uint32_t>(frac / 100000000);
     char *p = buf;
@@ -213,6 +219,8 @@ int fixed_15(char *buf, size_t size, double v) {
     p[17] = '\0';
     return static_cast<int>(p + 17 - buf);
 }
+
+namespace {
 
 // The "%.*f" text of v from scaled_exact; -1 outside its range.
 int fixed_exact(char *buf, size_t size, double v, int places) {

@@ -51,14 +51,22 @@ inline bool scaled_real_15(double v, uint64_t *out, bool *negative) {
     return true;
 }
 
+// The text format_real(v, 15) writes for a v that scaled_real_15 takes,
+// from what it gave (buf of 19 bytes at least): also the text of the value
+// real_text_value_15 reads back, as that reads as the same digits (below 8
+// a double is within half a unit of the fifteenth place of q / 10^15).
+int format_scaled_15(char *buf, uint64_t q, bool negative);
+
 // fixed_text_value(v, 15) in line where scaled_real_15 takes v: below 2^53
 // the reader divides the digits by the power of ten, as here.
-inline bool real_text_value_15(double v, double *out) {
+inline bool real_text_value_15(double v, double *out, uint64_t *scaled = nullptr, bool *negative_out = nullptr) {
     uint64_t q;
     bool negative;
     if (!scaled_real_15(v, &q, &negative)) return false;
     const double r = static_cast<double>(q) / 1e15;
     *out = negative ? -r : r;
+    if (scaled) *scaled = q;
+    if (negative_out) *negative_out = negative;
     return true;
 }
 
