@@ -11,6 +11,7 @@
 #include "engine/expr_values.h"
 #include "engine/kept_forms.h"
 #include "engine/kept_numbers.h"
+#include "engine/short_result.h"
 #include "engine/struct_vars.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
@@ -696,6 +697,8 @@ public:
     IntegerRun(zemloInterp *interp, const Plan &plan, const std::vector<std::string> &brackets)
         : interp(interp), plan(plan), brackets(brackets) {}
     bool run(char **out, bool *into_result);
+    // It declined on meeting a real (the numbers' run may take the plan).
+    bool real_met = false;
 
 private:
     zemloInterp *interp;
@@ -721,6 +724,7 @@ __attribute__((always_inline)) inline bool IntegerRun::math(const QuickStep &q, 
     case QuickStep::kReading: {
         const OpsMathOperand &r = plan.literal_readings[i].math;
         *out = r.whole;
+        if (__builtin_expect(r.real, 0)) real_met = true;
         return !r.real;
     }
     case QuickStep::kVariable: {
@@ -744,6 +748,7 @@ __attribute__((always_inline)) inline bool IntegerRun::math(const QuickStep &q, 
         break;
     }
     *out = o.whole;
+    if (__builtin_expect(o.real, 0)) real_met = true;
     return !o.real;
 }
 
@@ -767,6 +772,7 @@ __attribute__((always_inline)) inline bool IntegerRun::compare(const QuickStep &
         break;
     }
     *out = o.whole;
+    if (__builtin_expect(o.cls == 2, 0)) real_met = true;
     return o.cls == 1;
 }
 
@@ -941,7 +947,7 @@ __attribute__((noinline)) bool NumberRun::run(char **out, bool *into_result) {
     // The text is likely read again soon, from the variable it is stored in.
     if (value.kind == OpsNumber::kReal) ops_note_real_text(buf, len, value.value);
     else if (value.kind == OpsNumber::kSigned) ops_note_whole_text(buf, len, value.whole);
-    zemloSetResult(interp, buf, (int)len);
+    if (!zemloSetMediumResult(interp, buf, (int)len)) zemloSetResult(interp, buf, (int)len);
     if (into_result) *into_result = true;
     else heapstr_append(out, buf, (int)len);
     return true;
@@ -1131,8 +1137,11 @@ bool replay(zemloInterp *interp, const Plan &plan, const std::vector<std::string
         if (plan.integer_skip) {
             plan.integer_skip--;
         } else {
-            if (IntegerRun(interp, plan, brackets).run(out, into_result)) return true;
+            IntegerRun integers(interp, plan, brackets);
+            if (integers.run(out, into_result)) return true;
             plan.integer_skip = 15;
+            // What kept it from the integers keeps it from the numbers too.
+            if (!integers.real_met) plan.number_skip = 16;
         }
         if (plan.number_skip) {
             plan.number_skip--;

@@ -118,19 +118,7 @@ __attribute__((noinline)) int set_result_rest(zemloInterp *interp, const char *d
 // tail call.
 int zemloSetResult(zemloInterp *interp, const char *data, int len) {
     if (!interp) return 0;
-    // zemloSetShortResult, and for up to 32 bytes (a real's text).
-    char *r = interp->result;
-    const size_t n = static_cast<size_t>(len);
-    if (data && static_cast<unsigned>(len - 1) < 32u && r && zemlo_result_block.interp == interp &&
-        zemlo_result_block.block == r && zemlo_result_block.size > n) {
-        zemlo_result_serial++;
-        if (n <= 16) move_short(r, data, n);
-        else move_medium(r, data, n);
-        r[n] = '\0';
-        zemlo_result_bytes += n;
-        interp->result_len = len;
-        return 0;
-    }
+    if (data && zemloSetShortResult(interp, data, len)) return 0;
     zemlo_result_serial++;
     return set_result_rest(interp, data, len);
 }

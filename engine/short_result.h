@@ -33,3 +33,19 @@ inline __attribute__((always_inline)) bool zemloSetShortResult(zemloInterp *inte
     interp->result_len = len;
     return true;
 }
+
+// The same for a text of 17 to 32 bytes (a real's text), for the callers
+// that answer with one every time.
+inline bool zemloSetMediumResult(zemloInterp *interp, const char *data, int len) {
+    char *r = interp->result;
+    const size_t n = static_cast<size_t>(len);
+    if (len <= 16 || len > 32 || !r || zemlo_result_block.interp != interp || zemlo_result_block.block != r ||
+        zemlo_result_block.size <= n)
+        return false;
+    zemlo_result_serial++;
+    move_medium(r, data, n);
+    r[n] = '\0';
+    zemlo_result_bytes += n;
+    interp->result_len = len;
+    return true;
+}
