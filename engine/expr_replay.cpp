@@ -123,6 +123,14 @@ const char *text_c(const Arg &a) {
     return a.text->c_str();
 }
 
+// zemloVarMathOperand with an integer kept for the text taken first (the
+// common operand of the longer way's steps), as it would read it.
+inline OpsMathOperand var_math(zemloVar *v) {
+    OpsMathOperand o;
+    if (zemloVarKeptWhole(v, &o.whole)) return o;
+    return zemloVarMathOperand(v);
+}
+
 // A number's text reads back as the number: an integer's exactly (an
 // unsigned one as its 64-bit pattern), a real's "%.15f" text as the value
 // kept, and neither looks like anything but a number.
@@ -146,7 +154,7 @@ inline OpsCompareOperand compare_of_number(const OpsNumber &num) {
 
 OpsMathOperand math_of(const Arg &a) {
     if (a.number) return math_of_number(a.number->num);
-    if (a.var) return zemloVarMathOperand(a.var);
+    if (a.var) return var_math(a.var);
     return a.reading ? a.reading->math : ops_math_operand(text_c(a));
 }
 
@@ -378,7 +386,7 @@ bool Replayer::direct_step(size_t i) {
 }
 
 inline OpsMathOperand Replayer::quick_math(const Ref &r, zemloVar *var) const {
-    if (var) return zemloVarMathOperand(var);
+    if (var) return var_math(var);
     if (r.kind == kLiteral) return plan.literal_readings[(size_t)r.index].math;
     return math_of_number(made[(size_t)r.index].num);
 }
@@ -462,7 +470,7 @@ inline OpsMathOperand Replayer::quick_math(const QuickStep &q, int k, zemloVar *
     const QuickStep::From from = q.from[k];
     if (from == QuickStep::kReading) return plan.literal_readings[i].math;
     if (from == QuickStep::kNumber) return math_of_number(made[i].num);
-    if (var) return zemloVarMathOperand(var);
+    if (var) return var_math(var);
     return ops_math_operand(from == QuickStep::kBracketValue ? brackets[i].c_str() : fields[k].c_str());
 }
 
