@@ -112,6 +112,9 @@ struct Step {
     // A reference lent so: code runs after it before its command's dispatch
     // (engine/lent_words.h).
     bool across = false;
+    // A bracketed command that is the last word of `set NAME [..]`, NAME
+    // written out plainly: its result may be set in place (sets_result).
+    bool sets_result = false;
 };
 
 // What the runner knows of lending words to one command: which of its words
@@ -426,6 +429,21 @@ void mark_single_command(Script &s) {
     s.single_simple = is_single_simple(s);
 }
 
+// Marks each bracketed command that ends a `set NAME [..]` whose first two
+// words are one block of their own and NAME is written out plainly: the
+// dispatch right after it has no block and a direct site for NAME.
+void mark_set_results(Script &s) {
+    for (size_t i = 1; i + 1 < s.steps.size(); i++) {
+        Step &c = s.steps[i];
+        const Step &w = s.steps[i - 1], &d = s.steps[i + 1];
+        if (c.kind != kCommand || c.mode != evalx::kNewWord || w.kind != kWords || w.starts.size() != 2 ||
+            d.kind != kDispatch || d.block_len || !d.direct || d.lending >= 0)
+            continue;
+        if (i >= 2 && s.steps[i - 2].kind != kDispatch) continue;
+        c.sets_result = evalx::is_set_word(w.word.c_str()) && inplace::plain_name(&w.word[w.starts[1]]);
+    }
+}
+
 // The words of s's one command as plan takes them: a block's written words.
 void plan_block(const Step &st, std::vector<inplace::PlanWord> &words) {
     for (uint32_t at : st.starts) {
@@ -469,6 +487,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
         join_written_words(*s);
         mark_plain_names(*s);
         mark_single_command(*s);
+        mark_set_results(*s);
         s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
@@ -1016,6 +1035,19 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 interp->last_code = code;
             }
             const char *r = zemloResultText(interp);
+            if (st.sets_result && !substOnly && words.count == 2 && !words.lent) {
+                Step &d = at[1];
+                const Step &w = at[-1];
+                const char *name = &w.word[w.starts[1]];
+                if (inplace::answer_set_result(interp, &d.memo, name, &d.direct->target, r)) {
+                    // What the set's dispatch does after its handler.
+                    words.clear();
+                    ++at;
+                    if (!d.last) break;
+                    if (!leave_waiting || final_code != 0) settle();
+                    return final_code;
+                }
+            }
             if (st.mode == evalx::kNewWord)
                 words.add(r, strlen(r));
             else
