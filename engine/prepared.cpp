@@ -113,8 +113,12 @@ struct Step {
     // (engine/lent_words.h).
     bool across = false;
     // A bracketed command that is the last word of `set NAME [..]`, NAME
-    // written out plainly: its result may be set in place (sets_result).
+    // written out plainly: its result may be set in place (sets_result),
+    // until that has failed kSetTries times in a row (a variable made anew
+    // on every run).
     bool sets_result = false;
+    uint8_t set_tries = kSetTries;
+    static const uint8_t kSetTries = 4;
 };
 
 // What the runner knows of lending words to one command: which of its words
@@ -1039,7 +1043,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 Step &d = at[1];
                 const Step &w = at[-1];
                 const char *name = &w.word[w.starts[1]];
-                if (inplace::answer_set_result(interp, &d.memo, name, &d.direct->target, r)) {
+                if (!inplace::answer_set_result(interp, &d.memo, name, &d.direct->target, r)) {
+                    if (--st.set_tries == 0) st.sets_result = false;
+                } else {
+                    st.set_tries = Step::kSetTries;
                     // What the set's dispatch does after its handler.
                     words.clear();
                     ++at;
