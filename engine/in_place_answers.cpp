@@ -7,6 +7,7 @@
 #include "engine/kept_numbers.h"
 #include "engine/ops_arith.h"
 #include "engine/ops_unary.h"
+#include "engine/procs.h"
 #include "engine/setvar.h"
 #include "engine/short_result.h"
 #include "incw/numtext.h"
@@ -112,6 +113,16 @@ bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, c
     zemloStoreText(v, text, len);
     int64_t whole;
     if (ops_whole_of_text(text, len, &whole)) zemloVarNoteWhole(v, whole);
+    return true;
+}
+
+bool answer_return_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *text) {
+    if (!may_answer(interp) || !command->plain_fixed) return false;
+    const zemloCmd *cmd = evalx::remembered_fixed(interp, command);
+    if (!cmd || cmd->handler != zemloCommandReturn) return false;
+    // The result set to the text it holds already, as return sets it.
+    if (!zemloSetShortResult(interp, text, static_cast<int>(strlen(text)))) return false;
+    count_answered(interp, false);
     return true;
 }
 

@@ -84,6 +84,10 @@ bool plain_name(const char *name);
 bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *name,
                        zemloVarMemo *target, const char *text);
 
+// `return TEXT` answered likewise, TEXT being the bracketed command's result:
+// true once answered (its code is 2, which the caller gives as dispatch does).
+bool answer_return_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *text);
+
 // Answers the command of a in place: true once answered (its code is 0);
 // false, having done nothing, when it must be dispatched.
 inline bool answer(zemloInterp *interp, const Answer &a) {

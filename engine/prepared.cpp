@@ -54,6 +54,9 @@ enum StepKind : uint8_t {
     kEnd          // end of the text
 };
 
+// What takes a bracketed command's result in place (Step::result_answer).
+enum ResultAnswer : uint8_t { kNoResultAnswer, kSetsResult, kReturnsResult };
+
 }  // namespace
 
 struct Script;
@@ -113,12 +116,12 @@ struct Step {
     // (engine/lent_words.h).
     bool across = false;
     // A bracketed command that is the last word of `set NAME [..]`, NAME
-    // written out plainly: its result may be set in place (sets_result),
-    // until that has failed kSetTries times in a row (a variable made anew
-    // on every run).
-    bool sets_result = false;
-    uint8_t set_tries = kSetTries;
-    static const uint8_t kSetTries = 4;
+    // written out plainly, or of `return [..]`: its command then takes the
+    // result in place (kSetsResult, kReturnsResult), until that has failed
+    // kAnswerTries times in a row (a variable made anew on every run).
+    uint8_t result_answer = kNoResultAnswer;
+    uint8_t answer_tries = kAnswerTries;
+    static const uint8_t kAnswerTries = 4;
 };
 
 // What the runner knows of lending words to one command: which of its words
@@ -433,18 +436,23 @@ void mark_single_command(Script &s) {
     s.single_simple = is_single_simple(s);
 }
 
-// Marks each bracketed command that ends a `set NAME [..]` whose first two
-// words are one block of their own and NAME is written out plainly: the
-// dispatch right after it has no block and a direct site for NAME.
-void mark_set_results(Script &s) {
+// Marks each bracketed command that ends a `set NAME [..]` or a
+// `return [..]` whose written words are one block of their own, NAME written
+// out plainly: the dispatch right after it has no block (and a direct site
+// for NAME).
+void mark_result_answers(Script &s) {
     for (size_t i = 1; i + 1 < s.steps.size(); i++) {
         Step &c = s.steps[i];
         const Step &w = s.steps[i - 1], &d = s.steps[i + 1];
-        if (c.kind != kCommand || c.mode != evalx::kNewWord || w.kind != kWords || w.starts.size() != 2 ||
-            d.kind != kDispatch || d.block_len || !d.direct || d.lending >= 0)
+        if (c.kind != kCommand || c.mode != evalx::kNewWord || w.kind != kWords || d.kind != kDispatch ||
+            d.block_len || d.lending >= 0)
             continue;
         if (i >= 2 && s.steps[i - 2].kind != kDispatch) continue;
-        c.sets_result = evalx::is_set_word(w.word.c_str()) && inplace::plain_name(&w.word[w.starts[1]]);
+        const char *name = w.word.c_str();
+        if (w.starts.size() == 2 && d.direct && evalx::is_set_word(name) && inplace::plain_name(&w.word[w.starts[1]]))
+            c.result_answer = kSetsResult;
+        else if (w.starts.size() == 1 && strcmp(name, "return") == 0)
+            c.result_answer = kReturnsResult;
     }
 }
 
@@ -491,7 +499,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
         join_written_words(*s);
         mark_plain_names(*s);
         mark_single_command(*s);
-        mark_set_results(*s);
+        mark_result_answers(*s);
         s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
@@ -920,6 +928,30 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     return true;
 }
 
+// Whether the command of the bracketed command st, the last word of the
+// words before it, took st's result r in place (Step::result_answer); one
+// whose answers keep failing stops asking. A `return` answered leaves its
+// dispatch's code in code.
+inline __attribute__((always_inline)) bool answer_result(zemloInterp *interp, Step &st, const evalx::Words &words,
+                                                         const char *r, int &code) {
+    Step &d = (&st)[1];
+    bool done;
+    if (st.result_answer == kSetsResult) {
+        const Step &w = (&st)[-1];
+        done = words.count == 2 && inplace::answer_set_result(interp, &d.memo, &w.word[w.starts[1]], &d.direct->target, r);
+    } else {
+        done = words.count == 1 && inplace::answer_return_result(interp, &d.memo, r);
+        // As dispatch ends a script on return's code.
+        code = zemlo_handler_depth == 0 ? 0 : 2;
+    }
+    if (__builtin_expect(done, 1)) {
+        st.answer_tries = Step::kAnswerTries;
+        return true;
+    }
+    if (--st.answer_tries == 0) st.result_answer = kNoResultAnswer;
+    return false;
+}
+
 // kSetText: the caller's nesting guard has made the script's own text the
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
@@ -1039,18 +1071,17 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 interp->last_code = code;
             }
             const char *r = zemloResultText(interp);
-            if (st.sets_result && !substOnly && words.count == 2 && !words.lent) {
-                Step &d = at[1];
-                const Step &w = at[-1];
-                const char *name = &w.word[w.starts[1]];
-                if (!inplace::answer_set_result(interp, &d.memo, name, &d.direct->target, r)) {
-                    if (--st.set_tries == 0) st.sets_result = false;
-                } else {
-                    st.set_tries = Step::kSetTries;
-                    // What the set's dispatch does after its handler.
+            if (st.result_answer && !substOnly && !words.lent) {
+                int code;
+                if (answer_result(interp, st, words, r, code)) {
+                    // What the command's dispatch does after its handler.
                     words.clear();
                     ++at;
-                    if (!d.last) break;
+                    if (st.result_answer == kReturnsResult) {
+                        settle();
+                        return code;
+                    }
+                    if (!at->last) break;
                     if (!leave_waiting || final_code != 0) settle();
                     return final_code;
                 }

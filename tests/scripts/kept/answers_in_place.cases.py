@@ -1,6 +1,7 @@
 # Commands a prepared script of one command answers in place (a relational
 # operator on integers, incr of a plain local integer, set of one to a short
-# written text or to the result of a bracketed command, as loop conditions, steps and bodies and if conditions and
+# written text or to the result of a bracketed command, return of such a
+# result, as loop conditions, steps and bodies and if conditions and
 # branches): what a script sees is what the dispatched command gives, for
 # operands of every form, variables of every kind and changes mid loop,
 # commands redefined and renamed, tracing, counts and on_error.
@@ -332,4 +333,55 @@ puts $top
 puts [traced]
 """,
      "Retn 23 (0)> 'trace' -> '{}'                                                   \r\nRetn 21 (0)> 'if' -> '{}'                                                      \r\nExec 24 (0)> '+ 1 2'                                                           \r\nRetn 24 (0)> '+' -> '3'                                                        \r\nExec 25 (0)> 'set x 3'                                                         \r\nRetn 25 (0)> 'set' -> '3'                                                      \r\nExec 26 (0)> 'if {== $i 3} {trace remove *}'                                   \r\nExec 27 (0)> '== 2 3'                                                          \r\nRetn 27 (0)> '==' -> '0'                                                       \r\nRetn 26 (0)> 'if' -> '0'                                                       \r\nExec 28 (0)> 'incr i'                                                          \r\nRetn 28 (0)> 'incr' -> '3'                                                     \r\nExec 29 (0)> '< 3 5'                                                           \r\nRetn 29 (0)> '<' -> '1'                                                        \r\nExec 30 (0)> 'if {== $i 2} {trace add *}'                                      \r\nExec 31 (0)> '== 3 2'                                                          \r\nRetn 31 (0)> '==' -> '0'                                                       \r\nRetn 30 (0)> 'if' -> '0'                                                       \r\nExec 32 (0)> '+ 3 3'                                                           \r\nRetn 32 (0)> '+' -> '6'                                                        \r\nExec 33 (0)> 'set x 6'                                                         \r\nRetn 33 (0)> 'set' -> '6'                                                      \r\nExec 34 (0)> 'if {== $i 3} {trace remove *}'                                   \r\nExec 35 (0)> '== 3 3'                                                          \r\nRetn 35 (0)> '==' -> '1'                                                       \r\nExec 36 (0)> 'trace remove *'                                                  \r\n10\r\n", 0),
+    ('return of a bracketed command\'s result, short, long and empty, inside catch and eval, counted, redefined, traced, and at the top of a script',
+     r"""proc twice {n} {
+    if {< $n 2} {return [+ $n 0]}
+    return [expr {$n * 2}]
+}
+proc repeated {n} {return [string repeat x $n]}
+proc none {} {return [string range abc 1 0]; puts never}
+proc nested {n} {
+    set r [catch {return [+ $n 1]} m]
+    lappend out $r $m
+    foreach k {1 2} {lappend out [eval {return [+ $k 10]}]}
+    return $out
+}
+set out {}
+foreach n {0 1 5 123456789} {lappend out [twice $n]}
+foreach n {3 16 17 40} {lappend out [string length [repeated $n]]}
+lappend out <[none]>
+lappend out [nested 4]
+puts $out
+proc counted {} {
+    set c0 [info cmdcount]
+    for {set i 0} {< $i 5} {incr i} {twice 3}
+    return "[- [info cmdcount] $c0]"
+}
+puts [counted]
+proc redefined {} {
+    set out {}
+    for {set i 0} {< $i 5} {incr i} {
+        if {== $i 2} {rename return return_old; proc return {v} {incr ::calls; return_old -code return "<$v>"}}
+        if {== $i 4} {rename return {}; rename return_old return}
+        lappend out [twice $i]
+    }
+    return $out
+}
+set calls 0
+puts "[redefined] $calls"
+proc traced {} {
+    set x 0
+    for {set i 0} {< $i 4} {incr i} {
+        if {== $i 2} {trace add *}
+        set x [twice $i]
+        if {== $i 2} {trace remove *}
+    }
+    return $x
+}
+puts [traced]
+puts [catch {return [+ 1 2]} m]:$m
+return [+ 5 6]
+puts after
+""",
+     "0 1 10 246913578 3 16 17 40 <> {2 {catch: Exception accessing errorMsg} 11 12}\r\n44\r\n0 1 <4> <6> 8 2\r\nRetn 235 (0)> 'trace' -> '{}'                                                  \r\nRetn 233 (0)> 'if' -> '{}'                                                     \r\nExec 236 (0)> 'twice 2'                                                        \r\nExec 237 (0)> 'if {< $n 2} {return [+ $n 0]}'                                  \r\nExec 238 (0)> '< 2 2'                                                          \r\nRetn 238 (0)> '<' -> '0'                                                       \r\nRetn 237 (0)> 'if' -> '0'                                                      \r\nExec 239 (0)> 'expr {$n * 2}'                                                  \r\nExec 240 (0)> '* 2 2'                                                          \r\nRetn 240 (0)> '*' -> '4'                                                       \r\nRetn 239 (0)> 'expr' -> '4'                                                    \r\nExec 241 (0)> 'return 4'                                                       \r\nRetn 241 (0)> 'return' -> '4'                                                  \r\nRetn 236 (0)> 'twice' -> '4'                                                   \r\nExec 242 (0)> 'set x 4'                                                        \r\nRetn 242 (0)> 'set' -> '4'                                                     \r\nExec 243 (0)> 'if {== $i 2} {trace remove *}'                                  \r\nExec 244 (0)> '== 2 2'                                                         \r\nRetn 244 (0)> '==' -> '1'                                                      \r\nExec 245 (0)> 'trace remove *'                                                 \r\n6\r\n2:catch: Exception accessing errorMsg\r\n", 0),
 ]
