@@ -3,6 +3,7 @@
 #include "engine/prepared.h"
 
 #include <ctype.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -47,6 +48,7 @@ enum StepKind : uint8_t {
     kWords,       // written-out words one after another, copied in one go
     kVariable,    // a reference, substituted
     kCommand,     // a bracketed command, run
+    kResultCommand,  // one whose result its command may take (Step::result_answer)
     kDigitCommand,  // bracketed text beginning with a digit: taken literally
     kEmptyCommand,  // "[]": the result as it is
     kDispatch,    // end of a command: run its words
@@ -453,6 +455,7 @@ void mark_result_answers(Script &s) {
             c.result_answer = kSetsResult;
         else if (w.starts.size() == 1 && strcmp(name, "return") == 0)
             c.result_answer = kReturnsResult;
+        if (c.result_answer) c.kind = kResultCommand;
     }
 }
 
@@ -928,28 +931,60 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     return true;
 }
 
-// Whether the command of the bracketed command st, the last word of the
-// words before it, took st's result r in place (Step::result_answer); one
-// whose answers keep failing stops asking. A `return` answered leaves its
-// dispatch's code in code.
-inline __attribute__((always_inline)) bool answer_result(zemloInterp *interp, Step &st, const evalx::Words &words,
-                                                         const char *r, int &code) {
+// What answer_result_step gives when the command was not answered, and when
+// it was and the script goes on; else the code the script ends with.
+const int kNotAnswered = INT_MIN, kAnsweredGoOn = INT_MIN + 1;
+// What run_result_command gives when the result became a word of the command.
+const int kWordAdded = INT_MIN + 2;
+
+// The command of the bracketed command st, the last word of the words
+// before it, answered in place with st's result r (Step::result_answer),
+// and what its dispatch does after it, as run_steps does it. One whose
+// answers keep failing stops asking. Out of line: the step loop keeps its
+// registers.
+inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words, const char *r,
+                                                 bool leave_waiting, int final_code) {
     Step &d = (&st)[1];
     bool done;
     if (st.result_answer == kSetsResult) {
         const Step &w = (&st)[-1];
-        done = words.count == 2 && inplace::answer_set_result(interp, &d.memo, &w.word[w.starts[1]], &d.direct->target, r);
+        done = words.count == 2 && !words.lent &&
+               inplace::answer_set_result(interp, &d.memo, &w.word[w.starts[1]], &d.direct->target, r);
     } else {
-        done = words.count == 1 && inplace::answer_return_result(interp, &d.memo, r);
-        // As dispatch ends a script on return's code.
-        code = zemlo_handler_depth == 0 ? 0 : 2;
+        done = words.count == 1 && !words.lent && inplace::answer_return_result(interp, &d.memo, r);
     }
-    if (__builtin_expect(done, 1)) {
-        st.answer_tries = Step::kAnswerTries;
-        return true;
+    if (!done) {
+        if (--st.answer_tries == 0) {
+            st.result_answer = kNoResultAnswer;
+            st.kind = kCommand;
+        }
+        return kNotAnswered;
     }
-    if (--st.answer_tries == 0) st.result_answer = kNoResultAnswer;
-    return false;
+    st.answer_tries = Step::kAnswerTries;
+    words.clear();
+    const bool settles = st.result_answer == kReturnsResult || (d.last && (!leave_waiting || final_code != 0));
+    if (settles && evalx::result_waiting()) zemloSettleResult();
+    // As dispatch ends a script on return's code.
+    if (st.result_answer == kReturnsResult) return zemlo_handler_depth == 0 ? 0 : 2;
+    return d.last ? final_code : kAnsweredGoOn;
+}
+
+// run_steps' kResultCommand step: a kCommand one, a word whole, whose result
+// its command may take in place. Out of line, so that the step loop keeps
+// its registers: kWordAdded, kAnsweredGoOn, or the code the script ends with.
+__attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s, Step &st, evalx::Words &words,
+                                                 short substOnly, bool leave_waiting, int final_code) {
+    if (evalx::result_waiting()) zemloSettleResult();
+    const int code = run_command(interp, s, st);
+    if (code != 0 && code != 2 && code != 3) return code;
+    interp->last_code = code;
+    const char *r = zemloResultText(interp);
+    if (!substOnly) {
+        const int answered = answer_result_step(interp, st, words, r, leave_waiting, final_code);
+        if (answered != kNotAnswered) return answered;
+    }
+    words.add(r, strlen(r));
+    return kWordAdded;
 }
 
 // kSetText: the caller's nesting guard has made the script's own text the
@@ -1071,25 +1106,19 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 interp->last_code = code;
             }
             const char *r = zemloResultText(interp);
-            if (st.result_answer && !substOnly && !words.lent) {
-                int code;
-                if (answer_result(interp, st, words, r, code)) {
-                    // What the command's dispatch does after its handler.
-                    words.clear();
-                    ++at;
-                    if (st.result_answer == kReturnsResult) {
-                        settle();
-                        return code;
-                    }
-                    if (!at->last) break;
-                    if (!leave_waiting || final_code != 0) settle();
-                    return final_code;
-                }
-            }
             if (st.mode == evalx::kNewWord)
                 words.add(r, strlen(r));
             else
                 evalx::join_text(interp, words, st.mode, r, strlen(r));
+            break;
+        }
+        case kResultCommand: {
+            const int rc = run_result_command(interp, s, st, words, substOnly, leave_waiting, final_code);
+            if (rc == kAnsweredGoOn) {
+                ++at;  // the dispatch answered
+                break;
+            }
+            if (rc != kWordAdded) return rc;
             break;
         }
         case kDispatch: {
