@@ -7,6 +7,7 @@
 #include "engine/kept_numbers.h"
 #include "engine/ops_arith.h"
 #include "engine/ops_unary.h"
+#include "engine/procs.h"
 #include "engine/setvar.h"
 #include "engine/short_result.h"
 #include "incw/numtext.h"
@@ -96,10 +97,35 @@ bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     return true;
 }
 
-namespace {
+bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *name,
+                       zemloVarMemo *target, const char *text) {
+    if (!may_answer(interp) || !command->plain_fixed) return false;
+    const zemloCmd *cmd = evalx::remembered_fixed(interp, command);
+    if (!cmd || cmd->handler != zemloCommandSet || interp->last_result_type == ZEMLO_RESULT_DICT) return false;
+    Operand o;
+    o.name = name;
+    o.memo = target;
+    zemloVar *v = writable_record(interp->callframe, o);
+    const size_t len = strlen(text);
+    // The result set to the text it holds already, as set sets it.
+    if (!v || zemloTextLength(v) < len || !zemloSetShortResult(interp, text, static_cast<int>(len))) return false;
+    count_answered(interp, true);
+    zemloStoreText(v, text, len);
+    int64_t whole;
+    if (ops_whole_of_text(text, len, &whole)) zemloVarNoteWhole(v, whole);
+    return true;
+}
 
-// A name a lookup through a memo finds as it is written: no element, no
-// level prefix, no struct field.
+bool answer_return_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *text) {
+    if (!may_answer(interp) || !command->plain_fixed) return false;
+    const zemloCmd *cmd = evalx::remembered_fixed(interp, command);
+    if (!cmd || cmd->handler != zemloCommandReturn) return false;
+    // The result set to the text it holds already, as return sets it.
+    if (!zemloSetShortResult(interp, text, static_cast<int>(strlen(text)))) return false;
+    count_answered(interp, false);
+    return true;
+}
+
 bool plain_name(const char *name) {
     if (!*name) return false;
     for (const char *p = name; *p; p++)
@@ -107,6 +133,8 @@ bool plain_name(const char *name) {
             return false;
     return true;
 }
+
+namespace {
 
 bool is_incr_name(const char *n) {
     return !strcmp(n, "incr") || !strcmp(n, "decr") || !strcmp(n, "++") || !strcmp(n, "--");

@@ -73,6 +73,21 @@ bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_incr(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 
+// A name a lookup through a memo finds as it is written: no element, no
+// level prefix, no struct field.
+bool plain_name(const char *name);
+
+// `set NAME TEXT` answered in place, TEXT being the result a bracketed
+// command has just left (not one left waiting): command is the memo of the
+// set's name, target that of NAME, a plain name. true once answered (its
+// code is 0); false, having done nothing, when it must be dispatched.
+bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *name,
+                       zemloVarMemo *target, const char *text);
+
+// `return TEXT` answered likewise, TEXT being the bracketed command's result:
+// true once answered (its code is 2, which the caller gives as dispatch does).
+bool answer_return_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *text);
+
 // Answers the command of a in place: true once answered (its code is 0);
 // false, having done nothing, when it must be dispatched.
 inline bool answer(zemloInterp *interp, const Answer &a) {

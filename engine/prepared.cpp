@@ -3,6 +3,7 @@
 #include "engine/prepared.h"
 
 #include <ctype.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -47,12 +48,16 @@ enum StepKind : uint8_t {
     kWords,       // written-out words one after another, copied in one go
     kVariable,    // a reference, substituted
     kCommand,     // a bracketed command, run
+    kResultCommand,  // one whose result its command may take (Step::result_answer)
     kDigitCommand,  // bracketed text beginning with a digit: taken literally
     kEmptyCommand,  // "[]": the result as it is
     kDispatch,    // end of a command: run its words
     kParseError,  // the tokeniser refused the text here
     kEnd          // end of the text
 };
+
+// What takes a bracketed command's result in place (Step::result_answer).
+enum ResultAnswer : uint8_t { kNoResultAnswer, kSetsResult, kReturnsResult };
 
 }  // namespace
 
@@ -112,6 +117,13 @@ struct Step {
     // A reference lent so: code runs after it before its command's dispatch
     // (engine/lent_words.h).
     bool across = false;
+    // A bracketed command that is the last word of `set NAME [..]`, NAME
+    // written out plainly, or of `return [..]`: its command then takes the
+    // result in place (kSetsResult, kReturnsResult), until that has failed
+    // kAnswerTries times in a row (a variable made anew on every run).
+    uint8_t result_answer = kNoResultAnswer;
+    uint8_t answer_tries = kAnswerTries;
+    static const uint8_t kAnswerTries = 4;
 };
 
 // What the runner knows of lending words to one command: which of its words
@@ -426,6 +438,27 @@ void mark_single_command(Script &s) {
     s.single_simple = is_single_simple(s);
 }
 
+// Marks each bracketed command that ends a `set NAME [..]` or a
+// `return [..]` whose written words are one block of their own, NAME written
+// out plainly: the dispatch right after it has no block (and a direct site
+// for NAME).
+void mark_result_answers(Script &s) {
+    for (size_t i = 1; i + 1 < s.steps.size(); i++) {
+        Step &c = s.steps[i];
+        const Step &w = s.steps[i - 1], &d = s.steps[i + 1];
+        if (c.kind != kCommand || c.mode != evalx::kNewWord || w.kind != kWords || d.kind != kDispatch ||
+            d.block_len || d.lending >= 0)
+            continue;
+        if (i >= 2 && s.steps[i - 2].kind != kDispatch) continue;
+        const char *name = w.word.c_str();
+        if (w.starts.size() == 2 && d.direct && evalx::is_set_word(name) && inplace::plain_name(&w.word[w.starts[1]]))
+            c.result_answer = kSetsResult;
+        else if (w.starts.size() == 1 && strcmp(name, "return") == 0)
+            c.result_answer = kReturnsResult;
+        if (c.result_answer) c.kind = kResultCommand;
+    }
+}
+
 // The words of s's one command as plan takes them: a block's written words.
 void plan_block(const Step &st, std::vector<inplace::PlanWord> &words) {
     for (uint32_t at : st.starts) {
@@ -469,6 +502,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
         join_written_words(*s);
         mark_plain_names(*s);
         mark_single_command(*s);
+        mark_result_answers(*s);
         s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
@@ -897,6 +931,62 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     return true;
 }
 
+// What answer_result_step gives when the command was not answered, and when
+// it was and the script goes on; else the code the script ends with.
+const int kNotAnswered = INT_MIN, kAnsweredGoOn = INT_MIN + 1;
+// What run_result_command gives when the result became a word of the command.
+const int kWordAdded = INT_MIN + 2;
+
+// The command of the bracketed command st, the last word of the words
+// before it, answered in place with st's result r (Step::result_answer),
+// and what its dispatch does after it, as run_steps does it. One whose
+// answers keep failing stops asking. Out of line: the step loop keeps its
+// registers.
+inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words, const char *r,
+                                                 bool leave_waiting, int final_code) {
+    Step &d = (&st)[1];
+    bool done;
+    if (st.result_answer == kSetsResult) {
+        const Step &w = (&st)[-1];
+        done = words.count == 2 && !words.lent &&
+               inplace::answer_set_result(interp, &d.memo, &w.word[w.starts[1]], &d.direct->target, r);
+    } else {
+        done = words.count == 1 && !words.lent && inplace::answer_return_result(interp, &d.memo, r);
+    }
+    if (!done) {
+        if (--st.answer_tries == 0) {
+            st.result_answer = kNoResultAnswer;
+            st.kind = kCommand;
+        }
+        return kNotAnswered;
+    }
+    st.answer_tries = Step::kAnswerTries;
+    words.clear();
+    const bool settles = st.result_answer == kReturnsResult || (d.last && (!leave_waiting || final_code != 0));
+    if (settles && evalx::result_waiting()) zemloSettleResult();
+    // As dispatch ends a script on return's code.
+    if (st.result_answer == kReturnsResult) return zemlo_handler_depth == 0 ? 0 : 2;
+    return d.last ? final_code : kAnsweredGoOn;
+}
+
+// run_steps' kResultCommand step: a kCommand one, a word whole, whose result
+// its command may take in place. Out of line, so that the step loop keeps
+// its registers: kWordAdded, kAnsweredGoOn, or the code the script ends with.
+__attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s, Step &st, evalx::Words &words,
+                                                 short substOnly, bool leave_waiting, int final_code) {
+    if (evalx::result_waiting()) zemloSettleResult();
+    const int code = run_command(interp, s, st);
+    if (code != 0 && code != 2 && code != 3) return code;
+    interp->last_code = code;
+    const char *r = zemloResultText(interp);
+    if (!substOnly) {
+        const int answered = answer_result_step(interp, st, words, r, leave_waiting, final_code);
+        if (answered != kNotAnswered) return answered;
+    }
+    words.add(r, strlen(r));
+    return kWordAdded;
+}
+
 // kSetText: the caller's nesting guard has made the script's own text the
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
@@ -1020,6 +1110,15 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 words.add(r, strlen(r));
             else
                 evalx::join_text(interp, words, st.mode, r, strlen(r));
+            break;
+        }
+        case kResultCommand: {
+            const int rc = run_result_command(interp, s, st, words, substOnly, leave_waiting, final_code);
+            if (rc == kAnsweredGoOn) {
+                ++at;  // the dispatch answered
+                break;
+            }
+            if (rc != kWordAdded) return rc;
             break;
         }
         case kDispatch: {

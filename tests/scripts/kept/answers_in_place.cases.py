@@ -1,6 +1,7 @@
 # Commands a prepared script of one command answers in place (a relational
 # operator on integers, incr of a plain local integer, set of one to a short
-# written text, as loop conditions, steps and bodies and if conditions and
+# written text or to the result of a bracketed command, return of such a
+# result, as loop conditions, steps and bodies and if conditions and
 # branches): what a script sees is what the dispatched command gives, for
 # operands of every form, variables of every kind and changes mid loop,
 # commands redefined and renamed, tracing, counts and on_error.
@@ -262,4 +263,125 @@ puts "[errs] $reports"
 undef on_error
 """,
      '1 3 1\r\n', 0),
+    ('set of a variable to a bracketed command\'s result, the variable turned into other kinds mid loop, dictionary results, long and empty texts, counts, set redefined',
+     r"""proc kinds {} {
+    set out {}
+    foreach kind {1 2 3 4 5 7 8 9 6} {
+        catch {unset x}
+        set x 100
+        set r [catch {
+            for {set i 0} {< $i 4} {incr i} {
+                if {== $i 2} {
+                    if {== $kind 1} {unset x; set x(1) 1}
+                    if {== $kind 2} {unset x; dict set x k v}
+                    if {== $kind 3} {unset x; upvar 1 g x}
+                    if {== $kind 4} {set x [string repeat 7 20]}
+                    if {== $kind 5} {set x ""}
+                    if {== $kind 6} {unset x; const x 5}
+                    if {== $kind 7} {unset x; global gg; upvar 0 gg x}
+                    if {== $kind 8} {unset x}
+                }
+                set x [expr {$i * 3}]
+                set y [dict create a $i]
+                set z [string repeat ab [expr {$i * 5}]]
+                set w [string range abc 1 0]
+                lappend out $x $y [dict get $y a] <$z> <$w>
+            }
+        } m]
+        lappend out $kind $r $m [catch {set x} v] $v
+    }
+    return $out
+}
+set g 10
+set gg 20
+puts [kinds]
+puts "$g $gg"
+proc counted {} {
+    set c0 [info cmdcount]
+    for {set i 0} {< $i 10} {incr i} {set x [+ $i 1]}
+    set c1 [info cmdcount]
+    set r [set q [set p [+ 1 2]]]
+    return "[- $c1 $c0] $x $r $q $p"
+}
+puts [counted]
+proc redefined {} {
+    set out {}
+    for {set i 0} {< $i 6} {incr i} {
+        if {== $i 2} {rename set set_old; proc set {n v} {incr ::calls; upvar 1 $n x; set_old x "<$v>"}}
+        if {== $i 4} {rename set {}; rename set_old set}
+        set x [+ $i 1]
+        lappend out $x
+    }
+    return $out
+}
+set calls 0
+puts "[redefined] $calls"
+for {set i 0} {< $i 3} {incr i} {set top [+ $i 7]}
+puts $top
+""",
+     "unset: 'x' not found at level 1 in kinds \r\nset: Variable 'x', object type 'array' not handled at level 1 in kinds \r\nset: Variable 'x', object type 'const' not handled at level 1 in kinds \r\n0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 1 1 {catch: Exception trapped setting variable arg} 0 {} 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 {a 2} 2 <aaaaaaaaaa> <> 9 {a 3} 3 <aaaaaaaaaaaaaaa> <> 2 0 0 0 9 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 {a 2} 2 <aaaaaaaaaa> <> 9 {a 3} 3 <aaaaaaaaaaaaaaa> <> 3 0 0 0 9 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 {a 2} 2 <aaaaaaaaaa> <> 9 {a 3} 3 <aaaaaaaaaaaaaaa> <> 4 0 0 0 9 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 {a 2} 2 <aaaaaaaaaa> <> 9 {a 3} 3 <aaaaaaaaaaaaaaa> <> 5 0 0 0 9 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 {a 2} 2 <aaaaaaaaaa> <> 9 {a 3} 3 <aaaaaaaaaaaaaaa> <> 7 0 0 0 9 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 {a 2} 2 <aaaaaaaaaa> <> 9 {a 3} 3 <aaaaaaaaaaaaaaa> <> 8 0 0 0 9 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 {a 2} 2 <aaaaaaaaaa> <> 9 {a 3} 3 <aaaaaaaaaaaaaaa> <> 9 0 0 0 9 0 {a 0} 0 <> <> 3 {a 1} 1 <aaaaa> <> 6 1 {catch: Exception trapped setting variable arg} 0 5\r\n9 9\r\n44 10 3 3 3\r\n1 2 <3> <4> 5 6 2\r\n9\r\n", 0),
+    ('set of a variable to a bracketed command\'s result, traced from the middle of a loop on',
+     r"""proc traced {} {
+    set x 0
+    for {set i 0} {< $i 5} {incr i} {
+        if {== $i 2} {trace add *}
+        set x [+ $x $i]
+        if {== $i 3} {trace remove *}
+    }
+    return $x
+}
+puts [traced]
+""",
+     "Retn 23 (0)> 'trace' -> '{}'                                                   \r\nRetn 21 (0)> 'if' -> '{}'                                                      \r\nExec 24 (0)> '+ 1 2'                                                           \r\nRetn 24 (0)> '+' -> '3'                                                        \r\nExec 25 (0)> 'set x 3'                                                         \r\nRetn 25 (0)> 'set' -> '3'                                                      \r\nExec 26 (0)> 'if {== $i 3} {trace remove *}'                                   \r\nExec 27 (0)> '== 2 3'                                                          \r\nRetn 27 (0)> '==' -> '0'                                                       \r\nRetn 26 (0)> 'if' -> '0'                                                       \r\nExec 28 (0)> 'incr i'                                                          \r\nRetn 28 (0)> 'incr' -> '3'                                                     \r\nExec 29 (0)> '< 3 5'                                                           \r\nRetn 29 (0)> '<' -> '1'                                                        \r\nExec 30 (0)> 'if {== $i 2} {trace add *}'                                      \r\nExec 31 (0)> '== 3 2'                                                          \r\nRetn 31 (0)> '==' -> '0'                                                       \r\nRetn 30 (0)> 'if' -> '0'                                                       \r\nExec 32 (0)> '+ 3 3'                                                           \r\nRetn 32 (0)> '+' -> '6'                                                        \r\nExec 33 (0)> 'set x 6'                                                         \r\nRetn 33 (0)> 'set' -> '6'                                                      \r\nExec 34 (0)> 'if {== $i 3} {trace remove *}'                                   \r\nExec 35 (0)> '== 3 3'                                                          \r\nRetn 35 (0)> '==' -> '1'                                                       \r\nExec 36 (0)> 'trace remove *'                                                  \r\n10\r\n", 0),
+    ('return of a bracketed command\'s result, short, long and empty, inside catch and eval, counted, redefined, traced, and at the top of a script',
+     r"""proc twice {n} {
+    if {< $n 2} {return [+ $n 0]}
+    return [expr {$n * 2}]
+}
+proc repeated {n} {return [string repeat x $n]}
+proc none {} {return [string range abc 1 0]; puts never}
+proc nested {n} {
+    set r [catch {return [+ $n 1]} m]
+    lappend out $r $m
+    foreach k {1 2} {lappend out [eval {return [+ $k 10]}]}
+    return $out
+}
+set out {}
+foreach n {0 1 5 123456789} {lappend out [twice $n]}
+foreach n {3 16 17 40} {lappend out [string length [repeated $n]]}
+lappend out <[none]>
+lappend out [nested 4]
+puts $out
+proc counted {} {
+    set c0 [info cmdcount]
+    for {set i 0} {< $i 5} {incr i} {twice 3}
+    return "[- [info cmdcount] $c0]"
+}
+puts [counted]
+proc redefined {} {
+    set out {}
+    for {set i 0} {< $i 5} {incr i} {
+        if {== $i 2} {rename return return_old; proc return {v} {incr ::calls; return_old -code return "<$v>"}}
+        if {== $i 4} {rename return {}; rename return_old return}
+        lappend out [twice $i]
+    }
+    return $out
+}
+set calls 0
+puts "[redefined] $calls"
+proc traced {} {
+    set x 0
+    for {set i 0} {< $i 4} {incr i} {
+        if {== $i 2} {trace add *}
+        set x [twice $i]
+        if {== $i 2} {trace remove *}
+    }
+    return $x
+}
+puts [traced]
+puts [catch {return [+ 1 2]} m]:$m
+return [+ 5 6]
+puts after
+""",
+     "0 1 10 246913578 3 16 17 40 <> {2 {catch: Exception accessing errorMsg} 11 12}\r\n44\r\n0 1 <4> <6> 8 2\r\nRetn 235 (0)> 'trace' -> '{}'                                                  \r\nRetn 233 (0)> 'if' -> '{}'                                                     \r\nExec 236 (0)> 'twice 2'                                                        \r\nExec 237 (0)> 'if {< $n 2} {return [+ $n 0]}'                                  \r\nExec 238 (0)> '< 2 2'                                                          \r\nRetn 238 (0)> '<' -> '0'                                                       \r\nRetn 237 (0)> 'if' -> '0'                                                      \r\nExec 239 (0)> 'expr {$n * 2}'                                                  \r\nExec 240 (0)> '* 2 2'                                                          \r\nRetn 240 (0)> '*' -> '4'                                                       \r\nRetn 239 (0)> 'expr' -> '4'                                                    \r\nExec 241 (0)> 'return 4'                                                       \r\nRetn 241 (0)> 'return' -> '4'                                                  \r\nRetn 236 (0)> 'twice' -> '4'                                                   \r\nExec 242 (0)> 'set x 4'                                                        \r\nRetn 242 (0)> 'set' -> '4'                                                     \r\nExec 243 (0)> 'if {== $i 2} {trace remove *}'                                  \r\nExec 244 (0)> '== 2 2'                                                         \r\nRetn 244 (0)> '==' -> '1'                                                      \r\nExec 245 (0)> 'trace remove *'                                                 \r\n6\r\n2:catch: Exception accessing errorMsg\r\n", 0),
 ]
