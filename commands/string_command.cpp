@@ -49,6 +49,17 @@ const Subcommand kSubcommands[] = {
     {"range", 5, 5, strsub::range, nullptr},
 };
 
+// Whether word, of the name's length n, spells the name (small letters and
+// '_') in any case. The first letters are known to match already.
+bool spells(const char *word, const char *name, size_t n) {
+    for (size_t i = 1; i < n; i++) {
+        unsigned c = static_cast<unsigned char>(word[i]);
+        if (c - 'A' < 26u) c += 32;
+        if (c != static_cast<unsigned char>(name[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int zemloCommandString(zemloInterp *interp, int argc, char **argv, void *) {
@@ -59,7 +70,7 @@ int zemloCommandString(zemloInterp *interp, int argc, char **argv, void *) {
     const char first = static_cast<char>(argv[1][0] | 0x20);
     const size_t length = strlen(argv[1]);
     for (const Subcommand &s : kSubcommands) {
-        if (length != s.length || first != s.name[0] || zemlo_stricmp(argv[1], s.name) != 0) continue;
+        if (length != s.length || first != s.name[0] || !spells(argv[1], s.name, length)) continue;
         if (argc < s.min_argc) return zemloArityError(interp, argc, argv);
         return s.own ? s.own(interp, argc, argv) : s.forwarded(interp, argc - 1, argv + 1, nullptr);
     }

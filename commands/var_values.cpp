@@ -13,6 +13,7 @@
 #include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
+#include "engine/short_result.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -84,6 +85,13 @@ int zemloCommandItem(zemloInterp *interp, int argc, char **argv, void *) {
 
 namespace {
 
+// Names are short: a loop costs less than the call.
+bool has_open_paren(const char *name) {
+    for (; *name; name++)
+        if (*name == '(') return true;
+    return false;
+}
+
 // name(sub): the element must exist; its text with the values appended is
 // written back.
 int append_element(zemloInterp *interp, int count, char **argv) {
@@ -129,8 +137,15 @@ int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo
     const bool give = last[0] == '-' && strcmp(last, "-return") == 0;
     if (give) count--;
     const char *name = argv[1];
-    if (strchr(name, '(')) return append_element(interp, count, argv);
+    if (has_open_paren(name)) return append_element(interp, count, argv);
     zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
+    if (count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
+        if (give)
+            varcmd::set_result(interp, v->val);
+        else
+            zemloSetEmptyResult(interp);
+        return 0;
+    }
     if (varcmd::refuse_const(interp, argv[0], name, v)) {
         varcmd::set_result(interp, "");
         return 1;

@@ -33,3 +33,15 @@ inline __attribute__((always_inline)) bool zemloSetShortResult(zemloInterp *inte
     interp->result_len = len;
     return true;
 }
+
+// zemloSetResult(interp, "", 0) in line: most commands answer the empty text.
+inline void zemloSetEmptyResult(zemloInterp *interp) {
+    char *r = interp->result;
+    if (!r) {
+        zemloSetResult(interp, "", 0);
+        return;
+    }
+    zemlo_result_serial++;
+    r[0] = '\0';
+    interp->result_len = 0;
+}
