@@ -130,7 +130,12 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     return zemloAppendWithMemo(interp, argc, argv, nullptr);
 }
 
-int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
+namespace {
+
+// Every append but one word into the room of the value grown last; found is
+// the variable already looked up for the name when looked is set.
+__attribute__((noinline)) int append_words(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo,
+                                           zemloVar *found, bool looked) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     int count = argc;
     const char *last = word(argc, argv, argc - 1);
@@ -138,8 +143,8 @@ int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo
     if (give) count--;
     const char *name = argv[1];
     if (has_open_paren(name)) return append_element(interp, count, argv);
-    zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
-    if (count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
+    zemloVar *v = looked ? found : memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
+    if (!looked && count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
         if (give)
             varcmd::set_result(interp, v->val);
         else
@@ -189,6 +194,23 @@ int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo
     v->changed = 1;
     varcmd::set_result(interp, give ? v->val : "");
     return 0;
+}
+
+}  // namespace
+
+int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
+    // One word, the common case, kept apart from the rest so that it takes
+    // few registers.
+    const char *w = argc == 3 ? argv[2] : nullptr;
+    if (w && argv[1] && !(w[0] == '-' && strcmp(w, "-return") == 0) && !has_open_paren(argv[1])) {
+        zemloVar *v = memo ? zemloGetVarMemo(interp, argv[1], memo) : zemloGetVar(interp, argv[1], -1);
+        if (v && zemloAppendInRoom(v, w, strlen(w))) {
+            zemloSetEmptyResult(interp);
+            return 0;
+        }
+        return append_words(interp, argc, argv, memo, v, true);
+    }
+    return append_words(interp, argc, argv, memo, nullptr, false);
 }
 
 int zemloCommandConst(zemloInterp *interp, int argc, char **argv, void *) {
