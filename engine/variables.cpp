@@ -161,7 +161,7 @@ struct LastGrown {
     size_t len = 0, room = 0;
 } last_grown;
 
-bool is_last_grown(const zemloVar *v) {
+inline __attribute__((always_inline)) bool is_last_grown(const zemloVar *v) {
     const LastGrown &g = last_grown;
     return g.var == v && g.val && g.val == v->val && v->type == ZEMLO_VT_AUTO && v->length >= 0 &&
            static_cast<size_t>(v->length) == g.len && g.val[g.len] == '\0' &&
