@@ -504,16 +504,18 @@ int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name,
     for (size_t i = 0; i + 1 < sub.size(); i++)
         if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
     int code = zemloEval(interp, sub.c_str(), 1);
-    std::string key = zemloResultText(interp);
-    if (code != 0 || key.empty()) {
+    // The subscript is read where the result holds it: the lookup sets no result.
+    const char *key = zemloResultText(interp);
+    if (code != 0 || !key || !*key) {
         zemloReportError(interp, "eval: Error parsing array subscript '%s' at level %i in %s\r\n",
                          sub.c_str(), cur_level(interp), zemloProcName(interp));
         return 1;
     }
     char *elem = nullptr;
-    if (!zemloGetArrayElement(interp, name, key.c_str(), &elem, 0)) {
+    if (!zemloGetArrayElement(interp, name, key, &elem, 0)) {
+        const std::string missing = key;  // the report replaces the result
         zemloReportError(interp, "eval: No array item '%s(%s)' at level %i in %s\r\n", name,
-                         key.c_str(), cur_level(interp), zemloProcName(interp));
+                         missing.c_str(), cur_level(interp), zemloProcName(interp));
         return 1;
     }
     const char *text = elem ? elem : "";
