@@ -70,7 +70,8 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
     }
     const char *first = value_from_table(interp, argv, argv[3]);
     if (first && argc == 4) {
-        zemloSetResult(interp, first, 0);
+        // Measured here: a short value of known length is set in line.
+        zemloSetResult(interp, first, static_cast<int>(strlen(first)));
         return 0;
     }
     std::string current = first ? first : "";

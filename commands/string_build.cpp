@@ -74,7 +74,7 @@ int range(zemloInterp *interp, int argc, char **argv) {
         return zemloReportError(interp, "%s: Invalid argument '%s' at level %i in %s\r\n", argv[0], argv[3],
                                 strcmd::level(interp), strcmd::proc(interp));
     long last;
-    if (zemlo_stricmp(argv[4], "end") == 0) {
+    if ((argv[4][0] | 0x20) == 'e' && zemlo_stricmp(argv[4], "end") == 0) {
         last = len - 1;
     } else {
         last = crt_atol(argv[4]);
@@ -83,8 +83,8 @@ int range(zemloInterp *interp, int argc, char **argv) {
                                     strcmd::level(interp), strcmd::proc(interp));
     }
     if (last > len - 1) last = len - 1;
-    if (last < first || first >= len) return strcmd::set_result(interp, "");
-    return strcmd::set_result(interp, std::string(argv[2] + first, static_cast<size_t>(last - first + 1)));
+    if (last < first || first >= len) return strcmd::set_result_bytes(interp, "", 0);
+    return strcmd::set_result_bytes(interp, argv[2] + first, static_cast<size_t>(last - first + 1));
 }
 
 }  // namespace strsub

@@ -39,6 +39,22 @@ static std::string upper(std::string s) {
     return s;
 }
 
+// The case change of a word with no -var: a short text is changed on the
+// stack and set as it is, without a string built for it.
+static int set_changed_case(zemloInterp *interp, const char *text, bool up) {
+    char buf[64];
+    const size_t n = strlen(text);
+    if (n > sizeof buf) return strcmd::set_result(interp, up ? upper(text) : lower(text));
+    for (size_t i = 0; i < n; i++) {
+        const unsigned c = static_cast<unsigned char>(text[i]);
+        if (up)
+            buf[i] = static_cast<char>(c - 'a' < 26u ? c - 0x20 : c);
+        else
+            buf[i] = static_cast<char>(c - 'A' < 26u ? c + 0x20 : c);
+    }
+    return strcmd::set_result_bytes(interp, buf, n);
+}
+
 static bool is_alnum_byte(char c) { return (c >= '0' && c <= '9') || ascii_tolower(c) != ascii_toupper(c); }
 
 int tolower_text(zemloInterp *interp, int argc, char **argv) {
@@ -50,10 +66,11 @@ int tolower_text(zemloInterp *interp, int argc, char **argv) {
         if (op.var) op.text = strcmd::value_of(op.var);
         return finish(interp, op, lower(op.text));
     }
-    return strcmd::set_result(interp, lower(argv[2]));
+    return set_changed_case(interp, argv[2], false);
 }
 
 int toupper_text(zemloInterp *interp, int argc, char **argv) {
+    if (!strcmd::last_is(argc, argv, 4, "-var")) return set_changed_case(interp, argv[2], true);
     Operand op = operand(interp, argc, argv, 4);
     return finish(interp, op, upper(op.text));
 }
@@ -88,10 +105,10 @@ int reverse(zemloInterp *interp, int argc, char **argv) {
 
 int zemloCommandTolower(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
-    return strcmd::set_result(interp, strsub::lower(argv[1]));
+    return strsub::set_changed_case(interp, argv[1], false);
 }
 
 int zemloCommandToupper(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
-    return strcmd::set_result(interp, strsub::upper(argv[1]));
+    return strsub::set_changed_case(interp, argv[1], true);
 }

@@ -36,12 +36,17 @@ int equal(zemloInterp *interp, int argc, char **argv) {
 }
 
 int index(zemloInterp *interp, int argc, char **argv) {
-    Operand op = operand(interp, argc, argv, 5);
+    // The word itself unless -var names a variable: no copy of it is made.
+    const bool by_var = strcmd::last_is(argc, argv, 5, "-var");
+    Operand op;
+    if (by_var) op = operand(interp, argc, argv, 5);
+    const char *text = by_var ? op.text.c_str() : argv[2];
+    const size_t n = by_var ? op.text.size() : strlen(text);
     long pos = crt_atol(argv[3]);
-    if (pos < 0 || static_cast<size_t>(pos) >= op.text.size())
+    if (pos < 0 || static_cast<size_t>(pos) >= n)
         return zemloReportError(interp, "%s %s: Invalid argument at level %i in %s\r\n", argv[0], argv[1],
                                 strcmd::level(interp), strcmd::proc(interp));
-    return strcmd::set_result(interp, op.text.substr(static_cast<size_t>(pos), 1));
+    return strcmd::set_result_bytes(interp, text + pos, 1);
 }
 
 int repeat(zemloInterp *interp, int argc, char **argv) {

@@ -6,6 +6,7 @@
 
 #include "engine/errors.h"
 #include "engine/interp.h"
+#include "engine/short_result.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 #include "incw/numtext.h"
@@ -70,6 +71,14 @@ void store_value(zemloVar *v, const std::string &text) {
 
 int set_result(zemloInterp *interp, const std::string &text) {
     zemloSetResult(interp, text.c_str(), 0);
+    return 0;
+}
+
+int set_result_bytes(zemloInterp *interp, const char *text, size_t n) {
+    if (n == 0)
+        zemloSetEmptyResult(interp);
+    else
+        zemloSetResult(interp, text, static_cast<int>(n));
     return 0;
 }
 

@@ -34,6 +34,9 @@ constexpr size_t kMaxText = ZEMLO_VALUE_MAX;
 // Sets text as the result (up to its first NUL byte); code 0.
 int set_result(zemloInterp *interp, const std::string &text);
 int set_result_long(zemloInterp *interp, long value);
+// Sets the n bytes at text (no NUL among them) as the result; code 0. The
+// bytes may be a word of the command, never the result itself.
+int set_result_bytes(zemloInterp *interp, const char *text, size_t n);
 
 // "%s: Variable '%s' not found at level %i in %s", code 1.
 int var_not_found(zemloInterp *interp, const char *cmd, const char *name);

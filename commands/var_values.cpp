@@ -13,6 +13,7 @@
 #include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/setvar.h"
+#include "engine/short_result.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -84,6 +85,13 @@ int zemloCommandItem(zemloInterp *interp, int argc, char **argv, void *) {
 
 namespace {
 
+// Names are short: a loop costs less than the call.
+bool has_open_paren(const char *name) {
+    for (; *name; name++)
+        if (*name == '(') return true;
+    return false;
+}
+
 // name(sub): the element must exist; its text with the values appended is
 // written back.
 int append_element(zemloInterp *interp, int count, char **argv) {
@@ -122,15 +130,27 @@ int zemloCommandAppend(zemloInterp *interp, int argc, char **argv, void *) {
     return zemloAppendWithMemo(interp, argc, argv, nullptr);
 }
 
-int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
+namespace {
+
+// Every append but one word into the room of the value grown last; found is
+// the variable already looked up for the name when looked is set.
+__attribute__((noinline)) int append_words(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo,
+                                           zemloVar *found, bool looked) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     int count = argc;
     const char *last = word(argc, argv, argc - 1);
     const bool give = last[0] == '-' && strcmp(last, "-return") == 0;
     if (give) count--;
     const char *name = argv[1];
-    if (strchr(name, '(')) return append_element(interp, count, argv);
-    zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
+    if (has_open_paren(name)) return append_element(interp, count, argv);
+    zemloVar *v = looked ? found : memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
+    if (!looked && count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
+        if (give)
+            varcmd::set_result(interp, v->val);
+        else
+            zemloSetEmptyResult(interp);
+        return 0;
+    }
     if (varcmd::refuse_const(interp, argv[0], name, v)) {
         varcmd::set_result(interp, "");
         return 1;
@@ -174,6 +194,23 @@ int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo
     v->changed = 1;
     varcmd::set_result(interp, give ? v->val : "");
     return 0;
+}
+
+}  // namespace
+
+int zemloAppendWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
+    // One word, the common case, kept apart from the rest so that it takes
+    // few registers.
+    const char *w = argc == 3 ? argv[2] : nullptr;
+    if (w && argv[1] && !(w[0] == '-' && strcmp(w, "-return") == 0) && !has_open_paren(argv[1])) {
+        zemloVar *v = memo ? zemloGetVarMemo(interp, argv[1], memo) : zemloGetVar(interp, argv[1], -1);
+        if (v && zemloAppendInRoom(v, w, strlen(w))) {
+            zemloSetEmptyResult(interp);
+            return 0;
+        }
+        return append_words(interp, argc, argv, memo, v, true);
+    }
+    return append_words(interp, argc, argv, memo, nullptr, false);
 }
 
 int zemloCommandConst(zemloInterp *interp, int argc, char **argv, void *) {

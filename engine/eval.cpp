@@ -499,24 +499,28 @@ int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name,
     size_t a = 0, b = sub.size();
     while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
     while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
-    sub = sub.substr(a, b - a);
+    sub.erase(b);
+    sub.erase(0, a);
     for (size_t i = 0; i + 1 < sub.size(); i++)
         if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
     int code = zemloEval(interp, sub.c_str(), 1);
-    std::string key = zemloResultText(interp);
-    if (code != 0 || key.empty()) {
+    // The subscript is read where the result holds it: the lookup sets no result.
+    const char *key = zemloResultText(interp);
+    if (code != 0 || !key || !*key) {
         zemloReportError(interp, "eval: Error parsing array subscript '%s' at level %i in %s\r\n",
                          sub.c_str(), cur_level(interp), zemloProcName(interp));
         return 1;
     }
     char *elem = nullptr;
-    if (!zemloGetArrayElement(interp, name, key.c_str(), &elem, 0)) {
+    if (!zemloGetArrayElement(interp, name, key, &elem, 0)) {
+        const std::string missing = key;  // the report replaces the result
         zemloReportError(interp, "eval: No array item '%s(%s)' at level %i in %s\r\n", name,
-                         key.c_str(), cur_level(interp), zemloProcName(interp));
+                         missing.c_str(), cur_level(interp), zemloProcName(interp));
         return 1;
     }
-    std::string value = elem ? elem : "";
-    if (!value.empty() && parser->len > 0 && *parser->p == '.') {
+    const char *text = elem ? elem : "";
+    if (*text && parser->len > 0 && *parser->p == '.') {
+        const std::string value = text;
         const char *m = parser->p + 1;
         size_t n = 0;
         while (static_cast<int>(n) < parser->len - 1 && m[n] && !strchr(" \r\n\\\"", m[n])) n++;
@@ -532,7 +536,10 @@ int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name,
                 return 0;
             }
         }
+        // The copy: looking for the member may have changed the element.
+        *out = zemlo_strndup(value.data(), value.size());
+        return 0;
     }
-    *out = zemlo_strndup(value.data(), value.size());
+    *out = zemlo_strndup(text, strlen(text));
     return 0;
 }

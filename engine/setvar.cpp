@@ -47,7 +47,9 @@ std::string zemloElementSubscript(const std::string &written) {
     size_t a = 0, b = written.size();
     while (a < b && written[a] == '"') a++;
     while (b > a && written[b - 1] == '"') b--;
-    std::string sub = written.substr(a, b - a);
+    std::string sub = written;
+    sub.erase(b);
+    sub.erase(0, a);
     for (size_t i = 0; i + 1 < sub.size(); i++)
         if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
     return sub;
@@ -76,7 +78,11 @@ static int array_element(zemloInterp *interp, const char *name, const char *valu
     sub = zemloElementSubscript(sub);
     if (value) {
         int code = zemloSetArrayElement(interp, base.c_str(), sub.c_str(), value, 0, 0, 0);
-        set_result(interp, code == 0 ? value : "");
+        // Measured here: a short value of known length is set in line.
+        if (code == 0)
+            zemloSetResult(interp, value, static_cast<int>(strlen(value)));
+        else
+            set_result(interp, "");
         return code;
     }
     char *out = nullptr;

@@ -49,3 +49,15 @@ inline bool zemloSetMediumResult(zemloInterp *interp, const char *data, int len)
     interp->result_len = len;
     return true;
 }
+
+// zemloSetResult(interp, "", 0) in line: most commands answer the empty text.
+inline void zemloSetEmptyResult(zemloInterp *interp) {
+    char *r = interp->result;
+    if (!r) {
+        zemloSetResult(interp, "", 0);
+        return;
+    }
+    zemlo_result_serial++;
+    r[0] = '\0';
+    interp->result_len = 0;
+}

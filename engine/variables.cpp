@@ -161,7 +161,7 @@ struct LastGrown {
     size_t len = 0, room = 0;
 } last_grown;
 
-bool is_last_grown(const zemloVar *v) {
+inline __attribute__((always_inline)) bool is_last_grown(const zemloVar *v) {
     const LastGrown &g = last_grown;
     return g.var == v && g.val && g.val == v->val && v->type == ZEMLO_VT_AUTO && v->length >= 0 &&
            static_cast<size_t>(v->length) == g.len && g.val[g.len] == '\0' &&
@@ -224,6 +224,24 @@ void zemloValueGrown(zemloVar *v, size_t len) {
     last_grown.var = v;
     last_grown.val = v->val;
     last_grown.len = len;
+}
+
+bool zemloAppendInRoom(zemloVar *v, const char *w, size_t k) {
+    if (zemlo_lends_across || v->is_constant || v->parent || !is_last_grown(v)) return false;
+    const size_t len = last_grown.len + k;
+    if (len >= last_grown.room || len > ZEMLO_VALUE_MAX) return false;
+    char *text = v->val;
+    if (k - 1 < 16)
+        move_short(text + last_grown.len, w, k);
+    else if (k)
+        memcpy(text + last_grown.len, w, k);
+    text[len] = '\0';
+    v->length = static_cast<int32_t>(len);
+    new_text(v);
+    memguard_value_replaced(v);
+    last_grown.len = len;
+    v->changed = 1;
+    return true;
 }
 
 void zemloValueChanged(zemloVar *v) {

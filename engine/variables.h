@@ -251,6 +251,11 @@ char *zemloGrowValue(zemloVar *v, size_t need);
 // *len bytes of text, and a NUL.
 char *zemloGrowValueBy(zemloVar *v, size_t add, size_t *len);
 void zemloValueGrown(zemloVar *v, size_t len);
+// The common step of a long run of appends: the k bytes of w written after
+// the text of v, the value grown last, when its block has the room and v is
+// a plain variable (no const, no alias, no element). False, having done
+// nothing, otherwise. w must not lie past v's text in v's block.
+bool zemloAppendInRoom(zemloVar *v, const char *w, size_t k);
 // v holds a new value, whether in new storage or written over the old: the
 // barrier, and an address taken of its old value buffer stops reaching
 // anything. Every writer that replaces a value calls it; writes through the

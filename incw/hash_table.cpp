@@ -15,8 +15,10 @@ static const int kShrinkFloor = 100;
 // key comparison reads memory the lookup has already touched.
 static hash_node *new_node(const char *key, const char *value, uint32_t fold, uint64_t key_hash) {
   size_t klen = strlen(key);
-  hash_node *n = static_cast<hash_node *>(calloc(1, sizeof(hash_node) + klen + 1));
+  // Only the node's fields are cleared: the key bytes are written at once.
+  hash_node *n = static_cast<hash_node *>(malloc(sizeof(hash_node) + klen + 1));
   if (!n) return nullptr;
+  *n = hash_node();
   n->fold = fold;
   n->key_hash = key_hash;
   n->key = reinterpret_cast<char *>(n + 1);

@@ -73,6 +73,7 @@ TEST(ValueBarrier, EveryWriterDropsTheFormsOfTheOldText) {
         {"set x abc; keep x; append x d; kept x", "0"},
         // The block grown last takes the next append in place.
         {"set x abc; append x d; keep x; append x e; kept x", "0"},
+        {"proc p {} {set x abc; append x d; keep x; append x e; kept x}; p", "0"},
         {"set l {a b}; keep l; lappend l c; kept l", "0"},
         {"set l {a b}; lappend l c; keep l; lappend l d; kept l", "0"},
         {"set v ..........; keep v; setl v ab; kept v", "0"},

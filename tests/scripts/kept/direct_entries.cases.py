@@ -187,4 +187,24 @@ puts [three]
 puts [cmdcount {three}]
 """,
      'Wrong number of args (1) for \'set\' in one\r\n\r\nArg\tValue\r\n0:\tset\r\n\r\nArguments may need enclosing [] {} or "". Try: help set\r\n4 4 123 8 eight {} 0 10000z 2<1>z<1>z 10000z 0 2 6 {catch: Exception trapped setting variable arg} {one one}\r\nWrong number of args (1) for \'set\' in one\r\n\r\nArg\tValue\r\n0:\tset\r\n\r\nArguments may need enclosing [] {} or "". Try: help set\r\n4 4 123 8 eight {} 0 10000z 2<1>z<1>z 10000z 0 2 6 {catch: Exception trapped setting variable arg} {one one}\r\n3\r\nhook 1 hook\r\n4\r\n19\r\n', 0),
+    ('append into the room of the value grown last: after an edit in place, with -return, of its own text, as a constant',
+     r"""proc p {} {
+    set s ""
+    set out {}
+    foreach i {0 1 2 3 4 5} {
+        append s ab
+        if {== $i 1} {setl s XY}
+        if {== $i 2} {mid s Q 2}
+        if {== $i 3} {lappend out [append s ! -return]}
+        if {== $i 4} {append s $s}
+        lappend out $s [string length $s]
+    }
+    const c $s
+    lappend out [catch {append c z} m] $m $c
+    return $out
+}
+puts [p]
+puts [p]
+""",
+     "append: Can't assign to const 'c' at level 1 in p \r\nab 2 XYab 4 XQabab 6 XQababab! XQababab! 9 XQababab!abXQababab!ab 22 XQababab!abXQababab!abab 24 1 {catch: Exception trapped setting variable arg} XQababab!abXQababab!abab\r\nappend: Can't assign to const 'c' at level 1 in p \r\nab 2 XYab 4 XQabab 6 XQababab! XQababab! 9 XQababab!abXQababab!ab 22 XQababab!abXQababab!abab 24 1 {catch: Exception trapped setting variable arg} XQababab!abXQababab!abab\r\n", 0),
 ]
