@@ -225,8 +225,13 @@ CASES = [
      "puts [split {a;b,c} {;,}]\n"
      "puts [split abc ,]\n"
      "puts [split {x y,z} ,]\n"
-     "puts <[split {} {}]>",
-     out("a b {} c", "a,b", "a { } b", "a b:c", "a b c", "abc", "{x y} z", "<>"), 0),
+     "puts <[split {} {}]>\n"
+     "puts [split ,a, ,]\n"
+     "puts [split \"a\\tb,,c\" ,]\n"
+     "puts [split {a  b} { }]\n"
+     "puts [split {a b} ,]",
+     out("a b {} c", "a,b", "a { } b", "a b:c", "a b c", "abc", "{x y} z", "<>",
+         "{} a {}", "{a\tb} {} c", "a {} b", "a b"), 0),
     ("split into an array",
      "puts <[split a,b ,  -array f]>\nputs \"$f(0) $f(1)\"\n"
      "puts [split xyz -array c]\nputs \"$c(0)$c(1)$c(2)\"\n"
