@@ -344,7 +344,8 @@ bool blank_rest(const char *p) {
 // outer blanks and line ends), added to runs when asked: what split_list
 // gives it, as no element of such a text is empty. -1 when any other byte
 // is met (runs may then hold some).
-int plain_runs(const char *text, std::vector<zemloTextRun> *runs) {
+template <class Run>
+int walk_plain(const char *text, Run run) {
     const char *p = text;
     while (is_ws(*p)) p++;
     int count = 0;
@@ -353,11 +354,16 @@ int plain_runs(const char *text, std::vector<zemloTextRun> *runs) {
         const char *const from = p;
         while (kRun.of[static_cast<unsigned char>(*++p)]) {
         }
-        count++;
-        if (runs) runs->push_back({from, static_cast<size_t>(p - from)});
+        run(count++, from, static_cast<size_t>(p - from));
         while (*p == ' ') p++;
     }
     return count;
+}
+
+int plain_runs(const char *text, std::vector<zemloTextRun> *runs) {
+    return walk_plain(text, [runs](int, const char *from, size_t n) {
+        if (runs) runs->push_back({from, n});
+    });
 }
 
 // The leading plain words of a list text, each ending at a blank or the
@@ -547,6 +553,14 @@ int zemloPlainRuns(const char *text, std::vector<zemloTextRun> &runs) {
     const int n = plain_runs(text, &runs);
     if (n < 0) runs.clear();
     return n;
+}
+
+int zemloPlainElement(const char *text, int index, zemloTextRun &element) {
+    element = {"", 0};
+    if (!text) return 0;
+    return walk_plain(text, [&](int i, const char *from, size_t n) {
+        if (i == index) element = {from, n};
+    });
 }
 
 int zemloListCount(const char *text) {
