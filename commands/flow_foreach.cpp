@@ -9,6 +9,7 @@
 #include "commands/flow.h"
 #include "commands/flow_util.h"
 #include "engine/kept_lists.h"
+#include "engine/variables.h"
 #include "engine/zemlo.h"
 #include "incw/strarray.h"
 
@@ -27,9 +28,21 @@ struct SplitWords {
 
 struct ForeachPair {
     std::unique_ptr<SplitWords> vars;
+    std::vector<zemloVarMemo> memos;  // one per variable: its lookup, kept from pass to pass
     std::unique_ptr<zemloListSplit> values;  // kept ones when the word is a variable's value
     int pos = 1; // 1-based position of the next value
 };
+
+// zemloSetVarAs for a loop variable, found through its memo while the frame
+// stays as it was.
+int assign(zemloInterp *interp, const char *cmd, const char *name, zemloVarMemo &memo, const char *value)
+{
+    zemloVar *v = *name ? zemloGetVarMemo(interp, name, &memo) : nullptr;
+    if (!v) return zemloSetVarAs(interp, cmd, name, value);
+    if (zemloWriteVarN(interp, name, v, value, strlen(value)) == 0) return 0;
+    zemloRefuseConst(interp, cmd, name, v);
+    return 1;
+}
 
 // Assigns one pass's values, pair by pair. A pair whose position has run past
 // the longest list skips its remaining variables and costs an extra pass.
@@ -42,7 +55,7 @@ int assign_pass(zemloInterp *interp, const char *cmd, std::vector<ForeachPair> &
                 (*pass)++;
                 break;
             }
-            if (zemloSetVarAs(interp, cmd, p.vars->at(v), p.values->at(p.pos - 1))) return 1;
+            if (assign(interp, cmd, p.vars->at(v), p.memos[v], p.values->at(p.pos - 1))) return 1;
             p.pos++;
         }
     }
@@ -86,6 +99,7 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
     for (int i = 1; i < body_index; i += 2) {
         ForeachPair p;
         p.vars.reset(new SplitWords(argv[i], 0));
+        p.memos.assign(static_cast<size_t>(p.vars->count), zemloVarMemo{});
         p.values.reset(new zemloListSplit);
         zemloSplitKept(zemloWordVar(interp, argv, i + 1), argv[i + 1], ZEMLO_SPLIT_LIST_EMPTY, *p.values);
         if (p.values->count > lmax) lmax = p.values->count;

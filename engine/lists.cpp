@@ -385,8 +385,42 @@ const char *plain_prefix(const char *text, Sink &out) {
     return nullptr;
 }
 
+// plain_prefix into a block (zemloSplitInto's, sized for the whole text):
+// the text is copied whole at once and each word is ended where it lies, by
+// a NUL over the byte after it, so that no word is copied on its own. The
+// block's bytes past the last word are left for split_list to fill.
+const char *plain_prefix_in_block(const char *text, size_t len, Sink &out) {
+    std::string &t = out.block->text;
+    std::vector<size_t> &at = out.block->at;
+    if (t.size() < len + 1) t.resize(len + 1);
+    char *const dst = &t[0];
+    memcpy(dst, text, len + 1);
+    const char *p = text, *rest = nullptr;
+    while (is_ws(*p)) p++;
+    while (*p) {
+        const char *const from = p;
+        while (kRun.of[static_cast<unsigned char>(*p)]) p++;
+        const bool last = *p && *p != ' ' && is_ws(*p) && blank_rest(p);
+        if (p == from || (*p && *p != ' ' && !last)) {
+            rest = from;
+            break;
+        }
+        at.push_back(static_cast<size_t>(from - text));
+        dst[p - text] = '\0';
+        out.used = static_cast<size_t>(p - text) + 1;
+        if (last) break;
+        while (*p == ' ') p++;
+    }
+    out.count = static_cast<int>(at.size());
+    return rest;
+}
+
 // split_list, its plain words first taken as they stand.
 int split_list_plain_first(const char *text, Sink &out, int *quote_eol, short keep_empty) {
+    if (out.block && out.count == 0 && out.block->at.empty()) {
+        const char *rest = plain_prefix_in_block(text, strlen(text), out);
+        return rest ? split_list(rest, out, quote_eol, keep_empty) : out.count;
+    }
     const char *rest = plain_prefix(text, out);
     return rest ? split_list(rest, out, quote_eol, keep_empty) : out.count;
 }
