@@ -81,6 +81,25 @@ bool all_writable(zemloInterp *interp, const std::vector<ForeachPair> &pairs)
     return true;
 }
 
+// The common loop, one variable over one list: the general loop's steps
+// with no pairs to walk on each pass.
+int run_single(zemloInterp *interp, char **argv, int body_index, ForeachPair &p)
+{
+    flow::LoopBody body(interp, argv, body_index);
+    const char *name = p.vars->at(0);
+    const zemloListSplit &values = *p.values;
+    for (int i = 0; i < values.count; i++) {
+        if (assign(interp, argv[0], name, p.memos[0], values.at(i))) return 1;
+        int code = body.run(interp);
+        if (code == 0 || code == 4) {
+            if (body.waiting()) body.drop_if(i + 1 < values.count && zemloVarWritable(interp, name));
+            continue;
+        }
+        return code == 3 ? 0 : code;
+    }
+    return 0;
+}
+
 } // namespace
 
 int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
@@ -109,6 +128,7 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
         pairs.push_back(std::move(p));
     }
     if (refuses_a_variable(interp, argv[0], pairs)) return 1;
+    if (pairs.size() == 1 && pairs[0].vars->count == 1) return run_single(interp, argv, body_index, pairs[0]);
     flow::LoopBody body(interp, argv, body_index);
     for (int64_t pass = 0; pass < passes; pass++) {
         if (assign_pass(interp, argv[0], pairs, lmax, &pass)) return 1;

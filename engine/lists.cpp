@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,11 @@ const char *plain_prefix_in_block(const char *text, size_t len, Sink &out) {
     if (t.size() < len + 1) t.resize(len + 1);
     char *const dst = &t[0];
     memcpy(dst, text, len + 1);
+    // Room for the most words the text can hold (each a byte and a blank),
+    // filled through locals: a store through dst may alias any member.
+    std::unique_ptr<size_t[]> room(new size_t[len / 2 + 1]);
+    size_t *const starts = room.get();
+    size_t count = 0, used = 0;
     const char *p = text, *rest = nullptr;
     while (is_ws(*p)) p++;
     while (*p) {
@@ -405,13 +411,15 @@ const char *plain_prefix_in_block(const char *text, size_t len, Sink &out) {
             rest = from;
             break;
         }
-        at.push_back(static_cast<size_t>(from - text));
+        starts[count++] = static_cast<size_t>(from - text);
         dst[p - text] = '\0';
-        out.used = static_cast<size_t>(p - text) + 1;
+        used = static_cast<size_t>(p - text) + 1;
         if (last) break;
         while (*p == ' ') p++;
     }
-    out.count = static_cast<int>(at.size());
+    at.assign(starts, starts + count);
+    out.used = used;
+    out.count = static_cast<int>(count);
     return rest;
 }
 
