@@ -89,7 +89,8 @@ int run_single(zemloInterp *interp, char **argv, int body_index, ForeachPair &p)
     const char *name = p.vars->at(0);
     const zemloListSplit &values = *p.values;
     for (int i = 0; i < values.count; i++) {
-        if (assign(interp, argv[0], name, p.memos[0], values.at(i))) return 1;
+        const char *value = values.items[i] ? values.items[i] : "";
+        if (assign(interp, argv[0], name, p.memos[0], value)) return 1;
         int code = body.run(interp);
         if (code == 0 || code == 4) {
             if (body.waiting()) body.drop_if(i + 1 < values.count && zemloVarWritable(interp, name));
