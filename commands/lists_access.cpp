@@ -169,6 +169,13 @@ bool lindex_plain(zemloInterp *interp, char **argv) {
         zemloSetResult(interp, kept.at(i), 0);
         return true;
     }
+    zemloTextRun run;
+    const int plain = zemloPlainElement(argv[1], i, run);
+    if (plain >= 0) {
+        if (plain <= 1) return false;
+        zemloSetResult(interp, run.len ? run.at : "", static_cast<int>(run.len));
+        return true;
+    }
     Elements e;
     listcmd::split_list(argv[1], e, 1, nullptr, nullptr);  // this sight is counted
     if (e.quote_eol || e.count <= 1) return false;

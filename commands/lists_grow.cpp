@@ -67,14 +67,8 @@ void append_value(std::string &out, const char *value) {
     put_value(out, value);
 }
 
-// Grows v's text by len bytes of added (after a blank unless it was empty).
-int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, size_t n, char **argv) {
-    const bool blank = len > 0;
-    char *grown = zemloGrowValue(v, len + blank + n + 1);
-    if (!grown) return 1;
-    if (blank) grown[len++] = ' ';
-    memcpy(grown + len, added, n);
-    len += n;
+// v's text, now len bytes in grown, made its value and the result.
+int grown_to(zemloInterp *interp, zemloVar *v, char *grown, size_t len, char **argv) {
     grown[len] = '\0';
     v->val = grown;
     v->length = static_cast<int32_t>(len);
@@ -84,14 +78,36 @@ int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, siz
     return 0;
 }
 
+// Grows v's text, len bytes long, by n bytes of added (after a blank unless
+// it was empty).
+int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, size_t n, char **argv) {
+    const bool blank = len > 0;
+    char *grown = zemloGrowValue(v, len + blank + n + 1);
+    if (!grown) return 1;
+    if (blank) grown[len++] = ' ';
+    memcpy(grown + len, added, n);
+    return grown_to(interp, v, grown, len + n, argv);
+}
+
+// One plain word of n bytes: the length found and the block made ready in
+// one step (room for the blank taken whether or not one goes in).
+int grow_by_word(zemloInterp *interp, zemloVar *v, const char *word, size_t n, char **argv) {
+    size_t len = 0;
+    char *grown = zemloGrowValueBy(v, n + 1, &len);
+    if (!grown) return 1;
+    if (len > 0) grown[len++] = ' ';
+    memcpy(grown + len, word, n);
+    return grown_to(interp, v, grown, len + n, argv);
+}
+
 // A plain variable (no alias to write through) grows in place: the same
 // text as a fresh value written with set_var, without copying the list.
 int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
-    const size_t len = zemloValueLength(v);
     if (argc == 3) {
         const size_t n = plain_length(argv[2]);
-        if (n) return grow_by(interp, v, len, argv[2], n, argv);
+        if (n) return grow_by_word(interp, v, argv[2], n, argv);
     }
+    const size_t len = zemloValueLength(v);
     std::string added;
     for (int i = 2; i < argc; i++) append_value(added, argv[i]);
     return grow_by(interp, v, len, added.data(), added.size(), argv);

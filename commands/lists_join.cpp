@@ -123,7 +123,76 @@ int split_characters(zemloInterp *interp, const char *text, const SplitArgs &a) 
     return 0;
 }
 
+// What split_list_text needs to know of each byte: whether it separates
+// fields, or is a blank or tab (which has its field braced).
+enum : unsigned char { kPlainByte = 0, kSeparator = 1, kBlank = 2 };
+
+struct ByteClasses {
+    unsigned char of[256];
+    explicit ByteClasses(const char *seps) {
+        memset(of, kPlainByte, sizeof of);
+        of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlank;
+        for (const char *s = seps; *s; s++) of[static_cast<unsigned char>(*s)] = kSeparator;
+    }
+    unsigned char at(const char *p) const { return of[static_cast<unsigned char>(*p)]; }
+};
+
+// Walks the fields of text: field(start, length, has_blank) for each, in order.
+template <class Field>
+void each_field(const char *text, const ByteClasses &cls, Field field) {
+    const char *start = text;
+    bool blank = false;
+    for (const char *p = text;; p++) {
+        if (!*p) {
+            field(start, static_cast<size_t>(p - start), blank);
+            return;
+        }
+        const unsigned char c = cls.at(p);
+        if (c == kBlank) blank = true;
+        if (c != kSeparator) continue;
+        field(start, static_cast<size_t>(p - start), blank);
+        start = p + 1;
+        blank = false;
+    }
+}
+
+// The list of text's fields (as split_on_chars_keep_empty cuts them, written
+// as split_fields writes them) made straight from the text: its length counted
+// first, then written once, with no copy of any field on the way.
+int split_list_text(zemloInterp *interp, const char *text, const char *seps) {
+    const ByteClasses cls(seps);
+    size_t len = 0, count = 0;
+    each_field(text, cls, [&](const char *, size_t n, bool blank) {
+        len += (count++ ? 1 : 0) + n + (n == 0 || blank ? 2 : 0);
+    });
+    if (count == 1) {
+        zemloSetResult(interp, text, 0);
+        return 0;
+    }
+    // A short list is written on the stack, so that the result's block, when
+    // it is big enough, takes it with no allocation at all.
+    if (len > ZEMLO_VALUE_MAX) {
+        zemloResultBuffer(interp, len);  // refused: the running command fails as any too long result does
+        return 0;
+    }
+    char small[256];
+    std::string big;
+    if (len >= sizeof small) big.resize(len);
+    char *const out = len < sizeof small ? small : &big[0];
+    char *w = out;
+    each_field(text, cls, [&](const char *start, size_t n, bool blank) {
+        if (w > out) *w++ = ' ';
+        if (n == 0 || blank) *w++ = '{';
+        memcpy(w, start, n);
+        w += n;
+        if (n == 0 || blank) *w++ = '}';
+    });
+    zemloSetResult(interp, out, static_cast<int>(w - out));
+    return 0;
+}
+
 int split_fields(zemloInterp *interp, const char *text, const SplitArgs &a) {
+    if (!a.literal && !a.array) return split_list_text(interp, text, a.seps);
     Elements f;
     f.count = a.literal ? split_on_str(text, &f.items, a.seps, 1) : split_on_chars_keep_empty(text, &f.items, a.seps);
     if (a.array) {

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -344,7 +345,8 @@ bool blank_rest(const char *p) {
 // outer blanks and line ends), added to runs when asked: what split_list
 // gives it, as no element of such a text is empty. -1 when any other byte
 // is met (runs may then hold some).
-int plain_runs(const char *text, std::vector<zemloTextRun> *runs) {
+template <class Run>
+int walk_plain(const char *text, Run run) {
     const char *p = text;
     while (is_ws(*p)) p++;
     int count = 0;
@@ -353,11 +355,16 @@ int plain_runs(const char *text, std::vector<zemloTextRun> *runs) {
         const char *const from = p;
         while (kRun.of[static_cast<unsigned char>(*++p)]) {
         }
-        count++;
-        if (runs) runs->push_back({from, static_cast<size_t>(p - from)});
+        run(count++, from, static_cast<size_t>(p - from));
         while (*p == ' ') p++;
     }
     return count;
+}
+
+int plain_runs(const char *text, std::vector<zemloTextRun> *runs) {
+    return walk_plain(text, [runs](int, const char *from, size_t n) {
+        if (runs) runs->push_back({from, n});
+    });
 }
 
 // The leading plain words of a list text, each ending at a blank or the
@@ -379,8 +386,49 @@ const char *plain_prefix(const char *text, Sink &out) {
     return nullptr;
 }
 
+// plain_prefix into a block (zemloSplitInto's, sized for the whole text):
+// the text is copied whole at once and each word is ended where it lies, by
+// a NUL over the byte after it, so that no word is copied on its own. The
+// block's bytes past the last word are left for split_list to fill.
+const char *plain_prefix_in_block(const char *text, size_t len, Sink &out) {
+    std::string &t = out.block->text;
+    std::vector<size_t> &at = out.block->at;
+    if (t.size() < len + 1) t.resize(len + 1);
+    char *const dst = &t[0];
+    memcpy(dst, text, len + 1);
+    // Room for the most words the text can hold (each a byte and a blank),
+    // filled through locals: a store through dst may alias any member.
+    std::unique_ptr<size_t[]> room(new size_t[len / 2 + 1]);
+    size_t *const starts = room.get();
+    size_t count = 0, used = 0;
+    const char *p = text, *rest = nullptr;
+    while (is_ws(*p)) p++;
+    while (*p) {
+        const char *const from = p;
+        while (kRun.of[static_cast<unsigned char>(*p)]) p++;
+        const bool last = *p && *p != ' ' && is_ws(*p) && blank_rest(p);
+        if (p == from || (*p && *p != ' ' && !last)) {
+            rest = from;
+            break;
+        }
+        starts[count++] = static_cast<size_t>(from - text);
+        dst[p - text] = '\0';
+        used = static_cast<size_t>(p - text) + 1;
+        if (last) break;
+        while (*p == ' ') p++;
+    }
+    at.assign(starts, starts + count);
+    out.used = used;
+    out.count = static_cast<int>(count);
+    return rest;
+}
+
 // split_list, its plain words first taken as they stand.
 int split_list_plain_first(const char *text, Sink &out, int *quote_eol, short keep_empty) {
+    if (out.block && out.count == 0 && out.block->at.empty()) {
+        const char *rest = plain_prefix_in_block(text, strlen(text), out);
+        return rest ? split_list(rest, out, quote_eol, keep_empty) : out.count;
+    }
     const char *rest = plain_prefix(text, out);
     return rest ? split_list(rest, out, quote_eol, keep_empty) : out.count;
 }
@@ -547,6 +595,14 @@ int zemloPlainRuns(const char *text, std::vector<zemloTextRun> &runs) {
     const int n = plain_runs(text, &runs);
     if (n < 0) runs.clear();
     return n;
+}
+
+int zemloPlainElement(const char *text, int index, zemloTextRun &element) {
+    element = {"", 0};
+    if (!text) return 0;
+    return walk_plain(text, [&](int i, const char *from, size_t n) {
+        if (i == index) element = {from, n};
+    });
 }
 
 int zemloListCount(const char *text) {

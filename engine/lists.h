@@ -20,6 +20,9 @@ struct zemloTextRun {
     size_t len;
 };
 int zemloPlainRuns(const char *text, std::vector<zemloTextRun> &runs);
+// For the same texts: their element count, and element index (an empty run
+// past the last), with no copy; -1 for any other text.
+int zemloPlainElement(const char *text, int index, zemloTextRun &element);
 int zemloListCount(const char *text);
 char *zemloArgsToList(char **words, int count, int first);
 

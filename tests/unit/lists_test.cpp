@@ -103,6 +103,37 @@ TEST(ListSplitterRules, CountMatchesElementAccess) {
     EXPECT_EQ(zemloListCount(""), 0);
 }
 
+List split_into(const char *text, int how) {
+    zemloSplitBlock block;
+    const int n = zemloSplitInto(text, how, nullptr, block);
+    List out;
+    for (int i = 0; i < n; i++) out.push_back(block.at[i] == kSplitEmpty ? "" : &block.text[block.at[i]]);
+    return out;
+}
+
+// The one-block split (its plain words ended where they lie in a copy of the
+// text, the rest split after them) and the element read in place from a plain
+// text both give what the list splitter gives.
+TEST(ListSplitterRules, BlockAndInPlaceReadsMatchTheSplitter) {
+    const char *texts[] = {"a b c", "  a   b  ", "\ta b\r\n", "one", "a b {c d} e", "a b \"c d\" e",
+                           "a\tb c", "a\nb c", "x y\n z", "a \"\" b", "p q {", "\\a b\\ c", "   ",
+                           "a  b\tc  {d}"};
+    for (const char *t : texts) {
+        EXPECT_EQ(split_into(t, ZEMLO_SPLIT_LIST_EMPTY), split_list(t, 1)) << t;
+        EXPECT_EQ(split_into(t, ZEMLO_SPLIT_LIST), split_list(t, 0)) << t;
+        const List whole = split_list(t, 1);
+        zemloTextRun run;
+        const int plain = zemloPlainElement(t, 1, run);
+        if (plain < 0) continue;
+        EXPECT_EQ(plain, static_cast<int>(whole.size())) << t;
+        EXPECT_EQ(std::string(run.at, run.len), whole.size() > 1 ? whole[1] : "") << t;
+    }
+    zemloTextRun run;
+    EXPECT_EQ(zemloPlainElement("a {b}", 0, run), -1);
+    EXPECT_EQ(zemloPlainElement("a\tb", 0, run), -1);
+    EXPECT_EQ(zemloPlainElement(" x y \n", 1, run), 2);
+}
+
 class LineSplitter : public ::testing::TestWithParam<Case> {};
 TEST_P(LineSplitter, Splits) { EXPECT_EQ(split_lines(GetParam().text), GetParam().expected) << GetParam().text; }
 INSTANTIATE_TEST_SUITE_P(Cases, LineSplitter,

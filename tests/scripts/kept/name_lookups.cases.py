@@ -273,4 +273,29 @@ puts [p]
 puts [p]
 """,
      out("(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", '1 0 0 1 1 1 1 1 1 1 1', "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", '1 0 0 1 1 1 1 1 1 1 1'), 0),
+    ('a loop variable unset, made an alias, then an array between the passes that write it',
+     """proc p {} {
+    set g {}
+    set out {}
+    set rc [catch {
+        foreach x {a b c d e f} {
+            set v $x
+            lappend out $v
+            if {== $v b} {unset x}
+            if {== $v c} {unset x; upvar 0 g x}
+            if {== $v d} {lappend out g=$g; unset x; set x(k) 1}
+        }
+    } m]
+    lappend out $rc
+    return $out
+}
+puts [p]
+puts [p]
+set out {}
+catch {foreach y {1 2 3} {lappend out $y; if {== $y 2} {unset y; const y 7}}}
+puts $out
+""",
+     out("set_var: Bad variable type 'x' (type array) at level 1 in p ", 'a b c d g=d 1',
+         "set_var: Bad variable type 'x' (type array) at level 1 in p ", 'a b c d g=d 1',
+         "foreach: Can't assign to const 'y' at level 0 in root ", '1 2'), 0),
 ]

@@ -53,6 +53,11 @@ CASES = [
      "puts [lindex {a b} {}]\n"
      "puts [lindex {a b}]",
      out("b", "<><><>", "abc", "a b", "b b d", "a b", "a b"), 0),
+    # A text of plain words is indexed where it stands; any other is split.
+    ("lindex reads blanks, tabs and line ends around and between words as the splitter does",
+     "puts <[lindex \"\\t a  b c \\n\" 2]><[lindex \" a  b \" 1]><[lindex \"a\\tb c\" 0]>"
+     "<[lindex \"a\\nb\" 1]><[lindex \"a b\\n c\" 2]><[lindex { x } 0]><[lindex {a b\\ c} 1]><[lindex {a b} 2]>",
+     out("<c><b><ab><b><c>< x ><b><>"), 0),
     ("lindex refuses a word index and an empty list at end without a message",
      "puts [catch {lindex {a b} x}]<[lindex {a b} 1]>\nputs [catch {lindex {} end}]\nputs [catch {lindex {} 0}]",
      out("1<b>", "1", "0"), 0),
@@ -225,8 +230,13 @@ CASES = [
      "puts [split {a;b,c} {;,}]\n"
      "puts [split abc ,]\n"
      "puts [split {x y,z} ,]\n"
-     "puts <[split {} {}]>",
-     out("a b {} c", "a,b", "a { } b", "a b:c", "a b c", "abc", "{x y} z", "<>"), 0),
+     "puts <[split {} {}]>\n"
+     "puts [split ,a, ,]\n"
+     "puts [split \"a\\tb,,c\" ,]\n"
+     "puts [split {a  b} { }]\n"
+     "puts [split {a b} ,]",
+     out("a b {} c", "a,b", "a { } b", "a b:c", "a b c", "abc", "{x y} z", "<>",
+         "{} a {}", "{a\tb} {} c", "a {} b", "a b"), 0),
     ("split into an array",
      "puts <[split a,b ,  -array f]>\nputs \"$f(0) $f(1)\"\n"
      "puts [split xyz -array c]\nputs \"$c(0)$c(1)$c(2)\"\n"
