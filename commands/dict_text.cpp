@@ -7,6 +7,7 @@
 
 #include "commands/dict_util.h"
 #include "engine/errors.h"
+#include "engine/short_result.h"
 #include "engine/textutil.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
@@ -71,7 +72,8 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
     const char *first = value_from_table(interp, argv, argv[3]);
     if (first && argc == 4) {
         // Measured here: a short value of known length is set in line.
-        zemloSetResult(interp, first, static_cast<int>(strlen(first)));
+        const int len = static_cast<int>(strlen(first));
+        if (!zemloSetShortResult(interp, first, len)) zemloSetResult(interp, first, len);
         return 0;
     }
     std::string current = first ? first : "";

@@ -13,6 +13,7 @@
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/handler_run.h"
+#include "engine/short_result.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 
@@ -88,7 +89,8 @@ int set(zemloInterp *interp, int argc, char **argv) {
     // Made before the table changes, whatever the words point at.
     const PairText result(key, value);
     zemloDictSetValue(v, key, value, &result.value_form());
-    zemloSetResult(interp, result.c_str(), result.length());
+    if (!zemloSetShortResult(interp, result.c_str(), result.length()))
+        zemloSetResult(interp, result.c_str(), result.length());
     return 0;
 }
 

@@ -194,21 +194,40 @@ bool zemloDictOnlyReadsWords(int argc, const char *const *argv) {
     return false;
 }
 
+namespace {
+
+int run_sub(zemloInterp *interp, int argc, char **argv, dictcmd::Sub run) {
+    try {
+        return run(interp, argc, argv);
+    } catch (...) {
+        zemloPassOnNoMemory();
+        std::string where = std::string(argv[0]) + " " + argv[1];
+        zemloReportException(where.c_str(), nullptr);
+        return 1;
+    }
+}
+
+// The subcommand of a word spelled "get" or "set" with room for its words,
+// most calls, or NULL for the table to tell.
+dictcmd::Sub common_sub(int argc, const char *w) {
+    if (w[1] != 'e' || w[2] != 't' || w[3]) return nullptr;
+    if (w[0] == 'g') return argc >= 3 ? dictcmd::get : nullptr;
+    if (w[0] == 's') return argc >= 5 ? dictcmd::set : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
 int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
     interp->last_result_type = 0;
     if (argc < 2) return zemloArityError(interp, argc, argv);
+    if (argv[1][0] && argv[1][1] && argv[1][2])
+        if (dictcmd::Sub run = common_sub(argc, argv[1])) return run_sub(interp, argc, argv, run);
     for (const Subcommand &s : kSubcommands) {
         if (!is_name(argv[1], s.name)) continue;
         if (argc < s.min_argc || (s.max_argc && argc > s.max_argc) || (argc < 3 && s.run != dictcmd::create))
             return zemloArityError(interp, argc, argv);
-        try {
-            return s.run(interp, argc, argv);
-        } catch (...) {
-            zemloPassOnNoMemory();
-            std::string where = std::string(argv[0]) + " " + argv[1];
-            zemloReportException(where.c_str(), nullptr);
-            return 1;
-        }
+        return run_sub(interp, argc, argv, s.run);
     }
     return zemloReportError(interp, "%s: Unknown option '%s' at level %i in %s\r\n", argv[0], argv[1],
                             dictcmd::level(interp), zemloProcName(interp));
