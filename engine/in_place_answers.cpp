@@ -117,10 +117,12 @@ bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, c
     zemloStoreText(v, text, len);
     // The text an operator just wrote and noted: read as the next reading
     // of the variable would read it (zemloVarMathRead), without its text.
+    // Only a text that begins as an expression's real does is looked up.
     int64_t whole;
     double real;
+    const bool real_like = (text[0] >= '0' && text[0] <= '9') || text[0] == '-';
     if (ops_whole_of_text(text, len, &whole)) zemloVarNoteWhole(v, whole);
-    else if (ops_noted_real(text, &real)) zemloVarNoteReal(v, real);
+    else if (real_like && ops_noted_real(text, &real)) zemloVarNoteReal(v, real);
     return true;
 }
 
