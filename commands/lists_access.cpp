@@ -12,6 +12,7 @@
 #include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/lists.h"
+#include "engine/short_result.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -166,7 +167,11 @@ bool lindex_plain(zemloInterp *interp, char **argv) {
     zemloKeptView kept;
     if (zemloKeptPeek(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, kept)) {
         if (kept.quote_eol || kept.count <= 1) return false;
-        zemloSetResult(interp, kept.at(i), 0);
+        // A kept element has no length with it: a short one is measured
+        // here and set in line.
+        const char *t = kept.at(i);
+        const int n = static_cast<int>(strnlen(t, 17));
+        if (!zemloSetShortResult(interp, t, n)) zemloSetResult(interp, t, 0);
         return true;
     }
     zemloTextRun run;

@@ -107,12 +107,22 @@ bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, c
     o.memo = target;
     zemloVar *v = writable_record(interp->callframe, o);
     const size_t len = strlen(text);
-    // The result set to the text it holds already, as set sets it.
-    if (!v || zemloTextLength(v) < len || !zemloSetShortResult(interp, text, static_cast<int>(len))) return false;
+    // The result set to the text it holds already, as set sets it (a real's
+    // text most often takes 17 bytes or more).
+    const int n = static_cast<int>(len);
+    if (!v || zemloTextLength(v) < len ||
+        !(zemloSetShortResult(interp, text, n) || zemloSetMediumResult(interp, text, n)))
+        return false;
     count_answered(interp, true);
     zemloStoreText(v, text, len);
+    // The text an operator just wrote and noted: read as the next reading
+    // of the variable would read it (zemloVarMathRead), without its text.
+    // Only a text that begins as an expression's real does is looked up.
     int64_t whole;
+    double real;
+    const bool real_like = (text[0] >= '0' && text[0] <= '9') || text[0] == '-';
     if (ops_whole_of_text(text, len, &whole)) zemloVarNoteWhole(v, whole);
+    else if (real_like && ops_noted_real(text, &real)) zemloVarNoteReal(v, real);
     return true;
 }
 
