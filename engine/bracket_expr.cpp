@@ -24,7 +24,7 @@ bool run(zemloInterp *interp, zemloCmd *cmd, Site &site, const char *text, int32
     DepthGuard guard(text, len, 0);
     try {
         // What run_steps does before and around the command's dispatch.
-        empty_result(interp);
+        zemloSetEmptyResult(interp);
         if (result_waiting()) zemloSettleResult();
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();

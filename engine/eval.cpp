@@ -258,7 +258,7 @@ bool lent_words_may_stay(zemloInterp *interp, Words &words, uint64_t written_out
 // The token loop: reads the text token by token and runs each command as
 // soon as its words are complete.
 int eval_body(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
-    empty_result(interp);
+    zemloSetEmptyResult(interp);
     // The parser covers exactly the range (a bracketed command is not NUL-terminated).
     zemloParser p{};
     p.text = script;
@@ -413,7 +413,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(nullptr, 0, copied);
     try {
-        empty_result(interp);
+        zemloSetEmptyResult(interp);
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();
         words.interp = interp;

@@ -17,6 +17,7 @@
 #include "engine/eval.h"
 #include "engine/interp.h"
 #include "engine/lent_words.h"
+#include "engine/short_result.h"
 #include "engine/tokeniser.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
@@ -200,19 +201,6 @@ struct Scratch {
     Words words;
     std::string text, varbuf;
 };
-
-// zemloSetResult(interp, "", 0), which every script run starts with, in line:
-// a result block there is emptied where it stands.
-inline void empty_result(zemloInterp *interp) {
-    char *r = interp->result;
-    if (!r) {
-        zemloSetResult(interp, "", 0);
-        return;
-    }
-    zemlo_result_serial++;
-    r[0] = '\0';
-    interp->result_len = 0;
-}
 
 // Nested evaluations now running (scripts inside scripts, [..] inside [..]).
 extern int32_t g_eval_depth;

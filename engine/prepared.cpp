@@ -1018,7 +1018,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         evalx::g_eval_text = s.text.data();
         evalx::g_eval_len = static_cast<int32_t>(s.text.size());
     }
-    evalx::empty_result(interp);
+    zemloSetEmptyResult(interp);
     // Emptied, the result no longer is one left waiting before this run.
     if (evalx::result_waiting()) zemloSettleResult();
     if (s.single_simple && !substOnly) {
@@ -1312,7 +1312,7 @@ ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leav
     if (interp->trace_on || opt_stacktrace || zemlo_single_step || (written && zemlo_handler_checks)) return false;
     zemloCmd *cmd = evalx::remembered_fixed(interp, &st.memo);
     if (!cmd || (written && direct->handler != cmd->handler)) return false;
-    evalx::empty_result(interp);
+    zemloSetEmptyResult(interp);
     if (evalx::result_waiting()) zemloSettleResult();
     if (!written) {
         code = run_words(interp, st, cmd, first_words(interp, st), leave_waiting);

@@ -6,6 +6,18 @@
 # operands of every form, variables of every kind and changes mid loop,
 # commands redefined and renamed, tracing, counts and on_error.
 # (name, script, expected standard output, exit status)
+# The variable x turned into another kind, or given another text, by kind
+# number, in the middle of a loop.
+KIND_CHANGES = """                    if {== $kind 1} {unset x; set x(1) 1}
+                    if {== $kind 2} {unset x; dict set x k v}
+                    if {== $kind 3} {unset x; upvar 1 g x}
+                    if {== $kind 4} {set x [string repeat 7 20]}
+                    if {== $kind 5} {set x ""}
+                    if {== $kind 6} {unset x; const x 5}
+                    if {== $kind 7} {unset x; global gg; upvar 0 gg x}
+                    if {== $kind 8} {unset x}
+"""
+
 CASES = [
     ('relational operands of every form, written out and from variables, in if conditions run again and again',
      r"""proc rel {a b} {
@@ -204,13 +216,7 @@ proc kinds {} {
         set r [catch {
             for {set i 0} {< $i 4} {incr i} {
                 if {== $i 2} {
-                    if {== $kind 1} {unset x; set x(1) 1}
-                    if {== $kind 2} {unset x; dict set x k v}
-                    if {== $kind 3} {unset x; upvar 1 g x}
-                    if {== $kind 4} {set x [string repeat 7 20]}
-                    if {== $kind 5} {set x ""}
-                    if {== $kind 6} {unset x; const x 5}
-                }
+""" + KIND_CHANGES + r"""                }
                 if {> $i 0} {set x 333}
                 if {> $i 0} {incr x}
             }
@@ -272,15 +278,7 @@ undef on_error
         set r [catch {
             for {set i 0} {< $i 4} {incr i} {
                 if {== $i 2} {
-                    if {== $kind 1} {unset x; set x(1) 1}
-                    if {== $kind 2} {unset x; dict set x k v}
-                    if {== $kind 3} {unset x; upvar 1 g x}
-                    if {== $kind 4} {set x [string repeat 7 20]}
-                    if {== $kind 5} {set x ""}
-                    if {== $kind 6} {unset x; const x 5}
-                    if {== $kind 7} {unset x; global gg; upvar 0 gg x}
-                    if {== $kind 8} {unset x}
-                }
+""" + KIND_CHANGES + r"""                }
                 set x [expr {$i * 3}]
                 set y [dict create a $i]
                 set z [string repeat ab [expr {$i * 5}]]
