@@ -210,7 +210,7 @@ int run_sub(zemloInterp *interp, int argc, char **argv, dictcmd::Sub run) {
 // The subcommand of a word spelled "get" or "set" with room for its words,
 // most calls, or NULL for the table to tell.
 dictcmd::Sub common_sub(int argc, const char *w) {
-    if (w[1] != 'e' || w[2] != 't' || w[3]) return nullptr;
+    if (!w[0] || w[1] != 'e' || w[2] != 't' || w[3]) return nullptr;
     if (w[0] == 'g') return argc >= 3 ? dictcmd::get : nullptr;
     if (w[0] == 's') return argc >= 5 ? dictcmd::set : nullptr;
     return nullptr;
@@ -221,8 +221,7 @@ dictcmd::Sub common_sub(int argc, const char *w) {
 int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
     interp->last_result_type = 0;
     if (argc < 2) return zemloArityError(interp, argc, argv);
-    if (argv[1][0] && argv[1][1] && argv[1][2])
-        if (dictcmd::Sub run = common_sub(argc, argv[1])) return run_sub(interp, argc, argv, run);
+    if (dictcmd::Sub run = common_sub(argc, argv[1])) return run_sub(interp, argc, argv, run);
     for (const Subcommand &s : kSubcommands) {
         if (!is_name(argv[1], s.name)) continue;
         if (argc < s.min_argc || (s.max_argc && argc > s.max_argc) || (argc < 3 && s.run != dictcmd::create))

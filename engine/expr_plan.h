@@ -118,8 +118,9 @@ struct Plan {
     mutable bool quick_brackets = false;
     // Every step is in compact form and the value is the last operator's (or
     // a group or lookup of it): a replay whose numbers are all integers runs
-    // on integers alone, and one that meets reals on numbers alone. integer_last: that operator step; integer_value:
-    // the step the value is; integer_ops: the operator steps.
+    // on integers alone, and one that meets reals on numbers alone.
+    // integer_last: that operator step; integer_value: the step the value
+    // is; integer_ops: the operator steps.
     mutable bool integer_run = false;
     mutable int32_t integer_last = 0, integer_value = 0;
     mutable uint32_t integer_ops = 0;

@@ -22,26 +22,41 @@ struct zemloKeptWhole {
 };
 const unsigned kZemloKeptWholes = 64;
 extern zemloKeptWhole zemlo_kept_wholes[kZemloKeptWholes];
-void zemloKeptWholeCheck(const zemloVar *v, int64_t whole);
-inline bool zemloVarKeptWhole(const zemloVar *v, int64_t *out) {
-    const zemloKeptWhole &k = zemlo_kept_wholes[v->text_serial % kZemloKeptWholes];
-    if (k.serial != v->text_serial || k.val != v->val || k.epoch != zemlo_raw_epoch) return false;
-    if (zemlo_kept_verifying) zemloKeptWholeCheck(v, k.whole);
-    *out = k.whole;
-    return true;
+
+// The slot of table (integers' or reals') for v's text: the one that holds
+// for it now, or NULL.
+template <class Slot, unsigned N>
+inline const Slot *zemloKeptSlotOf(const Slot (&table)[N], const zemloVar *v) {
+    const Slot &k = table[v->text_serial % N];
+    if (k.serial != v->text_serial || k.val != v->val || k.epoch != zemlo_raw_epoch) return nullptr;
+    return &k;
 }
-// v's text reads as the plain integer whole now. Nothing is kept for a
+// The slot to note v's reading in, made to hold for its text now; NULL for a
 // record without a serial, one that is no plain value, or while code may
 // write records directly.
-inline void zemloVarNoteWhole(const zemloVar *v, int64_t whole) {
+template <class Slot, unsigned N>
+inline Slot *zemloKeptSlotToNote(Slot (&table)[N], const zemloVar *v) {
     if (!v->text_serial || !v->val || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) ||
         zemloRawWritesRunning())
-        return;
-    zemloKeptWhole &k = zemlo_kept_wholes[v->text_serial % kZemloKeptWholes];
+        return nullptr;
+    Slot &k = table[v->text_serial % N];
     k.serial = v->text_serial;
     k.epoch = zemlo_raw_epoch;
     k.val = v->val;
-    k.whole = whole;
+    return &k;
+}
+
+void zemloKeptWholeCheck(const zemloVar *v, int64_t whole);
+inline bool zemloVarKeptWhole(const zemloVar *v, int64_t *out) {
+    const zemloKeptWhole *k = zemloKeptSlotOf(zemlo_kept_wholes, v);
+    if (!k) return false;
+    if (zemlo_kept_verifying) zemloKeptWholeCheck(v, k->whole);
+    *out = k->whole;
+    return true;
+}
+// v's text reads as the plain integer whole now.
+inline void zemloVarNoteWhole(const zemloVar *v, int64_t whole) {
+    if (zemloKeptWhole *k = zemloKeptSlotToNote(zemlo_kept_wholes, v)) k->whole = whole;
 }
 
 // Reals are kept the same way as integers, in a table of their own: the
@@ -59,23 +74,15 @@ const unsigned kZemloKeptReals = 64;
 extern zemloKeptReal zemlo_kept_reals[kZemloKeptReals];
 void zemloKeptRealCheck(const zemloVar *v, double value);
 inline bool zemloVarKeptReal(const zemloVar *v, double *out) {
-    const zemloKeptReal &k = zemlo_kept_reals[v->text_serial % kZemloKeptReals];
-    if (k.serial != v->text_serial || k.val != v->val || k.epoch != zemlo_raw_epoch) return false;
-    if (zemlo_kept_verifying) zemloKeptRealCheck(v, k.value);
-    *out = k.value;
+    const zemloKeptReal *k = zemloKeptSlotOf(zemlo_kept_reals, v);
+    if (!k) return false;
+    if (zemlo_kept_verifying) zemloKeptRealCheck(v, k->value);
+    *out = k->value;
     return true;
 }
-// v's text reads as the real value now (as an arithmetic operand), under the
-// same conditions as zemloVarNoteWhole.
+// v's text reads as the real value now (as an arithmetic operand).
 inline void zemloVarNoteReal(const zemloVar *v, double value) {
-    if (!v->text_serial || !v->val || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) ||
-        zemloRawWritesRunning())
-        return;
-    zemloKeptReal &k = zemlo_kept_reals[v->text_serial % kZemloKeptReals];
-    k.serial = v->text_serial;
-    k.epoch = zemlo_raw_epoch;
-    k.val = v->val;
-    k.value = value;
+    if (zemloKeptReal *k = zemloKeptSlotToNote(zemlo_kept_reals, v)) k->value = value;
 }
 
 // For zemloVarMathOperand: the reading of v, which keeps forms; and a real

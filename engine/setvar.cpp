@@ -47,9 +47,7 @@ std::string zemloElementSubscript(const std::string &written) {
     size_t a = 0, b = written.size();
     while (a < b && written[a] == '"') a++;
     while (b > a && written[b - 1] == '"') b--;
-    std::string sub = written;
-    sub.erase(b);
-    sub.erase(0, a);
+    std::string sub = written.substr(a, b - a);
     for (size_t i = 0; i + 1 < sub.size(); i++)
         if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
     return sub;
