@@ -125,7 +125,7 @@ int map(zemloInterp *interp, int, char **argv) {
                                     k ? "%s %s: Failed to access valueVariable '%s' at level %i in %s\r\n"
                                       : "%s %s: Failed to access keyVariable '%s' at level %i in %s\r\n",
                                     argv[0], argv[1], names[k ? 1 : 0].c_str(), level(interp), zemloProcName(interp));
-        t.set(k->val ? k->val : "", v->val ? v->val : "");
+        t.set(zemloVarText(k) ? zemloVarText(k) : "", zemloVarText(v) ? zemloVarText(v) : "");
     }
     set_dict_result(interp, table_text(t));
     return 0;

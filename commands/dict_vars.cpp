@@ -197,7 +197,7 @@ int with(zemloInterp *interp, int argc, char **argv) {
         else
             body = argv[i];
     }
-    std::vector<std::string> elems = split(v->val);
+    std::vector<std::string> elems = split(zemloVarText(v));
     if (elems.size() % 2)
         return zemloReportError(interp, "%s %s: Mismatched key/value pairs (%li) at level %i in %s\r\n", argv[0],
                                 argv[1], static_cast<long>(elems.size()), level(interp), zemloProcName(interp));

@@ -221,7 +221,7 @@ int effective_label(zemloInterp *interp, const std::string &raw, const SwitchOpt
     if (o.glob) return 0;
     if (raw.size() > 1 && raw[0] == '$') {
         zemloVar *v = zemloGetVar(interp, raw.c_str() + 1, -1);
-        out = (v && v->val) ? v->val : "";
+        out = (v && zemloVarText(v)) ? zemloVarText(v) : "";
         return 0;
     }
     if (!o.evaluate) return 0;

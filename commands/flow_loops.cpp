@@ -200,7 +200,7 @@ int loop_variable(zemloInterp *interp, int argc, char **argv)
         if (rc || (up ? counter >= to : counter <= to)) return rc;
         rc = pass.run(interp);
         zemloVar *v = zemloGetVar(interp, name, -1);
-        if (v) counter = crt_atoi64(v->val);
+        if (v) counter = crt_atoi64(zemloVarText(v));
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
         // The loop ends with the last pass's result, and a failing assignment
@@ -245,7 +245,7 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
         if (rc || (up ? value >= to : value <= to)) return rc;
         rc = pass.run(interp);
         zemloVar *v = zemloGetVar(interp, name, -1);
-        if (v) value = crt_atof(v->val);
+        if (v) value = crt_atof(zemloVarText(v));
         value += step;
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;

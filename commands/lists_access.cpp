@@ -61,7 +61,7 @@ int zemloCommandLCount(zemloInterp *interp, int argc, char **argv, void *) {
                              zemloProcName(interp));
             return 1;
         }
-        text = v->val ? v->val : "";
+        text = zemloVarText(v) ? zemloVarText(v) : "";
         size_t before = text.size();
         cut_trailing_space(text);
         // The stored value loses its trailing blanks too.

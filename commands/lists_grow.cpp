@@ -70,11 +70,10 @@ void append_value(std::string &out, const char *value) {
 // v's text, now len bytes in grown, made its value and the result.
 int grown_to(zemloInterp *interp, zemloVar *v, char *grown, size_t len, char **argv) {
     grown[len] = '\0';
-    v->val = grown;
     v->length = static_cast<int32_t>(len);
     v->changed = 1;
     zemloValueGrown(v, len);
-    if (!zemloResultFromValue(interp, argv, v, len)) zemloSetResult(interp, v->val, 0);
+    if (!zemloResultFromValue(interp, argv, v, len)) zemloSetResult(interp, zemloVarText(v), 0);
     return 0;
 }
 
@@ -150,7 +149,7 @@ int lappend(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
         v = zemloGetVar(interp, name, -1);
     }
     if (v && v->type == ZEMLO_VT_AUTO && !v->parent) return lappend_in_place(interp, v, argc, argv);
-    std::string text = (v && v->val) ? v->val : "";
+    std::string text = (v && zemloVarText(v)) ? zemloVarText(v) : "";
     for (int i = 2; i < argc; i++) append_value(text, argv[i]);
     int rc = set_var(interp, name, text.c_str());
     if (rc == 0) listcmd::set_result(interp, text);
@@ -196,7 +195,7 @@ int queue_source(zemloInterp *interp, char **argv, bool use_var, bool check_cons
                          listcmd::level(interp), zemloProcName(interp));
         return 1;
     }
-    out = v->val ? v->val : "";
+    out = zemloVarText(v) ? zemloVarText(v) : "";
     return 0;
 }
 

@@ -51,8 +51,7 @@ int create(zemloInterp *interp, int argc, char **argv) {
         return 1;
     }
     v->type = ZEMLO_VT_STACK;
-    zemloValueReplaced(v);
-    zemlo_replace(&v->val, "<stack>");
+    zemloReplaceText(v, "<stack>", 7);
     v->stack = s;
     v->changed = 1;
     varcmd::set_result(interp, "1");

@@ -24,6 +24,9 @@ struct zemloBuiltinTable {
     // keeps none past its return: the caller may hand it words that its
     // script keeps for every run.
     zemloCmdFunc (*direct_entry)(zemloCmdFunc handler);
+    // Whether the handler may write bytes of its words (it then gets copies):
+    // true for one the table does not list. Any other only reads them.
+    bool (*writes_words)(zemloCmdFunc handler);
 };
 
 // Called once by the table of the program, before main runs.
@@ -49,3 +52,7 @@ zemloCmdFunc zemloDirectEntry(zemloCmdFunc handler);
 
 // The table's only_reads; false when no table is linked.
 bool zemloHandlerOnlyReads(zemloCmdFunc handler, int argc, const char *const *argv);
+
+// The table's writes_words; true when no table is linked, since nothing then
+// says a handler does not.
+bool zemloHandlerWritesWords(zemloCmdFunc handler);

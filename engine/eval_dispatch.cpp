@@ -107,7 +107,9 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
     zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
     if (exec) {
         count_command(interp);
+        const ZemloWordsSeen seen(exec->handler, argc, argv);
         int code = zemloCallGuarded(interp, exec->handler, argc, argv, exec->privdata);
+        seen.check();
         return code == 0 ? go_on() : stop_with(code);
     }
     zemloCmd *unknown = zemloGetCommand(interp, "unknown");
@@ -118,7 +120,9 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
         for (int i = 0; i < argc; i++) with[static_cast<size_t>(i) + 1] = argv[i];
         count_command(interp);
         FrameWords shown(interp->callframe, argc + 1, with.data());
+        const ZemloWordsSeen seen(unknown->handler, argc + 1, with.data());
         int code = call_handler(interp, unknown->handler, argc + 1, with.data(), unknown->privdata);
+        seen.check();
         return code == 0 ? go_on() : stop_with(code);
     }
     zemloReportError(interp,
@@ -342,7 +346,9 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     // needs of the entry afterwards is read now.
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = (offer_wait && !traced && !zemlo_single_step) ? argv : nullptr;
+    const ZemloWordsSeen seen(cmd->handler, argc, argv);
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
+    seen.check();
     g_wait_offer = nullptr;
     restore();
     entry.pop();

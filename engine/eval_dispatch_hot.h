@@ -12,6 +12,7 @@
 #include "engine/interp.h"
 #include "engine/lent_words.h"
 #include "engine/options.h"
+#include "engine/word_check.h"
 #include "incw/numsyntax.h"
 
 #define ZEMLO_HOT_INLINE inline __attribute__((always_inline))
@@ -122,7 +123,9 @@ ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCm
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = offer_wait ? argv : nullptr;
     take_direct(direct, handler, privdata);
+    const ZemloWordsSeen seen(cmd->handler, argc, argv);
     int code = call_handler(interp, handler, argc, argv, privdata);
+    seen.check();
     g_wait_offer = nullptr;
     if (interp->trace_on) trace_return(interp, argv[0], counter_before);
     return handler_outcome(interp, code, is_proc, final_code);

@@ -277,20 +277,39 @@ int register_commands(LibCall &c, void *lib, const Exports &ex, std::string &lis
     return counted;
 }
 
+// The routines that hand a library records: what it reaches so is its own
+// to write, in place or by replacing a value's block, whenever its code runs.
+zemloVar *library_get_var(zemloInterp *interp, const char *name, int level) {
+    zemloVar *v = zemloGetVar(interp, name, level);
+    zemloVarHandedOut(v);
+    return v;
+}
+
+zemloCallFrame *library_get_call_frame(zemloInterp *interp, int level) {
+    zemloCallFrame *f = zemloGetCallFrame(interp, level);
+    zemloFrameHandedOut(f);
+    return f;
+}
+
+// A read leaves the value as the result, which a library may write too.
+int library_set_or_get_var(zemloInterp *interp, const char *name, const char *value, short report) {
+    return zemloSetOrGetVar(interp, name, value, report);
+}
+
 int hand_over_routines(LibCall &c, void *lib, const Exports &ex) {
     if ((uintptr_t)lib <= 32)
         return c.fail_plain("lib: Bad DLL handle 0x%llx. Check library version at level %i in %s\r\n",
                             (unsigned long long)(uintptr_t)lib, c.level(), zemloProcName(c.interp));
     void *r[kRoutines] = {
-        reinterpret_cast<void *>(&zemloGetVar),          reinterpret_cast<void *>(&set_var),
+        reinterpret_cast<void *>(&library_get_var),      reinterpret_cast<void *>(&set_var),
         reinterpret_cast<void *>(&heapstr_append),       reinterpret_cast<void *>(&heapstr_free),
-        reinterpret_cast<void *>(&zemloGetCallFrame),    reinterpret_cast<void *>(&zemloFindCommandIndex),
+        reinterpret_cast<void *>(&library_get_call_frame), reinterpret_cast<void *>(&zemloFindCommandIndex),
         reinterpret_cast<void *>(&zemloGetCommand),      reinterpret_cast<void *>(&TclTokenised3),
         reinterpret_cast<void *>(&argv_free),            reinterpret_cast<void *>(&zemloSetResult),
         reinterpret_cast<void *>(&malloc),               reinterpret_cast<void *>(&free),
         reinterpret_cast<void *>(&zemloGetArrayElement), reinterpret_cast<void *>(&zemloSetArrayElement),
         reinterpret_cast<void *>(&argv_append),          reinterpret_cast<void *>(&zemloUnsetVar),
-        reinterpret_cast<void *>(&zemloSetOrGetVar)};
+        reinterpret_cast<void *>(&library_set_or_get_var)};
     int32_t got = ex.routines(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12],
                               r[13], r[14], r[15], r[16]);
     if (got == kRoutines) return 0;

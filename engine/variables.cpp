@@ -115,6 +115,17 @@ void zemloAliasTargetChanged(zemloVar *target) {
     }
 }
 
+// ---- records handed to a library -------------------------------------------------
+
+void zemloVarHandedOut(zemloVar *v) {
+    for (; v; v = v->parent) v->handed_out = 1;
+}
+
+void zemloFrameHandedOut(zemloCallFrame *f) {
+    for (; f; f = f->parent)
+        for (zemloVar *v = f->variables; v; v = v->next) zemloVarHandedOut(v);
+}
+
 // ---- the write barrier ---------------------------------------------------------
 
 uint64_t zemlo_text_serials = 0;
@@ -205,12 +216,16 @@ static char *grow_value(zemloVar *v, size_t need) {
         size_t room = last_grown.room < big ? last_grown.room * 2 : last_grown.room + big / 8;
         if (room < need) room = need;
         char *grown = static_cast<char *>(realloc(v->val, room));
-        if (grown) last_grown.room = room;
+        if (!grown) return nullptr;
+        last_grown.room = room;
+        v->val = grown;
         return grown;
     }
     last_grown = LastGrown();
     char *grown = static_cast<char *>(realloc(v->val, need));
-    if (grown) last_grown.room = need;
+    if (!grown) return nullptr;
+    last_grown.room = need;
+    v->val = grown;
     return grown;
 }
 
@@ -494,7 +509,8 @@ inline bool plain_record(const zemloVar *v) {
     const uintptr_t links = reinterpret_cast<uintptr_t>(v->parent) | reinterpret_cast<uintptr_t>(v->table) |
                             reinterpret_cast<uintptr_t>(v->stack) | reinterpret_cast<uintptr_t>(v->members) |
                             reinterpret_cast<uintptr_t>(v->subscript);
-    return v->type == ZEMLO_VT_AUTO && !(flags | links | reserved[0] | reserved[1] | v->guarded) && v->name && v->val;
+    return v->type == ZEMLO_VT_AUTO && !(flags | links | reserved[0] | reserved[1] | v->guarded | v->handed_out) && v->name &&
+           v->val;
 }
 
 // Releases a plain record as zemloFreeVar would, keeping its blocks: its
@@ -955,6 +971,58 @@ static inline void store_text(zemloVar *v, const char *value, size_t n) {
 }
 
 void zemloStoreText(zemloVar *v, const char *value, size_t n) { store_text(v, value, n); }
+
+size_t zemloVarTextLen(zemloVar *v) { return zemloTextLength(v); }
+
+bool zemloReplaceText(zemloVar *v, const char *s, size_t n) {
+    zemloBeforeVarChange();
+    if (v->val && strlen(v->val) >= n) {
+        zemloValueReplaced(v);
+        memmove(v->val, s, n);
+        v->val[n] = '\0';
+        return true;
+    }
+    char *copy = zemlo_strndup(s, n);
+    if (!copy) {
+        heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+        return false;
+    }
+    zemloValueReplaced(v);
+    free(v->val);
+    v->val = copy;
+    return true;
+}
+
+bool zemloEmptyValue(zemloVar *v) {
+    char *empty = zemlo_strdup("");
+    if (!empty) {
+        heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+        return false;
+    }
+    return zemloVarAdoptBlock(v, empty, 0);
+}
+
+bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n) {
+    zemloBeforeVarChange();
+    zemloValueReplaced(v);
+    free(v->val);
+    v->val = block;
+    v->length = static_cast<int32_t>(n);
+    v->changed = 1;
+    return true;
+}
+
+char *zemloVarWritableText(zemloVar *v) {
+    zemloBeforeVarChange();
+    return v->val;
+}
+
+void zemloVarTextEdited(zemloVar *v) { zemloValueChanged(v); }
+
+void zemloSetByteLength(zemloVar *v, int32_t n) {
+    v->length = n;
+    zemloValueChanged(v);
+}
 
 static void write_value(zemloVar *v, const char *value) { store_text(v, value, strlen(value)); }
 

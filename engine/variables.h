@@ -68,6 +68,9 @@ struct zemloVar {
     // value, or made a block it owns (engine/memory_guard.h): only such a
     // record has anything to tell the guard when it goes.
     unsigned char guarded;
+    // 1 once a library was handed the record (engine/plugin.cpp): it may
+    // write the value's bytes in place, or replace its block, at any time.
+    unsigned char handed_out;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -129,6 +132,40 @@ int zemloWriteVarN(zemloInterp *interp, const char *name, zemloVar *v, const cha
 // at least as long, so that an address taken of it stays valid; its byte
 // length becomes n and it is marked changed. No alias or element is followed.
 void zemloStoreText(zemloVar *v, const char *value, size_t n);
+
+// ---- a value's text, for the commands ----------------------------------------
+// Only the engine's value and variable units touch a record's `val`
+// (scripts/check-value-writes.py): a value may be shared with other
+// variables, words and results, so every other writer goes through these.
+
+// v's value text (NULL when it has none), to read and not to keep past the
+// next change of the variable.
+inline const char *zemloVarText(const zemloVar *v) { return v->val; }
+// Its length up to the first NUL (0 for none).
+size_t zemloVarTextLen(zemloVar *v);
+// The value becomes a copy of the n bytes of s and a NUL: written over the old
+// text when that is at least as long and v's alone, else in new storage. The
+// address of the old buffer dies (zemloValueReplaced). Neither the byte length
+// nor the changed flag is touched. False, the value unchanged, when memory
+// runs out.
+bool zemloReplaceText(zemloVar *v, const char *s, size_t n);
+// The value becomes the empty text in new storage, its old storage released;
+// byte length 0, marked changed. False, the value unchanged, when memory runs out.
+bool zemloEmptyValue(zemloVar *v);
+// The value becomes block, a malloc'd block of n bytes and a NUL (NULs may lie
+// inside), which v takes over (it is freed should v not keep it); its byte
+// length becomes n, and it is marked changed. False, the value unchanged and
+// block freed, when memory runs out.
+bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n);
+// v's text, made v's alone, for an edit in place that does not lengthen it
+// (setl, replacechar, a decoding in place); NULL when v has none. An address
+// taken of the buffer stays valid. zemloVarTextEdited follows the edit.
+char *zemloVarWritableText(zemloVar *v);
+// The text zemloVarWritableText gave was edited: the barrier, and what is
+// known of the text's NULs is measured again.
+void zemloVarTextEdited(zemloVar *v);
+// v's byte length becomes n, its text unchanged.
+void zemloSetByteLength(zemloVar *v, int32_t n);
 // Whether set_var would write name now rather than refuse it (it may still
 // fail when memory runs out); changes nothing but what a lookup changes.
 bool zemloVarWritable(zemloInterp *interp, const char *name);
@@ -241,9 +278,10 @@ void zemloValueChanged(zemloVar *v);
 extern uint64_t zemlo_text_serials;
 
 // Values that grow in place (append, lappend): the length of v's value text,
-// the block made ready for need bytes (NULL when memory runs out; a text past
-// a value's limit throws std::length_error for the command's dispatch), and the
-// new length once the text is written. The block grown last keeps room to
+// the block made ready for need bytes, which holds v's text from then on
+// (NULL when memory runs out; a text past a value's limit throws
+// std::length_error for the command's dispatch), and the new length once the
+// text is written after it. The block grown last keeps room to
 // spare and its length is known, so a long run of appends stays linear.
 size_t zemloValueLength(const zemloVar *v);
 char *zemloGrowValue(zemloVar *v, size_t need);
@@ -261,6 +299,12 @@ bool zemloAppendInRoom(zemloVar *v, const char *w, size_t k);
 // anything. Every writer that replaces a value calls it; writes through the
 // value's address and fixed-length edits in place call zemloValueChanged.
 void zemloValueReplaced(zemloVar *v);
+
+// A library's code is handed v (the routines engine/plugin.cpp hands it): v,
+// and the records its alias chain leads to, are marked handed_out.
+void zemloVarHandedOut(zemloVar *v);
+// The same for every record of f and of the frames it leads to.
+void zemloFrameHandedOut(zemloCallFrame *f);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.
