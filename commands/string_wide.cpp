@@ -84,7 +84,7 @@ int zemloStringToWchar(zemloInterp *interp, int argc, char **argv, void *) {
         free(block);
         return 1;
     }
-    if (!zemloVarAdoptBlock(target, reinterpret_cast<char *>(block), 2 * n)) return 1;
+    if (!zemloVarAdoptBlock(target, reinterpret_cast<char *>(block), 2 * n, 2)) return 1;
     zemloPropagateLinks(target);
     return 0;
 }

@@ -223,10 +223,8 @@ zemloKept *current_slow(zemloVar *v) {
 // The same, in line when the text is v's first form (the checking builds
 // take the path that verifies it).
 inline zemloKept *current(zemloVar *v) {
-    zemloKept *k = zemlo_kept_verifying || !v ? nullptr : v->kept;
-    if (k && k->kind == ZEMLO_KEPT_DICT_TEXT && k->val == v->val && k->serial == v->text_serial &&
-        k->epoch == zemlo_raw_epoch && describes(v, k))
-        return k;
+    zemloKept *k = zemlo_kept_verifying || !v || !v->value ? nullptr : v->value->kept;
+    if (k && k->kind == ZEMLO_KEPT_DICT_TEXT && describes(v, k)) return k;
     return current_slow(v);
 }
 

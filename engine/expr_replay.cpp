@@ -741,7 +741,7 @@ __attribute__((always_inline)) inline bool IntegerRun::math(const QuickStep &q, 
         // The integer its text reads as, kept: as its reading would give it.
         if (zemloVarKeptWhole(v, out)) return true;
         // A plain integer's text, as zemloVarMathOperand reads it, in line.
-        if (!v->kept && ops_plain_integer(v->val ? v->val : "", out)) {
+        if (!zemloVarHasForms(v) && ops_plain_integer(v->val ? v->val : "", out)) {
             zemloVarNoteWhole(v, *out);
             return true;
         }

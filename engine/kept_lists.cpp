@@ -28,7 +28,7 @@ struct zemloKeptList {
     char **items;  // after this header, pointing into block
     zemloSplitBlock *block;
     size_t bytes;
-    zemloVar *owner;  // while a form holds it: the variable and that form
+    zemloValue *owner;  // while a form holds it: the value block and that form
     zemloKept *form;
     zemloKeptList *newer, *older;  // the held ones, last used first
     // Where each key (an element at an even place) is, made at the first
@@ -76,7 +76,7 @@ void unref(zemloKeptList *l) {
 
 // Frees held lists, the least recently used first, until bytes more fit.
 void make_room(size_t bytes) {
-    while (g_oldest && g_bytes + bytes > kBudget) zemloKeptDrop(g_oldest->owner, g_oldest->form);
+    while (g_oldest && g_bytes + bytes > kBudget) zemloKeptDropOn(g_oldest->owner, g_oldest->form);
 }
 
 // Texts split once so far, by text serial: the second split of one keeps it.
@@ -170,7 +170,7 @@ zemloKeptList *keep(zemloVar *v, const char *text, int how) {
     }
     k->u.list = l;
     l->refs = 1;
-    l->owner = v;
+    l->owner = v->value;
     l->form = k;
     link_newest(l);
     return l;
@@ -191,12 +191,10 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     return seen_before(v, how) ? keep(v, text, how) : nullptr;
 }
 
-// The same, in line for the list used last: its form is v's first and current.
+// The same, in line for the list used last: its form is v's value's first.
 inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
-    const zemloKept *k = v && !zemlo_kept_verifying ? v->kept : nullptr;
-    if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && k->val == v->val &&
-        k->serial == v->text_serial && k->epoch == zemlo_raw_epoch && text && *text)
-        return k->u.list;
+    const zemloKept *k = v && v->value && !zemlo_kept_verifying ? v->value->kept : nullptr;
+    if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && text && *text) return k->u.list;
     return find_or_keep_slow(v, text, how);
 }
 

@@ -164,8 +164,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             return 1;
         }
         if (v->type == ZEMLO_VT_AUTO && v->parent && v->parent->type == ZEMLO_VT_ARRAY) {
-            zemloValueReplaced(v);
-            zemlo_replace(&v->val, value);
+            zemloReplaceText(v, value, strlen(value));
             v->length = static_cast<int32_t>(strlen(value));
             v->changed = 1;
             if (v->parent->table && v->subscript)
@@ -191,9 +190,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             if (!v->parent) delete v->table;
             v->table = nullptr;
             v->type = ZEMLO_VT_AUTO;
-            zemloValueReplaced(v);
-            free(v->val);
-            v->val = nullptr;
+            zemloClearText(v);
             free(v->subscript);
             v->subscript = nullptr;
             zemloAliasTargetChanged(v);

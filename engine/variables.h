@@ -8,6 +8,7 @@
 
 #include "engine/interp.h"
 #include "engine/kept_forms.h"
+#include "engine/values/value.h"
 
 extern uint64_t zemlo_raw_epoch;
 
@@ -54,10 +55,14 @@ struct zemloVar {
     // Only the engine makes records (plug-ins get them made), so fields may
     // follow here without changing what plug-ins see.
     uint64_t text_serial;      // new with every change of the value (zemloValueChanged)
-    zemloKept *kept;           // forms kept beside the text (engine/kept_forms.h); NULL when none
-    // The text's length up to its first NUL, measured once: it holds while the
-    // record has that value block, that text serial and the raw write epoch of
-    // then (zemloTextLength).
+    // The value block whose text val is (engine/values/value.h), or NULL
+    // while the text is storage of the record's own: a record the memory
+    // guard gave an address of or that a library was handed (either may
+    // write it directly), and one written while a library's code runs.
+    zemloValue *value;
+    // The length up to its first NUL of a text in own storage, measured once:
+    // it holds while the record has that storage, that text serial and the
+    // raw write epoch of then (zemloTextLength).
     const char *len_val;
     uint64_t len_serial;
     uint64_t len_epoch;
@@ -152,18 +157,22 @@ bool zemloReplaceText(zemloVar *v, const char *s, size_t n);
 // The value becomes the empty text in new storage, its old storage released;
 // byte length 0, marked changed. False, the value unchanged, when memory runs out.
 bool zemloEmptyValue(zemloVar *v);
-// The value becomes block, a malloc'd block of n bytes and a NUL (NULs may lie
-// inside), which v takes over (it is freed should v not keep it); its byte
-// length becomes n, and it is marked changed. False, the value unchanged and
-// block freed, when memory runs out.
-bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n);
+// The value becomes block, a malloc'd block of n bytes and tail bytes after
+// them, the first a NUL (NULs may lie inside; wide text ends in a zero unit of
+// two), which v takes over (it is freed should v not keep it); its byte length
+// becomes n, and it is marked changed. False, the value unchanged and block
+// freed, when memory runs out.
+bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail = 1);
 // v's text, made v's alone, for an edit in place that does not lengthen it
-// (setl, replacechar, a decoding in place); NULL when v has none. An address
-// taken of the buffer stays valid. zemloVarTextEdited follows the edit.
+// (setl, replacechar, a decoding in place); NULL when v has none (or memory
+// runs out). An address taken of the buffer stays valid.
+// zemloVarTextEdited follows the edit.
 char *zemloVarWritableText(zemloVar *v);
 // The text zemloVarWritableText gave was edited: the barrier, and what is
 // known of the text's NULs is measured again.
 void zemloVarTextEdited(zemloVar *v);
+// v holds no text (val NULL), its storage released: the barrier runs.
+void zemloClearText(zemloVar *v);
 // v's byte length becomes n, its text unchanged.
 void zemloSetByteLength(zemloVar *v, int32_t n);
 // Whether set_var would write name now rather than refuse it (it may still
@@ -195,8 +204,9 @@ int zemloCopyValue(zemloVar *dst, const zemloVar *src);
 // A struct's, field's or pointer's length sizes memory elsewhere and is not
 // counted. Every reader of a value's bytes goes by this, never past it.
 size_t zemloValueBytes(const zemloVar *v);
-// strlen(v->val) (0 for NULL), kept beside the text once measured so that a
-// long value read again and again is not measured each time.
+// strlen(v->val) (0 for NULL): a block's length, or for own storage kept
+// beside the text once measured, so that a long value read again and again
+// is not measured each time.
 extern uint64_t zemlo_raw_epoch;
 const size_t kZemloKeptLengthFrom = 128;
 size_t zemloMeasureText(zemloVar *v);
@@ -206,6 +216,7 @@ inline size_t zemloTextLength(zemloVar *v) {
 #if ZEMLO_KEPT_VERIFYING
     return zemloMeasureText(v);  // checking builds measure every time and compare
 #else
+    if (v->value) return zemloValueTextLen(v->value);
     if (!v->val) return 0;
     if (v->len_val == v->val && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch)
         return v->text_len;
@@ -301,10 +312,17 @@ bool zemloAppendInRoom(zemloVar *v, const char *w, size_t k);
 void zemloValueReplaced(zemloVar *v);
 
 // A library's code is handed v (the routines engine/plugin.cpp hands it): v,
-// and the records its alias chain leads to, are marked handed_out.
+// and the records its alias chain leads to, are marked handed_out, and their
+// texts become storage of their own for good.
 void zemloVarHandedOut(zemloVar *v);
 // The same for every record of f and of the frames it leads to.
 void zemloFrameHandedOut(zemloCallFrame *f);
+// v's text becomes storage of its own (it stays there while v is guarded or
+// handed out, or while raw writes run): the memory guard gives out its
+// address, a library writes it. False, nothing changed, when memory runs out.
+bool zemloVarMakePrivate(zemloVar *v);
+// Whether v's value keeps forms now.
+inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->kept; }
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.
