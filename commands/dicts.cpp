@@ -180,22 +180,6 @@ bool is_name(const char *word, const char *name) {
     }
 }
 
-}  // namespace
-
-bool zemloDictOnlyReadsWords(int argc, const char *const *argv) {
-    if (argc < 3 || !argv[1]) return false;
-    for (const Subcommand &s : kSubcommands) {
-        if (!is_name(argv[1], s.name)) continue;
-        const bool reader = s.run == dictcmd::get || s.run == dictcmd::size || s.run == dictcmd::exists ||
-                            s.run == dictcmd::filter || s.run == dictcmd::item || s.run == dictcmd::keys ||
-                            s.run == dictcmd::values;
-        return reader && argc >= s.min_argc && (!s.max_argc || argc <= s.max_argc);
-    }
-    return false;
-}
-
-namespace {
-
 int run_sub(zemloInterp *interp, int argc, char **argv, dictcmd::Sub run) {
     try {
         return run(interp, argc, argv);

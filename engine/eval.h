@@ -102,6 +102,12 @@ bool zemloTakeResultOffer(char **argv);
 // A handler asks before it edits argv[i] in place, and uses the answer only
 // until it changes a variable or runs a script.
 zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i);
+// For a handler while it runs: the value block argv[i] is the text of, when
+// eval made that word of a value it shares (a variable's, a result's) and
+// argv are the words it gave the handler; else NULL. The block holds for as
+// long as the words do; a variable or result that is to keep argv[i] may
+// hold it too (zemloVarShare).
+zemloValue *zemloWordValue(zemloInterp *interp, char **argv, int i);
 // The same for a dictionary variable: the one whose text argv[i] is, when
 // eval made that word of exactly one reference to it ("$d"), its table is
 // unchanged since (no record was freed either), and splitting that text gives

@@ -176,9 +176,9 @@ zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *mem
 
 bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
     if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
-    zemloCmd *cmd = find_command(interp, words.buf + words.start[0], memo);
+    zemloCmd *cmd = find_command(interp, words.ptrs[0], memo);
     if (!cmd || (cmd->handler != zemloCommandIncr && cmd->handler != zemloCommandSet)) return false;
-    const char *name = words.buf + words.start[1];
+    const char *name = words.ptrs[1];
     if (strchr(name, '(')) return false;
     if (cmd->handler == zemloCommandIncr) {
         zemloVar *v = zemloGetVar(interp, name, -1);
@@ -201,6 +201,8 @@ zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i) {
     }
     return v;
 }
+
+zemloValue *zemloWordValue(zemloInterp *interp, char **argv, int i) { return evalx::word_value(interp, argv, i); }
 
 // The longest dictionary word a checking build compares with its table's text.
 static const size_t kVerifyDictText = 16384;
@@ -305,6 +307,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     }
     zemloCmd *cmd = find_command(interp, argv[0], memo);
     if (!cmd) {
+        if (words.shared) words.own_shared();  // for autoexec or `unknown`
         Step r = run_unknown(interp, argc, argv);
         restore();
         return r;
@@ -346,6 +349,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     // needs of the entry afterwards is read now.
     const bool is_proc = cmd->is_proc != 0;
     g_wait_offer = (offer_wait && !traced && !zemlo_single_step) ? argv : nullptr;
+    words_for(words, cmd->handler);
     const ZemloWordsSeen seen(cmd->handler, argc, argv);
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     seen.check();

@@ -10,7 +10,6 @@
 #include "engine/eval_internal.h"
 #include "engine/handler_run.h"
 #include "engine/interp.h"
-#include "engine/lent_words.h"
 #include "engine/options.h"
 #include "engine/word_check.h"
 #include "incw/numsyntax.h"
@@ -112,6 +111,12 @@ ZEMLO_HOT_INLINE void take_direct(DirectSite *direct, zemloCmdFunc &handler, voi
     privdata = &direct->target;
 }
 
+// The words as handler takes them: copies of the shared ones when it may
+// write its words.
+ZEMLO_HOT_INLINE void words_for(Words &words, zemloCmdFunc handler) {
+    if (words.shared && zemloWordsWrittenBy(handler)) words.own_shared();
+}
+
 // The handler of a command found and checked, with the account dispatch
 // keeps: handler and its privdata, or the direct entry direct names.
 ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCmdFunc handler, void *privdata, int argc,
@@ -169,11 +174,12 @@ ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, i
         if (memo && memo->plain_fixed) {
             cmd = remembered_fixed(interp, memo);
         } else {
-            const char *name = words.buf + words.start[0];
+            const char *name = words.ptrs[0];
             if (name[0] != ':' && !starts_number_word(name)) cmd = remembered(interp, memo, name);
         }
     }
     if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
+    words_for(words, cmd->handler);
     return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code, direct);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/short_result.h"
 #include "engine/value_limits.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 
@@ -279,6 +280,7 @@ void release_descriptor(pd *desc) {
         for (int i = 0; i < desc->param_count; i++) {
             free(desc->params[i].name);
             free(desc->params[i].def);
+            if (desc->params[i].def_value) zemloValueRelease(desc->params[i].def_value);
         }
         free(desc->params);
     }

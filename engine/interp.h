@@ -101,12 +101,17 @@ struct zemloCmd {
     int16_t is_proc;           // 1 for proc/sub entries and their aliases
 };
 
+struct zemloValue;
+
 struct zemloProcParam {
     int32_t parts;             // 0 empty element, 1 name only, 2 name and default
     char *name;
     char *def;
     // Lengths of name and def, kept by the proc invoker.
     uint32_t name_len, def_len;
+    // def as a value, made by the proc invoker on its first use, which the
+    // parameters bound to the default share; NULL until then.
+    zemloValue *def_value;
 };
 
 // Proc descriptor, shared by every command entry naming the same proc.

@@ -8,7 +8,6 @@
 
 #include "engine/dict_kept_text.h"
 #include "engine/kept_lists.h"
-#include "engine/lent_words.h"
 #include "engine/values/value.h"
 #include "engine/variables.h"
 
@@ -179,7 +178,6 @@ void zemloKeptProbeCheck(zemloVar *v) {
 }
 
 void zemloRawWritesBegin(void) {
-    zemloBeforeVarChange();  // nothing lent may stand where code may write
     zemlo_raw_depth++;
     zemlo_raw_epoch++;
 }

@@ -47,9 +47,10 @@ struct zemloDictPlace {
 // A dictionary variable's text, made from its table, current while the table
 // is the one it was made from and that table's change serial is unchanged.
 struct zemloKeptDictText {
-    char *text;               // owned, NUL-terminated
+    zemloValue *block;        // held: its text is text, shared with the words made of it
+    char *text;               // NUL-terminated
     size_t len;
-    size_t room;              // bytes allocated for text
+    size_t room;              // bytes of storage block has for text
     zemloDictPlace *places;   // owned, one per pair in text order, and the shifts of their offsets after them
     size_t count;
     size_t inexact;           // elements the list splitter does not read back from text as the table holds them

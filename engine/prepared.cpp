@@ -40,8 +40,6 @@ using evalx::JoinMode;
 const int32_t kMaxText = 128 * 1024;
 // Kept scripts are dropped when they take more than this.
 const size_t kBudget = 4u * 1024 * 1024;
-// Shorter words are copied: a copy costs less than the checks of a lent word.
-const size_t kLendFrom = 64;
 
 enum StepKind : uint8_t {
     kLiteral,     // text joined as it stands
@@ -111,12 +109,6 @@ struct Step {
     bool last = false;                // the dispatch of the script's last command
     bool plain_name = false;          // a reference naming a variable straight out
     bool local_name = false;          // such a reference without a leading "::"
-    // A reference that may be lent (Words::lend), and a dispatch of a command
-    // with such a reference: the command's Lending in its script; else -1.
-    int32_t lending = -1;
-    // A reference lent so: code runs after it before its command's dispatch
-    // (engine/lent_words.h).
-    bool across = false;
     // A bracketed command that is the last word of `set NAME [..]`, NAME
     // written out plainly, or of `return [..]`: its command then takes the
     // result in place (kSetsResult, kReturnsResult), until that has failed
@@ -126,24 +118,12 @@ struct Step {
     static const uint8_t kAnswerTries = 4;
 };
 
-// What the runner knows of lending words to one command: which of its words
-// are written out whole (bit i: word i, for the first 64), and whether its
-// handler took lent words when last asked.
-struct Lending {
-    uint64_t written_out = 0;
-    zemloInterp *interp = nullptr;
-    uint64_t epoch = 0;  // zemlo_command_epoch then
-    zemloCmd *cmd = nullptr;
-    bool ok = false;
-};
-
 }  // namespace
 
 struct Script {
     std::string text;
     std::vector<Step> steps;
     std::vector<zemloParser> snapshots;  // point into text
-    std::vector<Lending> lendings;
     // The words of the commands written out whole (Step::written), each
     // command's ending in NULL: they point into their steps' blocks. Made on
     // a run that finds one of them remembered, so never for a script run
@@ -161,13 +141,13 @@ struct Script {
     // The text is one command whose written-out words, its name first, are
     // followed by references, each a word whole, to variables of this level
     // by name (`< $i $n`, `lindex $l 0`, whose last word is its dispatch's),
-    // no more of them than a command may lend: its dispatch is the step
-    // before the end.
+    // kMaxSimple of them at most: its dispatch is the step before the end.
     bool single_simple = false;
     // Runs of a single_simple script that may still fail to take its way
     // before it stops trying: a success gives them all back.
     uint8_t simple_tries = kSimpleTries;
     static const uint8_t kSimpleTries = 4;
+    static const int kMaxSimple = 4;
     // What its one command may be answered with in place (single_simple or
     // single_whole; engine/in_place_answers.h).
     inplace::Answer answer;
@@ -189,7 +169,7 @@ uint64_t g_drops = 0;
 
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
-               s.snapshots.capacity() * sizeof(zemloParser) + s.lendings.capacity() * sizeof(Lending);
+               s.snapshots.capacity() * sizeof(zemloParser);
     for (const Step &st : s.steps) n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
     return n;
 }
@@ -308,38 +288,6 @@ bool names_plain_variable(const Script &s, const Step &st) {
     return evalx::names_plain_variable(s.snapshots[static_cast<size_t>(st.snapshot)], st.word);
 }
 
-// Marks the references that may be lent to their command's handler: a word
-// that is one reference whole, not the command's name, in a command whose
-// name is written out and that has no {*}. One with something after it in
-// the command that could run code or change a variable (anything but
-// written-out words and plain references) is lent across that code.
-void mark_lendable(Script &s) {
-    each_named_command(s, [&](size_t b, size_t e, Step &d) {
-        auto whole = [&](size_t j) { return s.steps[j].mode == evalx::kNewWord && s.steps[j + 1].mode != evalx::kAppend; };
-        Lending l;
-        bool expands = false;
-        int word = -1;
-        for (size_t j = b; j < e; j++) {
-            const Step &st = s.steps[j];
-            if (st.mode == evalx::kExpand) expands = true;
-            if (st.mode == evalx::kNewWord) word++;
-            if (st.kind == kLiteral && whole(j) && word < 64) l.written_out |= uint64_t(1) << word;
-        }
-        if (expands) return;
-        const int32_t at = static_cast<int32_t>(s.lendings.size());
-        bool code_after = false;
-        for (size_t j = e; j-- > b + 1;) {
-            Step &st = s.steps[j];
-            if (st.kind == kVariable && whole(j)) {
-                st.lending = d.lending = at;
-                st.across = code_after;
-            }
-            if (st.kind != kLiteral && !(st.kind == kVariable && names_plain_variable(s, st))) code_after = true;
-        }
-        if (d.lending == at) s.lendings.push_back(l);
-    });
-}
-
 // A kWords step right before a dispatch becomes the dispatch's own block: one
 // step fewer for each command that ends with written-out words. In place:
 // each step moves once at most.
@@ -412,22 +360,23 @@ void mark_plain_names(Script &s) {
         s.first_step++;
 }
 
-// Whether s is one command of written-out words and then lendable
-// references to this level's variables (Script::single_simple).
+// Whether s is one command of written-out words and then references to this
+// level's variables, each a word whole (Script::single_simple).
 bool is_single_simple(const Script &s) {
     const size_t f = s.first_step, n = s.steps.size();
     if (n < f + 3 || s.steps[f].kind != kWords || s.steps[n - 1].kind != kEnd) return false;
     const Step &d = s.steps[n - 2];
-    if (d.kind != kDispatch || !d.last || d.whole || d.lending < 0) return false;
+    if (d.kind != kDispatch || !d.last || d.whole) return false;
     // The command's written-out words, its name first, then its references.
     const size_t refs = n - 2 - (f + 1);
     for (size_t j = f + 1; j + 2 < n; j++) {
         const Step &st = s.steps[j];
         // A dotted name may be a struct's field: it is read where it was
         // found (Step::field) once the longer way has found it.
-        if (st.kind != kVariable || !st.local_name || st.lending != d.lending || st.across) return false;
+        if (st.kind != kVariable || !st.local_name || st.mode != evalx::kNewWord) return false;
     }
-    return refs > 0 && refs <= static_cast<size_t>(evalx::Words::kMaxLent);
+    // The dispatch's own written words start words of their own.
+    return refs > 0 && refs <= static_cast<size_t>(Script::kMaxSimple);
 }
 
 // Marks a text of one command that the runner takes a shorter way through.
@@ -447,7 +396,7 @@ void mark_result_answers(Script &s) {
         Step &c = s.steps[i];
         const Step &w = s.steps[i - 1], &d = s.steps[i + 1];
         if (c.kind != kCommand || c.mode != evalx::kNewWord || w.kind != kWords || d.kind != kDispatch ||
-            d.block_len || d.lending >= 0)
+            d.block_len)
             continue;
         if (i >= 2 && s.steps[i - 2].kind != kDispatch) continue;
         const char *name = w.word.c_str();
@@ -498,12 +447,10 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     if (s->readable) {
         mark_plain_successors(*s);
         mark_fixed_names(*s);
-        mark_lendable(*s);
         join_written_words(*s);
         mark_plain_names(*s);
         mark_single_command(*s);
         mark_result_answers(*s);
-        s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
         s->steps.clear();
@@ -695,109 +642,6 @@ inline zemloVar *remembered_local(zemloInterp *interp, Step &st) {
     return v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY ? nullptr : v;
 }
 
-// Whether a reference's word direct may stand where v's text is, for the
-// command of l: its handler took lent words when last asked, the command
-// table is as it was then, and direct is v's own text, which no read from
-// this level rewrites (evalx::lendable_word).
-bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v, const char *direct) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && evalx::lendable_word(interp, v, direct);
-}
-
-// Whether the words lent to the command of l, dispatched by d, may stay lent
-// as it runs now: the same handler, which only reads them, and nothing that
-// runs code around a command (traces, the call trace, single steps) on.
-inline __attribute__((always_inline)) bool lent_words_hold(zemloInterp *interp, const Lending &l, const Step &d) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && d.memo.interp == interp &&
-           d.memo.epoch == zemlo_command_epoch && d.memo.cmd == l.cmd && !interp->trace_on && !opt_stacktrace &&
-           !zemlo_single_step;
-}
-
-// Asks again whether d's command takes lent words, for its later runs.
-void ask_lending(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words) {
-    const uint64_t written_out = l.written_out;
-    l = Lending();
-    l.written_out = written_out;
-    char **argv = words.argv();
-    zemloCmd *cmd = evalx::lookup_command(interp, argv[0], &d.memo);
-    l.interp = interp;
-    l.epoch = zemlo_command_epoch;
-    l.cmd = cmd;
-    // A handler that reports may run on_error, which may change any variable.
-    if (!cmd || cmd->is_proc || words.count > 64 || zemloGetCommand(interp, "on_error")) return;
-    const char *shown[65];
-    for (int i = 0; i < words.count; i++) shown[i] = (written_out >> i) & 1 ? argv[i] : nullptr;
-    shown[words.count] = nullptr;
-    l.ok = zemloHandlerOnlyReads(cmd->handler, words.count, shown);
-}
-
-// Whether source's text may be lent across code: a plain value of the
-// variable itself (no alias, no dictionary's kept text), with nothing on
-// that runs code around commands, and room to register the words.
-bool may_lend_across(zemloInterp *interp, evalx::Words &words, const zemloVar *source) {
-    if ((source->type != ZEMLO_VT_AUTO && source->type != ZEMLO_VT_CONST) || source->parent) return false;
-    if (interp->trace_on || opt_stacktrace || zemlo_single_step) return false;
-    return zemloLendAcross(&words);
-}
-
-// Lends the word direct, the text of source, when it may be lent.
-__attribute__((noinline)) bool lend_word(zemloInterp *interp, const Lending &l, evalx::Words &words, const char *direct,
-                                         zemloVar *source, bool across) {
-    if (!source || !words.can_lend() || !may_lend(interp, l, source, direct)) return false;
-    if (across && !may_lend_across(interp, words, source)) return false;
-    words.lend(direct, source);
-    return true;
-}
-
-void verify_lent(const evalx::Words &words);
-
-// Whether v, a record of this level that remembered_local gave (no alias,
-// a value not empty, no field and no dictionary), may lend its text to the
-// command of l as a word: what lend_word asks of a word with nothing to run
-// before its dispatch.
-inline bool lends_own_value(const zemloInterp *interp, const Lending &l, const evalx::Words &words, const zemloVar *v) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && words.can_lend() &&
-           (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST);
-}
-
-// Whether before_lending_dispatch would do nothing: the words lent stay
-// lent, none is lent across code, and the handler was asked at this epoch.
-inline bool lent_words_stand(zemloInterp *interp, const Lending &l, const Step &d, const evalx::Words &words,
-                             short substOnly) {
-    return words.lent && !words.across && !substOnly && !zemlo_kept_verifying && lent_words_hold(interp, l, d);
-}
-
-// Before d dispatches a command that may have lent words: they are copied
-// unless they may stay lent, and the handler is asked again when the
-// command table has changed.
-__attribute__((noinline)) void before_lending_dispatch(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words,
-                                                       short substOnly) {
-    // Nothing runs before the handler now. (A run that ends before its
-    // dispatch leaves the words registered until they are cleared: they
-    // stand where their texts are until then, and are copied as any other.)
-    if (words.across) zemloLendsClosed(&words);
-    if (words.lent && (substOnly || !lent_words_hold(interp, l, d))) words.own_lent();
-    if (words.lent && zemlo_kept_verifying) verify_lent(words);
-    if (!substOnly && words.count > 0 && (l.interp != interp || l.epoch != zemlo_command_epoch))
-        ask_lending(interp, l, d, words);
-}
-
-// In checking builds: every lent word still is its variable's text.
-void verify_lent(const evalx::Words &words) {
-    for (int i = 0; i < words.lent; i++) {
-        const evalx::WordSource &src = words.src[static_cast<size_t>(words.lent_at[i])];
-        zemloVar *v = src.var;
-        const bool own_text = v && (src.table_serial ? zemloDictTextIsKept(v, words.lent_text[i]) &&
-                                                           v->table->change_serial() == src.table_serial
-                                                     : v->val == words.lent_text[i]);
-        if (own_text && v->text_serial == src.serial && src.epoch == zemlo_raw_epoch &&
-            src.records == zemlo_var_list_serial)
-            continue;
-        fprintf(stderr, "word %d no longer stands where the text of its variable is\n", words.lent_at[i]);
-        fflush(stderr);
-        abort();
-    }
-}
-
 // Makes the script's written words (Script::written) for the steps of its
 // commands written out whole; their bytes count with the kept script's.
 __attribute__((noinline)) void make_written(Script &s) {
@@ -840,6 +684,14 @@ inline void add_block(evalx::Words &words, const Step &st) {
     words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(), static_cast<int>(st.starts.size()));
 }
 
+// A word of v's own value, a plain one: shared when in a block.
+inline void add_own_value(evalx::Words &words, zemloVar *v) {
+    if (v->value)
+        words.add_shared(v->value, v);
+    else
+        words.add_value(v->val, zemloTextLength(v), v);
+}
+
 // The words of this level, emptied, then the written words of st.
 inline evalx::Words &first_words(zemloInterp *interp, const Step &st) {
     evalx::Words &words = evalx::scratch_at(evalx::g_eval_depth).words;
@@ -854,6 +706,7 @@ inline evalx::Words &first_words(zemloInterp *interp, const Step &st) {
 inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &words, bool leave_waiting) {
     int final_code = 0;
     words.site = &d.site;
+    evalx::words_for(words, cmd->handler);
     const evalx::Step r =
         evalx::run_counted(interp, cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
     words.clear();
@@ -864,11 +717,12 @@ inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &
 // read struct fields where they were found (Step::field): each field's text
 // copied, the last one's left the result, as their steps leave them. false,
 // having done nothing, when a reference does not hold.
-__attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+__attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s, zemloCmd *cmd, bool leave_waiting,
+                                                int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
-    zemloVar *vars[evalx::Words::kMaxLent];
-    const structfields::FieldSite *fields[evalx::Words::kMaxLent];
+    zemloVar *vars[Script::kMaxSimple];
+    const structfields::FieldSite *fields[Script::kMaxSimple];
     int n = 0;
     for (Step *at = first + 1; at != &d; ++at, ++n) {
         fields[n] = at->field.slot ? structfields::reference_site(interp, at->field) : nullptr;
@@ -886,7 +740,7 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
     size_t last_len = 0;
     for (int i = 0; i < n; i++) {
         if (vars[i]) {
-            words.lend(vars[i]->val, vars[i]);
+            add_own_value(words, vars[i]);
             continue;
         }
         last = structfields::site_text(*fields[i], &last_len);
@@ -894,29 +748,32 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
     }
     if (last) zemloSetResult(interp, last, static_cast<int>(last_len));
     if (d.block_len) add_block(words, d);
-    code = run_words(interp, d, d.memo.cmd, words, leave_waiting);
+    code = run_words(interp, d, cmd, words, leave_waiting);
     return true;
 }
 
-// run_steps for a script of one command (single_simple) whose handler took
-// lent words when last asked, once the result is emptied: what its steps do
-// when every reference finds its record remembered, holding a plain value,
-// and the words may stay lent, without the loop's checks between them.
-// false, having done nothing, when one does not; run_steps then goes on.
+// run_steps for a script of one command (single_simple) whose command was
+// found before, once the result is emptied: what its steps do when every
+// reference finds its record remembered, holding a plain value, and nothing
+// traces or steps, without the loop's checks between them. false, having
+// done nothing, when one does not; run_steps then goes on.
 __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
-    const Lending &l = s.lendings[static_cast<size_t>(d.lending)];
     zemloCallFrame *frame = interp->callframe;
-    if (!frame || !d.memo.plain_fixed || zemlo_kept_verifying || !lent_words_hold(interp, l, d)) return false;
+    if (!frame || !d.memo.plain_fixed || zemlo_kept_verifying || interp->trace_on || opt_stacktrace ||
+        zemlo_single_step)
+        return false;
+    zemloCmd *cmd = evalx::remembered_fixed(interp, &d.memo);
+    if (!cmd) return false;
     // remembered_local's answer for each reference, of a plain kind.
-    zemloVar *vars[evalx::Words::kMaxLent];
+    zemloVar *vars[Script::kMaxSimple];
     int n = 0;
     for (Step *at = first + 1; at != &d; ++at) {
         zemloVar *v = zemloMemoAnswer(frame, at->word.c_str(), &at->var);
         if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST)) {
             // A struct's field, found before, takes a way of its own.
-            if (at->field.slot) return run_single_fields(interp, s, leave_waiting, code);
+            if (at->field.slot) return run_single_fields(interp, s, cmd, leave_waiting, code);
             // A script whose references keep failing here stops asking.
             if (--s.simple_tries == 0) s.single_simple = false;
             return false;
@@ -925,9 +782,9 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     }
     s.simple_tries = Script::kSimpleTries;
     evalx::Words &words = first_words(interp, *first);
-    for (int i = 0; i < n; i++) words.lend(vars[i]->val, vars[i]);
+    for (int i = 0; i < n; i++) add_own_value(words, vars[i]);
     if (d.block_len) add_block(words, d);
-    code = run_words(interp, d, d.memo.cmd, words, leave_waiting);
+    code = run_words(interp, d, cmd, words, leave_waiting);
     return true;
 }
 
@@ -948,10 +805,10 @@ inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words
     bool done;
     if (st.result_answer == kSetsResult) {
         const Step &w = (&st)[-1];
-        done = words.count == 2 && !words.lent &&
+        done = words.count == 2 &&
                inplace::answer_set_result(interp, &d.memo, &w.word[w.starts[1]], &d.direct->target, r);
     } else {
-        done = words.count == 1 && !words.lent && inplace::answer_return_result(interp, &d.memo, r);
+        done = words.count == 1 && inplace::answer_return_result(interp, &d.memo, r);
     }
     if (!done) {
         if (--st.answer_tries == 0) {
@@ -1058,12 +915,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 direct = structfields::reference_word(interp, st.field, &len);
             zemloVar *source = !direct && st.local_name ? remembered_local(interp, st) : nullptr;
             if (source) {
-                // A plain value of this level's own record is lent, however
-                // short, when nothing runs before the dispatch: lending it
-                // costs less than measuring and copying it.
-                if (st.lending >= 0 && !st.across && lends_own_value(interp, s.lendings[static_cast<size_t>(st.lending)],
-                                                                     words, source)) {
-                    words.lend(source->val, source);
+                // A plain value of this level's own record is shared, however
+                // short: that costs less than measuring and copying it.
+                if (st.mode == evalx::kNewWord && source->value) {
+                    words.add_shared(source->value, source);
                     break;
                 }
                 direct = source->val;
@@ -1085,11 +940,8 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                     structfields::learn_reference(interp, st.word.data(), st.word.size(), &st.var, &st.field);
                 }
             }
-            if (st.lending >= 0 && len >= kLendFrom &&
-                lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source, st.across))
-                break;
             if (st.mode == evalx::kNewWord)
-                words.add_value(direct, len, source);
+                words.add_reference(direct, len, source);
             else
                 evalx::join_text(interp, words, st.mode, direct, len, source);
             break;
@@ -1149,12 +1001,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
                                 static_cast<int>(st.starts.size()));
             }
-            if (st.lending >= 0) {
-                Lending &l = s.lendings[static_cast<size_t>(st.lending)];
-                if ((words.lent || l.epoch != zemlo_command_epoch || l.interp != interp) &&
-                    !lent_words_stand(interp, l, st, words, substOnly))
-                    before_lending_dispatch(interp, l, st, words, substOnly);
-            }
             bool waiting = evalx::result_waiting();
             if (waiting && (substOnly || !evalx::keeps_waiting_result(interp, words, &st.memo))) {
                 zemloSettleResult();
@@ -1164,7 +1010,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             const bool offer = st.next_plain || (leave_waiting && st.last);
             words.site = &st.site;
             evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer, st.direct.get());
-            if (words.lent && zemlo_kept_verifying) verify_lent(words);
             words.clear();
             if (waiting) zemloSettleResult();
             if (r.stop) {
@@ -1216,11 +1061,10 @@ void remember(Site &site, int i, Script *script) {
 }
 
 // The site of the command now running, when argv are its words as eval
-// gave them and word i stands in their buffer (not lent).
+// gave them.
 inline Site *running_site(zemloInterp *interp, char **argv, int i) {
     const evalx::Words *w = evalx::running_words(interp);
     if (!w || !w->site || i <= 0 || i >= w->count || w->ptrs.data() != argv) return nullptr;
-    if (w->start[static_cast<size_t>(i)] == evalx::Words::kLentStart) return nullptr;
     return w->site;
 }
 
@@ -1229,11 +1073,11 @@ inline Script *site_script(const Site &site, char **argv, int i) {
     if (!site.scripts || i >= SiteScripts::kWords) return nullptr;
     Script *s = site.scripts->held[i];
     if (!s) return nullptr;
-    // Only bytes of the words' buffer are read: the word may be shorter.
-    // The words running_site found the site in.
+    // Only bytes of the word's buffer or block are read: the word may be
+    // shorter. The words running_site found the site in.
     const evalx::Words &w = evalx::g_scratch[evalx::g_eval_depth]->words;
     const size_t len = s->text.size();
-    if (w.start[static_cast<size_t>(i)] + len >= w.size) return nullptr;
+    if (len > w.word_end(i)) return nullptr;
     const char *text = argv[i];
     return text[len] == '\0' && same_text(s->text.data(), text, len) ? s : nullptr;
 }

@@ -21,6 +21,7 @@
 #include "engine/short_result.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
@@ -140,18 +141,22 @@ static int read_plain(zemloInterp *interp, const char *name, short report) {
     return 1;
 }
 
+// value becomes the text of v and of each variable it is an alias of, each
+// sharing shared, the block whose text value is, when given and it may.
 // Returns the text's length.
-static size_t write_chain(zemloVar *v, const char *value) {
-    const size_t n = strlen(value);
-    for (zemloVar *t = v; t; t = t->parent) zemloStoreText(t, value, n);
+static size_t write_chain(zemloVar *v, const char *value, zemloValue *shared) {
+    const size_t n = shared ? zemloValueTextLen(shared) : strlen(value);
+    for (zemloVar *t = v; t; t = t->parent)
+        if (!shared || !zemloVarShare(t, shared)) zemloStoreText(t, value, n);
     return n;
 }
 
 // offer: the words of the `set` command running, whose result may then be
 // left waiting as the variable's new text (zemloResultFromValue); NULL else.
-// memo: the caller's own for name (zemloGetVarMemo), or NULL.
+// memo: the caller's own for name (zemloGetVarMemo), or NULL. shared: the
+// block whose text value is, when it is one (zemloWordValue), or NULL.
 static int write_plain(zemloInterp *interp, const char *name, const char *value, short report,
-                       char **offer = nullptr, zemloVarMemo *memo = nullptr) {
+                       char **offer = nullptr, zemloVarMemo *memo = nullptr, zemloValue *shared = nullptr) {
     for (;;) {
         zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
         if (!v) {
@@ -174,7 +179,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             return 0;
         }
         if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant) {
-            const size_t n = write_chain(v, value);
+            const size_t n = write_chain(v, value, shared);
             // The integer just answered, stored as it was written, is kept as read.
             int64_t whole;
             if (!v->parent && ops_whole_of_text(value, n, &whole)) zemloVarNoteWhole(v, whole);
@@ -339,7 +344,9 @@ int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *m
             return dict_empty(interp, argv[0], name);
         return dict_pairs(interp, argv[0], name, value);
     }
-    if (value && !element) return write_plain(interp, name, value, 1, argv, name == argv[1] ? memo : nullptr);
+    if (value && !element)
+        return write_plain(interp, name, value, 1, argv, name == argv[1] ? memo : nullptr,
+                           zemloWordValue(interp, argv, 2));
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 

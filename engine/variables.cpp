@@ -13,7 +13,6 @@
 
 #include "engine/errors.h"
 #include "engine/kept_forms.h"
-#include "engine/lent_words.h"
 #include "engine/memory_guard.h"
 #include "engine/short_copy.h"
 #include "engine/struct_vars.h"
@@ -139,6 +138,11 @@ static inline bool keeps_own_storage(const zemloVar *v) {
     return v->guarded || v->handed_out || zemloRawWritesRunning();
 }
 
+// v's text becomes b's, which v holds from now on, its own storage or block
+// released; false, having done nothing, when v may not hold a block or b
+// holds bytes past a NUL (a copy then stores the text up to it).
+static inline bool share_storage(zemloVar *v, zemloValue *b);
+
 // v holds no text any more (val NULL); its block or storage is released.
 static void release_text(zemloVar *v) {
     if (v->value) {
@@ -148,6 +152,15 @@ static void release_text(zemloVar *v) {
         free(v->val);
     }
     v->val = nullptr;
+}
+
+static inline bool share_storage(zemloVar *v, zemloValue *b) {
+    if ((b->flags & ZEMLO_VALUE_NUL_INSIDE) || keeps_own_storage(v)) return false;
+    zemloValueRetain(b);  // before the release: b may be v's own
+    release_text(v);
+    v->value = b;
+    v->val = zemloValueText(b);
+    return true;
 }
 
 // v's text becomes the n bytes of s and a NUL in new storage with room for
@@ -177,10 +190,11 @@ static inline void copy_with_nul(char *d, const char *s, size_t n);
 // alone holds that storage, it holds them and it is the kind v's next text
 // goes into (old_len: the length of a text in own storage). False, having
 // done nothing, otherwise.
-static bool rewrite_text(zemloVar *v, const char *s, size_t n, bool bytes, size_t old_len) {
+static inline bool rewrite_text(zemloVar *v, const char *s, size_t n, bool bytes, size_t old_len) {
     if (zemloValue *b = v->value) {
         if (b->refs != 1 || n >= b->room || keeps_own_storage(v)) return false;
-        zemloValueRewrite(b, s, n, bytes);
+        copy_with_nul(zemloValueText(b), s, n);
+        zemloValueWritten(b, n, bytes);
         return true;
     }
     if (!v->val || old_len < n || !keeps_own_storage(v)) return false;
@@ -191,7 +205,6 @@ static bool rewrite_text(zemloVar *v, const char *s, size_t n, bool bytes, size_
 bool zemloVarMakePrivate(zemloVar *v) {
     zemloValue *b = v->value;
     if (!b) return true;
-    zemloBeforeVarChange();  // a word standing in the block is copied first
     char *copy = static_cast<char *>(malloc(b->len + 1));
     if (!copy) {
         heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
@@ -272,7 +285,6 @@ size_t zemloValueLength(const zemloVar *v) {
 }
 
 char *zemloGrowValue(zemloVar *v, size_t need) {
-    zemloBeforeVarChange();
     if (need > 0) zemloCheckValueLength(need - 1);
     char *grown = grow_value(v, need);
     if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
@@ -280,7 +292,6 @@ char *zemloGrowValue(zemloVar *v, size_t need) {
 }
 
 char *zemloGrowValueBy(zemloVar *v, size_t add, size_t *len) {
-    zemloBeforeVarChange();
     if (zemloValue *b = v->value) {
         *len = zemloValueTextLen(b);
         const size_t need = *len + add + 1;
@@ -387,7 +398,7 @@ static bool append_in_block(zemloVar *v, const char *w, size_t k) {
 }
 
 bool zemloAppendInRoom(zemloVar *v, const char *w, size_t k) {
-    if (zemlo_lends_across || v->is_constant || v->parent) return false;
+    if (v->is_constant || v->parent) return false;
     if (v->value) return append_in_block(v, w, k);
     if (!is_last_grown(v)) return false;
     const size_t len = last_grown.len + k;
@@ -603,7 +614,8 @@ void zemloLendFrameProcName(zemloCallFrame *f, const char *name) {
     f->procname_lent = 1;
 }
 
-static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len) {
+static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len,
+                         zemloValue *shared = nullptr) {
     zemloVar *v = spare_records;
     char *kept_name = nullptr;
     size_t name_room = 0;
@@ -619,7 +631,7 @@ static zemloVar *new_var(const char *name, size_t name_len, const char *value, s
     }
     v->text_serial = ++zemlo_text_serials;
     v->name = copy_text(kept_name, name_room, name, name_len);
-    if (!v->name || !new_storage(v, value, value_len, false)) {
+    if (!v->name || !((shared && share_storage(v, shared)) || new_storage(v, value, value_len, false))) {
         free_record(v);
         return nullptr;
     }
@@ -661,7 +673,6 @@ inline bool plain_record(const zemloVar *v) {
 // block when nothing else holds it: the next value pushed under the name is
 // mostly as short, and is written over the old.
 void keep_for_reuse(zemloVar *v) {
-    zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == v) last_grown = LastGrown();
     zemloValue *b = v->value;
@@ -679,7 +690,8 @@ void free_waiting(zemloVar *v) { free_record(v); }
 // bytes) as a record just made would; NULL otherwise. Another name tells
 // that f now serves another proc, or another path: all its waiting records
 // go to the spares, where any push finds them.
-zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, size_t n) {
+zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, size_t n,
+                       zemloValue *shared = nullptr) {
     zemloVar *v = f->reusable;
     if (!v) return nullptr;
     const char *a = v->name, *b = name;
@@ -693,7 +705,13 @@ zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, s
         return nullptr;
     }
     f->reusable = v->next;
-    if (!rewrite_text(v, value, n, false, 0) && !new_storage(v, value, n, false)) {
+    zemloValue *kept = v->value;
+    if (shared && share_storage(v, shared)) {
+    } else if (kept && kept->refs == 1 && n < kept->room && !keeps_own_storage(v)) {
+        // Its block kept (keep_for_reuse) takes the new text.
+        copy_with_nul(zemloValueText(kept), value, n);
+        zemloValueWritten(kept, n, false);
+    } else if (!new_storage(v, value, n, false)) {
         free_record(v);
         return nullptr;
     }
@@ -749,7 +767,6 @@ uint64_t zemlo_var_list_serial = 0;
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
-    zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
     // Its record, value and struct block stop being addressable.
@@ -836,7 +853,6 @@ size_t zemloValueBytes(const zemloVar *v) {
 // reused, so an address taken of it stays valid. The byte length then counts
 // exactly what the buffer holds, so no reader of it can run past the buffer.
 static int store_copy(zemloVar *dst, const char *from, size_t n) {
-    zemloBeforeVarChange();
     const size_t old_len = dst->value || !dst->val ? 0 : strlen(dst->val);
     zemloValueReplaced(dst);
     if (!rewrite_text(dst, from, n, true, old_len) && !new_storage(dst, from, n, true)) return 0;
@@ -1060,12 +1076,11 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 // n + 1 bytes (a text and its NUL) from s to d, whose n + 1 bytes are
 // writable; the two may overlap. A short text is copied in line.
 static inline void copy_with_nul(char *d, const char *s, size_t n) {
-    if (n < 16) {
-        move_short(d, s, n + 1);
-    } else {
+    if (n - 1 < 16)
+        move_short(d, s, n);
+    else if (n)
         memmove(d, s, n);
-        d[n] = '\0';
-    }
+    d[n] = '\0';
 }
 
 // A text in own storage: its length, as zemloTextLength knows it (taken
@@ -1086,7 +1101,6 @@ __attribute__((noinline)) static void store_text_rest(zemloVar *v, const char *v
 }
 
 static inline void store_text(zemloVar *v, const char *value, size_t n) {
-    zemloBeforeVarChange();
     // The common case: a block v alone holds, which holds the text.
     zemloValue *b = v->value;
     if (!b || b->refs != 1 || n >= b->room || keeps_own_storage(v)) return store_text_rest(v, value, n);
@@ -1103,7 +1117,6 @@ void zemloStoreText(zemloVar *v, const char *value, size_t n) { store_text(v, va
 size_t zemloVarTextLen(zemloVar *v) { return zemloTextLength(v); }
 
 bool zemloReplaceText(zemloVar *v, const char *s, size_t n) {
-    zemloBeforeVarChange();
     const size_t old_len = v->value || !v->val ? 0 : strlen(v->val);
     zemloValueReplaced(v);
     if (rewrite_text(v, s, n, true, old_len) || new_storage(v, s, n, true)) return true;
@@ -1111,8 +1124,21 @@ bool zemloReplaceText(zemloVar *v, const char *s, size_t n) {
     return false;
 }
 
+bool zemloVarShare(zemloVar *v, zemloValue *b) {
+    if (v->value == b) {
+        zemloValueReplaced(v);  // the same text, written again
+        v->changed = 1;
+        return true;
+    }
+    if ((b->flags & ZEMLO_VALUE_NUL_INSIDE) || keeps_own_storage(v)) return false;
+    zemloValueReplaced(v);
+    share_storage(v, b);
+    v->length = static_cast<int32_t>(b->len);
+    v->changed = 1;
+    return true;
+}
+
 bool zemloEmptyValue(zemloVar *v) {
-    zemloBeforeVarChange();
     zemloValueReplaced(v);
     if (!new_storage(v, "", 0, false)) {
         heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
@@ -1124,7 +1150,6 @@ bool zemloEmptyValue(zemloVar *v) {
 }
 
 bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail) {
-    zemloBeforeVarChange();
     zemloValueReplaced(v);
     if (keeps_own_storage(v)) {
         release_text(v);
@@ -1146,7 +1171,6 @@ bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail) {
 }
 
 char *zemloVarWritableText(zemloVar *v) {
-    zemloBeforeVarChange();
     zemloValue *b = v->value;
     if (b && b->refs != 1 && !new_storage(v, zemloValueText(b), b->len, true)) {
         heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
@@ -1162,7 +1186,6 @@ void zemloVarTextEdited(zemloVar *v) {
 }
 
 void zemloClearText(zemloVar *v) {
-    zemloBeforeVarChange();
     zemloValueReplaced(v);
     release_text(v);
 }
@@ -1195,9 +1218,9 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
 }
 
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
-                         size_t value_len) {
-    zemloVar *nv = f->reusable ? reuse_record(f, name, value, value_len) : nullptr;
-    if (!nv) nv = new_var(name, name_len, value, value_len);
+                         size_t value_len, zemloValue *shared) {
+    zemloVar *nv = f->reusable ? reuse_record(f, name, value, value_len, shared) : nullptr;
+    if (!nv) nv = new_var(name, name_len, value, value_len, shared);
     if (!nv) return nullptr;
     nv->level = f->level;
     nv->changed = 1;

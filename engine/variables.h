@@ -163,6 +163,11 @@ bool zemloEmptyValue(zemloVar *v);
 // becomes n, and it is marked changed. False, the value unchanged and block
 // freed, when memory runs out.
 bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail = 1);
+// The value becomes the text of block b, which v then holds with every other
+// holder of it, as zemloStoreText of that text would make it (marked
+// changed). False, having done nothing, when v keeps its own storage or b
+// holds bytes past a NUL: the caller then stores a copy.
+bool zemloVarShare(zemloVar *v, zemloValue *b);
 // v's text, made v's alone, for an edit in place that does not lengthen it
 // (setl, replacechar, a decoding in place); NULL when v has none (or memory
 // runs out). An address taken of the buffer stays valid.
@@ -243,8 +248,10 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 // name no other parameter of it has: the frame keeps its serials.
 // The frame keeps no name bits for these (zemloCallFrame): once they are all
 // pushed, zemloNoteParamNames gives it theirs.
+// shared, when given, is a block whose text value is: the record shares it
+// when it may.
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
-                         size_t value_len);
+                         size_t value_len, zemloValue *shared = nullptr);
 // The bit of a name among a frame's name bits; the bits of the names of the
 // records zemloPushParam pushed into f, all at once.
 uint64_t zemloNameBit(const char *name);

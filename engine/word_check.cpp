@@ -1,13 +1,25 @@
-// The check that a reading handler leaves its words alone.
+// Which handlers write their words, and the check that a reading handler
+// leaves its words alone.
 #include "engine/word_check.h"
+
+#include "engine/builtin_table.h"
+#include "engine/procs.h"
+
+ZemloWriterCache zemlo_writer_cache;
+
+bool zemloLearnWordsWritten(zemloCmdFunc handler) {
+    // A proc's invoker binds its parameters to the words' values.
+    const bool writes = handler != zemloCallProc && zemloHandlerWritesWords(handler);
+    const size_t i = (reinterpret_cast<uintptr_t>(handler) >> 4) & (ZemloWriterCache::kSlots - 1);
+    zemlo_writer_cache.handler[i] = handler;
+    zemlo_writer_cache.writes[i] = writes;
+    return writes;
+}
 
 #if ZEMLO_KEPT_VERIFYING
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include "engine/builtin_table.h"
-#include "engine/procs.h"
 
 namespace {
 
@@ -29,8 +41,7 @@ uint64_t word_hash(const char *w) {
     return n <= kWhole ? h : mix(h, w + n - kEnds, kEnds);
 }
 
-// A proc's invoker binds copies of its words.
-bool only_reads(zemloCmdFunc handler) { return handler == zemloCallProc || !zemloHandlerWritesWords(handler); }
+bool only_reads(zemloCmdFunc handler) { return !zemloWordsWrittenBy(handler); }
 
 }  // namespace
 
@@ -45,8 +56,6 @@ ZemloWordsSeen::ZemloWordsSeen(zemloCmdFunc handler, int argc, char **argv) : ar
 
 void ZemloWordsSeen::check() const {
     for (int i = 0; i < count_; i++) {
-        // A word eval copied meanwhile (it stood where a variable's text is)
-        // is no longer the handler's to write.
         if (!at_[i] || argv_[i] != at_[i] || word_hash(at_[i]) == hash_[i]) continue;
         fprintf(stderr, "command '%s' wrote its word %d, though its handler only reads its words\n",
                 argv_[0] && argv_[0] != at_[i] ? argv_[0] : "", i);

@@ -2,7 +2,6 @@
 // of rows below; a family's rows are added to its block when its handlers
 // exist, so that `is_command` answers truthfully about what is built.
 #include "registry/registry.h"
-#include "registry/word_readers.h"
 #include "registry/word_writers.h"
 
 #include <stdint.h>
@@ -644,8 +643,7 @@ zemloCmdFunc builtin_handler(const char *name) {
     return it != v.end() && strcmp(it->name, name) == 0 ? it->handler : nullptr;
 }
 
-const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler, zemloOnlyReadsWords, zemloDirectEntryOf,
-                                   writes_words};
+const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler, zemloDirectEntryOf, writes_words};
 
 // A program that holds this table hands it to the engine before main runs.
 struct LinkTable {

@@ -70,9 +70,9 @@ void zemloValueRewrite(zemloValue *v, const char *s, size_t n, bool bytes) {
     zemloValueWritten(v, n, bytes);
 }
 
-void zemloValueWritten(zemloValue *v, size_t len, bool nul_inside) {
+void zemloValueNulsWritten(zemloValue *v, size_t len) {
     v->len = len;
-    v->flags = nul_inside && len && memchr(zemloValueText(v), 0, len) ? ZEMLO_VALUE_NUL_INSIDE : 0;
+    v->flags = len && memchr(zemloValueText(v), 0, len) ? ZEMLO_VALUE_NUL_INSIDE : 0;
 }
 
 zemloValue *zemloValueGrow(zemloValue *v, size_t room) {

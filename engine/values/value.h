@@ -53,7 +53,12 @@ inline void zemloValueRelease(zemloValue *v) {
 void zemloValueRewrite(zemloValue *v, const char *s, size_t n, bool bytes);
 // The one holder of v, having written len bytes and a NUL in its text, says
 // so; nul_inside: whether a NUL may lie among them.
-void zemloValueWritten(zemloValue *v, size_t len, bool nul_inside);
+void zemloValueNulsWritten(zemloValue *v, size_t len);
+inline void zemloValueWritten(zemloValue *v, size_t len, bool nul_inside) {
+    if (nul_inside) return zemloValueNulsWritten(v, len);
+    v->len = len;
+    v->flags = 0;
+}
 // The one holder of v grows its room to at least room bytes; the block may
 // move. NULL, v unchanged, when memory runs out.
 zemloValue *zemloValueGrow(zemloValue *v, size_t room);
