@@ -77,8 +77,6 @@ int for_each(zemloInterp *interp, int, char **argv) {
             return 1;
         }
         code = body.run(interp);
-        // Every way out of the walk sets the result.
-        body.drop();
         if (code == ZEMLO_CONTINUE) code = ZEMLO_OK;
         // break ends the walk as it ends any loop; an error ends it too, so that
         // a later pass cannot report the walk as a success.
@@ -117,9 +115,6 @@ int map(zemloInterp *interp, int, char **argv) {
         zemloVar *v = zemloGetVar(interp, names[1].c_str(), -1);
         // The map ends by setting the result; a missing or unassignable
         // variable fails with it standing.
-        if (body.waiting())
-            body.drop_if(k && v &&
-                         (i + 2 >= elems.size() || (writable(interp, names[0]) && writable(interp, names[1]))));
         if (!k || !v)
             return zemloReportError(interp,
                                     k ? "%s %s: Failed to access valueVariable '%s' at level %i in %s\r\n"

@@ -47,24 +47,19 @@ int first_condition_expr(zemloInterp *interp, const char *cond, bool *truth)
     return flow::expr_truth(interp, substituted.c_str(), truth);
 }
 
-// The body if ends with: its result is if's own, so when eval offered if to
-// leave its result waiting, the body's last command may leave it so.
-int run_branch(zemloInterp *interp, char **argv, int i, bool offered)
-{
-    return offered ? zemloEvalWordLeavingResult(interp, argv, i) : zemloEvalWord(interp, argv, i);
-}
+// The body if ends with: its result is if's own.
+int run_branch(zemloInterp *interp, char **argv, int i) { return zemloEvalWord(interp, argv, i); }
 
 } // namespace
 
 int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
 {
-    const bool offered = zemloTakeResultOffer(argv);
     if (argc < 3 || argc == 4 || argc == 7) return zemloArityError(interp, argc, argv);
     bool truth = false;
     int rc = opt_flow_uses_eval ? flow::word_truth(interp, argv, 1, &truth)
                                 : first_condition_expr(interp, argv[1], &truth);
     if (rc) return rc;
-    if (truth) return run_branch(interp, argv, 2, offered);
+    if (truth) return run_branch(interp, argv, 2);
     if (argc == 3) return 0;
 
     bool has_else = equal_nocase(argv[argc - 2], "else");
@@ -83,10 +78,10 @@ int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
             rc = i + 1 < limit ? flow::word_truth(interp, argv, i + 1, &truth) : flow::script_truth(interp, "", &truth);
         if (rc) return rc;
         if (!truth) continue;
-        if (i + 2 < limit) return run_branch(interp, argv, i + 2, offered);
+        if (i + 2 < limit) return run_branch(interp, argv, i + 2);
         return 0;
     }
-    if (has_else) return run_branch(interp, argv, argc - 1, offered);
+    if (has_else) return run_branch(interp, argv, argc - 1);
     return 0;
 }
 

@@ -93,7 +93,6 @@ int run_single(zemloInterp *interp, char **argv, int body_index, ForeachPair &p)
         if (assign(interp, argv[0], name, p.memos[0], value)) return 1;
         int code = body.run(interp);
         if (code == 0 || code == 4) {
-            if (body.waiting()) body.drop_if(i + 1 < values.count && zemloVarWritable(interp, name));
             continue;
         }
         return code == 3 ? 0 : code;
@@ -137,7 +136,6 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
         if (code == 0 || code == 4) {
             // The last pass ends the command with its result; a failing
             // assignment would leave it standing.
-            if (body.waiting()) body.drop_if(pass + 1 < passes && all_writable(interp, pairs));
             continue;
         }
         return code == 3 ? 0 : code;

@@ -25,16 +25,13 @@ bool run(zemloInterp *interp, zemloCmd *cmd, Site &site, const char *text, int32
     try {
         // What run_steps does before and around the command's dispatch.
         zemloSetEmptyResult(interp);
-        if (result_waiting()) zemloSettleResult();
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();
         words.interp = interp;
         int final_code = 0;
         g_calling = &site;
-        const Step r = run_counted_as(interp, cmd, cmd->handler, cmd->privdata, 2, site.argv, false, final_code,
-                                      nullptr);
+        const Step r = run_counted_as(interp, cmd, cmd->handler, cmd->privdata, 2, site.argv, final_code, nullptr);
         g_calling = nullptr;
-        if (result_waiting()) zemloSettleResult();
         code = r.stop ? r.code : final_code;
     } catch (...) {
         g_calling = nullptr;

@@ -101,7 +101,6 @@ static void print_report(const char *text) {
 int zemloReportError(zemloInterp *interp, const char *format, ...) {
     zemlo_report_serial++;
     zemloNoteReport();
-    zemloSettleResult();
     g_last_report_shown = 0;
     if (zemlo_on_error_guard) return 0;
     console_restore();
@@ -125,7 +124,6 @@ int zemloReportError(zemloInterp *interp, const char *format, ...) {
 }
 
 void zemloReportException(const char *where, const char *detail) {
-    zemloSettleResult();
     if (!opt_verbose && !zemlo_debug) return;
     fflush(stdout);
     set_text_attr(12);
@@ -141,7 +139,6 @@ static bool is_help_switch(const char *w) {
 }
 
 int zemloArityError(zemloInterp *interp, int argc, char **argv) {
-    zemloSettleResult();
     fflush(stdout);
     reset_text_attr();
     if (argc > 1 && argv && is_help_switch(argv[argc - 1])) {
@@ -174,7 +171,6 @@ int zemloArityError(zemloInterp *interp, int argc, char **argv) {
 }
 
 int zemloSetErrorCode(zemloInterp *interp, int code, const char *text) {
-    zemloSettleResult();
     if (code < 0 || code > 7) code = 7;
     if ((zemlo_debug || opt_verbose) && text) {
         printf("%s: %s\r\n", text, zemloErrorMessages[code]);
@@ -195,7 +191,6 @@ const char *zemloReturnCodeName(zemloInterp *interp, int code) {
 }
 
 int zemloCallOnError(zemloInterp *interp) {
-    zemloSettleResult();
     zemlo_on_error_guard = 1;
     zemloCmd *cmd = interp ? zemloGetCommand(interp, "on_error") : nullptr;
     if (!cmd) {

@@ -295,8 +295,12 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 if (code != 0 && code != 2 && code != 3) return code;
                 interp->last_code = code;
             }
-            const char *r = zemloResultText(interp);
-            join_text(interp, words, mode, r, strlen(r));
+            if (mode == kNewWord) {
+                add_result_word(interp, words);
+            } else {
+                const char *r = zemloResultText(interp);
+                join_text(interp, words, mode, r, strlen(r));
+            }
             continue;
         }
         if (type == PT_VAR) {
@@ -424,11 +428,6 @@ int zemloEval(zemloInterp *interp, const char *script, short substOnly) {
     return eval_range(interp, script, text_length(script), substOnly);
 }
 
-int zemloEvalLeavingResult(zemloInterp *interp, const char *script) {
-    assert(interp);
-    if (!script || !*script) return 0;
-    return eval_range(interp, script, text_length(script), 0, true);
-}
 
 zemloHeldScript::zemloHeldScript(const char *script)
     : text(script ? script : ""), len(text_length(text)) {}
@@ -437,9 +436,6 @@ zemloHeldScript::~zemloHeldScript() {
     if (script) prepared::release(script);
 }
 
-bool zemloHeldScriptWillRun(const zemloHeldScript &script) {
-    return script.len > 0 && (checked_before(script) || depth_allows(copy_cost(script.text, script.len)));
-}
 
 char *zemloMergeArgs(char **out, int argc, char **argv) {
     if (!out || *out) return nullptr;

@@ -61,7 +61,6 @@ bool is_traced(zemloInterp *interp, const char *name) {
 // handler left it: `trace add *` shows its own return, `trace remove *` none.
 void trace_return(zemloInterp *interp, const char *name, int32_t counter_before) {
     if (zemlo_trace_to_log || !is_traced(interp, name)) return;
-    zemloSettleResult();
     const char *r = interp->result && *interp->result ? interp->result : "{}";
     trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, name, r);
 }
@@ -133,22 +132,6 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
 
 }  // namespace
 
-char **g_wait_offer = nullptr;
-
-namespace {
-
-struct WaitingResult {
-    zemloInterp *interp = nullptr;
-    zemloVar *var = nullptr;
-    const char *val = nullptr;
-    size_t len = 0;
-    uint64_t serial = 0;   // zemlo_result_serial when it was left
-} g_waiting;
-
-}  // namespace
-
-bool g_result_waits = false;
-
 namespace {
 
 // Which running word w is the start of; -1 when none.
@@ -172,19 +155,6 @@ const WordSource *running_source(const zemloInterp *interp, char **argv, int i) 
 
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo) {
     return find_command(interp, name, memo);
-}
-
-bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
-    if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
-    zemloCmd *cmd = find_command(interp, words.ptrs[0], memo);
-    if (!cmd || (cmd->handler != zemloCommandIncr && cmd->handler != zemloCommandSet)) return false;
-    const char *name = words.ptrs[1];
-    if (strchr(name, '(')) return false;
-    if (cmd->handler == zemloCommandIncr) {
-        zemloVar *v = zemloGetVar(interp, name, -1);
-        return !v || v->type != ZEMLO_VT_FIELD;
-    }
-    return interp->last_result_type == 0;
 }
 
 }  // namespace evalx
@@ -224,64 +194,25 @@ zemloVar *zemloWordDict(zemloInterp *interp, char **argv, int i) {
     return v;
 }
 
-int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len) {
-    using evalx::g_waiting;
-    if (!argv || evalx::g_wait_offer != argv || !var || !var->val) return 0;
-    evalx::g_wait_offer = nullptr;
-    zemloSetResult(interp, "", 0);
-    evalx::g_result_waits = true;
-    g_waiting.interp = interp;
-    g_waiting.var = var;
-    g_waiting.val = var->val;
-    g_waiting.len = len;
-    g_waiting.serial = zemlo_result_serial;
-    return 1;
-}
-
-void zemloSettleResult(void) {
-    using evalx::g_waiting;
-    if (!evalx::g_result_waits) return;
-    evalx::g_result_waits = false;
-    if (zemlo_result_serial != g_waiting.serial) return;  // replaced: nobody needs it
-    const zemloVar *v = g_waiting.var;
-    // Nothing that ran since may change the variable without replacing the
-    // result; the checks only keep a broken promise from reading stray memory.
-    if (v->val == g_waiting.val && v->val[g_waiting.len] == '\0')
-        zemloSetResult(g_waiting.interp, v->val, 0);
-}
-
-void zemloDropResult(void) { evalx::g_result_waits = false; }
-
-bool zemloResultWaiting(void) { return evalx::g_result_waits; }
-
-bool zemloTakeResultOffer(char **argv) {
-    if (!argv || evalx::g_wait_offer != argv) return false;
-    evalx::g_wait_offer = nullptr;
-    return true;
-}
-
 namespace evalx {
 
-Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-                    bool offer_wait) {
-    return dispatch_plain_inline(interp, words, final_code, memo, offer_wait);
+Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo) {
+    return dispatch_plain_inline(interp, words, final_code, memo);
 }
 
 int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv) {
     int final_code = 0;
     // Its words are no eval's (none stands in the words of this level): none has a source.
-    Step r = run_counted(interp, cmd, argc, argv, false, final_code);
+    Step r = run_counted(interp, cmd, argc, argv, final_code);
     return r.stop ? r.code : final_code;
 }
 
 void count_plain_command(zemloInterp *interp, const char *name) {
     count_command(interp);
     if (!is_set_word(name)) interp->last_result_type = 0;
-    g_wait_offer = nullptr;
 }
 
-Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-              bool offer_wait) {
+Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo) {
     if (words.count == 0) return go_on();
     char **argv = words.argv();
     int argc = words.count;
@@ -348,12 +279,10 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     // The handler may change the table, which moves its entries: what eval
     // needs of the entry afterwards is read now.
     const bool is_proc = cmd->is_proc != 0;
-    g_wait_offer = (offer_wait && !traced && !zemlo_single_step) ? argv : nullptr;
     words_for(words, cmd->handler);
     const ZemloWordsSeen seen(cmd->handler, argc, argv);
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
     seen.check();
-    g_wait_offer = nullptr;
     restore();
     entry.pop();
     trace_return(interp, argv[0], counter_before);

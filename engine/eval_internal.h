@@ -239,6 +239,13 @@ inline const Words *running_words(const zemloInterp *interp) {
     return w.interp == interp ? &w : nullptr;
 }
 
+// A word of the result's text: shared when the result shares a block.
+inline void add_result_word(const zemloInterp *interp, Words &words) {
+    if (zemloValue *b = zemloResultValue(interp)) return words.add_shared(b, nullptr);
+    const char *r = zemloResultText(interp);
+    words.add(r, strlen(r));
+}
+
 // zemloWordValue (engine/eval.h), in line.
 inline zemloValue *word_value(const zemloInterp *interp, char **argv, int i) {
     const Words *w = running_words(interp);
@@ -383,14 +390,11 @@ inline Step stop_with(int code) { return Step{true, code}; }
 // Runs the words of one command and says whether eval goes on or the code
 // it ends with; final_code receives the code a proc's return leaves for the end.
 // memo, when given, remembers the command the first word names.
-// offer_wait: the handler may leave its result waiting (zemloResultFromValue).
-Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-             bool offer_wait = false);
+Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo);
 
 // dispatch, quicker in the common case: nothing traced or stepped, the
 // command remembered in memo.
-Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-                   bool offer_wait = false);
+Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo);
 
 // What dispatch_plain does once it has found the command, for a caller that
 // has checked what dispatch_plain checks (nothing traced, stepped or kept as
@@ -400,18 +404,9 @@ Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandM
 int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv);
 // The same account for a command whose work the caller does itself, as its
 // handler would do it: counted, the last result's tag reset as for any name
-// but "set", no result offered to wait. The caller notes its words in the
-// frame before anything could read them.
+// but "set". The caller notes its words in the frame before anything could
+// read them.
 void count_plain_command(zemloInterp *interp, const char *name);
-
-// A result left waiting by the command just dispatched, not yet made.
-extern bool g_result_waits;
-inline bool result_waiting() { return g_result_waits; }
-// Whether a command with these words, run now, replaces the result without
-// reading it first, changes no variable on a path that leaves the result
-// alone, and reports every failure through the error reporter: a result
-// left waiting may then stay so while it runs.
-bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo);
 
 // The end of a subst-only evaluation: the words joined into the result.
 int subst_only_result(zemloInterp *interp, Words &words);
@@ -419,9 +414,7 @@ int subst_only_result(zemloInterp *interp, Words &words);
 void report_parse_error(zemloInterp *interp, const zemloParser &p);
 
 // Eval of a range of text (a bracketed command is not NUL-terminated).
-// leave_waiting: as zemloEvalLeavingResult.
-int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly,
-               bool leave_waiting = false);
+int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
 // The token loop over text[0..len), for a caller that has checked and raised
 // the nesting depth.
 int eval_body(zemloInterp *interp, const char *script, int32_t len, short substOnly);

@@ -105,7 +105,6 @@ struct Step {
     std::unique_ptr<evalx::DirectSite> direct;
     zemloVarMemo var{};               // the record a reference found last time
     structfields::SiteRef field;      // the field a reference was found to read
-    bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
     bool plain_name = false;          // a reference naming a variable straight out
     bool local_name = false;          // such a reference without a leading "::"
@@ -238,16 +237,10 @@ bool prepare_steps(Script &s) {
     }
 }
 
-// Marks each dispatch whose next command is made of plain text only: nothing
-// between the two can read the first one's result; and the last command's.
-void mark_plain_successors(Script &s) {
-    for (size_t i = 0; i < s.steps.size(); i++) {
-        if (s.steps[i].kind != kDispatch) continue;
-        size_t j = i + 1;
-        while (j < s.steps.size() && s.steps[j].kind == kLiteral) j++;
-        s.steps[i].next_plain = j > i + 1 && j < s.steps.size() && s.steps[j].kind == kDispatch;
-        s.steps[i].last = j == i + 1 && j < s.steps.size() && s.steps[j].kind == kEnd;
-    }
+// Marks the dispatch of the last command.
+void mark_last_command(Script &s) {
+    for (size_t i = 0; i + 1 < s.steps.size(); i++)
+        if (s.steps[i].kind == kDispatch) s.steps[i].last = s.steps[i + 1].kind == kEnd;
 }
 
 // Calls f(b, e, d) for each command whose name starts with written-out text:
@@ -445,7 +438,7 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     s->text.assign(text, static_cast<size_t>(len));
     s->readable = prepare_steps(*s);
     if (s->readable) {
-        mark_plain_successors(*s);
+        mark_last_command(*s);
         mark_fixed_names(*s);
         join_written_words(*s);
         mark_plain_names(*s);
@@ -671,14 +664,8 @@ __attribute__((noinline)) void make_written(Script &s) {
 #else
 #define ZEMLO_RUN_INLINE inline
 #endif
-// The code a one-command run answers with, the result settled when it is
-// not left waiting.
-inline int single_end(const evalx::Step &r, int final_code, bool leave_waiting) {
-    if (r.stop || !leave_waiting || final_code != 0) {
-        if (evalx::result_waiting()) zemloSettleResult();
-    }
-    return r.stop ? r.code : final_code;
-}
+// The code a one-command run answers with.
+inline int single_end(const evalx::Step &r, int final_code) { return r.stop ? r.code : final_code; }
 
 inline void add_block(evalx::Words &words, const Step &st) {
     words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(), static_cast<int>(st.starts.size()));
@@ -703,22 +690,21 @@ inline evalx::Words &first_words(zemloInterp *interp, const Step &st) {
 
 // A one-command run's end once its words are made: the dispatch step d runs
 // cmd, found for it, on them, as run_steps does for the script's last command.
-inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &words, bool leave_waiting) {
+inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &words) {
     int final_code = 0;
     words.site = &d.site;
     evalx::words_for(words, cmd->handler);
     const evalx::Step r =
-        evalx::run_counted(interp, cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
+        evalx::run_counted(interp, cmd, words.count, words.argv(), final_code, d.direct.get());
     words.clear();
-    return single_end(r, final_code, leave_waiting);
+    return single_end(r, final_code);
 }
 
 // run_single_simple, its checks made, for a script some of whose references
 // read struct fields where they were found (Step::field): each field's text
 // copied, the last one's left the result, as their steps leave them. false,
 // having done nothing, when a reference does not hold.
-__attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s, zemloCmd *cmd, bool leave_waiting,
-                                                int &code) {
+__attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s, zemloCmd *cmd, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
     zemloVar *vars[Script::kMaxSimple];
@@ -748,7 +734,7 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
     }
     if (last) zemloSetResult(interp, last, static_cast<int>(last_len));
     if (d.block_len) add_block(words, d);
-    code = run_words(interp, d, cmd, words, leave_waiting);
+    code = run_words(interp, d, cmd, words);
     return true;
 }
 
@@ -757,7 +743,7 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
 // reference finds its record remembered, holding a plain value, and nothing
 // traces or steps, without the loop's checks between them. false, having
 // done nothing, when one does not; run_steps then goes on.
-__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
     zemloCallFrame *frame = interp->callframe;
@@ -773,7 +759,7 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
         zemloVar *v = zemloMemoAnswer(frame, at->word.c_str(), &at->var);
         if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST)) {
             // A struct's field, found before, takes a way of its own.
-            if (at->field.slot) return run_single_fields(interp, s, cmd, leave_waiting, code);
+            if (at->field.slot) return run_single_fields(interp, s, cmd, code);
             // A script whose references keep failing here stops asking.
             if (--s.simple_tries == 0) s.single_simple = false;
             return false;
@@ -784,7 +770,7 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     evalx::Words &words = first_words(interp, *first);
     for (int i = 0; i < n; i++) add_own_value(words, vars[i]);
     if (d.block_len) add_block(words, d);
-    code = run_words(interp, d, cmd, words, leave_waiting);
+    code = run_words(interp, d, cmd, words);
     return true;
 }
 
@@ -799,8 +785,7 @@ const int kWordAdded = INT_MIN + 2;
 // and what its dispatch does after it, as run_steps does it. One whose
 // answers keep failing stops asking. Out of line: the step loop keeps its
 // registers.
-inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words, const char *r,
-                                                 bool leave_waiting, int final_code) {
+inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words, const char *r, int final_code) {
     Step &d = (&st)[1];
     bool done;
     if (st.result_answer == kSetsResult) {
@@ -819,8 +804,6 @@ inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words
     }
     st.answer_tries = Step::kAnswerTries;
     words.clear();
-    const bool settles = st.result_answer == kReturnsResult || (d.last && (!leave_waiting || final_code != 0));
-    if (settles && evalx::result_waiting()) zemloSettleResult();
     // As dispatch ends a script on return's code.
     if (st.result_answer == kReturnsResult) return zemlo_handler_depth == 0 ? 0 : 2;
     return d.last ? final_code : kAnsweredGoOn;
@@ -830,17 +813,16 @@ inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words
 // its command may take in place. Out of line, so that the step loop keeps
 // its registers: kWordAdded, kAnsweredGoOn, or the code the script ends with.
 __attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s, Step &st, evalx::Words &words,
-                                                 short substOnly, bool leave_waiting, int final_code) {
-    if (evalx::result_waiting()) zemloSettleResult();
+                                                 short substOnly, int final_code) {
     const int code = run_command(interp, s, st);
     if (code != 0 && code != 2 && code != 3) return code;
     interp->last_code = code;
     const char *r = zemloResultText(interp);
     if (!substOnly) {
-        const int answered = answer_result_step(interp, st, words, r, leave_waiting, final_code);
+        const int answered = answer_result_step(interp, st, words, r, final_code);
         if (answered != kNotAnswered) return answered;
     }
-    words.add(r, strlen(r));
+    evalx::add_result_word(interp, words);
     return kWordAdded;
 }
 
@@ -848,8 +830,7 @@ __attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s,
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
 template <bool kRestoreText = true, bool kSetText = true, bool kHold = true>
-ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly,
-                                                    bool leave_waiting) {
+ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly) {
     struct Hold {
         Script *s;
         explicit Hold(Script *s) : s(s) {
@@ -876,11 +857,9 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         evalx::g_eval_len = static_cast<int32_t>(s.text.size());
     }
     zemloSetEmptyResult(interp);
-    // Emptied, the result no longer is one left waiting before this run.
-    if (evalx::result_waiting()) zemloSettleResult();
     if (s.single_simple && !substOnly) {
         int code;
-        if (run_single_simple(interp, s, leave_waiting, code)) return code;
+        if (run_single_simple(interp, s, code)) return code;
     }
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
@@ -889,12 +868,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     int final_code = 0;
     const char *text = s.text.data();
     Step *const end = s.steps.data() + s.steps.size();
-    // A result left waiting by the last command is made before anything that
-    // might read it: a reference, a bracketed command, a report. Plain text
-    // and a digit command cannot; a dispatch and the end decide for themselves.
-    auto settle = [] {
-        if (evalx::result_waiting()) zemloSettleResult();
-    };
     for (Step *at = s.steps.data() + (substOnly ? 0 : s.first_step); at != end; ++at) {
         Step &st = *at;
         switch (st.kind) {
@@ -906,7 +879,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             evalx::join_text(interp, words, st.mode, text + st.off, st.len);
             break;
         case kVariable: {
-            settle();
             const char *direct = nullptr;
             size_t len = 0;
             // A field is read where it was found last time, the result set
@@ -949,7 +921,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         case kDigitCommand:
         case kEmptyCommand:
         case kCommand: {
-            if (st.kind != kDigitCommand) settle();
             if (st.kind == kDigitCommand) {
                 zemloSetResult(interp, st.word.c_str(), 0);
             } else {
@@ -957,15 +928,16 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 if (code != 0 && code != 2 && code != 3) return code;
                 interp->last_code = code;
             }
-            const char *r = zemloResultText(interp);
-            if (st.mode == evalx::kNewWord)
-                words.add(r, strlen(r));
-            else
+            if (st.mode == evalx::kNewWord) {
+                evalx::add_result_word(interp, words);
+            } else {
+                const char *r = zemloResultText(interp);
                 evalx::join_text(interp, words, st.mode, r, strlen(r));
+            }
             break;
         }
         case kResultCommand: {
-            const int rc = run_result_command(interp, s, st, words, substOnly, leave_waiting, final_code);
+            const int rc = run_result_command(interp, s, st, words, substOnly, final_code);
             if (rc == kAnsweredGoOn) {
                 ++at;  // the dispatch answered
                 break;
@@ -975,63 +947,41 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         }
         case kDispatch: {
             if (st.block_len) {
-                // A command written out whole, with nothing waiting to be
-                // settled or decided about first, may run on the words its
-                // step keeps. (The entry was found for the handler last
+                // A command written out whole may run on the words its step
+                // keeps. (The entry was found for the handler last
                 // dispatched here; the call checks that it still is the one.)
                 // A handler found to have no entry stops the asking.
                 if (st.whole && !st.direct->entry && st.direct->handler) st.whole = false;
-                if (st.whole && st.direct->entry && st.memo.plain_fixed && words.count == 0 && !substOnly &&
-                    !evalx::result_waiting()) {
+                if (st.whole && st.direct->entry && st.memo.plain_fixed && words.count == 0 && !substOnly) {
                     evalx::Step r;
-                    const bool offer = st.next_plain || (leave_waiting && st.last);
                     if (!s.written_made) make_written(s);
                     char **argv = s.written.data() + (st.written - 1);
                     if (evalx::dispatch_written(interp, static_cast<int>(st.starts.size()), argv, final_code,
-                                                &st.memo, offer, st.direct.get(), r)) {
-                        if (r.stop) {
-                            settle();
-                            return r.code;
-                        }
+                                                &st.memo, st.direct.get(), r)) {
+                        if (r.stop) return r.code;
                         if (!st.last) break;
-                        if (!leave_waiting || final_code != 0) settle();
                         return final_code;
                     }
                 }
                 words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
                                 static_cast<int>(st.starts.size()));
             }
-            bool waiting = evalx::result_waiting();
-            if (waiting && (substOnly || !evalx::keeps_waiting_result(interp, words, &st.memo))) {
-                zemloSettleResult();
-                waiting = false;
-            }
             if (substOnly) return evalx::subst_only_result(interp, words);
-            const bool offer = st.next_plain || (leave_waiting && st.last);
             words.site = &st.site;
-            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer, st.direct.get());
+            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, st.direct.get());
             words.clear();
-            if (waiting) zemloSettleResult();
-            if (r.stop) {
-                settle();
-                return r.code;
-            }
+            if (r.stop) return r.code;
             // The end right after: as kEnd does it.
-            if (st.last && (!leave_waiting || final_code != 0)) settle();
             if (st.last) return final_code;
             break;
         }
         case kParseError:
-            settle();
             evalx::report_parse_error(interp, s.snapshots[static_cast<size_t>(st.snapshot)]);
             return 1;
         case kEnd:
-            // A caller that may not need the result decides about it itself.
-            if (!leave_waiting || final_code != 0) settle();
             return final_code;
         }
     }
-    zemloSettleResult();
     return final_code;
 }
 
@@ -1043,7 +993,7 @@ int run_child(zemloInterp *interp, Script *child) {
     if (check_depth(interp, 0)) return 1;
     DepthGuard guard(child->text.data(), static_cast<int32_t>(child->text.size()), 0);
     try {
-        return run_steps<false, false, false>(interp, child, 0, false);
+        return run_steps<false, false, false>(interp, child, 0);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -1083,14 +1033,14 @@ inline Script *site_script(const Site &site, char **argv, int i) {
 }
 
 // eval_range of text, once found to be script's text.
-ZEMLO_RUN_INLINE int run_found(zemloInterp *interp, Script *script, const char *text, bool leave_waiting) {
+ZEMLO_RUN_INLINE int run_found(zemloInterp *interp, Script *script, const char *text) {
     using namespace evalx;
     const int32_t len = static_cast<int32_t>(script->text.size());
     const size_t copied = copy_cost(text, len);
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(script->text.data(), len, copied);
     try {
-        return run_steps<false, false>(interp, script, 0, leave_waiting);
+        return run_steps<false, false>(interp, script, 0);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -1103,7 +1053,7 @@ int32_t text_length(const char *text) {
 
 // eval_range, telling found the prepared script it runs.
 template <class F>
-int eval_range_found(zemloInterp *interp, const char *text, int32_t len, bool leave_waiting, F found) {
+int eval_range_found(zemloInterp *interp, const char *text, int32_t len, F found) {
     using namespace evalx;
     const size_t copied = copy_cost(text, len);
     if (check_depth(interp, copied)) return 1;
@@ -1112,32 +1062,32 @@ int eval_range_found(zemloInterp *interp, const char *text, int32_t len, bool le
         Script *ps = lookup(text, len);
         if (!ps) return eval_body(interp, text, len, 0);
         found(ps);
-        return run_steps<false>(interp, ps, 0, leave_waiting);
+        return run_steps<false>(interp, ps, 0);
     } catch (...) {
         return eval_fault(interp);
     }
 }
 
 // eval_word past its answers in place: site and found as eval_word found them.
-__attribute__((noinline)) int eval_word_steps(zemloInterp *interp, char **argv, int i, bool leave_waiting, Site *site,
+__attribute__((noinline)) int eval_word_steps(zemloInterp *interp, char **argv, int i, Site *site,
                                               Script *found) {
     const char *text = argv[i];
-    if (found) return run_found(interp, found, text, leave_waiting);
+    if (found) return run_found(interp, found, text);
     if (!text || !*text) return 0;
     const int32_t len = text_length(text);
-    if (!site) return evalx::eval_range(interp, text, len, 0, leave_waiting);
-    return eval_range_found(interp, text, len, leave_waiting, [&](Script *s) { remember(*site, i, s); });
+    if (!site) return evalx::eval_range(interp, text, len, 0);
+    return eval_range_found(interp, text, len, [&](Script *s) { remember(*site, i, s); });
 }
 
 // zemloEvalWord's work. An answer in place nests nothing: only check_depth's
 // own common case, which reports nothing, lets it go first.
-inline __attribute__((always_inline)) int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
+inline __attribute__((always_inline)) int eval_word(zemloInterp *interp, char **argv, int i) {
     Site *site = running_site(interp, argv, i);
     Script *found = site ? site_script(*site, argv, i) : nullptr;
     if (found && found->answer.kind != inplace::kNone && evalx::g_eval_depth < evalx::kCopyBudgetFromDepth &&
         evalx::stack_has_reserve() && inplace::answer(interp, found->answer))
         return 0;
-    return eval_word_steps(interp, argv, i, leave_waiting, site, found);
+    return eval_word_steps(interp, argv, i, site, found);
 }
 
 // run_steps for a script of one command written out whole (single_whole)
@@ -1148,7 +1098,7 @@ inline __attribute__((always_inline)) int eval_word(zemloInterp *interp, char **
 // handler was found to have no direct entry (st.whole cleared) runs on the
 // words of this level, as that path gives them, so that its handler finds
 // their site (`if` running its branches).
-ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, int &code) {
     Step &st = s.steps[s.first_step];
     const evalx::DirectSite *direct = st.direct.get();
     const bool written = st.whole && direct->entry && s.written_made;
@@ -1157,24 +1107,22 @@ ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leav
     zemloCmd *cmd = evalx::remembered_fixed(interp, &st.memo);
     if (!cmd || (written && direct->handler != cmd->handler)) return false;
     zemloSetEmptyResult(interp);
-    if (evalx::result_waiting()) zemloSettleResult();
     if (!written) {
-        code = run_words(interp, st, cmd, first_words(interp, st), leave_waiting);
+        code = run_words(interp, st, cmd, first_words(interp, st));
         return true;
     }
     int final_code = 0;
     char **argv = s.written.data() + (st.written - 1);
     const evalx::Step r = evalx::run_counted_as(interp, cmd, direct->entry, &st.direct->target,
-                                                static_cast<int>(st.starts.size()), argv, leave_waiting, final_code,
-                                                nullptr);
-    code = single_end(r, final_code, leave_waiting);
+                                                static_cast<int>(st.starts.size()), argv, final_code, nullptr);
+    code = single_end(r, final_code);
     return true;
 }
 
 // run_held past its answers in place: eval_range's checks, in the same
 // order, made once (evalx::checked_before), and the script looked up only
 // until found.
-__attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+__attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScript &h) {
     using namespace evalx;
     if (!checked_before(h)) {
         h.copied = copy_cost(h.text, h.len);
@@ -1195,8 +1143,8 @@ __attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScrip
         }
         if (h.script) {
             int code;
-            if (h.script->single_whole && run_single_whole(interp, *h.script, leave_waiting, code)) return code;
-            return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
+            if (h.script->single_whole && run_single_whole(interp, *h.script, code)) return code;
+            return run_steps<false, false, false>(interp, h.script, 0);
         }
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
@@ -1207,12 +1155,12 @@ __attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScrip
 // zemloEvalHeld's work. A script of one command that may be answered in
 // place is, once its nesting was checked: it runs nothing, so it nests
 // nothing either.
-inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHeldScript &h) {
     if (h.len == 0) return 0;
     Script *s = h.script;
     if (s && s->answer.kind != inplace::kNone && evalx::checked_before(h) && inplace::answer(interp, s->answer))
         return 0;
-    return run_held_steps(interp, h, leave_waiting);
+    return run_held_steps(interp, h);
 }
 
 }  // namespace
@@ -1221,13 +1169,13 @@ inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHel
 
 // Here rather than with the token loop: a script, a proc body and a bracketed
 // command run their prepared steps without a further call.
-int evalx::eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly, bool leave_waiting) {
+int evalx::eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
     const size_t copied = copy_cost(script, len);
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(script, len, copied);
     try {
         prepared::Script *ps = prepared::lookup(script, len);
-        if (ps) return prepared::run_steps<false>(interp, ps, substOnly, leave_waiting);
+        if (ps) return prepared::run_steps<false>(interp, ps, substOnly);
         return eval_body(interp, script, len, substOnly);
     } catch (...) {
         return eval_fault(interp);
@@ -1239,7 +1187,7 @@ int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const ch
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(script->text.data(), static_cast<int32_t>(script->text.size()), copied);
     try {
-        return prepared::run_steps<false, false>(interp, script, substOnly, false);
+        return prepared::run_steps<false, false>(interp, script, substOnly);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -1252,17 +1200,9 @@ size_t byte_budget() { return kBudget; }
 
 }  // namespace prepared
 
-int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) { return prepared::run_held(interp, script, false); }
+int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) { return prepared::run_held(interp, script); }
 
-int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script) {
-    return prepared::run_held(interp, script, true);
-}
-
-int zemloEvalWord(zemloInterp *interp, char **argv, int i) { return prepared::eval_word(interp, argv, i, false); }
-
-int zemloEvalWordLeavingResult(zemloInterp *interp, char **argv, int i) {
-    return prepared::eval_word(interp, argv, i, true);
-}
+int zemloEvalWord(zemloInterp *interp, char **argv, int i) { return prepared::eval_word(interp, argv, i); }
 
 void zemloHeldWord(zemloHeldScript &held, zemloInterp *interp, char **argv, int i) {
     using namespace prepared;

@@ -305,11 +305,15 @@ int zemloCallProc(zemloInterp *interp, int argc, char **argv, void *privdata) {
 int zemloCommandReturn(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc > 4) return zemloArityError(interp, argc, argv);
     const char *value = argc > 1 && argv[1] ? argv[1] : "";
+    int word = argc > 1 ? 1 : 0;  // value's, or 0
     int code = 2;
     if (argc > 2) {
         for (int i = 1; i < argc; i++) {
             if (!argv[i] || strcmp(argv[i], "-code") != 0) continue;
-            if (i == 1) value = argc > 3 && argv[3] ? argv[3] : "";
+            if (i == 1) {
+                value = argc > 3 && argv[3] ? argv[3] : "";
+                word = argc > 3 ? 3 : 0;
+            }
             if (i + 1 < argc) {
                 const char *c = argv[i + 1] ? argv[i + 1] : "";
                 int found = -1;
@@ -320,7 +324,12 @@ int zemloCommandReturn(zemloInterp *interp, int argc, char **argv, void *) {
             break;
         }
     }
-    zemloSetResult(interp, value, 0);
+    // A long value shared with the variable it came from is not copied.
+    zemloValue *shared = word ? evalx::word_value(interp, argv, word) : nullptr;
+    if (shared && shared->len >= ZEMLO_SHARE_RESULT_FROM)
+        zemloSetResultValue(interp, shared);
+    else
+        zemloSetResult(interp, value, 0);
     return code;
 }
 

@@ -151,12 +151,10 @@ static size_t write_chain(zemloVar *v, const char *value, zemloValue *shared) {
     return n;
 }
 
-// offer: the words of the `set` command running, whose result may then be
-// left waiting as the variable's new text (zemloResultFromValue); NULL else.
 // memo: the caller's own for name (zemloGetVarMemo), or NULL. shared: the
 // block whose text value is, when it is one (zemloWordValue), or NULL.
 static int write_plain(zemloInterp *interp, const char *name, const char *value, short report,
-                       char **offer = nullptr, zemloVarMemo *memo = nullptr, zemloValue *shared = nullptr) {
+                       zemloVarMemo *memo = nullptr, zemloValue *shared = nullptr) {
     for (;;) {
         zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
         if (!v) {
@@ -183,11 +181,13 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             // The integer just answered, stored as it was written, is kept as read.
             int64_t whole;
             if (!v->parent && ops_whole_of_text(value, n, &whole)) zemloVarNoteWhole(v, whole);
-            // A short text is copied sooner than its copy is put off.
-            const bool long_text = v->val && n >= 256;
-            if (long_text && zemloResultFromValue(interp, offer, v, n)) return 0;
+            // A short text is copied: less work than sharing it, and its
+            // variable's next write in place finds it held by none else.
             const int len = static_cast<int>(n);
-            if (!zemloSetShortResult(interp, value, len)) zemloSetResult(interp, value, len);
+            if (n >= ZEMLO_SHARE_RESULT_FROM && v->val)
+                zemloResultOfVar(interp, v, n, ZEMLO_SHARE_RESULT_FROM);
+            else if (!zemloSetShortResult(interp, value, len))
+                zemloSetResult(interp, value, len);
             return 0;
         }
         if (v->type == ZEMLO_VT_DICTIONARY) {
@@ -345,8 +345,7 @@ int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *m
         return dict_pairs(interp, argv[0], name, value);
     }
     if (value && !element)
-        return write_plain(interp, name, value, 1, argv, name == argv[1] ? memo : nullptr,
-                           zemloWordValue(interp, argv, 2));
+        return write_plain(interp, name, value, 1, name == argv[1] ? memo : nullptr, zemloWordValue(interp, argv, 2));
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/kept_forms.h"
 #include "engine/memory_guard.h"
 #include "engine/short_copy.h"
+#include "engine/short_result.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
@@ -1136,6 +1137,17 @@ bool zemloVarShare(zemloVar *v, zemloValue *b) {
     v->length = static_cast<int32_t>(b->len);
     v->changed = 1;
     return true;
+}
+
+void zemloResultOfVar(zemloInterp *interp, zemloVar *v, size_t len, size_t share_from) {
+    zemloValue *b = v->value;
+    if (b && len >= share_from && !(b->flags & ZEMLO_VALUE_NUL_INSIDE)) return zemloSetResultValue(interp, b);
+    const int n = static_cast<int>(len);
+    if (!zemloSetShortResult(interp, v->val ? v->val : "", n)) zemloSetResult(interp, v->val ? v->val : "", n);
+}
+
+void zemloResultLetGoOfVar(zemloInterp *interp, const zemloVar *v) {
+    if (v->value) zemloResultLetGoOf(interp, v->value);
 }
 
 bool zemloEmptyValue(zemloVar *v) {

@@ -168,6 +168,12 @@ bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail = 1);
 // changed). False, having done nothing, when v keeps its own storage or b
 // holds bytes past a NUL: the caller then stores a copy.
 bool zemloVarShare(zemloVar *v, zemloValue *b);
+// The result becomes v's value, len bytes: it shares v's block when v has one
+// and len is share_from at least, else it is a copy (zemloSetResult).
+void zemloResultOfVar(zemloInterp *interp, zemloVar *v, size_t len, size_t share_from = 0);
+// The result lets go of v's block when it shares it (zemloResultLetGoOf): for
+// a handler about to write v's value in place.
+void zemloResultLetGoOfVar(zemloInterp *interp, const zemloVar *v);
 // v's text, made v's alone, for an edit in place that does not lengthen it
 // (setl, replacechar, a decoding in place); NULL when v has none (or memory
 // runs out). An address taken of the buffer stays valid.
