@@ -247,12 +247,15 @@ TEST_F(StreamCommands, OpenFailures) {
     std::string pipe = folder + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     ASSERT_EQ(set_var(&interp, "pipe", pipe.c_str()), 0);
-    for (const char *mode : {"r", "w", "r+"}) {
+    for (const char *mode : {"rb", "w", "r+"}) {
         std::string script = std::string("open $pipe ") + mode;
-        EXPECT_EQ(run_in_child([&] { return run(script); }), 1) << script << ": a named pipe is refused at once";
+        std::string want = "open: Failed to open '" + pipe + "' (" + mode + ") at level 0 in root \r\n";
+        auto refused = [&] {
+            int code = 0;
+            return printed(script, &code) == want && code == 1 ? 0 : 1;
+        };
+        EXPECT_EQ(run_in_child(refused), 0) << script << ": a named pipe is refused at once";
     }
-    out = printed("open $pipe", &code);
-    EXPECT_EQ(out, "open: Failed to open '" + pipe + "' (rb) at level 0 in root \r\n");
     EXPECT_EQ(run("open"), 6);
     EXPECT_EQ(ok("catch {open $m r -7}"), "1") << "a negative retry count means none";
 }
