@@ -9,14 +9,13 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import wave
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "sim"))
+from run_sim_tests import GRACE, TempDirCase, start_xvfb  # noqa: E402
+
 ZEMLO = VENNACOT = None
-# Seconds a run may take before a test gives up on it: only a failing run
-# waits this long (a sanitizer build on a busy two-core machine is slow).
-GRACE = 180.0
 
 CONNECTED = re.compile(r"client (\d+) connected from .*\bpid=(\d+)")
 DISCONNECTED = re.compile(r"client (\d+) disconnected")
@@ -84,17 +83,8 @@ class BareServer:
 
     def __init__(self, tmp):
         self.log_path = os.path.join(tmp, "xvfb.log")
-        read_end, write_end = os.pipe()
         with open(self.log_path, "wb") as log:
-            self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24",
-                                          "-nolisten", "tcp", "-audit", "4"], pass_fds=[write_end], stderr=log)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            self.proc.wait()
-            raise AssertionError("the virtual X server did not start")
-        self.display = ":" + number
+            self.proc, self.display = start_xvfb(["-audit", "4"], stderr=log)
 
     def end(self):
         """Ends the server and gives its log, whole."""
@@ -105,19 +95,7 @@ class BareServer:
             return f.read()
 
 
-class Case(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.mkdtemp(prefix="bare-machine-")
-
-    def tearDown(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
-
-    def write(self, name, lines):
-        path = os.path.join(self.tmp, name)
-        with open(path, "w", newline="") as f:
-            f.write("".join(line + "\r\n" for line in lines))
-        return path
-
+class Case(TempDirCase):
     def run_program(self, args, env):
         proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 cwd=self.tmp, env=env)
@@ -151,21 +129,19 @@ class OnBareServer(Case):
             log = server.end()
         return status, out, err, reconnections(log, pid)
 
-    def test_screen_queries_all_see_the_screen(self):
-        script = self.write("queries.zem", ['puts "[screen width] [screen height]"'] * 20)
-        status, out, err, resets = self.on_server([ZEMLO, script])
-        self.assertEqual(status, 0, out + err)
-        self.assertEqual(out, "1280 720\r\n" * 20)
-        self.assertEqual(resets, 0, "the program left the server without clients between queries")
-        self.assertEqual(err, "")
-
-    def test_windows_one_after_another(self):
-        script = self.write("windows.zem", ["lib zemlo_win"] + ["puts [win create -fullscreen]", "win close"] * 3)
-        status, out, err, resets = self.on_server([ZEMLO, script])
-        self.assertEqual(status, 0, out + err)
-        self.assertEqual(out, "1\r\n" * 3)
-        self.assertEqual(resets, 0, "the program left the server without clients between windows")
-        self.assertEqual(err, "")
+    def test_screen_queries_and_windows_one_after_another(self):
+        cases = [
+            ("screen queries", ['puts "[screen width] [screen height]"'] * 20, "1280 720\r\n" * 20),
+            ("windows", ["lib zemlo_win"] + ["puts [win create -fullscreen]", "win close"] * 3, "1\r\n" * 3),
+        ]
+        for name, lines, expected in cases:
+            with self.subTest(name):
+                script = self.write("steps.zem", lines)
+                status, out, err, resets = self.on_server([ZEMLO, script])
+                self.assertEqual(status, 0, out + err)
+                self.assertEqual(out, expected)
+                self.assertEqual(resets, 0, "the program left the server without clients between steps")
+                self.assertEqual(err, "")
 
     def test_simulation_starts_on_the_real_screen(self):
         write_sounds(self.tmp, SIM_SOUNDS)
