@@ -101,7 +101,8 @@ static bool folder_under_proc(const std::string &p) {
   size_t cut = p.rfind('/');
   std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : p.substr(0, cut);
   char resolved[PATH_MAX];
-  return realpath(folder.c_str(), resolved) && (strcmp(resolved, "/proc") == 0 || strncmp(resolved, "/proc/", 6) == 0);
+  return realpath(folder.c_str(), resolved) &&
+         (strcmp(resolved, "/proc") == 0 || strncmp(resolved, "/proc/", 6) == 0);
 }
 
 // Whether `p`, or a link it leads through, lies under /proc: /dev/stdout and
@@ -120,20 +121,30 @@ static bool reached_through_proc(std::string p) {
   return false;
 }
 
+// Whether a whole-file write of `p` goes where it is rather than beside it:
+// a device (`old` found and no plain file) holds no content to keep, a link
+// to nothing yet (nothing found) makes the file it names, and names under
+// /proc reach what no renamed file would.
+static bool stays_in_place(const std::string &p, const struct stat *old) {
+  struct stat link;
+  if (reached_through_proc(p)) return true;
+  return old ? !S_ISREG(old->st_mode) : lstat(p.c_str(), &link) == 0;
+}
+
 bool fs_write_whole(const char *path, const char *data, size_t len) {
   if (!path || !*path || !data) {
     errno = EINVAL;
     return false;
   }
   std::string p = os_path(path), place;
-  if (reached_through_proc(p)) return write_in_place(p, data, len);
-  struct stat old, link;
+  struct stat old;
   bool had_old = fs_replace_place(p, &place, &old);
   if (!had_old && errno != ENOENT) return false;
-  // A device holds no content to keep; a link to nothing yet makes the file it names.
-  if (had_old ? !S_ISREG(old.st_mode) : lstat(p.c_str(), &link) == 0) return write_in_place(p, data, len);
+  if (stays_in_place(p, had_old ? &old : nullptr)) return write_in_place(p, data, len);
   if (had_old && !fs_may_replace(place, old)) return false;
-  auto fill = [&](int out) { return fs_write_all(out, data, len) && (!had_old || fchmod(out, old.st_mode & 07777) == 0); };
+  auto fill = [&](int out) {
+    return fs_write_all(out, data, len) && (!had_old || fchmod(out, old.st_mode & 07777) == 0);
+  };
   bool no_temporary = false;
   if (fs_replace_with(place, had_old ? 0600 : 0666, fill, &no_temporary)) return true;
   return no_temporary && had_old && write_in_place(place, data, len);
