@@ -13,6 +13,7 @@
 #include "incw/paths.h"
 #include "platform/fs.h"
 #include "platform/fs_entries.h"
+#include "platform/fs_replace.h"
 
 // Opens once, or up to `retries` times a second apart (clamped to 0..100).
 static FILE *open_with_retries(const char *path, const char *mode, int retries) {
@@ -149,14 +150,17 @@ int read_lines(const char *path, char ***lines, short *err, const char *mode, in
 }
 
 // Reports success only when the whole block reached the file: a full disk or
-// a failing close must not pass for a completed write.
+// a failing close must not pass for a completed write. A replaced file keeps
+// its old content until the new one stands whole beside it; an append never
+// cuts what was there.
 int write_file(const char *path, const char *data, size_t len, int truncate) {
   if (!path || !*path || !data) return 0;
   // Windows refuses to write a read-only file, whoever asks; a named pipe
   // without a reader would hold the write for ever.
   FsInfo existing;
   if (fs_stat(path, &existing) && ((existing.attributes & FS_ATTR_READONLY) || existing.is_pipe)) return 0;
-  FILE *f = fs_fopen(path, truncate ? "wb" : "ab+");
+  if (truncate) return fs_write_whole(path, data, len) ? 1 : 0;
+  FILE *f = fs_fopen(path, "ab+");
   if (!f) return 0;
   size_t put = len ? fwrite(data, 1, len, f) : 0;
   bool ok = put == len && fflush(f) == 0;

@@ -14,7 +14,8 @@ int read_file_checked(const char *path, char **buf, int max, const char *mode, i
 // argv_free). *err: 1 bad arguments, 2 no such file.
 int read_lines(const char *path, char ***lines, short *err, const char *mode, int keep_empty,
                int retries);
-// Writes (truncate set) or appends len bytes; 1 only when every byte reached the file.
+// Writes (truncate set) or appends len bytes; 1 only when every byte reached the
+// file. A replace that fails leaves the old file as it was.
 int write_file(const char *path, const char *data, size_t len, int truncate);
 int make_dirs(const char *path);
 char *expand_env_vars(char **text);

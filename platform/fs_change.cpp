@@ -4,13 +4,13 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fs.h"
 #include "platform/fs_copy.h"
+#include "platform/fs_replace.h"
 
 // Device nodes have no place in a Windows folder: they are never deleted,
 // moved or renamed here, whoever asks.
@@ -33,23 +33,19 @@ int fs_create_new_file(const char *path) {
 
 // Without overwrite an existing target stays and the copy fails (EEXIST).
 // With it, the file an existing target names is replaced (a link keeps
-// pointing at it), unless it is the source itself, read-only or no file.
+// pointing at it), unless it is the source itself, read-only, not the
+// user's to write or no file.
 static bool copy_to(int in, const struct stat &src, const std::string &to, bool overwrite) {
   if (fs_copy_into_new(in, src, to)) return true;
   if (errno != EEXIST || !overwrite) return false;
-  char resolved[PATH_MAX];
-  std::string place = realpath(to.c_str(), resolved) ? resolved : to;
+  std::string place;
   struct stat dst;
-  if (stat(place.c_str(), &dst) != 0) return false;
+  if (!fs_replace_place(to, &place, &dst)) return false;
   if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
     errno = EINVAL;  // a file copied onto itself would be emptied first
     return false;
   }
-  if (!S_ISREG(dst.st_mode) || !(dst.st_mode & S_IWUSR)) {
-    errno = EACCES;  // Windows refuses to overwrite a read-only file
-    return false;
-  }
-  return fs_copy_over(in, src, place);
+  return fs_may_replace(place, dst) && fs_copy_over(in, src, place);
 }
 
 // The source opened without waiting (a named pipe is no file to copy); -1

@@ -1,7 +1,8 @@
 // Copies of a file's bytes, permissions and modification time, for the
 // copying and moving calls of fs_change. A new file is created exclusively;
-// an existing one is replaced only once the whole copy stands beside it, so
-// that a copy failing half-way (a full disk) leaves the old file as it was.
+// an existing one is replaced only once the whole copy stands beside it
+// (fs_replace), so that a copy failing half-way (a full disk) leaves the old
+// file as it was.
 #pragma once
 
 #include <sys/stat.h>

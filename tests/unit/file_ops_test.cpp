@@ -10,29 +10,11 @@
 
 #include "platform/fs.h"
 #include "platform/fs_change.h"
-#include "tests/unit/child_run.h"
 #include "tests/unit/files_fixture.h"
 
 namespace {
 
-// Files may not grow past this in a child run: a copy of more fails half-way,
-// as on a full disk.
-const rlim_t kFullDiskAt = 20480;
-
-class FileOpsTest : public FilesTest {
-protected:
-  // The names in the test's folder: what a failed copy must not leave behind.
-  std::set<std::string> names() {
-    std::set<std::string> found;
-    for (const auto &e : std::filesystem::directory_iterator(dir.path)) found.insert(e.path().filename());
-    return found;
-  }
-  // Runs a script in a child whose files stop at kFullDiskAt bytes; true when
-  // it answered `want` with code 0.
-  bool answers_on_full_disk(const std::string &script, const std::string &want) {
-    return run_in_child([&] { return eval(script) == want && code == 0 ? 0 : 1; }, kFullDiskAt) == 0;
-  }
-};
+using FileOpsTest = FilesTest;
 
 // A file on another file system than the test folder (/dev/shm, a memory
 // file system), or "" when there is none.
