@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/interp.h"
+#include "engine/kept_forms.h"
 #include "engine/variables.h"
 
 uint64_t zemlo_lookup_steps = 0;
@@ -22,6 +23,7 @@ struct Slot {
 struct VarIndex {
     std::unordered_map<std::string_view, std::unique_ptr<Slot>> slots;
     zemloVar *head = nullptr;  // the newest record taken in; all older ones are in
+    uint64_t epoch = 0;        // zemlo_raw_epoch when the slots were last made from the list
 };
 
 VarIndex *index_of(zemloCallFrame *f) { return static_cast<VarIndex *>(f->var_index); }
@@ -67,6 +69,7 @@ void rebuild(zemloCallFrame *f, VarIndex &ix) {
     ix.slots.clear();
     take_in(ix, f->variables, nullptr, true);
     ix.head = f->variables;
+    ix.epoch = zemlo_raw_epoch;
 }
 
 // Takes in the records pushed at the head since the aid last looked.
@@ -97,8 +100,12 @@ zemloVar *walk(zemloCallFrame *f, const char *name) {
 
 zemloVar *var_index_find(zemloCallFrame *f, const char *name, bool *answered) {
     VarIndex *ix = f ? index_of(f) : nullptr;
-    *answered = ix != nullptr;
-    if (!ix) return nullptr;
+    // Code that writes records directly (a plug-in's) may give any record
+    // any name, the name of an older one too: while it runs the list is
+    // walked, and after it the aid is made again.
+    *answered = ix != nullptr && !zemloRawWritesRunning();
+    if (!*answered) return nullptr;
+    if (ix->epoch != zemlo_raw_epoch) rebuild(f, *ix);
     // The newest few records answer most lookups sooner than a hash does.
     int near = 0;
     for (zemloVar *v = f->variables; v && near < 4; v = v->next, near++) {
