@@ -279,7 +279,7 @@ puts [p]
     # found under it.
     ('a plug-in renames records in frames of many variables',
      """lib zemlo_varplug
-proc p {} {
+set body {
     set x old; set z new; set y why
     for {set i 0} {< $i 20} {incr i} {set v$i $i}
     set out [list $x [tp_get x]]
@@ -287,17 +287,11 @@ proc p {} {
     tp_rename y w
     append x +
     lappend out $x [tp_get x] [set x] [tp_get w] [set w] [info exists y] [info exists z]
-    return $out
 }
-puts [p]
-set x old; set z new; set y why
-for {set i 0} {< $i 20} {incr i} {set v$i $i}
-set out [list $x [tp_get x]]
-tp_rename z x
-tp_rename y w
-append x +
-lappend out $x [tp_get x] [set x] [tp_get w] [set w] [info exists y] [info exists z] [tp_get ::x]
-puts $out
+proc p {body} {eval $body; return $out}
+puts [p $body]
+eval $body
+puts "$out [tp_get ::x]"
 """,
      out('old old new+ new+ new+ why why 0 0', 'old old new+ new+ new+ why why 0 0 new+'), 0),
     ('a loop variable unset, made an alias, then an array between the passes that write it',
