@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/kept_forms.h"
 #include "engine/variables.h"
 
 uint64_t zemlo_rename_serial = 1;
@@ -22,7 +23,7 @@ const char *name_of(const zemloVar *v) { return v->name ? v->name : ""; }
 
 }  // namespace
 
-void zemloFollowHandedOut(const zemloVar *v) {
+void zemloFollowHandedRecord(const zemloVar *v) {
     if (!v || g_names->count(v)) return;
     if (g_names->size() >= kMostFollowed) {
         g_unfollowed = true;
@@ -32,9 +33,7 @@ void zemloFollowHandedOut(const zemloVar *v) {
     zemlo_handed_records = g_names->size();
 }
 
-void zemloNoteFrameHandedOut(void) {
-    if (zemloRawWritesRunning()) g_frame_in_run = true;
-}
+void zemloNoteHandedFrame(void) { g_frame_in_run = true; }
 
 void zemloCheckRenames(void) {
     bool renamed = g_unfollowed || g_frame_in_run;

@@ -8,20 +8,15 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/kept_forms.h"
-
 struct zemloVar;
 
 // A new value whenever a rename may have happened behind the engine.
 extern uint64_t zemlo_rename_serial;
 
-// While such code runs (zemloRawWritesRunning): v, or a call frame with all
-// it holds, is handed to it. Outside, nothing.
-void zemloFollowHandedOut(const zemloVar *v);
-inline void zemloNoteRecordHandedOut(const zemloVar *v) {
-    if (zemloRawWritesRunning()) zemloFollowHandedOut(v);
-}
-void zemloNoteFrameHandedOut(void);
+// v (NULL: nothing), or a call frame with all it holds, is handed to such
+// code (the routines a plug-in library is given).
+void zemloFollowHandedRecord(const zemloVar *v);
+void zemloNoteHandedFrame(void);
 
 // At the end of a run of such code: the records handed out so far are looked
 // at, and a new serial given when one has another name now (or a frame was

@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include "engine/errors.h"
-#include "engine/handed_records.h"
 #include "engine/short_result.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
@@ -149,7 +148,6 @@ const char *zemloProcName(zemloInterp *interp) {
 
 zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level) {
     if (!interp) return nullptr;
-    zemloNoteFrameHandedOut();
     if (level < 0) level = 0;
     zemloCallFrame *f = interp->callframe;
     while (f) {

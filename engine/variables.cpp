@@ -867,8 +867,6 @@ __attribute__((noinline)) static zemloVar *get_var(zemloInterp *interp, const ch
         if (found) {
             refresh_alias(interp, found);
             zemloKeptProbe(found);
-            // No memo answers while such code runs: each record it gets passes here.
-            zemloNoteRecordHandedOut(found);
         }
         return found;
     } catch (...) {
