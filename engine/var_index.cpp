@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/interp.h"
 #include "engine/handed_records.h"
+#include "engine/interp.h"
 #include "engine/kept_forms.h"
 #include "engine/variables.h"
 
