@@ -574,7 +574,7 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
             prev = copy.empty() ? '\0' : copy.back();
             continue;
         }
-        if (const size_t ref = subscripted_reference(s, prev)) {
+        if (const size_t ref = *s == '$' ? subscripted_reference(s, prev) : 0) {
             literal(s, ref);
             s += ref;
             prev = s[-1];
