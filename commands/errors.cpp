@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/flow_util.h"
+#include "engine/handler_run.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 
@@ -41,7 +42,12 @@ int zemloCommandTry(zemloInterp *interp, int argc, char **argv, void *)
     set_var(interp, "errorInfo", "");
     set_var(interp, "errorCode", "0");
     set_var(interp, "errorLine", "0");
-    int rc = run_muted(interp, argv[1], quiet);
+    int rc;
+    {
+        // A stop is caught with the errors; an exit try hands on itself.
+        ZemloEndingTaken taken;
+        rc = run_muted(interp, argv[1], quiet);
+    }
     if (rc == 1 || rc == 6) rc = run_muted(interp, argv[3], quiet);
     return rc;
 }
@@ -58,6 +64,8 @@ int zemloCommandCatch(zemloInterp *interp, int argc, char **argv, void *)
         set_var(interp, "::errorCode", "0");
         set_var(interp, "::errorLine", "0");
     }
+    // catch takes every code, exit and stop among them.
+    ZemloEndingTaken taken;
     int rc = run_muted(interp, argv[1], quiet);
     std::string result = zemloResultText(interp);
     if (rc != 0) {

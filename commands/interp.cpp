@@ -7,6 +7,7 @@
 #include "commands/subroutines.h"
 #include "engine/builtin_table.h"
 #include "engine/cli.h"
+#include "engine/handler_run.h"
 #include "engine/zemlo.h"
 #include "platform/terminal.h"
 
@@ -68,6 +69,8 @@ int copy_vars_into(zemloInterp *interp, zemloInterp *child, int argc, char **arg
 int zemloCommandInterp(zemloInterp *interp, int argc, char **argv, void *)
 {
     CurrentInterpGuard guard;
+    // An exit or stop in the child ends the child's levels, not the caller's.
+    ZemloEndingTaken taken;
     ChildInterp c;
     _pglobal_interp = interp;
     if (copy_vars_into(interp, c.child, argc, argv)) return 1;

@@ -8,6 +8,7 @@
 #include "engine/cli.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/number_literals.h"
 #include "engine/options.h"
 #include "engine/preprocess.h"
@@ -93,6 +94,8 @@ int run_line(zemloInterp *interp, const std::string &line, int *answer) {
         printf("Note: Backslash escapes are disabled in the CLI with autoexec ON + escape OFF\n");
     clear_error_vars(interp);
     if (starts_with_source(line)) zemloLoadedScript.running = 1;
+    // A line's exit ends the loop and its stop the line: the loop takes both.
+    ZemloEndingTaken taken;
     int code = evaluate(interp, text.p ? text.p : "");
     set_text_attr(7);
     if (opt_autoexec) opt_escape = 0;

@@ -4,6 +4,7 @@
 #include "engine/handler_run.h"
 
 #include "engine/eval_internal.h"
+#include "engine/textutil.h"
 #include "engine/kept_forms.h"
 #include "engine/plugin.h"
 #include "engine/value_limits.h"
@@ -43,6 +44,36 @@ int zemloGuardedFailure(zemloInterp *interp, char **argv, int code, int failed, 
     if (explained) return code;
     return failed == HEAPSTR_TOO_LONG ? zemloReportTooLong(interp, name_of(argv))
                                       : zemloReportNoMemory(interp, name_of(argv));
+}
+
+void zemloNoteEnding(zemloInterp *interp, ZemloHandlerRun *run, int code) {
+    if (!run) run = zemlo_innermost_run;
+    if (!run) return;
+    run->ending = code;
+    free(run->ending_result);
+    run->ending_result = zemlo_strdup(zemloResultText(interp));
+}
+
+int zemloPassEnding(zemloInterp *interp, ZemloHandlerRun &run, int code) {
+    // A handler that ends the run its own other way after all keeps its code.
+    if (zemloEndsEveryLevel(code) && code != run.ending) return code;
+    if (run.ending_result) zemloSetResult(interp, run.ending_result, 0);
+    return run.ending;
+}
+
+ZemloEndingTaken::ZemloEndingTaken() : run_(zemlo_innermost_run), ending_(0), result_(nullptr) {
+    if (!run_) return;
+    ending_ = run_->ending;
+    result_ = run_->ending_result;
+    run_->ending = 0;
+    run_->ending_result = nullptr;
+}
+
+ZemloEndingTaken::~ZemloEndingTaken() {
+    if (!run_) return;
+    free(run_->ending_result);
+    run_->ending = ending_;
+    run_->ending_result = result_;
 }
 
 void zemloNoteReport(void) {

@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/number_literals.h"
 #include "engine/preprocess.h"
 #include "engine/variables.h"
@@ -139,6 +140,8 @@ int evaluate_loaded(zemloInterp *interp) {
     std::string path = zemloLoadedScript.path;
     std::string text = zemloLoadedScript.text;
     int code;
+    // The loaded script's exit or stop ends that script, not the shell.
+    ZemloEndingTaken taken;
     try {
         code = zemloEval(interp, text.c_str(), 0);
     } catch (...) {
