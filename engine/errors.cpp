@@ -105,7 +105,7 @@ int zemloReportError(zemloInterp *interp, const char *format, ...) {
     g_last_report_shown = 0;
     // What a command reports once a script of its own ended by exit or stop
     // is no failure: the run is ending.
-    if (zemloEndingPending()) return 1;
+    if (zemloPendingEnding()) return 1;
     if (zemlo_on_error_guard) return 0;
     console_restore();
     if (!format || !*format) return 1;

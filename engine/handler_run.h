@@ -54,9 +54,10 @@ extern ZemloHandlerRun *zemlo_innermost_run;
 // A command inside the handler now running (run, or the innermost when run
 // is NULL) ended with code, exit or stop, leaving the interpreter's result.
 void zemloNoteEnding(zemloInterp *interp, ZemloHandlerRun *run, int code);
-// Whether the handler now running has had a command inside it end so: what
-// it goes on to report is no failure of its own but the end of the run.
-inline bool zemloEndingPending(void) { return zemlo_innermost_run && zemlo_innermost_run->ending; }
+// The exit or stop that a command inside the handler now running ended
+// with, or 0: the handler ends with it and runs nothing more, and what it
+// reports meanwhile is no failure of its own but the end of the run.
+inline int zemloPendingEnding(void) { return zemlo_innermost_run ? zemlo_innermost_run->ending : 0; }
 // The code a handler run so gives instead of its own, with the result put back.
 int zemloPassEnding(zemloInterp *interp, ZemloHandlerRun &run, int code);
 
