@@ -8,6 +8,7 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
 #include "engine/variables.h"
@@ -67,6 +68,8 @@ int zemloCommandCmdcount(zemloInterp *interp, int argc, char **argv, void *) {
     set_var(interp, "::errorCode", "0");
     set_var(interp, "::errorLine", "0");
     uint32_t before = static_cast<uint32_t>(interp->cmd_counter);
+    // Like catch, the count takes the script's every code, exit and stop among them.
+    ZemloEndingTaken taken;
     int code = zemloEval(interp, script.c_str(), 0);
     uint32_t ran = static_cast<uint32_t>(interp->cmd_counter) - before;
     if (!var.empty()) set_var(interp, var.c_str(), outcome_text(interp, argv[0], code).c_str());

@@ -66,11 +66,14 @@ void mark_top(const std::string &what) {
 }
 
 // Handlers that take an exit or a stop from a script of their own by
-// design: catch every code, try a stop (running its catch block), a child
-// interpreter its own exit.
+// design: catch, cmdcount and is_mod every code (they hand it to the
+// script), try a stop (running its catch block), a child interpreter its own
+// exit.
 bool takes_endings(const char *name) {
     if (name[0] == ':' && name[1] == ':') name += 2;
-    return !strcmp(name, "catch") || !strcmp(name, "try") || !strcmp(name, "interp");
+    for (const char *taker : {"catch", "cmdcount", "is_mod", "try", "interp"})
+        if (!strcmp(name, taker)) return true;
+    return false;
 }
 
 // A script that ran directly under a handler ended with code.

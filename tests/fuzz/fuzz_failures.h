@@ -14,7 +14,7 @@
 // command takes: an error, continue, exit, or a code of a script's own such
 // as -1). A handler that runs anything further after a script of its own
 // ended by exit or stop, which end every level, has passed them over (catch,
-// try and interp take them by design). The watch names the command and what
+// cmdcount, is_mod, try and interp take them by design). The watch names the command and what
 // it did on standard error and ends the program with kFailurePassed.
 #pragma once
 

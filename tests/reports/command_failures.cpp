@@ -135,9 +135,12 @@ const char *const kEndingShapes[] = {
 };
 const char kProbe[] = "ending-probe";
 
-// Commands that take an ending code by design: catch takes every code, try
-// a stop, and a child interpreter its own exit (its table has no probe).
-bool takes_endings(const std::string &head) { return head == "catch" || head == "try" || head == "interp"; }
+// Commands that take an ending code by design: catch, cmdcount and is_mod
+// every code (they hand it to the script), try a stop, and a child
+// interpreter its own exit (its table has no probe).
+bool takes_endings(const std::string &head) {
+    return head == "catch" || head == "cmdcount" || head == "is_mod" || head == "try" || head == "interp";
+}
 
 // Ensembles: each subcommand is tried with every shape.
 struct Ensemble {

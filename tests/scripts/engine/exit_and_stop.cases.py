@@ -13,8 +13,6 @@ RUNNERS = [
     ("for's start", "for {%s} {1} {} {}", BOTH),
     ("for's next step", "for {} {1} {%s} {}", BOTH),
     ("an expression's while condition", "option expression on\nwhile {[%s]} {}", BOTH),
-    ("cmdcount", "cmdcount {%s} v", BOTH),
-    ("is_mod", "is_mod 10 5 {%s}", BOTH),
     ("assert", "assert 1 {%s}", BOTH),
     ("expr", "expr {[%s] + 1}", BOTH),
     ("let", "let a = {[%s] + 1}", BOTH),
