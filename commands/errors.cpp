@@ -20,10 +20,12 @@ bool has_word(int argc, char **argv, int first, const char *word)
 }
 
 // Runs a script with the reporter muted when asked; the mute never outlives it.
+// catch takes every code, try a stop: both take an exit or stop from the
+// script and hand on by their own code what they do not take.
 int run_muted(zemloInterp *interp, const char *script, bool quiet)
 {
     if (quiet) zemlo_report_mute = 1;
-    int rc = zemloEval(interp, script, 0);
+    int rc = zemloEvalTakingEndings(interp, script);
     if (quiet) zemlo_report_mute = 0;
     return rc;
 }
@@ -42,12 +44,7 @@ int zemloCommandTry(zemloInterp *interp, int argc, char **argv, void *)
     set_var(interp, "errorInfo", "");
     set_var(interp, "errorCode", "0");
     set_var(interp, "errorLine", "0");
-    int rc;
-    {
-        // A stop is caught with the errors; an exit try hands on itself.
-        ZemloEndingTaken taken;
-        rc = run_muted(interp, argv[1], quiet);
-    }
+    int rc = run_muted(interp, argv[1], quiet);
     if (rc == 1 || rc == 6) rc = run_muted(interp, argv[3], quiet);
     return rc;
 }
@@ -64,8 +61,6 @@ int zemloCommandCatch(zemloInterp *interp, int argc, char **argv, void *)
         set_var(interp, "::errorCode", "0");
         set_var(interp, "::errorLine", "0");
     }
-    // catch takes every code, exit and stop among them.
-    ZemloEndingTaken taken;
     int rc = run_muted(interp, argv[1], quiet);
     std::string result = zemloResultText(interp);
     if (rc != 0) {

@@ -69,15 +69,14 @@ int copy_vars_into(zemloInterp *interp, zemloInterp *child, int argc, char **arg
 int zemloCommandInterp(zemloInterp *interp, int argc, char **argv, void *)
 {
     CurrentInterpGuard guard;
-    // An exit or stop in the child ends the child's levels, not the caller's.
-    ZemloEndingTaken taken;
     ChildInterp c;
     _pglobal_interp = interp;
     if (copy_vars_into(interp, c.child, argc, argv)) return 1;
     const char *script = (argc > 1 && strcmp(argv[1], "-var")) ? argv[1] : NULL;
     if (script) {
         _pglobal_interp = c.child;
-        int rc = zemloEval(c.child, script, 0);
+        // An exit or stop in the child ends the child's levels, not the caller's.
+        int rc = zemloEvalTakingEndings(c.child, script);
         _pglobal_interp = interp;
         if (rc == 1 || rc == 2 || rc == 3 || rc == 5) {
             zemloSetResult(interp, zemloResultText(c.child), 0);

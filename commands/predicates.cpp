@@ -71,8 +71,7 @@ int zemloCommandIsMod(zemloInterp *interp, int argc, char **argv, void *) {
     bool divides = divisor == -1 || value % divisor == 0;
     if (argc < 4 || !divides) return answer(interp, divides);
     // The script's code, exit and stop among them, is the answer, as catch gives it.
-    ZemloEndingTaken taken;
-    int code = zemloEval(interp, argv[3], 0);
+    int code = zemloEvalTakingEndings(interp, argv[3]);
     char text[16];
     snprintf(text, sizeof text, "%li", static_cast<long>(code));
     zemloSetResult(interp, text, 0);

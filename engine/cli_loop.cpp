@@ -78,7 +78,8 @@ void clear_error_vars(zemloInterp *interp) {
 
 int evaluate(zemloInterp *interp, const char *text) {
     try {
-        return zemloEval(interp, text, 0);
+        // A line's exit ends the loop and its stop the line: the loop takes both.
+        return zemloEvalTakingEndings(interp, text);
     } catch (...) {
         return ZEMLO_ERROR;  // reported where it was caught
     }
@@ -94,8 +95,6 @@ int run_line(zemloInterp *interp, const std::string &line, int *answer) {
         printf("Note: Backslash escapes are disabled in the CLI with autoexec ON + escape OFF\n");
     clear_error_vars(interp);
     if (starts_with_source(line)) zemloLoadedScript.running = 1;
-    // A line's exit ends the loop and its stop the line: the loop takes both.
-    ZemloEndingTaken taken;
     int code = evaluate(interp, text.p ? text.p : "");
     set_text_attr(7);
     if (opt_autoexec) opt_escape = 0;

@@ -4,9 +4,9 @@
 #include "engine/handler_run.h"
 
 #include "engine/eval_internal.h"
-#include "engine/textutil.h"
 #include "engine/kept_forms.h"
 #include "engine/plugin.h"
+#include "engine/textutil.h"
 #include "engine/value_limits.h"
 
 ZemloHandlerRun *zemlo_innermost_run = nullptr;
@@ -61,19 +61,36 @@ int zemloPassEnding(zemloInterp *interp, ZemloHandlerRun &run, int code) {
     return run.ending;
 }
 
-ZemloEndingTaken::ZemloEndingTaken() : run_(zemlo_innermost_run), ending_(0), result_(nullptr) {
-    if (!run_) return;
-    ending_ = run_->ending;
-    result_ = run_->ending_result;
-    run_->ending = 0;
-    run_->ending_result = nullptr;
-}
+namespace {
 
-ZemloEndingTaken::~ZemloEndingTaken() {
-    if (!run_) return;
-    free(run_->ending_result);
-    run_->ending = ending_;
-    run_->ending_result = result_;
+// While it lives, the handler now running shows no ending that a script run
+// meanwhile met; then it shows again what it showed before.
+struct EndingsTaken {
+    ZemloHandlerRun *run;
+    int32_t ending = 0;
+    char *result = nullptr;
+    EndingsTaken() : run(zemlo_innermost_run) {
+        if (!run) return;
+        ending = run->ending;
+        result = run->ending_result;
+        run->ending = 0;
+        run->ending_result = nullptr;
+    }
+    ~EndingsTaken() {
+        if (!run) return;
+        free(run->ending_result);
+        run->ending = ending;
+        run->ending_result = result;
+    }
+    EndingsTaken(const EndingsTaken &) = delete;
+    EndingsTaken &operator=(const EndingsTaken &) = delete;
+};
+
+}  // namespace
+
+int zemloEvalTakingEndings(zemloInterp *interp, const char *script) {
+    EndingsTaken taken;
+    return zemloEval(interp, script, 0);
 }
 
 void zemloNoteReport(void) {

@@ -61,21 +61,11 @@ inline int zemloPendingEnding(void) { return zemlo_innermost_run ? zemlo_innermo
 // The code a handler run so gives instead of its own, with the result put back.
 int zemloPassEnding(zemloInterp *interp, ZemloHandlerRun &run, int code);
 
-// While it lives, an exit or stop that ends a script run by the handler now
-// running is that handler's to take, as `catch` takes every code and a
-// child interpreter or a command loop ends with it: it goes no further up.
-class ZemloEndingTaken {
-public:
-    ZemloEndingTaken();
-    ~ZemloEndingTaken();
-    ZemloEndingTaken(const ZemloEndingTaken &) = delete;
-    ZemloEndingTaken &operator=(const ZemloEndingTaken &) = delete;
-
-private:
-    ZemloHandlerRun *run_;
-    int32_t ending_;
-    char *result_;
-};
+// zemloEval(interp, script, 0) for a handler that takes the code the script
+// ends with, exit and stop among them, as `catch` takes every code and a
+// child interpreter or a command loop ends with it: they go no further up
+// than that handler, which passes on by its own code what it does not take.
+int zemloEvalTakingEndings(zemloInterp *interp, const char *script);
 
 // zemloRunHandler with the eval nesting given.
 inline __attribute__((always_inline)) int zemloRunRecorded(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata,

@@ -317,8 +317,7 @@ bool MppFirstPass::evaluate(const std::string &script, std::string &result) {
     }
     zemloSetResult(if_interp, "", 0);
     // An exit or stop there fails the directive, in the preprocessor's own interpreter only.
-    ZemloEndingTaken taken;
-    int rc = zemloEval(if_interp, script.c_str(), 0);
+    int rc = zemloEvalTakingEndings(if_interp, script.c_str());
     result = zemloResultText(if_interp);
     return rc == 0;
 }

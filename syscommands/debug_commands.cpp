@@ -8,9 +8,9 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
-#include "engine/handler_run.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
+#include "engine/handler_run.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 #include "incw/heapstr.h"
@@ -69,8 +69,7 @@ int zemloCommandCmdcount(zemloInterp *interp, int argc, char **argv, void *) {
     set_var(interp, "::errorLine", "0");
     uint32_t before = static_cast<uint32_t>(interp->cmd_counter);
     // Like catch, the count takes the script's every code, exit and stop among them.
-    ZemloEndingTaken taken;
-    int code = zemloEval(interp, script.c_str(), 0);
+    int code = zemloEvalTakingEndings(interp, script.c_str());
     uint32_t ran = static_cast<uint32_t>(interp->cmd_counter) - before;
     if (!var.empty()) set_var(interp, var.c_str(), outcome_text(interp, argv[0], code).c_str());
     set_number(interp, static_cast<int32_t>(ran));

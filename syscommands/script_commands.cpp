@@ -140,10 +140,9 @@ int evaluate_loaded(zemloInterp *interp) {
     std::string path = zemloLoadedScript.path;
     std::string text = zemloLoadedScript.text;
     int code;
-    // The loaded script's exit or stop ends that script, not the shell.
-    ZemloEndingTaken taken;
     try {
-        code = zemloEval(interp, text.c_str(), 0);
+        // The loaded script's exit or stop ends that script, not the shell.
+        code = zemloEvalTakingEndings(interp, text.c_str());
     } catch (...) {
         code = ZEMLO_ERROR;
     }
