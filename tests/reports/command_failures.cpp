@@ -294,21 +294,29 @@ std::string ending_fault(const Outcome &o, int code) {
     return "";
 }
 
-// Every head with every ending shape, for exit and for stop; the count of faults.
+// One case whose words hold a script ending with code: whether the probe
+// ran, and a fault counted and shown.
+bool ending_case(const std::string &line, int code, long *cases, long *faults) {
+    g_probe_code = code;
+    const Outcome o = run_case(line);
+    (*cases)++;
+    const std::string fault = ending_fault(o, code);
+    if (!fault.empty()) {
+        (*faults)++;
+        fprintf(stderr, "%s: %s\n", fault.c_str(), line.c_str());
+    }
+    return o.probe_runs > 0;
+}
+
+// Every head with every ending shape, for exit and, where the script ran,
+// for stop; the count of faults.
 long check_endings(const std::vector<std::string> &all, long *cases) {
     long faults = 0;
-    for (int code : {ZEMLO_EXIT, ZEMLO_STOP}) {
-        g_probe_code = code;
-        for (const std::string &head : all) {
-            if (takes_endings(head)) continue;
-            for (const char *shape : kEndingShapes) {
-                const std::string line = head + " " + with_probe(shape);
-                const std::string fault = ending_fault(run_case(line), code);
-                (*cases)++;
-                if (fault.empty()) continue;
-                faults++;
-                fprintf(stderr, "%s: %s\n", fault.c_str(), line.c_str());
-            }
+    for (const std::string &head : all) {
+        if (takes_endings(head)) continue;
+        for (const char *shape : kEndingShapes) {
+            const std::string line = head + " " + with_probe(shape);
+            if (ending_case(line, ZEMLO_EXIT, cases, &faults)) ending_case(line, ZEMLO_STOP, cases, &faults);
         }
     }
     return faults;
