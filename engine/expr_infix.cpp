@@ -538,8 +538,23 @@ int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, expr
     return 0;
 }
 
+// The length of the subscripted reference $name(...) that starts a word at
+// s, or 0. The scanner takes it as one operand and eval substitutes it, so
+// it is copied as it stands: a bracketed command in its subscript runs when
+// eval reads the element, as it does anywhere else, and never leaves a
+// placeholder inside a variable's name.
+size_t subscripted_reference(const char *s, char prev) {
+    if (*s != '$' || is_operand_char(prev)) return 0;
+    const char *q = s + 1;
+    while (is_operand_char(*q)) q++;
+    if (*q != '(') return 0;
+    const int end = match_bracket(q, '(', ')');
+    return end > 0 ? (size_t)(q - s) + (size_t)end : 0;
+}
+
 // Builds the working copy: braces dropped around their text, bracketed
-// commands run and replaced by placeholders of their results. With pieces,
+// commands run and replaced by placeholders of their results (a subscripted
+// reference is left whole). With pieces,
 // also notes how the copy was made (the same text is always made the same way).
 int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy,
             std::vector<exprplan::Piece> *pieces) {
@@ -557,6 +572,12 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
             literal(s + 1, len - 1);
             s += len;
             prev = copy.empty() ? '\0' : copy.back();
+            continue;
+        }
+        if (const size_t ref = *s == '$' ? subscripted_reference(s, prev) : 0) {
+            literal(s, ref);
+            s += ref;
+            prev = s[-1];
             continue;
         }
         if (*s == '[' && prev != '\\') {

@@ -13,6 +13,7 @@
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/handed_records.h"
 #include "engine/handler_run.h"
 #include "engine/kept_forms.h"
 #include "engine/lists.h"
@@ -277,15 +278,18 @@ int register_commands(LibCall &c, void *lib, const Exports &ex, std::string &lis
     return counted;
 }
 
-// The routines that hand a library records: what it reaches so is its own
-// to write, in place or by replacing a value's block, whenever its code runs.
-zemloVar *library_get_var(zemloInterp *interp, const char *name, int level) {
+// The record and frame routines as a library gets them: what they hand it
+// is followed for renames it may make, and is its own to write, in place or
+// by replacing a value's block, whenever its code runs.
+zemloVar *handed_get_var(zemloInterp *interp, const char *name, int level) {
     zemloVar *v = zemloGetVar(interp, name, level);
+    zemloFollowHandedRecord(v);
     zemloVarHandedOut(v);
     return v;
 }
 
-zemloCallFrame *library_get_call_frame(zemloInterp *interp, int level) {
+zemloCallFrame *handed_call_frame(zemloInterp *interp, int level) {
+    zemloNoteHandedFrame();
     zemloCallFrame *f = zemloGetCallFrame(interp, level);
     zemloFrameHandedOut(f);
     return f;
@@ -301,9 +305,9 @@ int hand_over_routines(LibCall &c, void *lib, const Exports &ex) {
         return c.fail_plain("lib: Bad DLL handle 0x%llx. Check library version at level %i in %s\r\n",
                             (unsigned long long)(uintptr_t)lib, c.level(), zemloProcName(c.interp));
     void *r[kRoutines] = {
-        reinterpret_cast<void *>(&library_get_var),      reinterpret_cast<void *>(&set_var),
+        reinterpret_cast<void *>(&handed_get_var),       reinterpret_cast<void *>(&set_var),
         reinterpret_cast<void *>(&heapstr_append),       reinterpret_cast<void *>(&heapstr_free),
-        reinterpret_cast<void *>(&library_get_call_frame), reinterpret_cast<void *>(&zemloFindCommandIndex),
+        reinterpret_cast<void *>(&handed_call_frame),    reinterpret_cast<void *>(&zemloFindCommandIndex),
         reinterpret_cast<void *>(&zemloGetCommand),      reinterpret_cast<void *>(&TclTokenised3),
         reinterpret_cast<void *>(&argv_free),            reinterpret_cast<void *>(&zemloSetResult),
         reinterpret_cast<void *>(&malloc),               reinterpret_cast<void *>(&free),

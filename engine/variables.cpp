@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/handed_records.h"
 #include "engine/kept_forms.h"
 #include "engine/memory_guard.h"
 #include "engine/short_copy.h"
@@ -477,6 +478,7 @@ char *copy_text(char *kept, size_t room, const char *s, size_t n) {
 
 // Releases v's text and keeps v as a spare, or frees it.
 void free_record(zemloVar *v) {
+    zemloForgetHandedOut(v);
     release_text(v);
     if (spare_record_count < kSpareRecords) {
         size_t name_room;
