@@ -36,8 +36,6 @@ bool refuse_consts(zemloInterp *interp, char **argv, const std::vector<std::stri
     return false;
 }
 
-bool writable(zemloInterp *interp, const std::string &name) { return zemloVarWritable(interp, name.c_str()); }
-
 bool plain_or_missing(zemloInterp *interp, const std::string &name) {
     zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
     return !v || v->type == ZEMLO_VT_AUTO;

@@ -107,6 +107,9 @@ int unset(zemloInterp *interp, int argc, char **argv) {
 int lappend(zemloInterp *interp, int argc, char **argv) {
     zemloVar *v = dict_var(interp, argv, argv[2], true, "%s %s: Dictionary variable '%s' not found at level %i in %s\r\n");
     if (!v || !v->table) return 1;
+    // The last lappend's result, most often, shares the kept text: not while
+    // it is edited.
+    zemloResultLetGoOf(interp, zemloDictKeptBlock(v));
     std::string text = stored(*v->table, argv[3]);
     for (int i = 4; i < argc; i++) append(text, argv[i]);
     zemloDictSetValue(v, argv[3], text.c_str());

@@ -55,7 +55,12 @@ void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
     size_t len = 0;
     const char *kept = zemloDictKeptText(v, &len);
     if (kept) {
-        zemloSetResult(interp, kept, static_cast<int>(len));
+        // The result shares the kept text.
+        zemloValue *block = zemloDictKeptBlock(v);
+        if (block && zemloValueText(block) == kept)
+            zemloSetResultValue(interp, block);
+        else
+            zemloSetResult(interp, kept, static_cast<int>(len));
         interp->last_result_type = ZEMLO_RESULT_DICT;
     } else {
         set_dict_result(interp, v->table ? table_text(*v->table) : "");

@@ -143,9 +143,12 @@ __attribute__((noinline)) int append_words(zemloInterp *interp, int argc, char *
     const char *name = argv[1];
     if (has_open_paren(name)) return append_element(interp, count, argv);
     zemloVar *v = looked ? found : memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
-    if (!looked && count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
+    // The result is replaced: an old one sharing the value does not make the
+    // value copy itself to grow.
+    if (v) zemloResultLetGoOfVar(interp, v);
+    if (count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
         if (give)
-            varcmd::set_result(interp, zemloVarText(v));
+            zemloResultOfVar(interp, v, zemloVarTextLen(v));
         else
             zemloSetEmptyResult(interp);
         return 0;
@@ -190,7 +193,10 @@ __attribute__((noinline)) int append_words(zemloInterp *interp, int argc, char *
         zemloPropagateLinks(v);
     }
     v->changed = 1;
-    varcmd::set_result(interp, give ? zemloVarText(v) : "");
+    if (give)
+        zemloResultOfVar(interp, v, zemloVarTextLen(v));
+    else
+        varcmd::set_result(interp, "");
     return 0;
 }
 

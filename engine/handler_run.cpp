@@ -103,6 +103,8 @@ void zemloNoteReport(void) {
 
 int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
     if (!zemlo_plugin_handlers_known || !zemloFindPluginHandler(handler)) return handler(interp, argc, argv, privdata);
+    // What a library may reach is its own to write: the result too.
+    zemloResultMakeOwn(interp);
     ZemloRawWrites raw;
     return handler(interp, argc, argv, privdata);
 }

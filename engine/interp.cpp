@@ -124,6 +124,11 @@ bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
     return true;
 }
 
+void zemloResultMakeOwn(zemloInterp *interp) {
+    const zemloValue *b = zemloResultValue(interp);
+    if (b) zemloSetResult(interp, zemloValueText(b), static_cast<int>(b->len));
+}
+
 void zemloResultLetGoOf(zemloInterp *interp, const zemloValue *b) {
     if (!b || interp->result_value != b) return;
     zemlo_result_serial++;

@@ -194,6 +194,8 @@ void zemloSetResultValue(zemloInterp *interp, zemloValue *b);
 const size_t ZEMLO_SHARE_RESULT_FROM = 33;
 // The block the result shares now, or NULL.
 inline zemloValue *zemloResultValue(const zemloInterp *interp);
+// The result, when it shares a block, gets a copy of its own of the text.
+void zemloResultMakeOwn(zemloInterp *interp);
 // The result lets go of b when it shares b, and is then empty: a handler that
 // is about to write a variable's value block in place calls it first, so that
 // its own last result does not hold the block too and make it copy it.

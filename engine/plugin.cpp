@@ -297,7 +297,9 @@ zemloCallFrame *handed_call_frame(zemloInterp *interp, int level) {
 
 // A read leaves the value as the result, which a library may write too.
 int library_set_or_get_var(zemloInterp *interp, const char *name, const char *value, short report) {
-    return zemloSetOrGetVar(interp, name, value, report);
+    const int code = zemloSetOrGetVar(interp, name, value, report);
+    zemloResultMakeOwn(interp);
+    return code;
 }
 
 int hand_over_routines(LibCall &c, void *lib, const Exports &ex) {

@@ -505,7 +505,9 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
         t->level = frame->level;
         push_var(frame, t);
     }
-    zemloVar *alias = zemloNewVar(myvar && *myvar ? myvar : other.c_str(), t->val);
+    // A plain value is the target's, given below.
+    const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
+    zemloVar *alias = zemloNewVar(myvar && *myvar ? myvar : other.c_str(), plain ? "" : t->val);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;
@@ -514,7 +516,7 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
     // A plain value is copied whole, so the alias's byte length counts its own
     // bytes; a struct's or pointer's length is a size elsewhere and is shared.
     alias->length = t->length;
-    if (t->type == ZEMLO_VT_AUTO && !t->is_pointer && !zemloCopyValue(alias, t)) {
+    if (plain && !zemloCopyValue(alias, t)) {
         zemloFreeVar(alias);
         return 1;
     }

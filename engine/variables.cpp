@@ -863,8 +863,19 @@ static int store_copy(zemloVar *dst, const char *from, size_t n) {
     return 1;
 }
 
+// Values shorter than this are copied from one variable to another, not
+// shared: a copy written over the old text costs less than another block,
+// and leaves each variable alone in its own.
+static const size_t kShareFrom = 33;
+
 int zemloCopyValue(zemloVar *dst, const zemloVar *src) {
     if (!dst || !src) return 0;
+    zemloValue *b = src->value;
+    const int32_t length = dst->length;  // a struct's or pointer's size stays
+    if (b && b->len >= kShareFrom && zemloVarShare(dst, b)) {
+        if (!holds_bytes(dst)) dst->length = length;
+        return 1;
+    }
     return store_copy(dst, src->val ? src->val : "", zemloValueBytes(src));
 }
 
@@ -1305,12 +1316,6 @@ static int write_var_rest(zemloInterp *interp, const char *name, zemloVar *v, co
     }
     write_value(v, value);
     return 0;
-}
-
-bool zemloVarWritable(zemloInterp *interp, const char *name) {
-    if (!interp || !name || !*name || !interp->callframe) return false;
-    const zemloVar *v = zemloGetVar(interp, name, -1);
-    return !v || (!v->is_constant && v->type == ZEMLO_VT_AUTO);
 }
 
 bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {

@@ -186,9 +186,6 @@ void zemloVarTextEdited(zemloVar *v);
 void zemloClearText(zemloVar *v);
 // v's byte length becomes n, its text unchanged.
 void zemloSetByteLength(zemloVar *v, int32_t n);
-// Whether set_var would write name now rather than refuse it (it may still
-// fail when memory runs out); changes nothing but what a lookup changes.
-bool zemloVarWritable(zemloInterp *interp, const char *name);
 // True, after "%s: Can't assign to const '%s' at level %i in %s" with cmd and
 // name, when v (the variable found for name, or NULL) is a constant.
 bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v);
