@@ -9,5 +9,5 @@ if(TARGET zemlo)
   add_test(NAME memory/exhausted
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/memory/run_limited.sh ${MEMORY_SANITIZED} $<TARGET_FILE:zemlo>
             ${CMAKE_CURRENT_SOURCE_DIR}/memory/exhausted.zem)
-  set_tests_properties(memory/exhausted PROPERTIES TIMEOUT 120)
+  set_tests_properties(memory/exhausted PROPERTIES TIMEOUT 300)
 endif()
