@@ -1180,15 +1180,16 @@ bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail) {
         release_text(v);
         v->val = block;
     } else {
-        // Into a block: one copy, which the value's sharing makes up for.
         const size_t kept = n + (tail ? tail - 1 : 0);
-        const bool stored = new_storage(v, block, kept, true);
-        free(block);
-        if (!stored) {
+        zemloValue *b = zemloValueTake(block, kept, true);
+        if (!b) {
             heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
             return false;
         }
-        if (kept != n) zemloValueWritten(v->value, n, true);
+        release_text(v);
+        v->value = b;
+        v->val = zemloValueText(b);
+        if (kept != n) zemloValueWritten(b, n, true);
     }
     v->length = static_cast<int32_t>(n);
     v->changed = 1;

@@ -54,6 +54,26 @@ zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
     return v;
 }
 
+zemloValue *zemloValueTake(char *block, size_t n, bool bytes) {
+    if (n < kSpareRoom || n > SIZE_MAX - sizeof(zemloValue) - 1) {
+        zemloValue *v = n < kSpareRoom ? zemloValueNew(block, n, bytes) : nullptr;
+        free(block);
+        return v;
+    }
+    // realloc moves a large block by remapping it, not by copying.
+    zemloValue *v = static_cast<zemloValue *>(realloc(block, sizeof(zemloValue) + n + 1));
+    if (!v) {
+        free(block);
+        return nullptr;
+    }
+    memmove(zemloValueText(v), v, n + 1);  // before the header is written over the text's start
+    v->room = n + 1;
+    v->refs = 1;
+    v->kept = nullptr;
+    zemloValueWritten(v, n, bytes);
+    return v;
+}
+
 void zemloValueFree(zemloValue *v) {
     if (v->kept && zemlo_value_forms_free) zemlo_value_forms_free(v);
     if (v->room == kSpareRoom && g_spare_count < kSpare) {

@@ -40,6 +40,10 @@ inline size_t zemloValueTextLen(const zemloValue *v) {
 // least room bytes; NULL when memory runs out or n passes what a size holds.
 // bytes: NULs may lie among them (else s is a text of n bytes).
 zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room = 0);
+// block, from malloc, holding n bytes and a NUL, becomes a new block's text
+// (refs 1), moved up past the header where it lies, so that a long text is
+// never held twice; NULL, block freed, when memory runs out.
+zemloValue *zemloValueTake(char *block, size_t n, bool bytes);
 inline void zemloValueRetain(zemloValue *v) { v->refs++; }
 // Drops one holder; the last one frees the block and its forms.
 void zemloValueFree(zemloValue *v);
