@@ -7,7 +7,9 @@
 
 #include "commands/flow.h"
 #include "commands/flow_util.h"
+#include "engine/eval.h"
 #include "engine/expr_infix.h"
+#include "engine/kept_items.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -240,13 +242,16 @@ int run_switch_body(zemloInterp *interp, const std::string &body, const std::str
     return rc == 2 ? 0 : rc;
 }
 
-int walk_pairs(zemloInterp *interp, std::vector<std::string> &items, const std::string &value,
+int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const std::string &value,
                const SwitchOptions &o)
 {
     bool falling = false;
     size_t pairs = items.size() / 2;
+    // A label a "-" body before it replaced with the value (the items may be
+    // kept with the body's text, so they stay as they are).
+    size_t replaced = pairs;
     for (size_t p = 0; p < pairs; p++) {
-        const std::string &raw = items[2 * p];
+        const std::string &raw = p == replaced ? value : items[2 * p];
         const std::string &body = items[2 * p + 1];
         if (equal_nocase(raw.c_str(), "default")) {
             if (p + 1 != pairs) {
@@ -263,7 +268,7 @@ int walk_pairs(zemloInterp *interp, std::vector<std::string> &items, const std::
         }
         bool dollar = !o.glob && raw.size() > 1 && raw[0] == '$';
         if (!o.glob && !dollar && body == "-") {
-            if (raw == value && p + 1 < pairs) items[2 * (p + 1)] = value;
+            if (raw == value && p + 1 < pairs) replaced = p + 1;
             continue;
         }
         std::string label;
@@ -289,22 +294,26 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     SwitchOptions o;
-    std::vector<std::string> words;
+    std::vector<int> words;  // the words that are no options
     for (int i = 1; i < argc; i++)
-        if (!take_option(argv[i], o)) words.push_back(argv[i]);
+        if (!take_option(argv[i], o)) words.push_back(i);
     if (words.size() < 2) {
         zemloReportError(interp, "switch: Invalid argument count at level %i in %s\r\n", flow::level(interp),
                          zemloProcName(interp));
         return 1;
     }
-    std::string value = words[0];
-    std::vector<std::string> items;
+    std::string value = argv[words[0]];
+    std::vector<std::string> own;
+    const std::vector<std::string> *found = &own;
     if (words.size() == 2) {
-        items = zemloSplitSwitchBody(words[1].c_str());
+        // A body run again keeps its cases with its text.
+        const int body = words[1];
+        found = &zemloItemsOf(zemloWordValue(interp, argv, body), argv[body], zemloSplitSwitchBody, own);
     } else {
         if (words.size() % 2 == 0) return zemloArityError(interp, argc, argv);
-        items.assign(words.begin() + 1, words.end());
+        for (size_t i = 1; i < words.size(); i++) own.push_back(argv[words[i]]);
     }
+    const std::vector<std::string> &items = *found;
     if (items.size() % 2) {
         zemloReportError(interp, "%s: Error: Odd number of switch argument pairs (%d) at level %i in %s\r\n",
                          argv[0], (int)items.size(), flow::level(interp), zemloProcName(interp));

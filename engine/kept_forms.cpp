@@ -8,6 +8,7 @@
 
 #include "engine/dict_kept_text.h"
 #include "engine/handed_records.h"
+#include "engine/kept_items.h"
 #include "engine/kept_lists.h"
 #include "engine/values/value.h"
 #include "engine/variables.h"
@@ -53,6 +54,7 @@ zemloKept *new_form() {
 void free_form(zemloKept *k) {
     if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) zemloKeptListDetached(k->u.list);
     if (k->kind == ZEMLO_KEPT_DICT_TEXT) zemloDictKeptTextFreed(k);
+    if (k->kind == ZEMLO_KEPT_ITEMS) zemloKeptItemsFreed(k);
     if (g_spare_count < kSpareForms)
         g_spare_forms[g_spare_count++] = k;
     else

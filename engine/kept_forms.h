@@ -26,11 +26,13 @@ struct zemloValue;
 struct hash_node;
 class hash_table;
 struct zemloKeptList;
+struct zemloKeptItems;
 
 enum zemloKeptKind {
     ZEMLO_KEPT_PROBE = 1,      // the value's byte count: the verifier's and the tests' form
     ZEMLO_KEPT_DICT_TEXT = 2,  // a dictionary's text (engine/dict_kept_text.h)
     ZEMLO_KEPT_NUMBER = 3,     // what the number readers read in a real's text (engine/kept_numbers.h)
+    ZEMLO_KEPT_ITEMS = 4,      // what a command split the text into by its own rule (engine/kept_items.h)
     // The elements one list splitter makes of the text: ZEMLO_KEPT_SPLIT plus
     // the splitter (a zemloSplitter, engine/lists.h; engine/kept_lists.h).
     ZEMLO_KEPT_SPLIT = 16,
@@ -83,6 +85,7 @@ struct zemloKept {
         zemloKeptDictText dict;  // ZEMLO_KEPT_DICT_TEXT
         zemloKeptNumber number;  // ZEMLO_KEPT_NUMBER
         zemloKeptList *list;     // ZEMLO_KEPT_SPLIT..ZEMLO_KEPT_SPLIT_LAST
+        zemloKeptItems *items;   // ZEMLO_KEPT_ITEMS
     } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };
 

@@ -44,6 +44,7 @@ const size_t kBudget = 4u * 1024 * 1024;
 enum StepKind : uint8_t {
     kLiteral,     // text joined as it stands
     kWords,       // written-out words one after another, copied in one go
+    kSharedWord,  // a long written-out word, a value block the step holds: shared, not copied
     kVariable,    // a reference, substituted
     kCommand,     // a bracketed command, run
     kResultCommand,  // one whose result its command may take (Step::result_answer)
@@ -80,6 +81,22 @@ struct Site {
 
 namespace {
 
+// A value block held, released with its holder (a step moves, never copies).
+struct HeldValue {
+    zemloValue *block = nullptr;
+    HeldValue() = default;
+    HeldValue(const HeldValue &) = delete;
+    HeldValue &operator=(const HeldValue &) = delete;
+    HeldValue(HeldValue &&o) noexcept : block(o.block) { o.block = nullptr; }
+    HeldValue &operator=(HeldValue &&o) noexcept {
+        std::swap(block, o.block);
+        return *this;
+    }
+    ~HeldValue() {
+        if (block) zemloValueRelease(block);
+    }
+};
+
 struct Step {
     StepKind kind;
     JoinMode mode = evalx::kNewWord;
@@ -90,6 +107,7 @@ struct Step {
     std::string word;
     std::vector<uint32_t> starts;     // kWords: where each word starts in the block
     uint32_t block_len = 0;           // kWords: the block's bytes, every word's NUL with them
+    HeldValue value;                  // kSharedWord: the word's text
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
     std::unique_ptr<bracketexpr::Site> expr_site;  // such a command that is `expr WORD`
@@ -169,7 +187,10 @@ uint64_t g_drops = 0;
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
                s.snapshots.capacity() * sizeof(zemloParser);
-    for (const Step &st : s.steps) n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
+    for (const Step &st : s.steps) {
+        n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
+        if (st.value.block) n += sizeof(zemloValue) + st.value.block->room;
+    }
     return n;
 }
 
@@ -302,6 +323,24 @@ void fold_words_into_dispatch(Script &s) {
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(out), steps.end());
 }
 
+// Written-out words this long or longer (bodies, literal lists) are value
+// blocks of their own, made once: every run shares the block, and what
+// commands keep of its text (its elements, a switch's cases) stays with it.
+const uint32_t kShareWordFrom = 64;
+
+// Makes a literal step at i that is a word whole, of kShareWordFrom bytes or
+// more, a kSharedWord step; false when it stays (or no block could be made).
+bool share_written_word(Script &s, size_t i) {
+    Step &st = s.steps[i];
+    if (st.kind != kLiteral || st.mode != evalx::kNewWord || st.len < kShareWordFrom) return false;
+    if (i + 1 < s.steps.size() && s.steps[i + 1].mode != evalx::kNewWord) return false;
+    zemloValue *b = zemloValueNew(s.text.data() + st.off, st.len, false);
+    if (!b) return false;
+    st.kind = kSharedWord;
+    st.value.block = b;
+    return true;
+}
+
 // Joins each run of literal steps that begin words into one kWords step: the
 // words with their NULs, padded to whole chunks of Words::kChunk bytes. In
 // place: a run's first literal becomes its kWords step.
@@ -310,7 +349,7 @@ void join_written_words(Script &s) {
     size_t out = 0;
     for (size_t i = 0; i < steps.size(); i++) {
         Step &st = steps[i];
-        const bool word = st.kind == kLiteral && st.mode == evalx::kNewWord;
+        const bool word = st.kind == kLiteral && st.mode == evalx::kNewWord && !share_written_word(s, i);
         if (word && out > 0 && steps[out - 1].kind == kWords) {
             Step &w = steps[out - 1];
             w.starts.push_back(w.block_len);
@@ -874,6 +913,9 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         case kWords:
             words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
                             static_cast<int>(st.starts.size()));
+            break;
+        case kSharedWord:
+            words.add_shared(st.value.block, nullptr);
             break;
         case kLiteral:
             evalx::join_text(interp, words, st.mode, text + st.off, st.len);
