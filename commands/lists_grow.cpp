@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/kept_lists.h"
 #include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -92,12 +93,17 @@ int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, siz
 // One plain word of n bytes: the length found and the block made ready in
 // one step (room for the blank taken whether or not one goes in).
 int grow_by_word(zemloInterp *interp, zemloVar *v, const char *word, size_t n) {
+    // The elements kept for the list take the word, rather than the list
+    // being split again next time.
+    zemloListGrowth lists(v, word, n);
     size_t len = 0;
     char *grown = zemloGrowValueBy(v, n + 1, &len);
     if (!grown) return 1;
     if (len > 0) grown[len++] = ' ';
     memcpy(grown + len, word, n);
-    return grown_to(interp, v, grown, len + n);
+    const int code = grown_to(interp, v, grown, len + n);
+    lists.done(true);
+    return code;
 }
 
 // A plain variable (no alias to write through) grows in place: the same
