@@ -151,16 +151,7 @@ void Words::own_shared() {
     const size_t last_len = move_last ? size - 1 - start[last] : 0;
     for (int i = 0; i < count && shared; i++) {
         const size_t k = static_cast<size_t>(i);
-        if (start[k] != kSharedStart) continue;
-        zemloValue *b = vals[k];
-        const size_t len = strlen(zemloValueText(b));
-        make_room(len, len);
-        start[k] = size;
-        ptrs[k] = buf + size;
-        memcpy(buf + size, zemloValueText(b), len + 1);
-        size += len + 1;
-        zemloValueRelease(b);
-        shared--;
+        if (start[k] == kSharedStart) own_word(k);
     }
     if (!move_last) return;
     make_room(last_len, last_len);
@@ -170,8 +161,9 @@ void Words::own_shared() {
     size += last_len + 1;
 }
 
-void Words::own_last() {
-    const size_t k = static_cast<size_t>(count - 1);
+void Words::own_last() { own_word(static_cast<size_t>(count - 1)); }
+
+void Words::own_word(size_t k) {
     zemloValue *b = vals[k];
     const size_t len = strlen(zemloValueText(b));
     make_room(len, len);

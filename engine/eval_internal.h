@@ -195,6 +195,8 @@ private:
     void release_shared();
     // The last word, shared, gets its copy at the end of the buffer.
     void own_last();
+    // Shared word k gets its copy at the end of the buffer.
+    void own_word(size_t k);
     // A plain value's source in line; any other kind's out of line.
     void note_source(zemloVar *var) {
         if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST) return note_other_source(var);

@@ -46,6 +46,8 @@ struct zemloKeptList {
     std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
 };
 
+uint64_t zemlo_split_serials[64];
+
 namespace {
 
 // Kept lists hold at most this much; a list of more is never kept. The copies
@@ -94,10 +96,15 @@ struct Sight {
 };
 Sight g_sights[64];
 
+void note_sights(uint64_t serial, unsigned splitters) {
+    g_sights[serial & 63] = Sight{serial, zemlo_raw_epoch, splitters};
+    zemlo_split_serials[serial & 63] = serial;
+}
+
 bool seen_before(const zemloVar *v, int how) {
     Sight &s = g_sights[v->text_serial & 63];
     const unsigned bit = 1u << how;
-    if (s.serial != v->text_serial || s.epoch != zemlo_raw_epoch) s = Sight{v->text_serial, zemlo_raw_epoch, 0};
+    if (s.serial != v->text_serial || s.epoch != zemlo_raw_epoch) note_sights(v->text_serial, 0);
     const bool before = (s.splitters & bit) != 0;
     s.splitters |= bit;
     return before;
@@ -384,7 +391,18 @@ const std::string &zemloSplitDerived(const zemloListSplit &split, int slot, zeml
 
 namespace {
 
-bool plain_char(unsigned char c) { return c > ' ' && c != 0x7f && !strchr("\"{}[]\\$;#", c); }
+// The bytes a plain word is made of: no blank or control character, and
+// none that a splitter reads as a quote, brace, bracket, escape or end.
+struct PlainBytes {
+    bool of[256] = {};
+    PlainBytes() {
+        for (int c = '!'; c < 0x7f; c++) of[c] = !strchr("\"{}[]\\$;#", c);
+        for (int c = 0x80; c < 256; c++) of[c] = true;
+    }
+};
+const PlainBytes kPlain;
+
+bool plain_char(unsigned char c) { return kPlain.of[c]; }
 
 bool plain_word(const char *w, size_t n) {
     for (size_t i = 0; i < n; i++)
@@ -471,8 +489,9 @@ bool append_element(zemloKeptList *l, const char *w, size_t n) {
 
 }  // namespace
 
-zemloListGrowth::zemloListGrowth(zemloVar *v, const char *w, size_t len) : var(v), word(w), n(len) {
-    if (!v || !v->value || !plain_word(w, len)) return;
+void zemloListGrowth::begin() {
+    zemloVar *v = var;
+    if (!plain_word(word, n)) return;
     const Sight &s = g_sights[v->text_serial & 63];
     if (s.serial == v->text_serial && s.epoch == zemlo_raw_epoch) sights = s.splitters;
     for (zemloKept *k = v->value->kept; k;) {
@@ -486,10 +505,8 @@ zemloListGrowth::zemloListGrowth(zemloVar *v, const char *w, size_t len) : var(v
     }
 }
 
-void zemloListGrowth::done(bool grew) {
-    if (finished) return;
-    finished = true;
-    if (grew && sights) g_sights[var->text_serial & 63] = Sight{var->text_serial, zemlo_raw_epoch, sights};
+void zemloListGrowth::finish(bool grew) {
+    if (grew && sights) note_sights(var->text_serial, sights);
     for (int i = 0; i < taken; i++) {
         zemloKept *k = forms[i];
         zemloKeptList *l = k->u.list;

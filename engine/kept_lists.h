@@ -6,10 +6,12 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 
 #include "engine/lists.h"
+#include "engine/variables.h"
 
 struct zemloVar;
 struct zemloKept;
@@ -79,12 +81,22 @@ const std::string &zemloSplitDerived(const zemloListSplit &split, int slot, zeml
 // split again; a text split before counts as split before once grown.
 // Made before the growth. done(false), or leaving the scope without done,
 // gives the lists back unchanged, the text being as it was.
+extern uint64_t zemlo_split_serials[64];  // the text serials split lately, by serial % 64
 struct zemloListGrowth {
-    zemloListGrowth(zemloVar *v, const char *word, size_t n);
+    zemloListGrowth(zemloVar *v, const char *w, size_t len) : var(v), word(w), n(len) {
+        // Most lists grow with nothing kept for them and not split yet.
+        if (v && v->value && (v->value->kept || zemlo_split_serials[v->text_serial & 63] == v->text_serial))
+            begin();
+    }
     ~zemloListGrowth() { done(false); }
     zemloListGrowth(const zemloListGrowth &) = delete;
     zemloListGrowth &operator=(const zemloListGrowth &) = delete;
-    void done(bool grew);
+    void done(bool grew) {
+        if (!finished && (taken || sights)) finish(grew);
+        finished = true;
+    }
+    void begin();
+    void finish(bool grew);
 
     zemloVar *var;
     const char *word;
