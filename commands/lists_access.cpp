@@ -61,11 +61,12 @@ int zemloCommandLCount(zemloInterp *interp, int argc, char **argv, void *) {
                              zemloProcName(interp));
             return 1;
         }
+        // The stored value may lose its trailing blanks: a writer's refusal.
+        if (zemloRefuseConst(interp, argv[0], argv[1], v)) return 1;
         text = v->val ? v->val : "";
         size_t before = text.size();
         cut_trailing_space(text);
-        // The stored value loses its trailing blanks too.
-        if (text.size() != before && v->type == ZEMLO_VT_AUTO && !v->is_constant) set_var(interp, argv[1], text.c_str());
+        if (text.size() != before && v->type == ZEMLO_VT_AUTO) set_var(interp, argv[1], text.c_str());
     } else {
         text = argv[1];
         cut_trailing_space(text);

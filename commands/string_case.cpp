@@ -17,14 +17,20 @@ namespace strsub {
 Operand operand(zemloInterp *interp, int argc, char **argv, int var_argc) {
     Operand op;
     op.text = argv[2];
-    if (strcmd::last_is(argc, argv, var_argc, "-var")) {
-        op.var = strcmd::plain_var(interp, argv[2]);
-        if (op.var) op.text = strcmd::value_of(op.var);
-    }
+    if (strcmd::last_is(argc, argv, var_argc, "-var")) by_name(interp, argv[0], argv[2], op);
     return op;
 }
 
+void by_name(zemloInterp *interp, const char *cmd, const char *name, Operand &op) {
+    op.var = strcmd::plain_var(interp, name);
+    if (!op.var) return;
+    op.text = strcmd::value_of(op.var);
+    op.cmd = cmd;
+    op.name = name;
+}
+
 int finish(zemloInterp *interp, const Operand &op, const std::string &text) {
+    if (op.var && op.var->is_constant) return strcmd::const_refused(interp, op.cmd, op.name);
     if (op.var) strcmd::store_value(op.var, text);
     return strcmd::set_result(interp, text);
 }
@@ -62,8 +68,7 @@ int tolower_text(zemloInterp *interp, int argc, char **argv) {
     if (argc >= 4 && strcmp(argv[2], "-var") == 0) {
         Operand op;
         op.text = argv[3];
-        op.var = strcmd::plain_var(interp, argv[3]);
-        if (op.var) op.text = strcmd::value_of(op.var);
+        by_name(interp, argv[0], argv[3], op);
         return finish(interp, op, lower(op.text));
     }
     return set_changed_case(interp, argv[2], false);

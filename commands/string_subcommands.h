@@ -40,9 +40,14 @@ int range(zemloInterp *interp, int argc, char **argv);
 struct Operand {
     std::string text;
     zemloVar *var = nullptr;
+    const char *cmd = nullptr;   // with var: the command and the name, for a refusal
+    const char *name = nullptr;
 };
 Operand operand(zemloInterp *interp, int argc, char **argv, int var_argc);
-// Sets the result and, for a variable operand, writes the text back.
+// The plain variable name, when there is one, as the operand of cmd.
+void by_name(zemloInterp *interp, const char *cmd, const char *name, Operand &op);
+// Sets the result and, for a variable operand, writes the text back; a
+// constant operand is refused instead (code 1).
 int finish(zemloInterp *interp, const Operand &op, const std::string &text);
 
 }  // namespace strsub

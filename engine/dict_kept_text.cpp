@@ -176,6 +176,7 @@ bool describes(const zemloVar *v, const zemloKept *k) {
 
 // Whether splitting text gives the table's keys and values in its order.
 bool splits_to_table(const char *text, const hash_table &t) {
+    zemloSplitUnseen unseen;
     char **items = nullptr;
     int n = TclTokenised3(text, &items, 0);
     int i = 0;

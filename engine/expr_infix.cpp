@@ -27,7 +27,6 @@ namespace {
 
 using namespace exprgen;
 
-
 bool is_operand_char(char c) {
     const unsigned char u = (unsigned char)c;
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
@@ -441,7 +440,8 @@ int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, expr
 }
 
 // Builds the working copy: braces dropped around their text, bracketed
-// commands run and replaced by placeholders of their results.
+// commands run and replaced by placeholders of their results (a subscripted
+// reference is left whole).
 int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy) {
     char prev = '\0';
     for (const char *s = text; *s;) {
@@ -451,6 +451,12 @@ int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, st
             copy.append(s + 1, len - 1);
             s += len;
             prev = copy.empty() ? '\0' : copy.back();
+            continue;
+        }
+        if (const size_t ref = *s == '$' ? subscripted_reference(s, prev) : 0) {
+            copy.append(s, ref);
+            s += ref;
+            prev = s[-1];
             continue;
         }
         if (*s == '[' && prev != '\\') {
@@ -512,6 +518,15 @@ char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err) {
 }
 
 namespace exprgen {
+
+size_t subscripted_reference(const char *s, char prev) {
+    if (*s != '$' || is_operand_char(prev)) return 0;
+    const char *q = s + 1;
+    while (is_operand_char(*q)) q++;
+    if (*q != '(') return 0;
+    const int end = match_bracket(q, '(', ')');
+    return end > 0 ? (size_t)(q - s) + (size_t)end : 0;
+}
 
 int finish_code(zemloInterp *interp, bool value, int err) {
     if (err) interp->last_code = 1;

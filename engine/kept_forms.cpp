@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "engine/dict_kept_text.h"
+#include "engine/handed_records.h"
 #include "engine/kept_lists.h"
 #include "engine/lent_words.h"
 #include "engine/variables.h"
@@ -184,5 +185,6 @@ void zemloRawWritesBegin(void) {
 void zemloRawWritesEnd(void) {
     zemlo_raw_depth--;
     zemlo_raw_epoch++;
+    zemloCheckRenames();
 }
 

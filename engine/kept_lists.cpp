@@ -36,6 +36,7 @@ struct zemloKeptList {
     uint32_t *keys;
     uint32_t key_mask;  // slots - 1
     bool unindexed;     // no index fits: keys are searched in order
+    bool bracketed;     // the split printed a line for a bracketed section (with debugging on)
     std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
 };
 
@@ -114,6 +115,7 @@ int split_own(const char *text, int how, char ***items, int *quote_eol, short co
 void verify_made(const char *text, int how, char *const *made, int count, int made_quote_eol) {
     char **items = nullptr;
     int quote_eol = 0;
+    zemloSplitUnseen unseen;
     const int n = split_own(text, how, &items, &quote_eol, 0);
     bool same = n == count && quote_eol == made_quote_eol;
     for (int i = 0; same && i < n; i++)
@@ -152,6 +154,7 @@ zemloKeptList *make_list(const char *text, int how) {
     l->quote_eol = quote_eol;
     l->bytes = bytes;
     l->items = reinterpret_cast<char **>(mem + sizeof(zemloKeptList));
+    l->bracketed = block->bracketed;
     point_into(*block, l->items, n);
     l->block = block.release();
     g_bytes += bytes;
@@ -176,6 +179,12 @@ zemloKeptList *keep(zemloVar *v, const char *text, int how) {
     return l;
 }
 
+// l, kept for text, answers a split of it: what the split would print, printed.
+inline zemloKeptList *answering(zemloKeptList *l, const char *text) {
+    if (l->bracketed) zemloSplitShowBrackets(text);
+    return l;
+}
+
 // The list kept for v's text by how, or made now on its second split.
 zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
@@ -186,9 +195,15 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
             unlink(l);
             link_newest(l);
         }
-        return l;
+        return answering(l, text);
     }
-    return seen_before(v, how) ? keep(v, text, how) : nullptr;
+    if (!seen_before(v, how)) return nullptr;
+    // Made unseen: a list that cannot be kept is split once more by the caller.
+    {
+        zemloSplitUnseen unseen;
+        l = keep(v, text, how);
+    }
+    return l ? answering(l, text) : nullptr;
 }
 
 // The same, in line for the list used last: its form is v's first and current.
@@ -196,7 +211,7 @@ inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
     const zemloKept *k = v && !zemlo_kept_verifying ? v->kept : nullptr;
     if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && k->val == v->val &&
         k->serial == v->text_serial && k->epoch == zemlo_raw_epoch && text && *text)
-        return k->u.list;
+        return answering(k->u.list, text);
     return find_or_keep_slow(v, text, how);
 }
 

@@ -108,6 +108,8 @@ struct Sink {
     }
 };
 
+int g_unseen = 0;  // zemloSplitUnseen's living
+
 inline bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Characters that zemloSplitList treats only as element text.
@@ -204,7 +206,8 @@ int tokenised3(const char *text, Sink &out) {
                 e = "{";
                 e.append(text + i, static_cast<size_t>(m));
                 e += "}";
-                if (zemlo_debug)
+                if (out.block) out.block->bracketed = true;
+                if (zemlo_debug && !g_unseen)
                     printf("TclTokenised3() added square bracket sect '%s'\r\n", e.c_str());
                 out.add(e);
                 e.clear();
@@ -521,6 +524,7 @@ int zemloSplitListLines(const char *text, char ***list, short count_only) {
 int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &out) {
     out.text.clear();
     out.at.clear();
+    out.bracketed = false;
     if (quote_eol) *quote_eol = 0;
     if (!text || !*text) return 0;
     // The elements' texts and their NULs seldom outgrow the text: one block
@@ -549,6 +553,15 @@ int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &o
     out.text.resize(sink.used);
     return n;
 }
+
+void zemloSplitShowBrackets(const char *text) {
+    if (!zemlo_debug || g_unseen || !text || !*text) return;
+    Sink counted(nullptr, true);
+    tokenised3(text, counted);
+}
+
+zemloSplitUnseen::zemloSplitUnseen() { g_unseen++; }
+zemloSplitUnseen::~zemloSplitUnseen() { g_unseen--; }
 
 int zemloSplitBlocks(const char *text, char ***list) {
     if (!usable(text, list)) return 0;

@@ -43,8 +43,23 @@ enum zemloSplitter {
 struct zemloSplitBlock {
     std::string text;
     std::vector<size_t> at;
+    bool bracketed = false;  // TclTokenised3 met a bracketed section (and printed its line)
 };
 const size_t kSplitEmpty = static_cast<size_t>(-1);
 // The split the splitter how makes of text, into out; its element count.
 // quote_eol as zemloSplitList sets it (0 for the others).
 int zemloSplitInto(const char *text, int how, int *quote_eol, zemloSplitBlock &out);
+
+// With debugging on, the lines TclTokenised3 prints for the bracketed
+// sections of text: a split answered from elements kept of an earlier one
+// prints them too, so that what a script shows never depends on what is kept.
+void zemloSplitShowBrackets(const char *text);
+
+// While one lives, the splitters print nothing: the checking builds split a
+// text a second time to verify a kept form, which is no split of the script's.
+struct zemloSplitUnseen {
+    zemloSplitUnseen();
+    ~zemloSplitUnseen();
+    zemloSplitUnseen(const zemloSplitUnseen &) = delete;
+    zemloSplitUnseen &operator=(const zemloSplitUnseen &) = delete;
+};

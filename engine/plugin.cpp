@@ -13,6 +13,7 @@
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/handed_records.h"
 #include "engine/handler_run.h"
 #include "engine/kept_forms.h"
 #include "engine/lists.h"
@@ -277,14 +278,27 @@ int register_commands(LibCall &c, void *lib, const Exports &ex, std::string &lis
     return counted;
 }
 
+// The record and frame routines as a library gets them: what they hand it
+// is followed for renames it may make.
+zemloVar *handed_get_var(zemloInterp *interp, const char *name, int level) {
+    zemloVar *v = zemloGetVar(interp, name, level);
+    zemloFollowHandedRecord(v);
+    return v;
+}
+
+zemloCallFrame *handed_call_frame(zemloInterp *interp, int level) {
+    zemloNoteHandedFrame();
+    return zemloGetCallFrame(interp, level);
+}
+
 int hand_over_routines(LibCall &c, void *lib, const Exports &ex) {
     if ((uintptr_t)lib <= 32)
         return c.fail_plain("lib: Bad DLL handle 0x%llx. Check library version at level %i in %s\r\n",
                             (unsigned long long)(uintptr_t)lib, c.level(), zemloProcName(c.interp));
     void *r[kRoutines] = {
-        reinterpret_cast<void *>(&zemloGetVar),          reinterpret_cast<void *>(&set_var),
+        reinterpret_cast<void *>(&handed_get_var),       reinterpret_cast<void *>(&set_var),
         reinterpret_cast<void *>(&heapstr_append),       reinterpret_cast<void *>(&heapstr_free),
-        reinterpret_cast<void *>(&zemloGetCallFrame),    reinterpret_cast<void *>(&zemloFindCommandIndex),
+        reinterpret_cast<void *>(&handed_call_frame),    reinterpret_cast<void *>(&zemloFindCommandIndex),
         reinterpret_cast<void *>(&zemloGetCommand),      reinterpret_cast<void *>(&TclTokenised3),
         reinterpret_cast<void *>(&argv_free),            reinterpret_cast<void *>(&zemloSetResult),
         reinterpret_cast<void *>(&malloc),               reinterpret_cast<void *>(&free),

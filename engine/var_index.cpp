@@ -7,7 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/handed_records.h"
 #include "engine/interp.h"
+#include "engine/kept_forms.h"
 #include "engine/variables.h"
 
 uint64_t zemlo_lookup_steps = 0;
@@ -22,6 +24,7 @@ struct Slot {
 struct VarIndex {
     std::unordered_map<std::string_view, std::unique_ptr<Slot>> slots;
     zemloVar *head = nullptr;  // the newest record taken in; all older ones are in
+    uint64_t renames = 0;      // zemlo_rename_serial when the slots were last made from the list
 };
 
 VarIndex *index_of(zemloCallFrame *f) { return static_cast<VarIndex *>(f->var_index); }
@@ -67,6 +70,7 @@ void rebuild(zemloCallFrame *f, VarIndex &ix) {
     ix.slots.clear();
     take_in(ix, f->variables, nullptr, true);
     ix.head = f->variables;
+    ix.renames = zemlo_rename_serial;
 }
 
 // Takes in the records pushed at the head since the aid last looked.
@@ -97,8 +101,12 @@ zemloVar *walk(zemloCallFrame *f, const char *name) {
 
 zemloVar *var_index_find(zemloCallFrame *f, const char *name, bool *answered) {
     VarIndex *ix = f ? index_of(f) : nullptr;
-    *answered = ix != nullptr;
-    if (!ix) return nullptr;
+    // Code that writes records directly (a plug-in's) may rename a record it
+    // holds, to the name of an older one too: after a rename the aid is made
+    // again, and while the code holds a frame the list is walked.
+    *answered = ix != nullptr && (!zemloRawWritesRunning() || zemloNamesTrustedNow());
+    if (!*answered) return nullptr;
+    if (ix->renames != zemlo_rename_serial) rebuild(f, *ix);
     // The newest few records answer most lookups sooner than a hash does.
     int near = 0;
     for (zemloVar *v = f->variables; v && near < 4; v = v->next, near++) {

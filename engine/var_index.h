@@ -2,7 +2,8 @@
 // variables: names to records, so that finding one costs the same at any
 // size. The list stays what it is, newest first; the aid follows it:
 // records pushed at its head are taken in when next looked for, and a record
-// found under a name it no longer has makes the aid start over.
+// found under a name it no longer has makes the aid start over, as does a
+// rename behind the engine's back (a plug-in's, engine/handed_records.h).
 #pragma once
 
 #include <stddef.h>

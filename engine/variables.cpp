@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/handed_records.h"
 #include "engine/kept_forms.h"
 #include "engine/lent_words.h"
 #include "engine/memory_guard.h"
@@ -301,6 +302,7 @@ char *copy_text(char *kept, size_t room, const char *s, size_t n) {
 }
 
 void free_record(zemloVar *v, char *name, char *val) {
+    zemloForgetHandedOut(v);
     if (spare_record_count < kSpareRecords) {
         size_t name_room, val_room;
         v->name = keep_block(name, &name_room);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "incw/paths.h"
 #include "platform/fs.h"
 #include "platform/fs_entries.h"
+#include "platform/fs_replace.h"
 
 // Opens once, or up to `retries` times a second apart (clamped to 0..100).
 static FILE *open_with_retries(const char *path, const char *mode, int retries) {
@@ -30,28 +32,71 @@ static std::string bounded_path(const char *path) {
   return p;
 }
 
-int read_file(const char *path, char **buf, int max, const char *mode, int retries) {
-  if (!path || !*path || !buf) return 0;
+// Lengths are 32-bit: without a limit, a file of 2 GiB or more is not read.
+static const uint64_t kWholeMax = INT32_MAX - 1;
+
+// Reads an open file to its end into a new heap block with one spare NUL. The
+// size the file reports is only the first guess: files under /proc report 0
+// whatever they hold. With `max` above 0 at most that many bytes are taken;
+// without, a file that holds more than a value can is not read. -1 on failure.
+static int read_to_end(FILE *f, uint64_t reported, int max, char **buf) {
+  uint64_t limit = max > 0 ? (uint64_t)max : kWholeMax;
+  if (max <= 0 && reported > kWholeMax) return -1;
+  size_t cap = (size_t)std::min<uint64_t>(reported > 0 ? reported : 4096, limit);
+  char *data = (char *)malloc(cap + 1);
+  if (!data) return -1;
+  size_t len = 0;
+  bool failed = false;
+  for (;;) {
+    len += fread(data + len, 1, cap - len, f);
+    if (len < cap || (cap == limit && max > 0)) break;  // the end, a failed read, or the limit
+    int c = fgetc(f);  // full: is there more than was reported?
+    if (c == EOF) break;
+    size_t grown = (size_t)std::min<uint64_t>(limit, (uint64_t)cap * 2);
+    char *more = cap < limit ? (char *)realloc(data, grown + 1) : nullptr;  // none: too long
+    if (!more) {
+      failed = true;
+      break;
+    }
+    data = more;
+    cap = grown;
+    data[len++] = (char)c;
+  }
+  failed = failed || ferror(f);
+  if (failed || len == 0) {
+    free(data);
+    return failed ? -1 : 0;
+  }
+  data[len] = '\0';
+  *buf = data;
+  return (int)len;
+}
+
+// A buffer the caller passed in holds the reported size (or `max` bytes).
+static int read_into(FILE *f, uint64_t reported, int max, char *buf) {
+  if (max <= 0 && reported > kWholeMax) return -1;
+  uint64_t want = max > 0 && (uint64_t)max < reported ? (uint64_t)max : reported;
+  size_t got = fread(buf, 1, (size_t)want, f);
+  return ferror(f) ? -1 : (int)got;
+}
+
+int read_file_checked(const char *path, char **buf, int max, const char *mode, int retries) {
+  if (!path || !*path || !buf) return -1;
   std::string p = bounded_path(path);
-  if (!path_exists(p.c_str())) return 0;
-  // Lengths are 32-bit: a larger file is read only up to a limit below 2 GiB.
-  uint64_t whole = file_size64(p.c_str());
-  if (max > 0 && (uint64_t)max < whole) whole = (uint64_t)max;
-  if (whole == 0 || whole > INT32_MAX - 1) return 0;
-  int32_t size = (int32_t)whole;
-  bool own = *buf == nullptr;
-  if (own) {
-    *buf = (char *)calloc((size_t)size + 1, 1);
-    if (!*buf) return 0;
-  }
+  if (!path_exists(p.c_str())) return -1;
   FILE *f = open_with_retries(p.c_str(), mode ? mode : "rb", retries);
-  size_t got = f ? fread(*buf, 1, (size_t)size, f) : 0;
-  if (f) fclose(f);
-  if (got == 0) {
-    if (own) heapstr_free(buf);
-    return 0;
-  }
-  return (int)got;  // a file that shrank since its size was taken reads short
+  if (!f) return -1;
+  // Devices and pipes have no end to read to: /dev/zero would fill the memory.
+  uint64_t reported = 0;
+  int n = -1;
+  if (fs_stream_file_size(f, &reported)) n = *buf ? read_into(f, reported, max, *buf) : read_to_end(f, reported, max, buf);
+  fclose(f);
+  return n;
+}
+
+int read_file(const char *path, char **buf, int max, const char *mode, int retries) {
+  int n = read_file_checked(path, buf, max, mode, retries);
+  return n > 0 ? n : 0;
 }
 
 int read_lines(const char *path, char ***lines, short *err, const char *mode, int keep_empty,
@@ -105,14 +150,17 @@ int read_lines(const char *path, char ***lines, short *err, const char *mode, in
 }
 
 // Reports success only when the whole block reached the file: a full disk or
-// a failing close must not pass for a completed write.
+// a failing close must not pass for a completed write. A replaced file keeps
+// its old content until the new one stands whole beside it; an append never
+// cuts what was there.
 int write_file(const char *path, const char *data, size_t len, int truncate) {
   if (!path || !*path || !data) return 0;
   // Windows refuses to write a read-only file, whoever asks; a named pipe
   // without a reader would hold the write for ever.
   FsInfo existing;
   if (fs_stat(path, &existing) && ((existing.attributes & FS_ATTR_READONLY) || existing.is_pipe)) return 0;
-  FILE *f = fs_fopen(path, truncate ? "wb" : "ab+");
+  if (truncate) return fs_write_whole(path, data, len) ? 1 : 0;
+  FILE *f = fs_fopen(path, "ab+");
   if (!f) return 0;
   size_t put = len ? fwrite(data, 1, len, f) : 0;
   bool ok = put == len && fflush(f) == 0;

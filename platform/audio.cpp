@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/dynlib.h"
 #include "platform/fs.h"
+#include "platform/library_noise.h"
 #include "platform/sdl_library.h"
 
 namespace {
@@ -75,24 +75,6 @@ void SDLCALL fill_output(void *user, Uint8 *stream, int len) {
     }
 }
 
-// The sound library that SDL may fall back on prints its failures to
-// standard error; a machine without a sound card must stay quiet. It is
-// loaded here first (SDL then shares it) and its messages are dropped.
-void drop_alsa_message(const char *, int, const char *, int, const char *, ...) {}
-
-void silence_alsa() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    void *lib = dynlib_open_system("libasound.so.2", false);
-    if (!lib) return;
-    typedef void (*handler_t)(const char *, int, const char *, int, const char *, ...);
-    int (*set)(handler_t) = nullptr;
-    dynlib_find(lib, "snd_lib_error_set_handler", &set);
-    if (set) set(drop_alsa_message);
-    // The library stays loaded, so that the handler stays in place.
-}
-
 bool Player::open() {
     if (dev) return true;
     if (failed) return false;
@@ -100,7 +82,7 @@ bool Player::open() {
         failed = true;
         return false;
     }
-    silence_alsa();
+    quiet_sound_libraries();
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed = true;

@@ -5,7 +5,9 @@
 
 #include <initializer_list>
 
+#include "platform/library_noise.h"
 #include "platform/sdl_library.h"
+#include "platform/x11_window.h"
 
 namespace {
 
@@ -67,16 +69,20 @@ DisplaySession::DisplaySession() {
     if (display_headless_size(&w, &h) || !window_system_named() || !sdl_load()) return;
     // The host handles Ctrl+C itself; SDL must not turn it into a quit event.
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quiet_window_libraries();
     if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         sdl().ClearError();
         quit_sdl_when_unused();
         return;
     }
-    if (!driver_shows_windows(sdl().GetCurrentVideoDriver())) {
+    const char *driver = sdl().GetCurrentVideoDriver();
+    if (!driver_shows_windows(driver)) {
         sdl().QuitSubSystem(SDL_INIT_VIDEO);
         quit_sdl_when_unused();
         return;
     }
+    // SDL's connections end with the session; the server must not reset then.
+    if (strcmp(driver, "x11") == 0) x11_hold_display();
     ok_ = true;
 }
 

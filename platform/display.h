@@ -22,7 +22,8 @@ bool display_screen_size(int *width, int *height);
 void display_pump_events();
 
 // Holds the window system open for as long as it lives (a window, a box, the
-// clipboard need it). ok() is false when there is no display.
+// clipboard need it). ok() is false when there is no display. On X the first
+// session also holds the X display for the rest of the run (x11_hold_display).
 class DisplaySession {
 public:
     DisplaySession();

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -118,47 +117,6 @@ bool fs_full_path(const char *name, char *buf, int cap) {
   return true;
 }
 
-static bool copy_then_remove(const std::string &from, const std::string &to) {
-  FILE *in = fopen(from.c_str(), "rb");
-  if (!in) return false;
-  FILE *out = fopen(to.c_str(), "wb");
-  if (!out) {
-    fclose(in);
-    return false;
-  }
-  char chunk[65536];
-  bool ok = true;
-  size_t n;
-  while (ok && (n = fread(chunk, 1, sizeof chunk, in)) > 0) ok = fwrite(chunk, 1, n, out) == n;
-  ok = ok && !ferror(in);
-  fclose(in);
-  ok = (fclose(out) == 0) && ok;
-  if (!ok) {
-    unlink(to.c_str());
-    return false;
-  }
-  return unlink(from.c_str()) == 0;
-}
-
-// A device node is no file that Windows could move or replace.
-static bool is_device(const std::string &p) {
-  struct stat st;
-  return lstat(p.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
-}
-
-bool fs_move(const char *from, const char *to) {
-  std::string f = os_path(from), t = os_path(to);
-  if (is_device(f) || is_device(t)) {
-    errno = EPERM;
-    return false;
-  }
-  if (rename(f.c_str(), t.c_str()) == 0) return true;
-  if (errno != EXDEV) return false;
-  struct stat st;
-  if (stat(f.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return copy_then_remove(f, t);
-}
-
 bool fs_mkdir(const char *path) { return mkdir(os_path(path).c_str(), 0777) == 0; }
 
 bool fs_disk_space(const char *path, uint64_t *free_bytes, uint64_t *total_bytes) {
@@ -177,24 +135,11 @@ bool fs_stream_size(FILE *f, uint64_t *size) {
   return true;
 }
 
-// A folder is no file: Windows refuses to open one, where Linux would give a
-// stream whose reads fail and whose end lies far beyond any size.
-static FILE *refuse_folder(FILE *f) {
+bool fs_stream_file_size(FILE *f, uint64_t *size) {
   struct stat st;
-  if (!f || fstat(fileno(f), &st) != 0 || !S_ISDIR(st.st_mode)) return f;
-  fclose(f);
-  errno = EACCES;
-  return nullptr;
-}
-
-FILE *fs_fopen(const char *path, const char *mode, bool *transient) {
-  FILE *f = refuse_folder(fopen(os_path(path).c_str(), mode));
-  if (transient) {
-    int e = errno;
-    *transient = !f && (e == EINTR || e == EAGAIN || e == EBUSY || e == ETXTBSY ||
-                        e == EMFILE || e == ENFILE);
-  }
-  return f;
+  if (!f || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (size) *size = (uint64_t)st.st_size;
+  return true;
 }
 
 bool fs_symlink_target(const char *path, std::string *target) {

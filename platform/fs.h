@@ -29,17 +29,19 @@ bool fs_wildcard_match(const char *pattern, const char *name);
 // away; false when it would not fit in `cap` bytes.
 bool fs_full_path(const char *name, char *buf, int cap);
 
-// Renames (or copies and removes across volumes). The target is replaced;
-// device nodes are neither moved nor replaced.
-bool fs_move(const char *from, const char *to);
 bool fs_mkdir(const char *path);
 // Free and total bytes of the volume holding `path`.
 bool fs_disk_space(const char *path, uint64_t *free_bytes, uint64_t *total_bytes);
 // Size of an open stream's file; false when the stream has no valid descriptor.
 bool fs_stream_size(FILE *f, uint64_t *size);
+// The same for a plain file only: false for a device, a pipe or anything else
+// that has no end to read to. Files under /proc report 0 whatever they hold.
+bool fs_stream_file_size(FILE *f, uint64_t *size);
 
-// fopen through os_path; `transient` (when given) tells whether a failure
-// may pass if retried (the file is busy), rather than being final.
+// fopen through os_path, refusing folders and named pipes at once (a pipe
+// would hold the open until its other end came); `transient` (when given)
+// tells whether a failure may pass if retried (the file is busy), rather
+// than being final.
 FILE *fs_fopen(const char *path, const char *mode, bool *transient = nullptr);
 
 // Symbolic link target, fully resolved; false when `path` is no symbolic link.

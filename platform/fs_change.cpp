@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "platform/fs.h"
+#include "platform/fs_copy.h"
+#include "platform/fs_replace.h"
 
 // Device nodes have no place in a Windows folder: they are never deleted,
 // moved or renamed here, whoever asks.
@@ -29,94 +31,83 @@ int fs_create_new_file(const char *path) {
   return 1;
 }
 
-static bool write_all(int fd, const char *data, size_t n) {
-  while (n > 0) {
-    ssize_t put = write(fd, data, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    n -= (size_t)put;
-  }
-  return true;
-}
-
-static bool copy_bytes(int in, int out) {
-  char chunk[65536];
-  for (;;) {
-    ssize_t got = read(in, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!write_all(out, chunk, (size_t)got)) return false;
-  }
-}
-
-// Copies an open source into `to`; `exclusive` refuses an existing target.
-// A target made here and left half-written is removed again.
-static bool copy_open_file(int in, const struct stat &src, const std::string &to, bool exclusive) {
-  // Non-blocking, so that a named pipe as the target fails instead of waiting.
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
-  mode_t mode = (mode_t)(src.st_mode & 07777) | S_IWUSR;
-  int out = open(to.c_str(), flags | O_EXCL, mode);
-  bool created = out >= 0;
-  if (out < 0 && !exclusive && errno == EEXIST) out = open(to.c_str(), flags, mode);
-  if (out < 0) return false;
+// Without overwrite an existing target stays and the copy fails (EEXIST).
+// With it, the file an existing target names is replaced (a link keeps
+// pointing at it), unless it is the source itself, read-only, not the
+// user's to write or no file.
+static bool copy_to(int in, const struct stat &src, const std::string &to, bool overwrite) {
+  if (fs_copy_into_new(in, src, to)) return true;
+  if (errno != EEXIST || !overwrite) return false;
+  std::string place;
   struct stat dst;
-  bool ok = fstat(out, &dst) == 0;
-  if (ok) {
-    if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
-      errno = EINVAL;  // a file copied onto itself would be emptied first
-      ok = false;
-    } else if (!S_ISREG(dst.st_mode) || (!created && !(dst.st_mode & S_IWUSR))) {
-      errno = EACCES;  // Windows refuses to overwrite a read-only file
-      ok = false;
-    }
+  if (!fs_replace_place(to, &place, &dst)) return false;
+  if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+    errno = EINVAL;  // a file copied onto itself would be emptied first
+    return false;
   }
-  ok = ok && ftruncate(out, 0) == 0 && copy_bytes(in, out);
-  if (ok) {
-    struct timespec times[2] = {src.st_atim, src.st_mtim};
-    futimens(out, times);
-    fchmod(out, src.st_mode & 07777);
-  }
+  return fs_may_replace(place, dst) && fs_copy_over(in, src, place);
+}
+
+// The source opened without waiting (a named pipe is no file to copy); -1
+// when it cannot be opened or is no plain file.
+static int open_source(const std::string &from, struct stat *src) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return -1;
+  if (fstat(in, src) == 0 && S_ISREG(src->st_mode)) return in;
+  close(in);
+  errno = EISDIR;
+  return -1;
+}
+
+static void close_keeping_errno(int fd) {
   int saved = errno;
-  ok = (close(out) == 0) && ok;
-  if (!ok && created) unlink(to.c_str());
+  close(fd);
   errno = saved;
-  return ok;
 }
 
 bool fs_copy_file(const char *from, const char *to, bool overwrite) {
   if (!from || !*from || !to || !*to) return false;
-  int in = open(os_path(from).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in < 0) return false;
   struct stat src;
-  bool ok = fstat(in, &src) == 0;
-  if (ok && !S_ISREG(src.st_mode)) {
-    errno = EISDIR;
-    ok = false;
-  }
-  ok = ok && copy_open_file(in, src, os_path(to), !overwrite);
-  int saved = errno;
-  close(in);
-  errno = saved;
+  int in = open_source(os_path(from), &src);
+  if (in < 0) return false;
+  bool ok = copy_to(in, src, os_path(to), overwrite);
+  close_keeping_errno(in);
   return ok;
 }
 
 // Across volumes: copy into a target that must not exist, then remove the source.
 static int move_by_copy(const std::string &f, const std::string &t) {
-  int in = open(f.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in < 0) return 0;
   struct stat src;
-  bool ok = fstat(in, &src) == 0 && S_ISREG(src.st_mode);
-  ok = ok && copy_open_file(in, src, t, true);
-  int saved = errno;
-  close(in);
-  if (!ok) return saved == EEXIST ? -2 : 0;
+  int in = open_source(f, &src);
+  if (in < 0) return 0;
+  bool ok = fs_copy_into_new(in, src, t);
+  close_keeping_errno(in);
+  if (!ok) return errno == EEXIST ? -2 : 0;
   if (unlink(f.c_str()) != 0) {
     unlink(t.c_str());  // one copy, not two
     return 0;
   }
   return 1;
+}
+
+// Across volumes, replacing: the copy is renamed over the target once it is
+// whole, so a failed copy keeps the old target, and a link there is replaced
+// itself, as a rename on one volume replaces it.
+static bool move_over_by_copy(const std::string &f, const std::string &t) {
+  struct stat src;
+  int in = open_source(f, &src);
+  if (in < 0) return false;
+  bool ok = fs_copy_over(in, src, t);
+  close_keeping_errno(in);
+  return ok && unlink(f.c_str()) == 0;
+}
+
+bool fs_move(const char *from, const char *to) {
+  if (!from || !*from || !to || !*to) return false;
+  std::string f = os_path(from), t = os_path(to);
+  if (refuse_device(f) || refuse_device(t)) return false;
+  if (rename(f.c_str(), t.c_str()) == 0) return true;
+  return errno == EXDEV && move_over_by_copy(f, t);
 }
 
 // Where the volume cannot rename without replacing: a hard link fails on an

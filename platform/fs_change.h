@@ -12,6 +12,9 @@ int fs_create_new_file(const char *path);
 // Renames or, across volumes, copies and removes a file, never replacing the
 // target: 1 moved, -2 the target exists, 0 failed.
 int fs_move_noreplace(const char *from, const char *to);
+// The same, replacing the target: a symbolic link there is replaced itself,
+// and a copy that fails keeps the old target as it was.
+bool fs_move(const char *from, const char *to);
 // Copies a file's bytes, permissions and modification time. Without overwrite
 // an existing target is kept and the copy fails; a read-only target, or the
 // source itself, is never overwritten.

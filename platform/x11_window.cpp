@@ -5,26 +5,40 @@
 #include <errno.h>
 #include <stdlib.h>
 
+#include <mutex>
+
 #include "platform/dynlib.h"
 
 namespace {
 
-// Xlib is loaded on the first look-up: only a screensaver host asks.
+// Xlib is loaded when first needed: by a display in use, or a screensaver host.
 struct XlibCalls {
     decltype(&::XOpenDisplay) OpenDisplay;
-    decltype(&::XCloseDisplay) CloseDisplay;
     decltype(&::XSync) Sync;
     decltype(&::XSetErrorHandler) SetErrorHandler;
     decltype(&::XGetWindowAttributes) GetWindowAttributes;
 };
 
 bool fill_xlib(void *lib, XlibCalls *c) {
-    return dynlib_find(lib, "XOpenDisplay", &c->OpenDisplay) && dynlib_find(lib, "XCloseDisplay", &c->CloseDisplay) &&
-           dynlib_find(lib, "XSync", &c->Sync) && dynlib_find(lib, "XSetErrorHandler", &c->SetErrorHandler) &&
+    return dynlib_find(lib, "XOpenDisplay", &c->OpenDisplay) && dynlib_find(lib, "XSync", &c->Sync) &&
+           dynlib_find(lib, "XSetErrorHandler", &c->SetErrorHandler) &&
            dynlib_find(lib, "XGetWindowAttributes", &c->GetWindowAttributes);
 }
 
 SystemLibrary<XlibCalls> g_xlib("libX11.so.6", fill_xlib);
+
+// Never closed: the process's end closes it.
+std::mutex g_held_lock;
+Display *g_held = nullptr;
+
+Display *held_display() {
+    std::lock_guard<std::mutex> hold(g_held_lock);
+    if (!g_held) {
+        const XlibCalls *x = g_xlib.load();
+        if (x) g_held = x->OpenDisplay(nullptr);
+    }
+    return g_held;
+}
 
 bool g_failed = false;
 int note_failure(Display *, XErrorEvent *) {
@@ -33,6 +47,8 @@ int note_failure(Display *, XErrorEvent *) {
 }
 
 }  // namespace
+
+extern "C" void x11_hold_display(void) { held_display(); }
 
 bool x11_parse_window_id(const char *text, uintptr_t *id) {
     if (!text) return false;
@@ -54,9 +70,9 @@ bool x11_parse_window_id(const char *text, uintptr_t *id) {
 }
 
 X11WindowFound x11_find_window(uintptr_t *id, int *width, int *height) {
-    const XlibCalls *x = g_xlib.load();
-    Display *dpy = x ? x->OpenDisplay(nullptr) : nullptr;
+    Display *dpy = held_display();
     if (!dpy) return X11_NO_DISPLAY;
+    const XlibCalls *x = &g_xlib.calls();
     if (*id == 0) *id = uintptr_t(DefaultRootWindow(dpy));
     // The default handler would end the process on an id of no window.
     x->Sync(dpy, False);
@@ -68,6 +84,5 @@ X11WindowFound x11_find_window(uintptr_t *id, int *width, int *height) {
     x->SetErrorHandler(previous);
     bool found = ok != 0 && !g_failed;
     if (found) *width = attr.width, *height = attr.height;
-    x->CloseDisplay(dpy);
     return found ? X11_WINDOW_FOUND : X11_WINDOW_MISSING;
 }

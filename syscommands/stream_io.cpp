@@ -44,6 +44,14 @@ FILE *stdin_or_handle(const char *w, long *handle) {
     return zemloStreamFromHandle(*handle);
 }
 
+// Data written through a handle did not reach its file: "0", code 1.
+int write_failed(zemloInterp *interp, char **argv) {
+    zemloSetResult(interp, "0", 0);
+    zemloReportError(interp, "%s: Error writing file at level %i in %s\r\n", word_at(argv, 0), frame_level(interp),
+                     zemloProcName(interp));
+    return 1;
+}
+
 long clamp(long v, long lo, long hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // One line of at most `max` characters as the line reader gives it, taken in
@@ -126,8 +134,10 @@ int zemloCommandClose(zemloInterp *interp, int argc, char **argv, void *) {
     }
     FILE *f = zemloStreamFromHandle(handle);
     if (!f) return invalid_handle(argv, "Invalid handle");
+    bool lost = zemloStreamWriteFailed(handle);
     zemloStreamRemove(handle);
-    zemloSetResult(interp, fclose(f) == 0 ? "1" : "0", 0);
+    if (fclose(f) != 0 || lost) return write_failed(interp, argv);
+    zemloSetResult(interp, "1", 0);
     return 0;
 }
 
@@ -153,17 +163,25 @@ int zemloCommandEof(zemloInterp *interp, int argc, char **argv, void *) {
 
 int zemloCommandFlush(zemloInterp *interp, int argc, char **argv, void *) {
     FILE *f = stdout;
+    long handle = -1;  // a standard stream
     if (argc > 1) {
         const char *w = word_at(argv, 1);
         if (zemlo_stricmp(w, "stderr") == 0) {
             f = stderr;
         } else if (zemlo_stricmp(w, "stdout") != 0) {
-            long handle = crt_atol(w);
+            handle = crt_atol(w);
             f = handle == 0 ? nullptr : zemloStreamFromHandle(handle);
             if (handle != 0 && !f) return invalid_handle(argv);
         }
     }
-    zemloSetResult(interp, fflush(f) == 0 ? "1" : "0", 0);  // NULL: every output stream
+    bool flushed = fflush(f) == 0;  // NULL: every output stream
+    if (handle < 0) {
+        zemloSetResult(interp, flushed ? "1" : "0", 0);
+        return 0;
+    }
+    if (!flushed) zemloStreamNoteWrite(handle, false);
+    if (!flushed || zemloStreamWriteFailed(handle)) return write_failed(interp, argv);
+    zemloSetResult(interp, "1", 0);
     return 0;
 }
 

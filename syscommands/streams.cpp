@@ -16,29 +16,63 @@
 #include "syscommands/options.h"
 
 namespace {
+struct OpenStream {
+    FILE *stream;
+    bool written;  // the runtime's error flag then tells of a lost write
+    bool write_failed;
+};
+
 // Open streams, by handle number; a handle is never reused within a run.
-std::vector<FILE *> &streams() {
-    static auto *v = new std::vector<FILE *>();
+std::vector<OpenStream> &streams() {
+    static auto *v = new std::vector<OpenStream>();
     return *v;
+}
+
+OpenStream *open_stream(long handle) {
+    auto &v = streams();
+    if (handle <= 0 || static_cast<size_t>(handle) > v.size()) return nullptr;
+    OpenStream *s = &v[static_cast<size_t>(handle) - 1];
+    return s->stream ? s : nullptr;
 }
 }  // namespace
 
 FILE *zemloStreamFromHandle(long handle) {
-    auto &v = streams();
-    if (handle <= 0 || static_cast<size_t>(handle) > v.size()) return nullptr;
-    return v[static_cast<size_t>(handle) - 1];
+    OpenStream *s = open_stream(handle);
+    return s ? s->stream : nullptr;
 }
 
 long zemloStreamAdd(FILE *stream) {
     if (!stream) return 0;
-    streams().push_back(stream);
+    streams().push_back({stream, false, false});
     return static_cast<long>(streams().size());
 }
 
 int zemloStreamRemove(long handle) {
-    if (!zemloStreamFromHandle(handle)) return 0;
-    streams()[static_cast<size_t>(handle) - 1] = nullptr;
+    OpenStream *s = open_stream(handle);
+    if (!s) return 0;
+    *s = {nullptr, false, false};
     return 1;
+}
+
+void zemloStreamNoteWrite(long handle, bool ok) {
+    OpenStream *s = open_stream(handle);
+    if (!s) return;
+    s->written = true;
+    if (!ok) s->write_failed = true;
+}
+
+static bool lost_write(const OpenStream &s) {
+    return s.stream && (s.write_failed || (s.written && ferror(s.stream)));
+}
+
+int zemloStreamWriteFailed(long handle) {
+    if (handle != 0) {
+        OpenStream *s = open_stream(handle);
+        return s && lost_write(*s);
+    }
+    for (const OpenStream &s : streams())
+        if (lost_write(s)) return 1;
+    return 0;
 }
 
 static int cur_level(zemloInterp *interp) {
@@ -77,6 +111,7 @@ int zemloCommandPuts(zemloInterp *interp, int argc, char **argv, void *) {
     if (words < 1) return 0;
     FILE *out = stdout;
     bool to_stdout = true;
+    int32_t h = 0;
     char empty[1] = "";
     char *text = argv[first] ? argv[first] : empty;
     if (words >= 2) {
@@ -91,7 +126,7 @@ int zemloCommandPuts(zemloInterp *interp, int argc, char **argv, void *) {
                 to_stdout = false;
             }
         } else {
-            int32_t h = crt_atol(s);
+            h = crt_atol(s);
             out = zemloStreamFromHandle(h);
             to_stdout = false;
             if (h <= 0 || !out) {
@@ -111,9 +146,14 @@ int zemloCommandPuts(zemloInterp *interp, int argc, char **argv, void *) {
                              zemlo_current_line, cur_level(interp), zemloProcName(interp));
             return 1;
         }
-        fputs(text, out);
-        if (newline) fputs("\r\n", out);
+        bool written = fputs(text, out) != EOF && (!newline || fputs("\r\n", out) != EOF);
         if (out == stderr) fflush(stderr);
+        zemloStreamNoteWrite(h, written);
+        if (!written) {  // a full disk, or a stream opened for reading only
+            zemloReportError(interp, "%s: Exception near line %i at level %i in %s\r\n", argv[0],
+                             zemlo_current_line, cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
     }
     zemloSetResult(interp, "", 0);
     return 0;

@@ -13,6 +13,13 @@ FILE *zemloStreamFromHandle(long handle);
 long zemloStreamAdd(FILE *stream);
 // Forgets a handle (close); 1 when it was open.
 int zemloStreamRemove(long handle);
+// Notes a write through the handle and whether it reached the stream. Once
+// one has failed, the handle's flush and close fail too, so that a file that
+// lost data never passes for whole.
+void zemloStreamNoteWrite(long handle, bool ok);
+// 1 when a write through the handle failed, also one that failed when the
+// runtime flushed the stream on its own; for handle 0, through any handle.
+int zemloStreamWriteFailed(long handle);
 
 int zemloCommandPuts(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandEcho(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/compiled/expr_literals.h"
+#include "engine/expr_general.h"
 #include "engine/expr_operands.h"
 #include "engine/expr_operators.h"
 #include "engine/expr_normalise.h"
@@ -55,6 +56,12 @@ bool working_copy(const std::string &text, Code &code) {
             copy.append(s + 1, len - 1);
             s += len;
             prev = copy.empty() ? '\0' : copy.back();
+            continue;
+        }
+        if (const size_t ref = *s == '$' ? exprgen::subscripted_reference(s, prev) : 0) {
+            copy.append(s, ref);
+            s += ref;
+            prev = s[-1];
             continue;
         }
         if (*s == '[' && prev != '\\') {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "plugins/zemlo_win/host_services.h"
 #include "plugins/zemlo_win/keys.h"
 #include "plugins/zemlo_win/screen.h"
 #include "plugins/zemlo_win/x11_guard.h"
@@ -16,7 +17,9 @@ bool Display::init_video() {
     // texture for that would load an OpenGL driver (tens of megabytes) for
     // nothing. The environment variable of the same name still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    host_before_video_starts();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    host_after_video_started(SDL_GetCurrentVideoDriver());
     video_ = true;
     return true;
 }

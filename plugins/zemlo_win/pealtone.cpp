@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "plugins/zemlo_win/host_services.h"
+
 namespace zwin {
 
 namespace {
@@ -159,6 +161,7 @@ PealResult ring_bell_code(const std::vector<int> &groups, const std::string &wav
         return PealResult::no_file;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    host_before_audio_starts();
     AudioSession audio;
     if (!audio.ok) {
         wait_with_idle(silent_duration_ms(groups), idle);

@@ -2,8 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <vector>
+
+#include "platform/fs_replace.h"
 
 namespace zwin {
 
@@ -20,15 +21,17 @@ bool write_png(const Canvas &cv, const std::string &path) {
         rgb[i * 3 + 1] = png_byte(cv.pixels[i] >> 8);
         rgb[i * 3 + 2] = png_byte(cv.pixels[i]);
     }
-    // Written to a side file first, so a watcher never reads half a picture.
-    std::string tmp = path + ".part";
-    int ok = png_image_write_to_file(&img, tmp.c_str(), 0, rgb.data(), 0, nullptr);
-    png_image_free(&img);
-    if (!ok) {
-        std::remove(tmp.c_str());
-        return false;
+    // Made in memory, then written as a file is replaced: a watcher never
+    // reads half a picture, and a failed write keeps the picture that was there.
+    png_alloc_size_t size = 0;
+    std::vector<char> bytes;
+    int ok = png_image_write_get_memory_size(img, size, 0, rgb.data(), 0, nullptr);
+    if (ok) {
+        bytes.resize(size);
+        ok = png_image_write_to_memory(&img, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
     }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    png_image_free(&img);
+    return ok && fs_write_whole(path.c_str(), bytes.data(), size);
 }
 
 bool read_png(const std::string &path, Canvas *out) {

@@ -6,7 +6,8 @@
 
 namespace zwin {
 
-// Writes an 8-bit RGB PNG; false when the file cannot be written.
+// Writes an 8-bit RGB PNG, replacing a file there (which keeps its
+// permissions) only once the picture is whole; false when it cannot be written.
 bool write_png(const Canvas &cv, const std::string &path);
 // Reads a PNG back into a canvas (any bit depth or colour type libpng can
 // expand); false when the file is missing or no PNG.

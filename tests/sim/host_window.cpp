@@ -42,9 +42,8 @@ bool save(Display *dpy, Window w, const std::string &file) {
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) cv.set(x, y, zwin::Rgb(XGetPixel(img, x, y) & 0xFFFFFF));
     XDestroyImage(img);
-    // Written aside and renamed, so a reader never sees half a picture.
-    std::string part = file + ".part";
-    return zwin::write_png(cv, part) && std::rename(part.c_str(), file.c_str()) == 0;
+    // The picture replaces the file whole: a reader never sees half of it.
+    return zwin::write_png(cv, file);
 }
 
 }  // namespace

@@ -788,21 +788,26 @@ class HostWindow(OnVirtualScreen):
                 self.assertIn(message.encode(), out)
 
 
+def start_xvfb(options, stderr=subprocess.DEVNULL):
+    """A 1280 x 720 Xvfb with these options, on a display number it chooses
+    itself: the process and the display's name, once it is ready."""
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24",
+                             "-nolisten", "tcp"] + options, pass_fds=[write_end], stderr=stderr)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        number = f.readline().strip()
+    if not number:
+        proc.wait()
+        raise AssertionError("the virtual X server did not start")
+    return proc, ":" + number
+
+
 class VirtualScreen:
     """An X server of its own, to be ended under a running program."""
 
     def __init__(self, tmp):
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24",
-                                      "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
-                                     stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            self.proc.wait()
-            raise AssertionError("the virtual X server did not start")
-        self.display = ":" + number
+        self.proc, self.display = start_xvfb(["-noreset"])
         self.runtime = os.path.join(tmp, "runtime")
         os.makedirs(self.runtime, mode=0o700, exist_ok=True)
 

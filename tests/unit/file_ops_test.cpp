@@ -5,13 +5,27 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
 #include "platform/fs.h"
 #include "platform/fs_change.h"
 #include "tests/unit/files_fixture.h"
 
+namespace {
+
 using FileOpsTest = FilesTest;
+
+// A file on another file system than the test folder (/dev/shm, a memory
+// file system), or "" when there is none.
+std::string far_file(const std::string &here) {
+  struct stat a, b;
+  if (stat("/dev/shm", &b) != 0 || !S_ISDIR(b.st_mode) || stat(here.c_str(), &a) != 0 || a.st_dev == b.st_dev)
+    return "";
+  return "/dev/shm/zemlo-replace-" + std::to_string(getpid());
+}
+
+}  // namespace
 
 TEST_F(FileOpsTest, CopyfileFolderIntoNewFolder) {
   std::filesystem::create_directories(dir.at("src/inner"));
@@ -91,6 +105,47 @@ TEST_F(FileOpsTest, MovesAcrossFileSystems) {
   EXPECT_EQ(eval("movefile " + shm + " back.txt"), "1");
   EXPECT_EQ(slurp("back.txt"), "far");
   unlink(shm.c_str());
+}
+
+TEST_F(FileOpsTest, CopyOntoAFileKeepsItWhenTheCopyFails) {
+  std::string big(30000, 's');
+  write("src.txt", big);
+  write("old.txt", "old content");
+  EXPECT_TRUE(answers_on_full_disk("copyfile src.txt old.txt -y", "0")) << "no file was copied";
+  EXPECT_EQ(slurp("old.txt"), "old content") << "the old target is as it was";
+  EXPECT_EQ(slurp("src.txt"), big);
+  EXPECT_EQ(names(), (std::set<std::string>{"old.txt", "src.txt"})) << "no temporary file is left";
+
+  // A link as the target: the file it names is replaced, and the link stays.
+  std::filesystem::create_symlink("old.txt", dir.at("link"));
+  EXPECT_EQ(eval("copyfile src.txt link -y"), "1");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.at("link")));
+  EXPECT_EQ(slurp("old.txt"), big);
+  EXPECT_EQ(eval("copyfile old.txt link -y"), "0") << "nor is a file copied onto itself through a link";
+  EXPECT_EQ(slurp("old.txt"), big);
+}
+
+TEST_F(FileOpsTest, ReplacingMovesAcrossFileSystems) {
+  std::string far = far_file(dir.path);
+  if (far.empty()) GTEST_SKIP() << "no second file system at /dev/shm";
+  std::string big(30000, 'm');
+  std::ofstream(far, std::ios::binary) << big;
+  write("old.txt", "old content");
+  EXPECT_TRUE(answers_on_full_disk("movefile " + far + " old.txt -overwrite", "0"));
+  EXPECT_EQ(slurp("old.txt"), "old content") << "a failed copy keeps the old target";
+  EXPECT_EQ(std::filesystem::file_size(far), big.size()) << "and the source";
+  EXPECT_EQ(names(), (std::set<std::string>{"old.txt"})) << "no temporary file is left";
+
+  // A link as the target is replaced itself, as a rename on one volume
+  // replaces it: the file it names is never written.
+  write("named.txt", "named");
+  std::filesystem::create_symlink("named.txt", dir.at("link"));
+  EXPECT_EQ(eval("movefile " + far + " link -overwrite"), "1");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.at("link")));
+  EXPECT_EQ(slurp("link"), big);
+  EXPECT_EQ(slurp("named.txt"), "named");
+  EXPECT_FALSE(std::filesystem::exists(far));
+  unlink(far.c_str());
 }
 
 TEST_F(FileOpsTest, Filesize) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,27 @@ TEST(FileIo, ReadFileWholeAndBounded) {
   EXPECT_EQ(buf, nullptr) << "nothing allocated for an empty file";
   EXPECT_EQ(read_file(t.at("none").c_str(), &buf, 0, "rb", 0), 0);
   EXPECT_EQ(read_file("", &buf, 0, "rb", 0), 0);
+}
+
+// Files under /proc report a size of 0 whatever they hold: they are read to
+// their end, in pieces when they hold more than a first guess.
+TEST(FileIo, ReadFileReadsToTheEndWhateverTheSize) {
+  for (const char *p : {"/proc/version", "/proc/kallsyms"}) {
+    std::ifstream in(p, std::ios::binary);
+    std::string want((std::istreambuf_iterator<char>(in)), {});
+    if (want.empty() || file_size64(p) != 0) continue;
+    char *buf = nullptr;
+    int n = read_file(p, &buf, 0, "rb", 0);
+    EXPECT_EQ(std::string(buf ? buf : "", n > 0 ? (size_t)n : 0), want) << p;
+    heapstr_free(&buf);
+    EXPECT_EQ(read_file(p, &buf, 5, "rb", 0), 5) << p << " with a limit";
+    EXPECT_EQ(std::string(buf, 5), want.substr(0, 5));
+    heapstr_free(&buf);
+  }
+  // A device has no end to read to: it is no file.
+  char *buf = nullptr;
+  EXPECT_EQ(read_file_checked("/dev/zero", &buf, 0, "rb", 0), -1);
+  EXPECT_EQ(buf, nullptr);
 }
 
 TEST(FileIo, ReadFileReportsWhatWasRead) {

@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
+#include "tests/unit/child_run.h"
 #include "tests/unit/temp_dir.h"
 #include "tests/unit/test_interp.h"
 
@@ -48,6 +50,20 @@ protected:
     bool exists(const std::string &name) { return std::filesystem::exists(std::filesystem::symlink_status(dir.at(name))); }
     static void read_only(const std::string &path) { chmod(path.c_str(), 0444); }
     static bool as_root() { return geteuid() == 0; }
+    // The names in the test's folder: what a failed write must not leave behind.
+    std::set<std::string> names() {
+        std::set<std::string> found;
+        for (const auto &e : std::filesystem::directory_iterator(dir.path)) found.insert(e.path().filename());
+        return found;
+    }
+    // Files may not grow past this in a child run: a write of more fails
+    // half-way, as on a full disk.
+    static const rlim_t kFullDiskAt = 20480;
+    // Runs a script in a child whose files stop at kFullDiskAt bytes; true when
+    // it answered `want` with code 0.
+    bool answers_on_full_disk(const std::string &script, const std::string &want) {
+        return run_in_child([&] { return eval(script) == want && code == 0 ? 0 : 1; }, kFullDiskAt) == 0;
+    }
 
     TempDir dir;
     std::filesystem::path old_cwd;

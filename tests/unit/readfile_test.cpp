@@ -1,4 +1,9 @@
 // readfile, writefile and input_csv over real files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
 #include <string>
 
 #include "syscommands/fileops.h"
@@ -98,6 +103,82 @@ TEST_F(ReadfileTest, WritefileForms) {
     EXPECT_EQ(eval(c.script), c.result) << c.script;
     EXPECT_EQ(slurp("f.txt"), c.content) << c.script;
   }
+}
+
+// A replace that fails half-way (a full disk) answers "0" and keeps the old
+// file as it was, makes no new one and leaves no temporary beside them; an
+// append that fails answers "0" and cuts nothing. A replace that succeeds
+// leaves the file as it was in all but its content.
+TEST_F(ReadfileTest, WritefileLosesNothingWhenTheDiskIsFull) {
+  const std::string big(30000, 'n');
+  chmod(write("old.txt", "old content").c_str(), 0640);
+  EXPECT_TRUE(answers_on_full_disk("writefile old.txt " + big, "0"));
+  EXPECT_TRUE(slurp("old.txt") == "old content") << "a failed replace keeps the old file as it was";
+  EXPECT_TRUE(answers_on_full_disk("writefile new.txt " + big, "0"));
+  EXPECT_FALSE(exists("new.txt")) << "no half-written new file";
+  EXPECT_EQ(names(), (std::set<std::string>{"old.txt"})) << "no temporary file is left";
+  EXPECT_TRUE(answers_on_full_disk("writefile old.txt " + big + " -append", "0"));
+  EXPECT_TRUE(slurp("old.txt").compare(0, 11, "old content") == 0) << "a failed append keeps what was there";
+
+  EXPECT_EQ(eval("writefile old.txt new"), "1");
+  struct stat st;
+  ASSERT_EQ(stat(dir.at("old.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "a replaced file keeps its permissions";
+  mode_t mask = umask(022);
+  umask(mask);
+  EXPECT_EQ(eval("writefile made.txt x"), "1");
+  ASSERT_EQ(stat(dir.at("made.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << "a new file is made as any other";
+  std::filesystem::create_symlink("old.txt", dir.at("link"));
+  EXPECT_EQ(eval("writefile link via"), "1");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.at("link"))) << "a link keeps pointing at the file it names";
+  EXPECT_EQ(slurp("old.txt"), "via");
+  EXPECT_EQ(names(), (std::set<std::string>{"link", "made.txt", "old.txt"}));
+}
+
+// Where no new file can stand in for the old one, the content is written in
+// place: devices, the process's own output reached through /proc, and a file
+// in a folder that lets no new name be made.
+TEST_F(ReadfileTest, WritefileWritesInPlaceWhereNothingCanBeReplaced) {
+  EXPECT_EQ(eval("writefile /dev/null x"), "1");
+  EXPECT_EQ(eval("writefile /dev/full x"), "0");
+  // Standard output sent to a file: the text lands in that file, before what
+  // the process writes next, instead of under a new file of the same name.
+  std::string out = dir.at("out.txt");
+  int status = run_in_child([&] {
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0 || dup2(fd, 1) < 0) return 2;
+    bool ok = eval("writefile /dev/stdout hello") == "1" && eval("writefile /dev/fd/1 +fd") == "1";
+    return ok && ::write(1, "+more", 5) == 5 ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(slurp("out.txt"), "+fd+more");
+  if (!as_root()) {
+    std::filesystem::create_directory(dir.at("shut"));
+    write("shut/f.txt", "old");
+    chmod(dir.at("shut").c_str(), 0555);
+    EXPECT_EQ(eval("writefile shut/f.txt new"), "1");
+    EXPECT_EQ(slurp("shut/f.txt"), "new");
+    chmod(dir.at("shut").c_str(), 0755);
+  }
+}
+
+// A folder anyone may write to lets any name in it be replaced; the file
+// itself decides whether it may be written, as when it is opened.
+TEST_F(ReadfileTest, ReplacesOnlyFilesTheUserMayWrite) {
+  if (!as_root()) GTEST_SKIP() << "needs a file of another user";
+  chmod(dir.path.c_str(), 0777);
+  write("theirs.txt", "theirs");
+  write("src.txt", "mine");
+  chmod(dir.at("src.txt").c_str(), 0644);
+  int status = run_in_child([&] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return 2;
+    bool ok = eval("writefile theirs.txt mine") == "0" && eval("copyfile src.txt theirs.txt -y") == "0";
+    return ok ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(slurp("theirs.txt"), "theirs");
+  EXPECT_EQ(names(), (std::set<std::string>{"src.txt", "theirs.txt"}));
 }
 
 TEST_F(ReadfileTest, WritefileFromBinaryVariable) {

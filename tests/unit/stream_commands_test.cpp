@@ -4,12 +4,14 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "engine/zemlo.h"
 #include "syscommands/streams.h"
+#include "tests/unit/child_run.h"
 #include "tests/unit/test_interp.h"
 
 namespace {
@@ -134,6 +136,56 @@ TEST_F(StreamCommands, WritingThroughHandles) {
     ok("close $r");
 }
 
+TEST_F(StreamCommands, WritesThatFailAreReported) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    std::string p = file("in.txt", "x\n");
+    ASSERT_EQ(set_var(&interp, "p", p.c_str()), 0);
+    struct Step {
+        std::string script;
+        int code;
+        std::string out;     // printed, "" for nothing
+        const char *result;  // nullptr: not looked at
+    };
+    const std::string full = "puts: Exception near line 0 at level 0 in root \r\n";
+    const std::string lost = ": Error writing file at level 0 in root \r\n";
+    const Step steps[] = {
+        // A short text waits in the buffer: the failure shows at flush, and
+        // the handle keeps it until close.
+        {"set w [open /dev/full w]; puts $w small", 0, "", nullptr},
+        {"flush $w", 1, "flush" + lost, "0"},
+        {"flush $w", 1, "flush" + lost, "0"},
+        {"close $w", 1, "close" + lost, "0"},
+        // A long text fails in puts itself.
+        {"set w [open /dev/full w]; puts -nonewline $w [string repeat x 100000]", 1, full, nullptr},
+        {"flush 0", 1, "flush" + lost, "0"},
+        {"close $w", 1, "close" + lost, "0"},
+        {"set r [open $p r]; puts $r text", 1, full, nullptr},
+        {"close $r", 1, "close" + lost, "0"},
+        {"set r [open $p r]; gets $r; close $r", 0, "", "1"},
+    };
+    for (const Step &s : steps) {
+        int code = 0;
+        EXPECT_EQ(printed(s.script, &code), s.out) << s.script;
+        EXPECT_EQ(code, s.code) << s.script;
+        if (s.result) {
+            EXPECT_EQ(result(), s.result) << s.script;
+        }
+    }
+}
+
+TEST_F(StreamCommands, AFullDiskFailsTheWrite) {
+    std::string p = folder + "/out.txt";
+    ASSERT_EQ(set_var(&interp, "p", p.c_str()), 0);
+    auto codes = [&] {
+        int put = run("set w [open $p w]; puts -nonewline $w [string repeat x 100000]");
+        return put * 10 + run("close $w");
+    };
+    EXPECT_EQ(run_in_child(codes, 20480), 11) << "puts and close both fail (code 1)";
+    struct stat st;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 20480);
+}
+
 TEST_F(StreamCommands, BadHandlesAreRefused) {
     std::string p = file("f.txt", "x\n");
     ASSERT_EQ(set_var(&interp, "p", p.c_str()), 0);
@@ -192,6 +244,18 @@ TEST_F(StreamCommands, OpenFailures) {
     EXPECT_EQ(ok("catch {open $m} r; set r"), "0");
     out = printed("open " + folder, &code);
     EXPECT_EQ(code, 1) << "a folder is no stream";
+    std::string pipe = folder + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(set_var(&interp, "pipe", pipe.c_str()), 0);
+    for (const char *mode : {"rb", "w", "r+"}) {
+        std::string script = std::string("open $pipe ") + mode;
+        std::string want = "open: Failed to open '" + pipe + "' (" + mode + ") at level 0 in root \r\n";
+        auto refused = [&] {
+            int code = 0;
+            return printed(script, &code) == want && code == 1 ? 0 : 1;
+        };
+        EXPECT_EQ(run_in_child(refused), 0) << script << ": a named pipe is refused at once";
+    }
     EXPECT_EQ(run("open"), 6);
     EXPECT_EQ(ok("catch {open $m r -7}"), "1") << "a negative retry count means none";
 }

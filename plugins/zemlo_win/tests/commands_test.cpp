@@ -1,5 +1,6 @@
 // The win and pealtone commands on a headless screen, checked by pixels.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -207,6 +208,30 @@ TEST_F(Win, ScreenshotHoldsTheCanvas) {
     EXPECT_EQ(back.get(20, 12), 0u);
     EXPECT_EQ(run({"win", "getpixel", "20", "10"}), "#DE0E0E");
     std::remove(file.c_str());
+}
+
+// A picture replaces the file of its name as a whole: the old one keeps its
+// permissions, and no file of another name beside it is touched.
+TEST_F(Win, ScreenshotReplacesOnlyItsOwnFile) {
+    std::string file = temp_file("again.png"), beside = file + ".part";
+    ASSERT_EQ(run({"win", "screenshot", file.c_str()}), "1");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    std::FILE *f = std::fopen(beside.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("mine", f);
+    std::fclose(f);
+    run({"win", "line", "10", "10", "30", "10", "#DE0E0E", "2"});
+    EXPECT_EQ(run({"win", "screenshot", file.c_str()}), "1");
+    Canvas back;
+    ASSERT_TRUE(read_png(file, &back));
+    EXPECT_EQ(back.get(20, 10), 0xDE0E0Eu);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(stat(beside.c_str(), &st), 0) << "a file named as the picture and more is no scratch file";
+    EXPECT_EQ(st.st_size, 4);
+    std::remove(file.c_str());
+    std::remove(beside.c_str());
 }
 
 TEST_F(Win, CloseWritesTheConfiguredScreenshot) {

@@ -38,6 +38,11 @@ CASES = [
      "mkdir list\ncd list\nwritefile one.txt 1\nwritefile {two words.txt} 2\nputs -nonewline [ls]\n"
      "puts [ls *.txt -list]\nputs [glob *.txt]",
      "one.txt\r\ntwo words.txt\r\n{one.txt} {{two words.txt}}\r\none.txt {two words.txt}\r\n", 0),
+    ("a file under /proc, whose size reads 0, is read to its end",
+     "set h [open /proc/version]\nset line [gets $h]\nclose $h\n"
+     "puts [expr {[string length [readfile /proc/version]] == ([string length $line] + 1)}]\n"
+     "puts [expr {[readfile /proc/version v] == ([string length $line] + 1)}]",
+     "1\r\n1\r\n", 0),
     ("a temporary file is there once named",
      "set t [mktemp log .]\nputs [file exists $t][file extension $t][filesize $t]\nunlink $t\nputs [file exists $t]",
      "1.log0\r\n0\r\n", 0),

@@ -273,6 +273,27 @@ puts [p]
 puts [p]
 """,
      out("(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", '1 0 0 1 1 1 1 1 1 1 1', "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", "(4) eval: No variable 'x' at level 1 in p near term:", "' lappend out $x'", '1 0 0 1 1 1 1 1 1 1 1'), 0),
+    # Enough records that the frame's lookup aid answers, the renamed ones
+    # past the newest few: a record renamed over an older one's name is the
+    # one every reader finds after it, and a record renamed to a new name is
+    # found under it.
+    ('a plug-in renames records in frames of many variables',
+     """lib zemlo_varplug
+set body {
+    set x old; set z new; set y why
+    for {set i 0} {< $i 20} {incr i} {set v$i $i}
+    set out [list $x [tp_get x]]
+    tp_rename z x
+    tp_rename y w
+    append x +
+    lappend out $x [tp_get x] [set x] [tp_get w] [set w] [info exists y] [info exists z]
+}
+proc p {body} {eval $body; return $out}
+puts [p $body]
+eval $body
+puts "$out [tp_get ::x]"
+""",
+     out('old old new+ new+ new+ why why 0 0', 'old old new+ new+ new+ why why 0 0 new+'), 0),
     ('a loop variable unset, made an alias, then an array between the passes that write it',
      """proc p {} {
     set g {}

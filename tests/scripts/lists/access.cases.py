@@ -170,16 +170,18 @@ CASES = [
      + "lset: Invalid index value 0 at level 0 in root" + E + "1\r\n"
      + "lset: Variable 'a', object type array not handled at level 0 in root" + E + "1\r\n", 0),
     # set_var writes a constant as readily as any variable: the writers ask first.
-    ("lset, lassign and lremove leave a constant alone, lcount does not trim it",
+    ("lset, lassign, lremove and lcount leave a constant alone",
      "const K {a b }\n"
      "puts [catch {lset K 0 X}]<$K>\n"
      "puts [catch {lassign {1 2} x K}]<$K>[info exists x]\n"
      "puts [catch {lremove K a -var}]<$K>\n"
-     "puts [lcount K -var]<$K>",
+     "puts [catch {lcount K -var}]<$K>\n"
+     "const T {a b}\nputs [catch {lcount T -var}]<$T>",
      "lset: Can't assign to const 'K' at level 0 in root" + E + "1<a b >\r\n"
      + "lassign: Can't assign to const 'K' at level 0 in root" + E + "1<a b >0\r\n"
      + "lremove: Can't assign to const 'K' at level 0 in root" + E + "1<a b >\r\n"
-     + out("2<a b >"), 0),
+     + "lcount: Can't assign to const 'K' at level 0 in root" + E + "1<a b >\r\n"
+     + "lcount: Can't assign to const 'T' at level 0 in root" + E + "1<a b>\r\n", 0),
     ("lset with a long index path",
      "set v a\nlset v {" + "0 " * 100000 + "} X\nputs $v",
      out("X"), 0),

@@ -69,7 +69,6 @@ CASES = [
     ("reverse -var in place", "set v abc\nstring reverse v -var\nputs $v", "cba\r\n", 0),
     ("in place through upvar reaches the target",
      "proc p {} {upvar v w; string toupper w -var}\nset v abc\np\nputs $v", "ABC\r\n", 0),
-    ("in place leaves a constant", "puts [string toupper true -var]/$true", "1/1\r\n", 0),
 
     # Default trim sets: string trim blank and tab; trimleft and trimright blank only.
     V("trim default set", "string trim \"" + TAB + " ab " + TAB + "\"", "ab"),
@@ -174,6 +173,18 @@ CASES = [
     ERR("trimprefix missing", "trimprefix nosuch a", "trimprefix: nosuch not found at level 0 in root"),
     ERR("trimsuffix constant", "trimsuffix pi 9",
         "trimsuffix: Variable 'pi', object type 'const' not handled at level 0 in root"),
+
+    # The subcommands that write a -var text back refuse a constant and leave
+    # it (a built-in one too); the ones that only read it still read it.
+    ("in place refuses a constant",
+     "puts [catch {string toupper true -var}]/$true\n"
+     "const K {  aB c  }\n"
+     "foreach s {{toupper K -var} {tolower -var K} {totitle K -var} {initcaps K -var} {reverse K -var}\n"
+     "           {trim K -var} {trimleft K -var} {trimright K -var}} {puts [catch \"string $s\"]<$K>}\n"
+     "puts [string length K -var]/[string isempty K -var]",
+     "string: Variable 'true', object type 'const' not handled at level 0 in root" + E + "1/1\r\n"
+     + ("string: Variable 'K', object type 'const' not handled at level 0 in root" + E + "1<  aB c  >\r\n") * 8
+     + "8/0\r\n", 0),
 
     # trunc drops digits without rounding.
     V("trunc", "trunc 3.14159 2", "3.14"),
