@@ -209,7 +209,8 @@ int with(zemloInterp *interp, int argc, char **argv) {
             return zemloReportError(interp, "%s %s: Failed to set '%s' at level %i in %s\r\n", argv[0], argv[1],
                                     elems[i].c_str(), level(interp), zemloProcName(interp));
     int code = zemloEval(interp, body.c_str(), 0);
-    if (!drop) return code;
+    // After an exit or a stop nothing more runs, the removal's unset included.
+    if (!drop || zemloEndsEveryLevel(code)) return code;
     zemloCmd *unset_cmd = zemloGetCommand(interp, "unset");
     for (size_t i = 0; i < elems.size(); i += 2) {
         std::string name = elems[i];

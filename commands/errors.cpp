@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/flow_util.h"
+#include "engine/handler_run.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 
@@ -19,10 +20,12 @@ bool has_word(int argc, char **argv, int first, const char *word)
 }
 
 // Runs a script with the reporter muted when asked; the mute never outlives it.
+// catch takes every code, try a stop: both take an exit or stop from the
+// script and hand on by their own code what they do not take.
 int run_muted(zemloInterp *interp, const char *script, bool quiet)
 {
     if (quiet) zemlo_report_mute = 1;
-    int rc = zemloEval(interp, script, 0);
+    int rc = zemloEvalTakingEndings(interp, script);
     if (quiet) zemlo_report_mute = 0;
     return rc;
 }

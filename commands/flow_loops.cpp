@@ -277,9 +277,10 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
             char *value = NULL;
-            zemloEvalExpr(interp, argv[1], &value);
+            const int rc = zemloEvalExpr(interp, argv[1], &value);
             bool end = interp->last_code == 1 || (value && crt_atol(value) == 0);
             heapstr_free(&value);
+            if (zemloEndsEveryLevel(rc)) return rc;
             if (end) return 0;
         }
         int rc = body.run(interp);

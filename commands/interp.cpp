@@ -7,6 +7,7 @@
 #include "commands/subroutines.h"
 #include "engine/builtin_table.h"
 #include "engine/cli.h"
+#include "engine/handler_run.h"
 #include "engine/zemlo.h"
 #include "platform/terminal.h"
 
@@ -74,7 +75,8 @@ int zemloCommandInterp(zemloInterp *interp, int argc, char **argv, void *)
     const char *script = (argc > 1 && strcmp(argv[1], "-var")) ? argv[1] : NULL;
     if (script) {
         _pglobal_interp = c.child;
-        int rc = zemloEval(c.child, script, 0);
+        // An exit or stop in the child ends the child's levels, not the caller's.
+        int rc = zemloEvalTakingEndings(c.child, script);
         _pglobal_interp = interp;
         if (rc == 1 || rc == 2 || rc == 3 || rc == 5) {
             zemloSetResult(interp, zemloResultText(c.child), 0);

@@ -133,6 +133,7 @@ int zemloCommandLet(zemloInterp *interp, int argc, char **argv, void *)
                 if (let_step(interp, argv[t], oper[0] == '+')) return 1;
             } else if (!strcmp(oper, "+=") || !strcmp(oper, "-=")) {
                 if (let_add(interp, argv[t], argv[argc - 1], oper[0] == '+', &code)) return 1;
+                if (zemloEndsEveryLevel(code)) return code;
             } else {
                 if (write_target(interp, argv[t], value)) return 1;
                 zemloSetResult(interp, value.c_str(), 0);

@@ -57,7 +57,7 @@ int zemloCommandLMap(zemloInterp *interp, int argc, char **argv, void *) {
             char apply[] = "apply";
             char *words[] = {apply, argv[1], &element[0], nullptr};
             const int rc = zemloCommandApply(interp, 3, words, nullptr);
-            if (rc == 1 || flow::is_unnamed_code(rc)) return rc;
+            if (rc == 1 || zemloEndsEveryLevel(rc) || flow::is_unnamed_code(rc)) return rc;
             const char *r = zemloResultText(interp);
             if (!*r)
                 listcmd::add_braced(out, "{}");

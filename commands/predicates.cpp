@@ -11,6 +11,7 @@
 #include "engine/array_vars.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
@@ -69,7 +70,8 @@ int zemloCommandIsMod(zemloInterp *interp, int argc, char **argv, void *) {
     // -1 divides everything; asking the processor would trap on the lowest value.
     bool divides = divisor == -1 || value % divisor == 0;
     if (argc < 4 || !divides) return answer(interp, divides);
-    int code = zemloEval(interp, argv[3], 0);
+    // The script's code, exit and stop among them, is the answer, as catch gives it.
+    int code = zemloEvalTakingEndings(interp, argv[3]);
     char text[16];
     snprintf(text, sizeof text, "%li", static_cast<long>(code));
     zemloSetResult(interp, text, 0);

@@ -15,6 +15,7 @@
 #include "engine/escapes.h"
 #include "engine/eval.h"
 #include "engine/field_sites.h"
+#include "engine/handler_run.h"
 #include "engine/memory_guard.h"
 #include "engine/textutil.h"
 #include "incw/assoclist.h"
@@ -163,6 +164,8 @@ int zemloCommandStructCompare(zemloInterp *interp, int argc, char **argv, void *
 int zemloCommandSubstEval(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     char *text = zemloSubstAdapter(interp, argv[1] ? argv[1] : "", 0, 1, 1);
+    // A bracketed command that ended the run leaves nothing to run.
+    if (!text && zemloPendingEnding()) return zemloPendingEnding();
     std::string script = text ? text : "";
     free(text);
     structcmd::set_result(interp, script.empty() ? "{}" : script);

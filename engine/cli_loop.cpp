@@ -8,6 +8,7 @@
 #include "engine/cli.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/number_literals.h"
 #include "engine/options.h"
 #include "engine/preprocess.h"
@@ -77,7 +78,8 @@ void clear_error_vars(zemloInterp *interp) {
 
 int evaluate(zemloInterp *interp, const char *text) {
     try {
-        return zemloEval(interp, text, 0);
+        // A line's exit ends the loop and its stop the line: the loop takes both.
+        return zemloEvalTakingEndings(interp, text);
     } catch (...) {
         return ZEMLO_ERROR;  // reported where it was caught
     }

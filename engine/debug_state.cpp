@@ -105,6 +105,8 @@ int zemloSingleStepPrompt(zemloInterp *interp, const char *first_word) {
             case 27:
                 zemlo_single_step = 0;
                 set_text_attr(saved);
+                // Quitting stops every level, as `stop` does.
+                zemloNoteEnding(interp, nullptr, ZEMLO_STOP);
                 return 6;
             default:
                 continue;

@@ -103,6 +103,9 @@ int zemloReportError(zemloInterp *interp, const char *format, ...) {
     zemloNoteReport();
     zemloSettleResult();
     g_last_report_shown = 0;
+    // What a command reports once a script of its own ended by exit or stop
+    // is no failure: the run is ending.
+    if (zemloPendingEnding()) return 1;
     if (zemlo_on_error_guard) return 0;
     console_restore();
     if (!format || !*format) return 1;

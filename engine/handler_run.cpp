@@ -6,6 +6,7 @@
 #include "engine/eval_internal.h"
 #include "engine/kept_forms.h"
 #include "engine/plugin.h"
+#include "engine/textutil.h"
 #include "engine/value_limits.h"
 
 ZemloHandlerRun *zemlo_innermost_run = nullptr;
@@ -43,6 +44,53 @@ int zemloGuardedFailure(zemloInterp *interp, char **argv, int code, int failed, 
     if (explained) return code;
     return failed == HEAPSTR_TOO_LONG ? zemloReportTooLong(interp, name_of(argv))
                                       : zemloReportNoMemory(interp, name_of(argv));
+}
+
+void zemloNoteEnding(zemloInterp *interp, ZemloHandlerRun *run, int code) {
+    if (!run) run = zemlo_innermost_run;
+    if (!run) return;
+    run->ending = code;
+    free(run->ending_result);
+    run->ending_result = zemlo_strdup(zemloResultText(interp));
+}
+
+int zemloPassEnding(zemloInterp *interp, ZemloHandlerRun &run, int code) {
+    // A handler that ends the run its own other way after all keeps its code.
+    if (zemloEndsEveryLevel(code) && code != run.ending) return code;
+    if (run.ending_result) zemloSetResult(interp, run.ending_result, 0);
+    return run.ending;
+}
+
+namespace {
+
+// While it lives, the handler now running shows no ending that a script run
+// meanwhile met; then it shows again what it showed before.
+struct EndingsTaken {
+    ZemloHandlerRun *run;
+    int32_t ending = 0;
+    char *result = nullptr;
+    EndingsTaken() : run(zemlo_innermost_run) {
+        if (!run) return;
+        ending = run->ending;
+        result = run->ending_result;
+        run->ending = 0;
+        run->ending_result = nullptr;
+    }
+    ~EndingsTaken() {
+        if (!run) return;
+        free(run->ending_result);
+        run->ending = ending;
+        run->ending_result = result;
+    }
+    EndingsTaken(const EndingsTaken &) = delete;
+    EndingsTaken &operator=(const EndingsTaken &) = delete;
+};
+
+}  // namespace
+
+int zemloEvalTakingEndings(zemloInterp *interp, const char *script) {
+    EndingsTaken taken;
+    return zemloEval(interp, script, 0);
 }
 
 void zemloNoteReport(void) {

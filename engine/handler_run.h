@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <new>
 #include <stdexcept>
@@ -42,22 +43,49 @@ struct ZemloHandlerRun {
     ZemloHandlerRun *outer;
     int32_t eval_depth;
     bool reported;
+    // Exit or stop (5, 6) that a command run inside this one ended with, and
+    // that command's result (a heap copy, or NULL): both end every level, so
+    // this one ends so too, whatever code its handler makes of it.
+    int32_t ending;
+    char *ending_result;
 };
 extern ZemloHandlerRun *zemlo_innermost_run;
+
+// A command inside the handler now running (run, or the innermost when run
+// is NULL) ended with code, exit or stop, leaving the interpreter's result.
+void zemloNoteEnding(zemloInterp *interp, ZemloHandlerRun *run, int code);
+// The exit or stop that a command inside the handler now running ended
+// with, or 0: the handler ends with it and runs nothing more, and what it
+// reports meanwhile is no failure of its own but the end of the run.
+inline int zemloPendingEnding(void) { return zemlo_innermost_run ? zemlo_innermost_run->ending : 0; }
+// The code a handler run so gives instead of its own, with the result put back.
+int zemloPassEnding(zemloInterp *interp, ZemloHandlerRun &run, int code);
+
+// zemloEval(interp, script, 0) for a handler that takes the code the script
+// ends with, exit and stop among them, as `catch` takes every code and a
+// child interpreter or a command loop ends with it: they go no further up
+// than that handler, which passes on by its own code what it does not take.
+int zemloEvalTakingEndings(zemloInterp *interp, const char *script);
 
 // zemloRunHandler with the eval nesting given.
 inline __attribute__((always_inline)) int zemloRunRecorded(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata,
                             int32_t eval_depth) {
-    ZemloHandlerRun run{zemlo_innermost_run, eval_depth, false};
+    ZemloHandlerRun run{zemlo_innermost_run, eval_depth, false, 0, nullptr};
     struct Innermost {
         ZemloHandlerRun &run;
         explicit Innermost(ZemloHandlerRun &r) : run(r) { zemlo_innermost_run = &run; }
-        ~Innermost() { zemlo_innermost_run = run.outer; }
+        ~Innermost() {
+            zemlo_innermost_run = run.outer;
+            if (__builtin_expect(run.ending_result != nullptr, 0)) free(run.ending_result);
+        }
         Innermost(const Innermost &) = delete;
         Innermost &operator=(const Innermost &) = delete;
     } scope(run);
     int code = zemloCallHandler(interp, handler, argc, argv, privdata);
-    return code == 0 && run.reported ? 1 : code;
+    if (__builtin_expect(run.ending != 0, 0)) code = zemloPassEnding(interp, run, code);
+    else if (code == 0 && run.reported) code = 1;
+    if (__builtin_expect(zemloEndsEveryLevel(code), 0) && run.outer) zemloNoteEnding(interp, run.outer, code);
+    return code;
 }
 
 // What the guarded call reports when the handler ran out of memory or past

@@ -25,6 +25,10 @@ enum zemloCode {
     ZEMLO_DEFINED = 8
 };
 
+// Exit and stop end every level of evaluation, not only the script they
+// stand in: whatever runs a script passes them on.
+inline bool zemloEndsEveryLevel(int code) { return code == ZEMLO_EXIT || code == ZEMLO_STOP; }
+
 // Names of the nine completion codes, indexed by code ("ok" ... "defined").
 extern const char *const zemloCodeNames[9];
 

@@ -8,6 +8,7 @@
 #include "engine/builtin_table.h"
 #include "engine/debug_state.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/mpp_firstpass_impl.h"
 #include "engine/options.h"
 #include "engine/preprocess_builtins.h"
@@ -315,7 +316,8 @@ bool MppFirstPass::evaluate(const std::string &script, std::string &result) {
         zemloSetStartupVars(if_interp, 0, NULL);
     }
     zemloSetResult(if_interp, "", 0);
-    int rc = zemloEval(if_interp, script.c_str(), 0);
+    // An exit or stop there fails the directive, in the preprocessor's own interpreter only.
+    int rc = zemloEvalTakingEndings(if_interp, script.c_str());
     result = zemloResultText(if_interp);
     return rc == 0;
 }

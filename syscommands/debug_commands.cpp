@@ -10,6 +10,7 @@
 #include "engine/eval.h"
 #include "engine/expr_decompose.h"
 #include "engine/expr_normalise.h"
+#include "engine/handler_run.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 #include "incw/heapstr.h"
@@ -67,7 +68,8 @@ int zemloCommandCmdcount(zemloInterp *interp, int argc, char **argv, void *) {
     set_var(interp, "::errorCode", "0");
     set_var(interp, "::errorLine", "0");
     uint32_t before = static_cast<uint32_t>(interp->cmd_counter);
-    int code = zemloEval(interp, script.c_str(), 0);
+    // Like catch, the count takes the script's every code, exit and stop among them.
+    int code = zemloEvalTakingEndings(interp, script.c_str());
     uint32_t ran = static_cast<uint32_t>(interp->cmd_counter) - before;
     if (!var.empty()) set_var(interp, var.c_str(), outcome_text(interp, argv[0], code).c_str());
     set_number(interp, static_cast<int32_t>(ran));

@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/handler_run.h"
 #include "engine/number_literals.h"
 #include "engine/preprocess.h"
 #include "engine/variables.h"
@@ -140,7 +141,8 @@ int evaluate_loaded(zemloInterp *interp) {
     std::string text = zemloLoadedScript.text;
     int code;
     try {
-        code = zemloEval(interp, text.c_str(), 0);
+        // The loaded script's exit or stop ends that script, not the shell.
+        code = zemloEvalTakingEndings(interp, text.c_str());
     } catch (...) {
         code = ZEMLO_ERROR;
     }

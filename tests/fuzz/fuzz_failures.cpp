@@ -8,6 +8,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct Frame {
     const char *name;     // a handler's command word, valid while it runs; NULL for a script
     std::string mark;     // what failed in it, when something did
     std::string stopped;  // a script's: the handler that gave it a code that ends it
+    std::string ended;    // a handler's: a script of its own ended by exit or stop
 };
 
 std::vector<Frame> &frames() {
@@ -63,13 +65,39 @@ void mark_top(const std::string &what) {
     if (!f.empty() && f.back().mark.empty()) f.back().mark = what;
 }
 
+// Handlers that take an exit or a stop from a script of their own by
+// design: catch, cmdcount and is_mod every code (they hand it to the
+// script), try a stop (running its catch block), a child interpreter its own
+// exit.
+bool takes_endings(const char *name) {
+    if (name[0] == ':' && name[1] == ':') name += 2;
+    for (const char *taker : {"catch", "cmdcount", "is_mod", "try", "interp"})
+        if (!strcmp(name, taker)) return true;
+    return false;
+}
+
+// A script that ran directly under a handler ended with code.
+void note_ended(int code) {
+    std::vector<Frame> &f = frames();
+    if (!zemloEndsEveryLevel(code) || f.empty() || !f.back().name || !f.back().ended.empty()) return;
+    if (takes_endings(f.back().name)) return;
+    FuzzExempt exempt;
+    f.back().ended = "a script of " + who(f.back()) + " ended with " + std::to_string(code);
+}
+
 // A script that holds a failure, or was given a code that ends it, runs
-// something further: the handler named, or a script when name is NULL.
+// something further: the handler named, or a script when name is NULL. So
+// does a handler after a script of its own ended by exit or stop, which end
+// every level.
 void check_went_on(const char *name) {
     const std::vector<Frame> &f = frames();
-    if (f.empty() || f.back().name || (f.back().mark.empty() && f.back().stopped.empty())) return;
+    if (f.empty()) return;
+    const bool ended = f.back().name && !f.back().ended.empty();
+    if (!ended && (f.back().name || (f.back().mark.empty() && f.back().stopped.empty()))) return;
     FuzzExempt exempt;
-    std::string next = "; the script went on to " + (name ? "'" + shown(name, 60) + "'" : std::string("a script"));
+    std::string next = name ? "'" + shown(name, 60) + "'" : std::string("a script");
+    if (ended) passed("exit or stop passed over", f.back().ended + "; it went on to " + next);
+    next = "; the script went on to " + next;
     if (!f.back().mark.empty()) passed("failure passed as success", f.back().mark + next);
     passed("completion code passed over", f.back().stopped + next);
 }
@@ -91,7 +119,7 @@ struct Popped {
 
 void push(const char *name) {
     FuzzExempt exempt;
-    frames().push_back(Frame{name, std::string(), std::string()});
+    frames().push_back(Frame{name, std::string(), std::string(), std::string()});
 }
 
 }  // namespace
@@ -149,6 +177,7 @@ int watched_script(zemloInterp *interp, Run run) {
     top.end();
     if (code == 0 && !top.frame.mark.empty())
         passed("failure passed as success", top.frame.mark + "; the script ended with 0");
+    note_ended(code);
     return code;
 }
 
@@ -212,6 +241,10 @@ int probe_command(zemloInterp *interp, int argc, char **argv, void *) {
     const long long n = argc > 2 ? atoll(argv[2]) : 0;
     if (what == "report") zemloReportError(interp, "fuzz-probe: reported\r\n");
     if (what == "code") return static_cast<int>(n);
+    if (what == "twice" && argc > 2) {
+        zemloEval(interp, argv[2], 0);
+        zemloEval(interp, argv[2], 0);
+    }
     if (what == "allocate") {
         void *volatile block = malloc(static_cast<size_t>(n));  // kept, so that it is asked for
         free(block);

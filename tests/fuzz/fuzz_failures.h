@@ -12,8 +12,10 @@
 // success; so has one that runs anything further after a handler gave it a
 // code that ends a script (any but 0, return and break, which a bracketed
 // command takes: an error, continue, exit, or a code of a script's own such
-// as -1). The watch names the command and what it did on standard
-// error and ends the program with kFailurePassed.
+// as -1). A handler that runs anything further after a script of its own
+// ended by exit or stop, which end every level, has passed them over (catch,
+// cmdcount, is_mod, try and interp take them by design). The watch names the command and what
+// it did on standard error and ends the program with kFailurePassed.
 #pragma once
 
 #include <stddef.h>
@@ -41,6 +43,7 @@ bool fuzz_watch_active();
 // interpreter of the fuzz target gets the command `fuzz-probe`, which fails
 // in the ways the watch must see: `fuzz-probe report` reports an error and
 // returns 0, `fuzz-probe code N` returns the code N, `fuzz-probe allocate N`
-// asks for N bytes and returns 0 whatever it got.
+// asks for N bytes and returns 0 whatever it got, `fuzz-probe twice SCRIPT`
+// runs SCRIPT twice whatever its code and returns 0.
 extern bool fuzz_watch_probe;
 void fuzz_watch_add_probe(zemloInterp *interp);

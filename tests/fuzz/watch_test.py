@@ -17,6 +17,7 @@ import fuzz  # noqa: E402
 
 DRIVER = None
 PASSED, CODE = "failure passed as success", "completion code passed over"
+ENDING = "exit or stop passed over"
 
 # (script, None when the watch stays quiet, else what its message starts
 # with and a part of it that names where the failure went)
@@ -39,6 +40,11 @@ CASES = [
     ("proc on_error {} {}\ncatch {error boom}\nputs [catch {nosuch}]", None, None),
     ("proc on_error {} {puts $::errorMsg}\ncatch {error boom}\nputs ok", None, None),
     ("fuzz-probe allocate 100\nputs ok", None, None),
+    ("fuzz-probe twice {exit 3}", ENDING, "a script of 'fuzz-probe' ended with 5; it went on to a script"),
+    ("fuzz-probe twice {stop}\nputs after", ENDING, "ended with 6"),
+    ("fuzz-probe twice {puts x}\nputs ok", None, None),
+    ("catch {exit 3}\ncatch {stop}\nputs ok", None, None),
+    ("try {stop} catch {puts caught}\nputs ok", None, None),
 ]
 
 

@@ -1,7 +1,9 @@
 // Every command of the table (and every subcommand of the ensembles), given
 // word shapes that make commands fail, with on_error taking each report: a
 // command that reported an error itself never ends with code 0, and no shape
-// brings the process down. Commands that reach outside the process are not
+// brings the process down. Given words that hold a script ending by exit or
+// stop, a command that ran that script ends with its code and result, and
+// runs it no second time. Commands that reach outside the process are not
 // registered (the fuzz target's filter, tests/fuzz/fuzz_sandbox.cpp), and a
 // step budget ends a loop that a shape starts.
 //
@@ -86,7 +88,59 @@ const char *const kShapes[] = {
 };
 
 const char *const kFixture =
-    "set s old; set e {}; set arr(1) x; const k 5; stack create st; dict set d a 1";
+    "set s old; set e {}; set arr(1) x; const k 5; stack create st 4; dict set d a 1; "
+    "stack push st x; proc pp {} {ending-probe}";
+
+// Words where commands take a script, holding once the probe ("@"), a
+// command that ends its script by exit or stop: the script alone, braced or
+// bracketed, first, last or between other words; a condition, a loop's
+// parts, a lambda, label and body pairs, an expression, a substitution; the
+// fixture's proc pp, which runs it.
+const char *const kEndingShapes[] = {
+    "@",
+    "pp",
+    "{@}",
+    "{[@]}",
+    "{a[@]b}",
+    "{[@] + 1}",
+    "x {@}",
+    "1 {@}",
+    "{1} {@}",
+    "{[@]} {}",
+    "0 {} else {@}",
+    "1 {@} {}",
+    "a {a {@}}",
+    "a a {@}",
+    "-eval 1 {{[@]} {}}",
+    "{@} {1} {} {}",
+    "{} {[@]} {} {}",
+    "{} {1} {@} {}",
+    "{@} while {0}",
+    "{} while {[@]}",
+    "x {1 2} {@}",
+    "i 0 2 {@}",
+    "{p q} {a 1} {@}",
+    "{{a} {@}} 1",
+    "{x {@}} {1 2}",
+    "{a {@}}",
+    "10 5 {@}",
+    "a = {[@] + 1}",
+    "a b += {[@]}",
+    "{e = [@]}",
+    "d {@}",
+    "d -unset {@}",
+    "arr v {@}",
+    "st v {@}",
+    "{@} x",
+};
+const char kProbe[] = "ending-probe";
+
+// Commands that take an ending code by design: catch, cmdcount and is_mod
+// every code (they hand it to the script), try a stop, and a child
+// interpreter its own exit (its table has no probe).
+bool takes_endings(const std::string &head) {
+    return head == "catch" || head == "cmdcount" || head == "is_mod" || head == "try" || head == "interp";
+}
 
 // Ensembles: each subcommand is tried with every shape.
 struct Ensemble {
@@ -120,6 +174,16 @@ int note_report(zemloInterp *, int, char **, void *) {
     return 0;
 }
 
+// The code the probe ends its script with, and its runs in the case.
+int g_probe_code = ZEMLO_EXIT, g_probe_runs = 0;
+const char kProbeValue[] = "7";
+
+int ending_probe(zemloInterp *interp, int, char **, void *) {
+    g_probe_runs++;
+    zemloSetResult(interp, kProbeValue, 0);
+    return g_probe_code;
+}
+
 // The case now running, for a report of a crash or a hang.
 char g_case[512];
 
@@ -149,6 +213,8 @@ struct Outcome {
     int code;
     int reports;
     int direct;
+    int probe_runs;
+    std::string result;
 };
 
 Outcome run_case(const std::string &line) {
@@ -161,9 +227,10 @@ Outcome run_case(const std::string &line) {
     char *argv[] = {empty, name};
     zemloSetStartupVars(&in, 2, argv);
     zemloRegisterCommand(&in, "on_error", note_report, nullptr, 0);
+    zemloRegisterCommand(&in, kProbe, ending_probe, nullptr, 0);
     fuzz_begin_input(kStepBudget, 10.0);
     zemloEval(&in, kFixture, 0);
-    g_reports = g_direct = 0;
+    g_reports = g_direct = g_probe_runs = 0;
     alarm(kPatience);
     int code = 1;
     try {
@@ -172,7 +239,7 @@ Outcome run_case(const std::string &line) {
         // Reported where it was caught; the case fails as a command would.
     }
     alarm(0);
-    Outcome o{code, g_reports, g_direct};
+    Outcome o{code, g_reports, g_direct, g_probe_runs, zemloResultText(&in)};
     // Process-wide states a case may leave behind.
     zemlo_single_step = 0;
     zemlo_report_mute = 0;
@@ -212,6 +279,49 @@ std::vector<std::string> heads() {
     return out;
 }
 
+std::string with_probe(const char *shape) {
+    std::string out;
+    for (const char *p = shape; *p; p++) out += *p == '@' ? std::string(kProbe) : std::string(1, *p);
+    return out;
+}
+
+// What is wrong with a case whose words held a script ending with code, or "".
+std::string ending_fault(const Outcome &o, int code) {
+    if (o.probe_runs == 0) return "";
+    if (o.probe_runs > 1) return "went on after a script of its own ended with " + std::to_string(code);
+    if (o.code != code) return "ran a script that ended with " + std::to_string(code) + ", yet code " + std::to_string(o.code);
+    if (code == ZEMLO_EXIT && o.result != kProbeValue) return "lost the exit's value (result '" + o.result + "')";
+    return "";
+}
+
+// One case whose words hold a script ending with code: whether the probe
+// ran, and a fault counted and shown.
+bool ending_case(const std::string &line, int code, long *cases, long *faults) {
+    g_probe_code = code;
+    const Outcome o = run_case(line);
+    (*cases)++;
+    const std::string fault = ending_fault(o, code);
+    if (!fault.empty()) {
+        (*faults)++;
+        fprintf(stderr, "%s: %s\n", fault.c_str(), line.c_str());
+    }
+    return o.probe_runs > 0;
+}
+
+// Every head with every ending shape, for exit and, where the script ran,
+// for stop; the count of faults.
+long check_endings(const std::vector<std::string> &all, long *cases) {
+    long faults = 0;
+    for (const std::string &head : all) {
+        if (takes_endings(head)) continue;
+        for (const char *shape : kEndingShapes) {
+            const std::string line = head + " " + with_probe(shape);
+            if (ending_case(line, ZEMLO_EXIT, cases, &faults)) ending_case(line, ZEMLO_STOP, cases, &faults);
+        }
+    }
+    return faults;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -240,6 +350,11 @@ int main(int argc, char **argv) {
     fprintf(stderr, "command_failures: %ld cases over %zu commands and subcommands, %zu of them reported; %ld "
                     "reported and passed as success\n",
             cases, all.size(), reported.size(), failures);
+    long ending_cases = 0;
+    const long ending_faults = check_endings(all, &ending_cases);
+    fprintf(stderr, "command_failures: %ld cases with a script ending by exit or stop; %ld passed it over\n",
+            ending_cases, ending_faults);
+    failures += ending_faults;
     if (verbose)
         for (const std::string &head : all)
             if (!reported.count(head)) fprintf(stderr, "  no shape made '%s' report\n", head.c_str());
