@@ -18,13 +18,6 @@ namespace exprgen {
 // fixed, so that editing the sources does not change what scripts see.
 enum { kSiteUnaryOperand = 387, kSiteBinaryOperand = 398, kSiteSubExpression = 446 };
 
-// The length of the subscripted reference $name(...) that starts a word at
-// s (prev the byte before it), or 0. The scanner takes it as one operand and
-// eval substitutes it, so the working copy keeps it as it stands: a
-// bracketed command in its subscript runs when eval reads the element, as it
-// does anywhere else, and never leaves a placeholder inside a variable's name.
-size_t subscripted_reference(const char *s, char prev);
-
 // zemloEvalExpr's general course: the working copy made, then scanned.
 int evaluate(zemloInterp *interp, const char *text, char **out);
 

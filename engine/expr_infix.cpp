@@ -15,6 +15,7 @@
 #include "engine/expr_normalise.h"
 #include "engine/expr_operands.h"
 #include "engine/expr_operators.h"
+#include "engine/expr_scan.h"
 #include "engine/expr_values.h"
 #include "engine/mathfunc_table.h"
 #include "engine/mathfuncs.h"
@@ -27,16 +28,7 @@ namespace {
 
 using namespace exprgen;
 
-bool is_operand_char(char c) {
-    const unsigned char u = (unsigned char)c;
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-           c == '.' || c == '$' || c == '_' || c == ':';
-}
-bool is_alpha(char c) {
-    const unsigned char u = (unsigned char)c;
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using exprscan::is_blank;
 
 const char *code_name(int code) {
     return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error";
@@ -52,59 +44,68 @@ using exprop::join_texts;
 using exprop::run_operator;
 using exprop::substitute_reference;
 
-class Scanner {
+// The scan that runs each operator as it comes to it (exprscan::InfixScan).
+class Scanner : public exprscan::InfixScan<Scanner, Operand> {
 public:
     Scanner(zemloInterp *interp, const char *text)
-        : interp(interp), p(text), literal(zemloMathArgumentsAreLiteral() != 0) {}
+        : InfixScan(text), interp(interp), all_values(zemloMathArgumentsAreLiteral() != 0) {}
     // A scan taken up at p with the state given (exprgen::resume_scan).
     Scanner(zemloInterp *interp, const char *at, std::vector<Operand> held, const char *op, bool after_call)
-        : interp(interp), p(at), literal(zemloMathArgumentsAreLiteral() != 0), resumed(true),
-          after_call(after_call), stack(std::move(held)) {
+        : InfixScan(at), interp(interp), all_values(zemloMathArgumentsAreLiteral() != 0), resumed(true),
+          after_call(after_call) {
+        stack = std::move(held);
         strncpy(pending, op, sizeof pending - 1);
     }
     char *run(const char **endp, int *err);
 
 private:
+    friend class exprscan::InfixScan<Scanner, Operand>;
     zemloInterp *interp;
-    const char *p;
-    bool literal;   // every operand is a value (the words of funct)
+    bool all_values;   // every operand is a value (the words of funct)
     bool resumed = false;
     bool after_call = false;
-    std::vector<Operand> stack;
-    char pending[4] = "";
-    Operand word;
     int abort = 0;
     bool have_result = false;
     std::string result;   // set by a ternary, which ends the scan
 
+    // A value the working copy holds (a placeholder), joined to the word.
+    int take_value() {
+        std::string v;
+        size_t used = 0;
+        if (!exprv::lookup(p, &v, &used)) return -1;
+        word.text += v;
+        word.value = true;
+        p += used;
+        push_word();
+        return 1;
+    }
+    size_t value_length(const char *q) {
+        std::string skipped;
+        size_t used = 0;
+        return exprv::lookup(q, &skipped, &used) ? used : 0;
+    }
+    bool started() const { return !word.text.empty(); }
+    void start_word() {}
     void push(Operand o) {
-        if (literal) o.value = true;
+        if (all_values) o.value = true;
         if (o.text.empty()) return;
         if ((int)stack.size() >= kOperandCapacity) return;
         stack.push_back(std::move(o));
-    }
-    Operand pop() {
-        Operand o = std::move(stack.back());
-        stack.pop_back();
-        return o;
     }
     void push_word() {
         if (!word.text.empty()) push(word);
         word = Operand();
     }
-    bool step();
+    static Operand literal(std::string text) { return Operand{std::move(text), false}; }
     bool ternary();
     bool run_branch(const std::string &part);
-    void quoted_operand();
-    void operand_char();
     bool function_call();
     bool after_function();
-    void negative_literal();
-    bool apply_pending();
     bool apply(const char *op, const std::vector<Operand> &args);
-    bool read_operator();
-    void group();
-    bool finish();
+    void group_value(const std::string &inner, size_t close);
+    bool bad_operator(const char *op, int arity);
+    bool missing_operand(int arity);
+    void look_up(Operand top) { finish_lookup(interp, stack, std::move(top)); }
 };
 
 char *Scanner::run(const char **endp, int *err) {
@@ -141,72 +142,6 @@ char *Scanner::run(const char **endp, int *err) {
     return r;
 }
 
-// One character position; false ends the scan.
-bool Scanner::step() {
-    if (strcmp(pending, "?") == 0 && !stack.empty()) return ternary();
-    const char c = *p;
-    std::string v;
-    size_t used = 0;
-    if (exprv::lookup(p, &v, &used)) {
-        word.text += v;
-        word.value = true;
-        p += used;
-        push_word();
-        return true;
-    }
-    if (word.text.empty() && c == '"') {
-        quoted_operand();
-        return true;
-    }
-    if (is_operand_char(c)) {
-        operand_char();
-        return true;
-    }
-    if (!word.text.empty() && is_alpha(word.text[0]) && !word.value && c == '(')
-        return function_call();
-    if (!word.text.empty()) push_word();
-    else if (c == '}') push(Operand{"{}", false});
-    bool literal = false;
-    if (*p == '-' && p[1] != '(' && (stack.empty() || pending[0]) && stack.size() <= 1) {
-        negative_literal();
-        literal = true;
-    }
-    if (!apply_pending()) return false;
-    if (!literal && *p != '(' && !pending[0]) {
-        if (!read_operator()) return false;
-        if (!*p) return true;
-    }
-    if (*p == '(') group();
-    if (*p) p++;
-    return true;
-}
-
-void Scanner::quoted_operand() {
-    const char *q = p + 1;
-    while (*q && *q != '"') q++;
-    word.text.assign(p, (size_t)(q - p) + (*q ? 1 : 0));
-    p = *q ? q + 1 : q;
-}
-
-void Scanner::operand_char() {
-    if (*p == '$' && p[1] == '{') {
-        int end = match_bracket(p + 1, '{', '}');
-        size_t len = end > 0 ? (size_t)end + 1 : strlen(p);
-        word.text.append(p, len);
-        p += len;
-        return;
-    }
-    word.text += *p++;
-    // A subscripted reference $name(...) stays one operand.
-    if (*p == '(' && !word.text.empty() && word.text[0] == '$') {
-        int end = match_bracket(p, '(', ')');
-        if (end > 0) {
-            word.text.append(p, (size_t)end);
-            p += end;
-        }
-    }
-}
-
 bool Scanner::function_call() {
     std::string name = word.text;
     word = Operand();
@@ -228,30 +163,6 @@ bool Scanner::after_function() {
     return true;
 }
 
-void Scanner::negative_literal() {
-    static const char run[] = "0123456789.$abcdefghijklmnopqrstuvwxyz_";
-    const char *q = p + 1;
-    while (*q && strchr(run, *q)) q++;
-    push(Operand{std::string(p, (size_t)(q - p)), false});
-    p = q - 1;
-}
-
-bool Scanner::apply_pending() {
-    if (!pending[0]) return true;
-    if (strcmp(pending, ",") == 0) {
-        pending[0] = '\0';
-        return true;
-    }
-    const int arity = zemloOperatorArity(pending);
-    if (arity == 1 && !stack.empty()) return apply(pending, {pop()});
-    if (arity == 2 && stack.size() >= 2) {
-        Operand right = pop();
-        Operand left = pop();
-        return apply(pending, {left, right});
-    }
-    return true;
-}
-
 // Runs "op a ?b?" through eval; results go back as value operands.
 bool Scanner::apply(const char *op, const std::vector<Operand> &args) {
     OperandView views[2];
@@ -269,46 +180,32 @@ bool Scanner::apply(const char *op, const std::vector<Operand> &args) {
     return true;
 }
 
-bool Scanner::read_operator() {
-    char buf[4];
-    int len = 0;
-    const char *q = p;
-    while (is_blank(*q)) q++;
-    if (!zemloReadOperator(q, buf, &len)) {
-        // The blanks before q would each find the same: step over them at
-        // once, or a long run of blanks costs its length squared.
-        if (q > p) p = q - 1;
-        return true;
-    }
-    if (len == 0) {
-        p = q;
-        return true;
-    }
-    const int arity = zemloOperatorArity(buf);
-    if (arity < 1 || arity > 3) {
-        zemloReportError(interp, "expr: Unhandled operator '%s' arity '%i' at level %i in %s\r\n",
-                         buf, arity, interp->callframe->level, zemloProcName(interp));
-        abort = 3;
-        return false;
-    }
-    strcpy(pending, buf);
-    p = q + len - 1;
-    const char *rest = p + 1;
-    while (is_blank(*rest)) rest++;
-    if (!*rest) p = rest;
-    return true;
+bool Scanner::bad_operator(const char *op, int arity) {
+    zemloReportError(interp, "expr: Unhandled operator '%s' arity '%i' at level %i in %s\r\n",
+                     op, arity, interp->callframe->level, zemloProcName(interp));
+    abort = 3;
+    return false;
 }
 
-void Scanner::group() {
-    push_word();
-    int end = match_bracket(p, '(', ')');
-    size_t close = end > 0 ? (size_t)end - 1 : strlen(p);   // the ")" or the end
-    std::string inner(p + 1, close > 0 ? close - 1 : 0);
+bool Scanner::missing_operand(int arity) {
+    const int level = interp->callframe->level;
+    if (arity == 1)
+        zemloReportError(interp,
+                         "expr@%li: Missing operand at '%s' (arity %li) in %s at level %i in %s\r\n",
+                         (long)kSiteUnaryOperand, pending, 1L, zemloProcName(interp), level,
+                         zemloProcName(interp));
+    else
+        zemloReportError(interp, "expr@%li: Missing operand at '%s' (arity %li) at level %i in %s\r\n",
+                         (long)kSiteBinaryOperand, pending, 2L, level, zemloProcName(interp));
+    abort = 4;
+    return false;
+}
+
+void Scanner::group_value(const std::string &inner, size_t) {
     const char *ip = inner.c_str();
-    char *r = inner.empty() ? NULL : zemloExprInfix(interp, &ip, NULL);
+    char *r = zemloExprInfix(interp, &ip, NULL);
     if (r) push(Operand{r, true});
     heapstr_free(&r);
-    p += close;
 }
 
 // "cond ? then : else": the chosen branch runs as a script and its result
@@ -318,31 +215,8 @@ bool Scanner::ternary() {
     std::string cond_text = cond.text;
     if (is_reference(cond)) substitute_reference(interp, cond.text, &cond_text);
     const int truth = crt_atoi(cond_text.c_str());
-    while (is_blank(*p)) p++;
-    const char *q = p;
-    bool quoted = false, braced = false;
-    while (*q) {
-        std::string skipped;
-        size_t used = 0;
-        if (exprv::lookup(q, &skipped, &used)) {
-            q += used;
-            continue;
-        }
-        if (*q == '"') quoted = !quoted;
-        else if (!quoted && *q == '{') braced = true;
-        else if (!quoted && *q == '}') braced = false;
-        else if (*q == '$' && q[1] == ':' && q[2] == ':') q += 2;
-        else if (*q == ':' && !quoted && !braced) break;
-        q++;
-    }
-    std::string then_part(p, (size_t)(q - p));
-    std::string else_part;
-    if (*q == ':') {
-        const char *e = q + 1;
-        while (is_blank(*e)) e++;
-        else_part = e;
-    }
-    p += strlen(p);
+    std::string then_part, else_part;
+    take_branches(then_part, else_part);
     if (truth && then_part.empty()) {
         pending[0] = '\0';
         return true;
@@ -384,38 +258,6 @@ bool Scanner::run_branch(const std::string &part) {
     return false;
 }
 
-// End of the text: the pending operator takes what is held.
-bool Scanner::finish() {
-    push_word();
-    const int arity = pending[0] ? zemloOperatorArity(pending) : 0;
-    const int level = interp->callframe->level;
-    if (pending[0] && strcmp(pending, ",") == 0) {
-        pending[0] = '\0';
-    } else if (arity == 1) {
-        if (stack.empty()) {
-            zemloReportError(interp,
-                             "expr@%li: Missing operand at '%s' (arity %li) in %s at level %i in %s\r\n",
-                             (long)kSiteUnaryOperand, pending, 1L, zemloProcName(interp), level,
-                             zemloProcName(interp));
-            abort = 4;
-            return false;
-        }
-        return apply(pending, {pop()});
-    } else if (arity == 2) {
-        if (stack.size() >= 2) return apply_pending();
-        if ((strcmp(pending, "+") == 0 || strcmp(pending, "-") == 0) && stack.size() == 1)
-            return apply(pending, {Operand{"0", false}, pop()});
-        zemloReportError(interp, "expr@%li: Missing operand at '%s' (arity %li) at level %i in %s\r\n",
-                         (long)kSiteBinaryOperand, pending, 2L, level, zemloProcName(interp));
-        abort = 4;
-        return false;
-    }
-    if (pending[0] || stack.empty()) return true;
-    Operand top = pop();
-    finish_lookup(interp, stack, std::move(top));
-    return true;
-}
-
 // Runs the bracketed command inner of an expression and adds its value to
 // the table (*added says whether it had one to add); 0, or the code that
 // ends the evaluation.
@@ -443,44 +285,12 @@ int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, expr
 // commands run and replaced by placeholders of their results (a subscripted
 // reference is left whole).
 int prepare(zemloInterp *interp, const char *text, exprv::ValueTable &values, std::string &copy) {
-    char prev = '\0';
-    for (const char *s = text; *s;) {
-        if (*s == '{' && prev != '\\' && prev != '$') {
-            int end = match_bracket(s, '{', '}');
-            size_t len = end > 0 ? (size_t)end : strlen(s);
-            copy.append(s + 1, len - 1);
-            s += len;
-            prev = copy.empty() ? '\0' : copy.back();
-            continue;
-        }
-        if (const size_t ref = *s == '$' ? subscripted_reference(s, prev) : 0) {
-            copy.append(s, ref);
-            s += ref;
-            prev = s[-1];
-            continue;
-        }
-        if (*s == '[' && prev != '\\') {
-            int end = match_bracket(s, '[', ']');
-            if (end <= 2) {
-                copy += ' ';
-                s += (end == 2) ? 2 : 1;
-                prev = ' ';
-                continue;
-            }
-            const std::string inner(s + 1, (size_t)end - 2);
-            bool added = false;
-            int rc = run_bracket(interp, inner, inner.find('[') != std::string::npos, values, &added);
-            if (rc) return rc;
-            if (added) copy += values.placeholder(values.all().size() - 1);
-            copy += ' ';
-            s += end;
-            prev = ' ';
-            continue;
-        }
-        copy += *s;
-        prev = *s++;
-    }
-    return 0;
+    return exprscan::working_copy(text, copy, [&](const std::string &inner) {
+        bool added = false;
+        const int rc = run_bracket(interp, inner, inner.find('[') != std::string::npos, values, &added);
+        if (!rc && added) copy += values.placeholder(values.all().size() - 1);
+        return rc;
+    });
 }
 
 // What expr answers with the value of its expression (freed here).
@@ -518,15 +328,6 @@ char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err) {
 }
 
 namespace exprgen {
-
-size_t subscripted_reference(const char *s, char prev) {
-    if (*s != '$' || is_operand_char(prev)) return 0;
-    const char *q = s + 1;
-    while (is_operand_char(*q)) q++;
-    if (*q != '(') return 0;
-    const int end = match_bracket(q, '(', ')');
-    return end > 0 ? (size_t)(q - s) + (size_t)end : 0;
-}
 
 int finish_code(zemloInterp *interp, bool value, int err) {
     if (err) interp->last_code = 1;

@@ -43,6 +43,17 @@ struct Cell {
         number = false;
     }
     void set_text(const std::string &t) { set_text(t.data(), t.size()); }
+    // The value is a number (its text written when read). Field by field: a
+    // number just written so would make a copy of the whole wait for those
+    // writes.
+    void set_number(OpsNumber::Kind kind, int64_t whole, double value) {
+        present = true;
+        number = true;
+        written = false;
+        num.kind = kind;
+        num.whole = whole;
+        num.value = value;
+    }
 };
 
 // Writes num as its operator writes it into buf (kNumberText bytes); its length.
@@ -64,41 +75,17 @@ inline void put_number(Cell &c, const OpsNumber &n) {
             put_real(c, n);
             return;
         }
-        c.present = true;
-        c.number = true;
-        c.written = false;
+        c.set_number(OpsNumber::kReal, n.whole, rounded);
         c.scaled = true;
-        c.num.kind = OpsNumber::kReal;
-        c.num.whole = n.whole;
-        c.num.value = rounded;
         return;
     }
-    c.present = true;
-    c.number = true;
-    c.written = false;
-    // Field by field: n was just written so, and a copy of the whole would
-    // wait for those writes.
-    c.num.kind = n.kind;
-    c.num.whole = n.whole;
-    c.num.value = n.value;
+    c.set_number(n.kind, n.whole, n.value);
 }
-inline void put_integer(Cell &c, int64_t whole) {
-    c.present = true;
-    c.number = true;
-    c.written = false;
-    c.num.kind = OpsNumber::kSigned;
-    c.num.whole = whole;
-    c.num.value = 0.0;
-}
+inline void put_integer(Cell &c, int64_t whole) { c.set_number(OpsNumber::kSigned, whole, 0.0); }
 
 // to takes from's number (its text, the same, is written when read).
 inline void take_number(Cell &to, const Cell &from) {
-    to.present = true;
-    to.written = false;
-    to.number = true;
-    to.num.kind = from.num.kind;
-    to.num.whole = from.num.whole;
-    to.num.value = from.num.value;
+    to.set_number(from.num.kind, from.num.whole, from.num.value);
     to.scaled = from.scaled;
     to.negative = from.negative;
     to.digits = from.digits;

@@ -9,6 +9,7 @@
 #include "engine/expr_operands.h"
 #include "engine/expr_operators.h"
 #include "engine/expr_normalise.h"
+#include "engine/expr_scan.h"
 #include "engine/mathfunc_table.h"
 #include "incw/texttest.h"
 
@@ -30,16 +31,7 @@ bool read_child_marker(const char *p, size_t *k) {
 
 namespace {
 
-bool is_operand_char(char c) {
-    const unsigned char u = (unsigned char)c;
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || c == '.' || c == '$' ||
-           c == '_' || c == ':';
-}
-bool is_alpha(char c) {
-    const unsigned char u = (unsigned char)c;
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using exprscan::is_blank;
 
 // What the working copy of a text is made of (as zemloEvalExpr's
 // preparation makes it): written text and the children, each child's value
@@ -47,46 +39,15 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // text holds the marker bytes itself or has too many children.
 bool working_copy(const std::string &text, Code &code) {
     if (text.find('\x01') != std::string::npos || text.find('\x02') != std::string::npos) return false;
-    std::string &copy = code.copy;
-    char prev = '\0';
-    for (const char *s = text.c_str(); *s;) {
-        if (*s == '{' && prev != '\\' && prev != '$') {
-            int end = match_bracket(s, '{', '}');
-            size_t len = end > 0 ? (size_t)end : strlen(s);
-            copy.append(s + 1, len - 1);
-            s += len;
-            prev = copy.empty() ? '\0' : copy.back();
-            continue;
-        }
-        if (const size_t ref = *s == '$' ? exprgen::subscripted_reference(s, prev) : 0) {
-            copy.append(s, ref);
-            s += ref;
-            prev = s[-1];
-            continue;
-        }
-        if (*s == '[' && prev != '\\') {
-            int end = match_bracket(s, '[', ']');
-            if (end <= 2) {
-                copy += ' ';
-                s += (end == 2) ? 2 : 1;
-                prev = ' ';
-                continue;
-            }
-            if (code.children.size() >= kMostChildren) return false;
-            Child child;
-            child.text.assign(s + 1, (size_t)end - 2);
-            child.nested = child.text.find('[') != std::string::npos;
-            copy += child_marker(code.children.size());
-            copy += ' ';
-            code.children.push_back(std::move(child));
-            s += end;
-            prev = ' ';
-            continue;
-        }
-        copy += *s;
-        prev = *s++;
-    }
-    return true;
+    return exprscan::working_copy(text.c_str(), code.copy, [&](const std::string &inner) {
+        if (code.children.size() >= kMostChildren) return 1;
+        Child child;
+        child.text = inner;
+        child.nested = child.text.find('[') != std::string::npos;
+        code.copy += child_marker(code.children.size());
+        code.children.push_back(std::move(child));
+        return 0;
+    }) == 0;
 }
 
 // An operand as the scan holds it: a literal (its text written in the
@@ -95,52 +56,6 @@ struct Sym {
     Ref ref;
     bool value = false;
     std::string text;  // a literal's
-};
-
-class Compiler;
-
-// One scanner level, followed step by step as Scanner (engine/expr_infix.cpp)
-// takes it, writing instructions instead of running operators.
-class ScanLevel {
-public:
-    ScanLevel(Compiler &c, const char *text, uint32_t base, int parent);
-    // The level's index in Code::levels, its instructions written.
-    uint16_t compile();
-
-private:
-    Compiler &c;
-    std::string own;       // the level's text
-    const char *start;
-    const char *p;
-    uint32_t base;         // where own starts in the working copy
-    uint16_t index = 0;
-    std::vector<Sym> stack;
-    char pending[4] = "";
-    Sym word;
-    bool word_started = false;
-    bool ended = false;    // a ternary's branch or a missing function ended it
-
-    uint32_t at() const { return base + (uint32_t)(p - start); }
-    void push(Sym s);
-    Sym pop() {
-        Sym s = std::move(stack.back());
-        stack.pop_back();
-        return s;
-    }
-    void push_word();
-    bool step();
-    void quoted_operand();
-    void operand_char();
-    bool function_call();
-    void negative_literal();
-    bool apply_pending();
-    void apply(const char *op, std::vector<Sym> args);
-    bool read_operator();
-    void group();
-    bool ternary();
-    void finish();
-    uint32_t refs_of(const std::vector<Sym> &syms);
-    uint16_t resume(uint32_t at, bool after_call);
 };
 
 class Compiler {
@@ -168,7 +83,55 @@ public:
     }
 };
 
-ScanLevel::ScanLevel(Compiler &c, const char *text, uint32_t base, int parent) : c(c), own(text), base(base) {
+// One scanner level, read as Scanner (engine/expr_infix.cpp) reads it
+// (exprscan::InfixScan), writing instructions instead of running operators.
+class ScanLevel : public exprscan::InfixScan<ScanLevel, Sym> {
+public:
+    ScanLevel(Compiler &c, const char *text, uint32_t base, int parent);
+    // The level's index in Code::levels, its instructions written.
+    uint16_t compile();
+
+private:
+    friend class exprscan::InfixScan<ScanLevel, Sym>;
+    Compiler &c;
+    std::string own;       // the level's text
+    const char *start;
+    uint32_t base;         // where own starts in the working copy
+    uint16_t index = 0;
+    bool word_started = false;
+    bool ended = false;    // a ternary's branch or a missing function ended it
+
+    uint32_t at() const { return base + (uint32_t)(p - start); }
+    int take_value();
+    size_t value_length(const char *q) {
+        size_t child = 0;
+        return read_child_marker(q, &child) ? kMarkerLength : 0;
+    }
+    bool started() const { return word_started; }
+    void start_word() { word_started = true; }
+    void push(Sym s);
+    void push_word();
+    Sym literal(const std::string &text);
+    bool function_call();
+    bool apply(const char *op, std::vector<Sym> args);
+    void group_value(const std::string &inner, size_t close);
+    bool ternary();
+    // Reported by the scan, which the program leaves these to.
+    bool bad_operator(const char *, int) {
+        c.failed = true;
+        return false;
+    }
+    bool missing_operand(int) {
+        c.failed = true;
+        return false;
+    }
+    void look_up(Sym top);
+    uint32_t refs_of(const std::vector<Sym> &syms);
+    uint16_t resume(uint32_t at, bool after_call);
+};
+
+ScanLevel::ScanLevel(Compiler &c, const char *text, uint32_t base, int parent)
+    : InfixScan(nullptr), c(c), own(text), base(base) {
     start = own.c_str();
     p = start;
     compiled::Level l;
@@ -252,81 +215,28 @@ void ScanLevel::push_word() {
     word_started = false;
 }
 
-// One character position; false ends the scan.
-bool ScanLevel::step() {
-    if (strcmp(pending, "?") == 0 && !stack.empty()) return ternary();
-    const char ch = *p;
+// A child's value at p, where the copy holds its marker.
+int ScanLevel::take_value() {
     size_t child = 0;
-    if (read_child_marker(p, &child)) {
-        // A value joined to written text is a value the program does not hold.
-        if (word_started) {
-            c.failed = true;
-            return false;
-        }
-        word.ref = Ref{From::kCell, (uint16_t)child};
-        word.value = true;
-        word_started = true;
-        p += kMarkerLength;
-        push_word();
-        return true;
-    }
-    if (!word_started && ch == '"') {
-        quoted_operand();
-        return true;
-    }
-    if (is_operand_char(ch)) {
-        operand_char();
-        return true;
-    }
-    if (word_started && is_alpha(word.text[0]) && !word.value && ch == '(') return function_call();
+    if (!read_child_marker(p, &child)) return -1;
+    // A value joined to written text is a value the program does not hold.
     if (word_started) {
-        push_word();
-    } else if (ch == '}') {
-        Sym braces;
-        braces.text = "{}";
-        braces.ref = c.literal(braces.text);
-        push(std::move(braces));
+        c.failed = true;
+        return 0;
     }
-    bool literal = false;
-    if (*p == '-' && p[1] != '(' && (stack.empty() || pending[0]) && stack.size() <= 1) {
-        negative_literal();
-        literal = true;
-    }
-    if (!apply_pending()) return false;
-    if (!literal && *p != '(' && !pending[0]) {
-        if (!read_operator()) return false;
-        if (!*p) return true;
-    }
-    if (*p == '(') group();
-    if (*p) p++;
-    return true;
+    word.ref = Ref{From::kCell, (uint16_t)child};
+    word.value = true;
+    word_started = true;
+    p += kMarkerLength;
+    push_word();
+    return 1;
 }
 
-void ScanLevel::quoted_operand() {
-    const char *q = p + 1;
-    while (*q && *q != '"') q++;
-    word.text.assign(p, (size_t)(q - p) + (*q ? 1 : 0));
-    word_started = true;
-    p = *q ? q + 1 : q;
-}
-
-void ScanLevel::operand_char() {
-    word_started = true;
-    if (*p == '$' && p[1] == '{') {
-        int end = match_bracket(p + 1, '{', '}');
-        size_t len = end > 0 ? (size_t)end + 1 : strlen(p);
-        word.text.append(p, len);
-        p += len;
-        return;
-    }
-    word.text += *p++;
-    if (*p == '(' && word.text[0] == '$') {
-        int end = match_bracket(p, '(', ')');
-        if (end > 0) {
-            word.text.append(p, (size_t)end);
-            p += end;
-        }
-    }
+Sym ScanLevel::literal(const std::string &text) {
+    Sym s;
+    s.text = text;
+    s.ref = c.literal(text);
+    return s;
 }
 
 bool ScanLevel::function_call() {
@@ -391,35 +301,7 @@ bool ScanLevel::function_call() {
     return true;
 }
 
-void ScanLevel::negative_literal() {
-    static const char run[] = "0123456789.$abcdefghijklmnopqrstuvwxyz_";
-    const char *q = p + 1;
-    while (*q && strchr(run, *q)) q++;
-    Sym s;
-    s.text.assign(p, (size_t)(q - p));
-    s.ref = c.literal(s.text);
-    push(std::move(s));
-    p = q - 1;
-}
-
-bool ScanLevel::apply_pending() {
-    if (!pending[0]) return true;
-    if (strcmp(pending, ",") == 0) {
-        pending[0] = '\0';
-        return true;
-    }
-    const int arity = zemloOperatorArity(pending);
-    if (arity == 1 && !stack.empty()) {
-        apply(pending, {pop()});
-    } else if (arity == 2 && stack.size() >= 2) {
-        Sym right = pop();
-        Sym left = pop();
-        apply(pending, {left, right});
-    }
-    return true;
-}
-
-void ScanLevel::apply(const char *op, std::vector<Sym> args) {
+bool ScanLevel::apply(const char *op, std::vector<Sym> args) {
     Instr i;
     i.op = Op::kApply;
     i.a = (uint16_t)c.code.operators.size();
@@ -438,57 +320,26 @@ void ScanLevel::apply(const char *op, std::vector<Sym> args) {
     r.value = true;
     r.ref = Ref{From::kCell, i.out};
     push(std::move(r));
-}
-
-bool ScanLevel::read_operator() {
-    char buf[4];
-    int len = 0;
-    const char *q = p;
-    while (is_blank(*q)) q++;
-    if (!zemloReadOperator(q, buf, &len)) {
-        if (q > p) p = q - 1;
-        return true;
-    }
-    if (len == 0) {
-        p = q;
-        return true;
-    }
-    const int arity = zemloOperatorArity(buf);
-    if (arity < 1 || arity > 3) {
-        c.failed = true;  // reported by the scan
-        return false;
-    }
-    strcpy(pending, buf);
-    p = q + len - 1;
-    const char *rest = p + 1;
-    while (is_blank(*rest)) rest++;
-    if (!*rest) p = rest;
     return true;
 }
 
-void ScanLevel::group() {
-    push_word();
-    int end = match_bracket(p, '(', ')');
-    size_t close = end > 0 ? (size_t)end - 1 : strlen(p);
-    std::string inner(p + 1, close > 0 ? close - 1 : 0);
-    if (!inner.empty()) {
-        ScanLevel sub(c, inner.c_str(), at() + 1, index);
-        const uint16_t li = sub.compile();
-        const uint16_t cell = c.code.levels[li].cell;
-        // Past the group the scan goes on at its ")" and the step after it.
-        const char *next = p + close;
-        const uint32_t from = base + (uint32_t)(next - start) + (*next ? 1 : 0);
-        Instr check;
-        check.op = Op::kCheckGroup;
-        check.out = cell;
-        check.b = resume(from, false);
-        c.emit(check);
-        Sym s;
-        s.value = true;
-        s.ref = Ref{From::kCell, cell};
-        push(std::move(s));
-    }
-    p += close;
+// The group at p, whose ")" (or the end) is at p + close: a level of its own.
+void ScanLevel::group_value(const std::string &inner, size_t close) {
+    ScanLevel sub(c, inner.c_str(), at() + 1, index);
+    const uint16_t li = sub.compile();
+    const uint16_t cell = c.code.levels[li].cell;
+    // Past the group the scan goes on at its ")" and the step after it.
+    const char *next = p + close;
+    const uint32_t from = base + (uint32_t)(next - start) + (*next ? 1 : 0);
+    Instr check;
+    check.op = Op::kCheckGroup;
+    check.out = cell;
+    check.b = resume(from, false);
+    c.emit(check);
+    Sym s;
+    s.value = true;
+    s.ref = Ref{From::kCell, cell};
+    push(std::move(s));
 }
 
 // The branch of a ternary, as Scanner::run_branch runs it.
@@ -519,30 +370,8 @@ Branch branch_of(const std::string &part) {
 // ends the scan; a true condition with no then-part scans on to the end.
 bool ScanLevel::ternary() {
     Sym cond = pop();
-    while (is_blank(*p)) p++;
-    const char *q = p;
-    bool quoted = false, braced = false;
-    while (*q) {
-        size_t child = 0;
-        if (read_child_marker(q, &child)) {
-            q += kMarkerLength;
-            continue;
-        }
-        if (*q == '"') quoted = !quoted;
-        else if (!quoted && *q == '{') braced = true;
-        else if (!quoted && *q == '}') braced = false;
-        else if (*q == '$' && q[1] == ':' && q[2] == ':') q += 2;
-        else if (*q == ':' && !quoted && !braced) break;
-        q++;
-    }
-    const std::string then_part(p, (size_t)(q - p));
-    std::string else_part;
-    if (*q == ':') {
-        const char *e = q + 1;
-        while (is_blank(*e)) e++;
-        else_part = e;
-    }
-    p += strlen(p);
+    std::string then_part, else_part;
+    take_branches(then_part, else_part);
     Instr t;
     t.op = Op::kTernary;
     t.argc = 1;
@@ -568,37 +397,8 @@ bool ScanLevel::ternary() {
     return true;
 }
 
-// End of the text: the pending operator takes what is held.
-void ScanLevel::finish() {
-    push_word();
-    const int arity = pending[0] ? zemloOperatorArity(pending) : 0;
-    if (pending[0] && strcmp(pending, ",") == 0) {
-        pending[0] = '\0';
-    } else if (arity == 1) {
-        if (stack.empty()) {
-            c.failed = true;  // the scan reports the missing operand
-            return;
-        }
-        apply(pending, {pop()});
-        return;
-    } else if (arity == 2) {
-        if (stack.size() >= 2) {
-            apply_pending();
-            return;
-        }
-        if ((strcmp(pending, "+") == 0 || strcmp(pending, "-") == 0) && stack.size() == 1) {
-            Sym zero;
-            zero.text = "0";
-            zero.ref = c.literal(zero.text);
-            Sym x = pop();
-            apply(pending, {zero, x});
-            return;
-        }
-        c.failed = true;
-        return;
-    }
-    if (pending[0] || stack.empty()) return;
-    Sym top = pop();
+// The last operand, alone at the end of the level: looked up.
+void ScanLevel::look_up(Sym top) {
     Instr look;
     look.op = Op::kLookup;
     look.argc = 1;

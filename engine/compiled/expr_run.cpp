@@ -788,12 +788,7 @@ bool Run::quick(char **out, bool into_result, RunOutcome &o) {
     for (const auto &k : into) {
         Cell &c = cells[k[0]];
         const Slot &from = s[k[1]];
-        c.present = true;
-        c.number = true;
-        c.written = false;
-        c.num.kind = from.kind;
-        c.num.whole = from.whole;
-        c.num.value = from.value;
+        c.set_number(from.kind, from.whole, from.value);
         c.scaled = scaled == &from;
         c.digits = digits;
         c.negative = negative;
