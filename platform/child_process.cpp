@@ -51,6 +51,8 @@ bool find_program(const std::string &name, std::string *path, int *error) {
     return false;
 }
 
+const int kWidePipe = 1 << 20;
+
 struct Fds {
     int out = -1;          // the child's standard output and error; -1 inherits
     int pipe_read = -1;    // our end of the output pipe
@@ -72,6 +74,9 @@ bool open_fds(ChildOutput output, Fds *fds) {
         if (pipe2(p, O_CLOEXEC) != 0) return false;
         fds->pipe_read = p[0];
         fds->out = p[1];
+        // A wide pipe lets a child that writes much go on while its output
+        // is read in large pieces; where the system refuses, the usual width serves.
+        fcntl(p[0], F_SETPIPE_SZ, kWidePipe);
     } else if (output == CHILD_OUTPUT_DISCARD) {
         fds->out = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (fds->out < 0) return false;

@@ -5,8 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <algorithm>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -14,11 +12,13 @@
 #include "engine/debug_state.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/taken_text.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "platform/child_process.h"
+#include "syscommands/child_output.h"
 #include "syscommands/options.h"
 
 namespace {
@@ -107,71 +107,6 @@ int zemloCommandShell(zemloInterp *interp, int argc, char **argv, void *) {
 
 namespace {
 
-const size_t kPiece = 4096;
-
-// Grown with realloc, which moves a large block without copying it, so the
-// peak stays near the text's own size.
-struct OutputText {
-    char *p = nullptr;
-    size_t size = 0, room = 0;
-    OutputText() = default;
-    OutputText(const OutputText &) = delete;
-    OutputText &operator=(const OutputText &) = delete;
-    ~OutputText() { free(p); }
-    const char *text() const { return p ? p : ""; }
-    void reserve(size_t want) {
-        if (want <= room) return;
-        size_t grown = std::min(std::max(want, 2 * room), ZEMLO_VALUE_MAX + 2 * kPiece);
-        if (grown < want) grown = want;
-        char *q = static_cast<char *>(realloc(p, grown + 1));
-        if (!q) throw std::bad_alloc();
-        p = q;
-        room = grown;
-    }
-};
-
-// Whether a byte of output gets a backslash before it; a table, since a
-// child may write gigabytes.
-struct EscapedBytes {
-    bool marked[256] = {};
-    EscapedBytes() {
-        for (const char *c = "\\$[]{}"; *c; c++) marked[static_cast<unsigned char>(*c)] = true;
-    }
-};
-
-void escape_piece(const char *piece, size_t kept, OutputText &out) {
-    static const EscapedBytes escaped;
-    char *to = out.p + out.size;
-    for (size_t i = 0; i < kept; i++) {
-        if (escaped.marked[static_cast<unsigned char>(piece[i])]) *to++ = '\\';
-        *to++ = piece[i];
-    }
-    out.size = static_cast<size_t>(to - out.p);
-}
-
-// The child's output until its pipe ends, escaped as it arrives (backslashes
-// doubled, each of $ [ ] { } after a backslash). A piece is kept up to its
-// first NUL byte; a piece that begins with one is dropped. Reading stops when
-// the escaped text would pass a value's limit; the closed pipe then ends a
-// child that goes on writing. False when it would pass.
-bool read_output(ChildProcess *child, bool echo, OutputText &out) {
-    char piece[kPiece];
-    for (;;) {
-        long n = child_read_output(child, piece, sizeof piece);
-        if (n <= 0) break;
-        out.reserve(out.size + 2 * sizeof piece);
-        const size_t kept = piece[0] ? strnlen(piece, static_cast<size_t>(n)) : 0;
-        escape_piece(piece, kept, out);
-        out.p[out.size] = '\0';
-        if (out.size > ZEMLO_VALUE_MAX) return false;
-        if (echo) {
-            bool ok = fwrite(piece, 1, static_cast<size_t>(n), stdout) == static_cast<size_t>(n);
-            if (fflush(stdout) != 0 || !ok) break;
-        }
-    }
-    return true;
-}
-
 // The words as a person would type them, for messages.
 std::string shown_line(const std::vector<std::string> &words) {
     std::string line;
@@ -182,9 +117,19 @@ std::string shown_line(const std::vector<std::string> &words) {
     return line;
 }
 
+// The child's output pipe, closed however the command ends (running out of
+// memory while reading included), which ends a child that goes on writing.
+struct OutputPipe {
+    ChildProcess process;
+    OutputPipe() = default;
+    OutputPipe(const OutputPipe &) = delete;
+    OutputPipe &operator=(const OutputPipe &) = delete;
+    ~OutputPipe() { child_close_output(&process); }
+};
+
 }  // namespace
 
-int zemloCommandSpawn(zemloInterp *interp, int argc, char **argv, void *) {
+int zemloCommandSpawn(zemloInterp *interp, int argc, char **argv, void *privdata) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     const char *var = word_at(argv, 1);
     bool to_result = var[0] == '-';
@@ -209,10 +154,10 @@ int zemloCommandSpawn(zemloInterp *interp, int argc, char **argv, void *) {
     }
     TitleKeeper title;
     ChildForeground foreground;
-    ChildProcess child;
+    OutputPipe child;
     std::string error;
     // Output nobody reads goes nowhere, so that writing it cannot end the child.
-    if (!child_launch(words, nowait ? CHILD_OUTPUT_DISCARD : CHILD_OUTPUT_PIPE, nowait, &child, &error)) {
+    if (!child_launch(words, nowait ? CHILD_OUTPUT_DISCARD : CHILD_OUTPUT_PIPE, nowait, &child.process, &error)) {
         if (opt_verbose || zemlo_debug) {
             printf("%s: Error creating child process for:\n'%s'\r\nCommand:'%s'\r\n", word_at(argv, 0),
                    words.empty() ? "" : words[0].c_str(), shown_line(words).c_str());
@@ -220,15 +165,18 @@ int zemloCommandSpawn(zemloInterp *interp, int argc, char **argv, void *) {
         }
         return 1;
     }
-    OutputText escaped;
-    const bool fits = nowait || read_output(&child, echo, escaped);
-    child_close_output(&child);
-    if (!fits) return report_too_long(interp, argv, "Output", escaped.size, ZEMLO_VALUE_MAX, "");
+    // A test may hand the command a lower limit than a value's.
+    const size_t limit = privdata ? *static_cast<const size_t *>(privdata) : ZEMLO_VALUE_MAX;
+    ChildOutputText escaped;
+    const bool fits = nowait || read_child_output(&child.process, echo, limit, escaped);
+    child_close_output(&child.process);
+    if (!fits) return report_too_long(interp, argv, "Output", escaped.size, limit, "");
+    const size_t length = escaped.size;
     if (to_result) {
-        zemloSetResult(interp, escaped.text(), 0);
+        zemloTakeResult(interp, escaped.release(), length);
         return 0;
     }
-    int code = set_var(interp, var, escaped.text());
-    if (escaped.size) set_long(interp, static_cast<long>(escaped.size));
+    int code = zemloSetVarTaking(interp, var, escaped.release(), length);
+    if (length) set_long(interp, static_cast<long>(length));
     return code;
 }

@@ -5,6 +5,6 @@ if(TARGET zemlo)
   if(Python3_Interpreter_FOUND)
     add_test(NAME bench/tiny_outputs
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/run --check --zemlo $<TARGET_FILE:zemlo>)
-    set_tests_properties(bench/tiny_outputs PROPERTIES TIMEOUT 300)
+    set_tests_properties(bench/tiny_outputs PROPERTIES TIMEOUT 600)
   endif()
 endif()

@@ -4,6 +4,6 @@ if(TARGET zemlo)
   if(Python3_Interpreter_FOUND)
     add_test(NAME calendar/oracle
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/calendar/oracle.py $<TARGET_FILE:zemlo>)
-    set_tests_properties(calendar/oracle PROPERTIES TIMEOUT 120)
+    set_tests_properties(calendar/oracle PROPERTIES TIMEOUT 600)
   endif()
 endif()

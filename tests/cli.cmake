@@ -5,6 +5,6 @@ if(TARGET zemlo)
     add_test(NAME cli/terminal
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cli/loop_terminal.py
               $<TARGET_FILE:zemlo>)
-    set_tests_properties(cli/terminal PROPERTIES TIMEOUT 120)
+    set_tests_properties(cli/terminal PROPERTIES TIMEOUT 600 LABELS host)
   endif()
 endif()

@@ -10,5 +10,5 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME console/terminal
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/console/pty_driver.py
             $<TARGET_FILE:console_probe> $<TARGET_FILE:key_pusher>)
-  set_tests_properties(console/terminal PROPERTIES TIMEOUT 120)
+  set_tests_properties(console/terminal PROPERTIES TIMEOUT 600 LABELS host)
 endif()

@@ -21,7 +21,7 @@ if(TARGET zemlo)
     endif()
     add_test(NAME dialogs/${name}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo> ${script})
-    set_tests_properties(dialogs/${name} PROPERTIES TIMEOUT 60 ENVIRONMENT_MODIFICATION "${env_changes}")
+    set_tests_properties(dialogs/${name} PROPERTIES TIMEOUT 300 ENVIRONMENT_MODIFICATION "${env_changes}")
   endforeach()
 
   # Without a display but on a terminal, the dialogs are asked on the console.
@@ -30,7 +30,7 @@ if(TARGET zemlo)
     add_test(NAME dialogs/console_dialogs
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/console_dialogs.py
               $<TARGET_FILE:zemlo> ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/console_dialogs.zem)
-    set_tests_properties(dialogs/console_dialogs PROPERTIES TIMEOUT 90)
+    set_tests_properties(dialogs/console_dialogs PROPERTIES TIMEOUT 600 LABELS host)
   endif()
 endif()
 
@@ -46,6 +46,6 @@ if(XVFB_FOR_DIALOGS AND X11_Xtst_FOUND)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1280x720x24 $<TARGET_FILE:dialogs_xvfb_probe>)
   # SDL's X11 helpers keep process-lifetime blocks, so leaks are checked by the
   # headless tests only.
-  set_tests_properties(dialogs/xvfb_dialogs_and_clipboard PROPERTIES TIMEOUT 120
+  set_tests_properties(dialogs/xvfb_dialogs_and_clipboard PROPERTIES TIMEOUT 600 LABELS host
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endif()

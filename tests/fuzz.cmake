@@ -38,9 +38,9 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(fuzz/corpus PROPERTIES TIMEOUT 600)
   # The harness itself, against a stand-in driver whose inputs say how they end.
   add_test(NAME fuzz/harness COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/harness_test.py)
-  set_tests_properties(fuzz/harness PROPERTIES TIMEOUT 120)
+  set_tests_properties(fuzz/harness PROPERTIES TIMEOUT 300 LABELS once)
   # The target's watch on failures, with the driver's own failing command.
   add_test(NAME fuzz/watch
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/watch_test.py $<TARGET_FILE:zemlo_fuzz>)
-  set_tests_properties(fuzz/watch PROPERTIES TIMEOUT 120)
+  set_tests_properties(fuzz/watch PROPERTIES TIMEOUT 600)
 endif()

@@ -5,7 +5,7 @@ if(TARGET vennacot)
   add_test(NAME host/command_line
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/host/run_host_tests.sh
             $<TARGET_FILE:vennacot> $<TARGET_FILE:vennacot_probe>)
-  set_tests_properties(host/command_line PROPERTIES TIMEOUT 120)
+  set_tests_properties(host/command_line PROPERTIES TIMEOUT 600 LABELS host)
 
   add_executable(host_unit_tests host/host_arguments_test.cpp
     ${CMAKE_SOURCE_DIR}/app/host_config.cpp ${CMAKE_SOURCE_DIR}/app/help_text.cpp

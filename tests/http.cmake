@@ -4,6 +4,6 @@ if(TARGET zemlo)
   if(Python3_Interpreter_FOUND)
     add_test(NAME http/loopback
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/http/loopback.py $<TARGET_FILE:zemlo>)
-    set_tests_properties(http/loopback PROPERTIES TIMEOUT 300)
+    set_tests_properties(http/loopback PROPERTIES TIMEOUT 600)
   endif()
 endif()

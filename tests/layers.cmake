@@ -8,5 +8,5 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME layers/calls
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers.py
             --symbols $<TARGET_FILE_DIR:zemlo_engine>)
-  set_tests_properties(layers/includes layers/calls PROPERTIES TIMEOUT 120)
+  set_tests_properties(layers/includes layers/calls PROPERTIES TIMEOUT 300 LABELS once)
 endif()

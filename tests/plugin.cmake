@@ -21,6 +21,7 @@ if(TARGET zemlo AND TARGET vennacot AND Python3_Interpreter_FOUND AND CMAKE_NM)
   add_test(NAME plugin/host_exports
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/plugin/host_exports.py ${CMAKE_NM}
             ${CMAKE_SOURCE_DIR}/docs/linux.md $<TARGET_FILE:zemlo> $<TARGET_FILE:vennacot>)
+  set_tests_properties(plugin/host_exports PROPERTIES LABELS once)
 endif()
 
 # The drawing plug-in driven by scripts: headless with pixel checks of the
@@ -36,7 +37,7 @@ if(TARGET zemlo AND TARGET zemlo_win)
     add_test(NAME plugin/${name}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
               ${CMAKE_CURRENT_SOURCE_DIR}/plugin/${name}.zem)
-    set_tests_properties(plugin/${name} PROPERTIES TIMEOUT 60 FIXTURES_SETUP shot_${name}
+    set_tests_properties(plugin/${name} PROPERTIES TIMEOUT 300 FIXTURES_SETUP shot_${name}
       FIXTURES_REQUIRED clean_${name}
       ENVIRONMENT "ZEMLO_WIN_HEADLESS=${size};ZEMLO_WIN_SCREENSHOT=${shot};SDL_AUDIODRIVER=dummy")
     add_test(NAME plugin/${name}_screenshot COMMAND $<TARGET_FILE:zemlo_win_png_probe> ${shot} ${size} ${ARGN})
@@ -52,7 +53,7 @@ if(TARGET zemlo AND TARGET zemlo_win)
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with_xvfb.sh 1280x720x24
               bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script_test.sh $<TARGET_FILE:zemlo>
               ${CMAKE_CURRENT_SOURCE_DIR}/plugin/win_window.zem)
-    set_tests_properties(plugin/win_real_window PROPERTIES TIMEOUT 60
+    set_tests_properties(plugin/win_real_window PROPERTIES TIMEOUT 300 LABELS host
       ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
 endif()

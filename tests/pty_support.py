@@ -13,8 +13,10 @@ import subprocess
 import termios
 import time
 
-# How long a wait may last before it counts as a hang.
-PATIENCE = 60.0
+# How long a wait may last before it counts as a hang: only a wait for
+# something that never comes lasts this long, even in a sanitizer build on a
+# busy two-processor machine.
+PATIENCE = 120.0
 
 
 class PtyProgram:

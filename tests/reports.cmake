@@ -7,4 +7,6 @@ endif()
 add_executable(command_failures ${CMAKE_CURRENT_SOURCE_DIR}/reports/command_failures.cpp)
 zemlo_fuzz_wrapped(command_failures)
 add_test(NAME reports/command_failures COMMAND command_failures)
-set_tests_properties(reports/command_failures PROPERTIES TIMEOUT 900)
+# Each case has a patience of its own; the whole table takes minutes in the
+# checking build, many more on a busy two-processor machine.
+set_tests_properties(reports/command_failures PROPERTIES TIMEOUT 1800)

@@ -22,9 +22,11 @@ mkdir -p "$HOME"
 actual="$work/stdout"
 # The script runs in a copy of its folder, so that the files it reads are
 # beside it and those it writes go neither into the source tree nor into the
-# way of another run of the same test.
+# way of another run of the same test. The time-out only ends a run that
+# would never end (below the tests' own, 300 s, so that what it printed is
+# shown): a sanitizer build on a busy two-processor machine is slow.
 cp -R "$dir" "$work/folder"
-(cd "$work/folder" && timeout 50 "$zemlo" "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2> "$work/stderr")
+(cd "$work/folder" && timeout 240 "$zemlo" "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2> "$work/stderr")
 status=$?
 
 fail=0

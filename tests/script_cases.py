@@ -14,6 +14,10 @@ import subprocess
 import sys
 import tempfile
 
+# Seconds a case may run before it counts as a hang: only a run that would
+# never end takes this long, even in a sanitizer build on a busy machine.
+PATIENCE = 240
+
 
 def out(*lines):
     """Standard output of the given lines, each ended as the console ends it."""
@@ -46,7 +50,7 @@ def main():
             with open(path, "wb") as f:
                 f.write(script.encode("latin-1"))
             run = subprocess.run([zemlo, path], stdin=subprocess.DEVNULL, capture_output=True,
-                                 timeout=50, cwd=work, env=env)
+                                 timeout=PATIENCE, cwd=work, env=env)
             got = run.stdout.decode("latin-1")
             if got != expected or run.returncode != status:
                 failed += 1

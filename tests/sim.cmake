@@ -11,13 +11,17 @@ if(TARGET vennacot AND TARGET zemlo_win AND TARGET zemlo_win_png_probe AND Pytho
   set(SIM_DRIVER ${CMAKE_CURRENT_SOURCE_DIR}/sim/run_sim_tests.py)
   set(SIM_ARGS $<TARGET_FILE:vennacot> $<TARGET_FILE:zemlo_win_png_probe> ${CMAKE_BINARY_DIR}
                $<TARGET_FILE:sim_host_window>)
-  # One CTest entry per group of cases, so that they run side by side.
-  foreach(pair Picture:picture NoDebris:no_debris Requests:requests UserScripts:user_scripts Keys:keys)
-    string(REPLACE ":" ";" pair ${pair})
-    list(GET pair 0 group)
-    list(GET pair 1 name)
+  # One CTest entry per group of cases, so that they run side by side. The
+  # pictures are the normal build's to check (label `once`); the sanitizer
+  # build runs the rest (label `host`: not the fast-path build's concern).
+  foreach(triple Picture:picture:once NoDebris:no_debris:once Requests:requests:host
+                 UserScripts:user_scripts:host Keys:keys:host)
+    string(REPLACE ":" ";" triple ${triple})
+    list(GET triple 0 group)
+    list(GET triple 1 name)
+    list(GET triple 2 label)
     add_test(NAME sim/${name} COMMAND ${Python3_EXECUTABLE} ${SIM_DRIVER} ${SIM_ARGS} ${group})
-    set_tests_properties(sim/${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(sim/${name} PROPERTIES TIMEOUT 600 LABELS ${label})
   endforeach()
   find_program(XVFB_FOR_SIM Xvfb)
   if(XVFB_FOR_SIM)
@@ -35,6 +39,6 @@ if(TARGET vennacot AND TARGET zemlo_win AND TARGET zemlo_win_png_probe AND Pytho
       COMMAND ${Python3_EXECUTABLE} ${SIM_DRIVER} ${SIM_ARGS} LostDisplay)
     # The X and SDL libraries keep memory to the end of the process.
     set_tests_properties(sim/real_window sim/host_window sim/small_screen sim/lost_display PROPERTIES
-      TIMEOUT 600 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+      TIMEOUT 600 LABELS host ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
 endif()

@@ -7,6 +7,6 @@ if(TARGET zemlo)
     add_test(NAME syscommands/terminal
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/syscommands/commands_pty.py
               $<TARGET_FILE:zemlo>)
-    set_tests_properties(syscommands/terminal PROPERTIES TIMEOUT 120)
+    set_tests_properties(syscommands/terminal PROPERTIES TIMEOUT 600 LABELS host)
   endif()
 endif()

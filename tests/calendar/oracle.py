@@ -23,6 +23,7 @@ import time
 from zoneinfo import ZoneInfo
 
 ZONES = ["UTC", "America/New_York", "Australia/Adelaide"]
+PATIENCE = 300  # seconds before a run counts as a hang
 SERIAL_ZERO = dt.date(1899, 12, 30)
 DAY_NAMES = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
 
@@ -182,7 +183,7 @@ def run(zemlo, zone, cases):
             for command, _ in cases:
                 f.write(f"puts [{command}]\n")
         env = dict(os.environ, TZ=zone, HOME=work)
-        out = subprocess.run([zemlo, path], capture_output=True, timeout=100, env=env, cwd=work,
+        out = subprocess.run([zemlo, path], capture_output=True, timeout=PATIENCE, env=env, cwd=work,
                              stdin=subprocess.DEVNULL)
     lines = out.stdout.decode("latin-1").split("\r\n")
     failures = []

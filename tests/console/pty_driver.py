@@ -20,7 +20,7 @@ import pty_support  # noqa: E402
 PROBE = None
 PUSHER = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-PATIENCE = 30.0  # a wait for the probe gives up after this long
+PATIENCE = pty_support.PATIENCE  # a wait for the probe gives up after this long
 
 
 class Terminal(pty_support.PtyProgram):

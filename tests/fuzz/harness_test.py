@@ -15,6 +15,22 @@ sys.path.insert(0, HERE)
 import fuzz  # noqa: E402
 
 STUB = os.path.join(HERE, "stub_driver.py")
+# The harness looks for leaks as often as the driver does; here both look
+# every tenth input, so that a stretch that leaked is replayed in few runs.
+LEAK_CHECK_EVERY = 10
+
+
+def stub_driver(folder):
+    """The stand-in as a program of its own, started by this interpreter
+    without its site packages: the harness starts it again after every
+    ending and once for every input of a stretch that leaked, and each start
+    should cost little however busy the machine."""
+    path = os.path.join(folder, "stub-driver")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\nSTUB_LEAK_CHECK_EVERY=%d exec '%s' -S '%s' \"$@\"\n"
+                % (LEAK_CHECK_EVERY, sys.executable, STUB))
+    os.chmod(path, 0o755)
+    return path
 
 
 def inputs(folder, texts):
@@ -30,7 +46,11 @@ def inputs(folder, texts):
 class Harness(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
-        self.runner = fuzz.Runner(STUB, self.tmp.name, [1, 1])
+        self.driver = stub_driver(self.tmp.name)
+        self.runner = fuzz.Runner(self.driver, self.tmp.name, [1, 1])
+        patch = unittest.mock.patch.object(fuzz, "LEAK_CHECK_EVERY", LEAK_CHECK_EVERY)
+        patch.start()
+        self.addCleanup(patch.stop)
 
     def tearDown(self):
         self.tmp.cleanup()
@@ -38,7 +58,7 @@ class Harness(unittest.TestCase):
     def test_each_ending_is_found(self):
         texts = [(0, "clean"), (0, "CRASH"), (0, "clean"), (0, "LOOP"), (3, "LOOP"), (1, "FATAL"),
                  (0, "PASSED"), (1, "OVERRUN")]
-        texts += [(0, "clean")] * 30 + [(0, "LEAK")] + [(0, "clean")] * 100
+        texts += [(0, "clean")] * 30 + [(0, "LEAK")] + [(0, "clean")] * 20
         paths = inputs(self.tmp.name, texts)
         self.runner.run_batch("t", paths)
         found = {os.path.basename(p): verdict for p, verdict, _ in self.runner.findings}
@@ -66,7 +86,7 @@ class Harness(unittest.TestCase):
         os.makedirs(corpus)
         inputs(corpus, [(0, "clean"), (6, "set a CRASH")])
         out = io.StringIO()
-        argv = ["fuzz.py", "--driver", STUB, "--corpus", corpus, "-n", "0", "-j", "2"]
+        argv = ["fuzz.py", "--driver", self.driver, "--corpus", corpus, "-n", "0", "-j", "2"]
         with contextlib.redirect_stdout(out), unittest.mock.patch.object(sys, "argv", argv):
             self.assertEqual(fuzz.main(), 1)
         self.assertIn("FINDING: ended by signal 11", out.getvalue())

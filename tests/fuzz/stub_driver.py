@@ -9,7 +9,8 @@ import os
 import signal
 import sys
 
-LEAK_CHECK_EVERY = 100
+# As the harness's (fuzz.py) unless the test sets another.
+LEAK_CHECK_EVERY = int(os.environ.get("STUB_LEAK_CHECK_EVERY", "100"))
 
 
 def main():

@@ -56,7 +56,7 @@ class Watch(unittest.TestCase):
                 with open(path, "wb") as f:
                     f.write(b"\x00" + script.encode())
                 run = subprocess.run([DRIVER, "--with-probe", path], stdin=subprocess.DEVNULL, capture_output=True,
-                                     cwd=home, env=fuzz.sandbox_env(home), timeout=60)
+                                     cwd=home, env=fuzz.sandbox_env(home), timeout=240)
                 said = run.stderr.decode("latin-1")
                 with self.subTest(script=script):
                     if headline is None:

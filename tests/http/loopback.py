@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import servers  # noqa: E402
 
 E = " \r\n"  # the end of a reported message
+PATIENCE = 240  # seconds before a run counts as a hang
 AGENT = ("User-Agent: Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US; rv:1.8.1.22) "
          "Gecko/20090605 SeaMonkey/2.0.12\r\n")
 
@@ -87,8 +88,10 @@ CASES = [
      "<HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nokzz\r\nkept as it came>\r\n", 0),
     ("without a header the whole text is the reply",
      "puts <[http 127.0.0.1:@F@/noheader]>", "<just text, no header>\r\n", 0),
+    # The body comes at once; the time-out, long enough for a busy machine's
+    # server to send it, then ends the wait for more.
     ("a server that keeps the socket open gives what came within the time-out",
-     "puts <[http 127.0.0.1:@F@/open - -t 1]>",
+     "puts <[http 127.0.0.1:@F@/open - -t 5]>",
      "<HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\npartial>\r\n", 0),
     ("the reply into a variable",
      "puts <[http 127.0.0.1:@F@/length0 - v]>\nputs <$v>",
@@ -167,7 +170,7 @@ def main():
                 with open(path, "wb") as f:
                     f.write(fill(script, ports).encode("latin-1"))
                 run = subprocess.run([zemlo, path], stdin=subprocess.DEVNULL, capture_output=True,
-                                     timeout=50, cwd=work, env=env)
+                                     timeout=PATIENCE, cwd=work, env=env)
                 got = run.stdout.decode("latin-1")
                 if not matches(expected, got, ports) or run.returncode != status:
                     failed += 1

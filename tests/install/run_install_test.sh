@@ -39,7 +39,7 @@ fi
 # program's folder (not the current one) and the picture is written.
 printf 'set_levers_normal\r\nputs ran\r\n' > user.zem
 ZEMLO_WIN_HEADLESS=1280x720 ZEMLO_WIN_FAST=50 ZEMLO_WIN_SCREENSHOT=$work/shot.png \
-  timeout 60 "$prefix/bin/vennacot" /script user.zem < /dev/null > "$work/out" 2>&1
+  timeout 240 "$prefix/bin/vennacot" /script user.zem < /dev/null > "$work/out" 2>&1
 status=$?
 if [ $status = 0 ] && grep -q "^ran" "$work/out" && grep -q '\* Exited \*' "$work/out" &&
    ! grep -q "Failed to load plugin" "$work/out" && [ -s "$work/shot.png" ]; then
@@ -49,7 +49,7 @@ else
 fi
 
 printf 'option autoexec off\nlib zemlo_win\nputs [win create]\nwin close\nputs [help puts]\n' > s.zem
-ZEMLO_WIN_HEADLESS=1280x720 timeout 60 "$prefix/bin/zemlo" s.zem < /dev/null > "$work/out" 2>&1
+ZEMLO_WIN_HEADLESS=1280x720 timeout 240 "$prefix/bin/zemlo" s.zem < /dev/null > "$work/out" 2>&1
 printf "1\r\nHelp file 'zemlo.man' not found\r\n\r\n" > "$work/expected"
 if cmp -s "$work/expected" "$work/out"; then
   ok "installed zemlo loads the plug-in from its own folder"

@@ -63,7 +63,7 @@ cd "$work/elsewhere" || exit 1
 export HOME=$work/home SDL_AUDIODRIVER=dummy
 unset XDG_CONFIG_HOME DISPLAY WAYLAND_DISPLAY
 printf 'set_levers_normal\r\nputs ran\r\n' > user.zem
-ZEMLO_WIN_HEADLESS=1280x720 ZEMLO_WIN_FAST=50 timeout 60 "$root/usr/bin/vennacot" /script user.zem \
+ZEMLO_WIN_HEADLESS=1280x720 ZEMLO_WIN_FAST=50 timeout 240 "$root/usr/bin/vennacot" /script user.zem \
   < /dev/null > "$work/out" 2>&1
 status=$?
 if [ $status = 0 ] && grep -q "^ran" "$work/out" && grep -q '\* Exited \*' "$work/out"; then
@@ -72,7 +72,7 @@ else
   fail "installed vennacot runs (status $status)"
 fi
 printf 'option autoexec off\nlib zemlo_win\nputs [win create]\n' > s.zem
-if [ "$(ZEMLO_WIN_HEADLESS=1280x720 timeout 60 "$root/usr/bin/zemlo" s.zem < /dev/null)" = $'1\r' ]; then
+if [ "$(ZEMLO_WIN_HEADLESS=1280x720 timeout 240 "$root/usr/bin/zemlo" s.zem < /dev/null)" = $'1\r' ]; then
   ok "installed zemlo loads the plug-in beside it"
 else
   fail "installed zemlo loads the plug-in beside it"

@@ -5,6 +5,7 @@ X server. Waits are shortened only with ZEMLO_WIN_FAST (see README).
 usage: run_sim_tests.py VENNACOT PNG_PROBE SHOT_DIR HOST_WINDOW [unittest options]"""
 import ctypes
 import ctypes.util
+import hashlib
 import os
 import re
 import shutil
@@ -92,18 +93,27 @@ class Run:
         names = [n for n in os.listdir(self.tmp) if re.fullmatch(r"shot\d+\.png", n)]
         return [os.path.join(self.tmp, n) for n in sorted(names, key=lambda n: int(n[4:-4]))]
 
-    def wait_for_picture(self, checks, timeout=GRACE):
-        """The first screenshot whose pixels all match, or None."""
+    def wait_for_picture(self, checks, timeout=GRACE, after=None):
+        """The first screenshot (after the one named) whose pixels all match,
+        or None."""
         # Each picture appears whole (written aside, then renamed), so every
-        # file listed can be read; each is looked at once, in order.
+        # file listed can be read; each is looked at once, in order. A picture
+        # the same as the one looked at before it is passed over: a still
+        # picture is probed once, however many shots show it, so the probes
+        # keep up with the shots even where a busy machine runs them slowly.
         end = time.time() + timeout
-        seen = 0
+        shots = self.shots()
+        seen = shots.index(after) + 1 if after in shots else 0
+        last = None
         while time.time() < end:
             ended = self.proc.poll() is not None
             shots = self.shots()
             for png in shots[seen:]:
-                if probe(png, checks, self.size):
+                with open(png, "rb") as f:
+                    digest = hashlib.sha1(f.read()).digest()
+                if digest != last and probe(png, checks, self.size):
                     return png
+                last = digest
             seen = len(shots)
             if ended:
                 return None
@@ -153,14 +163,16 @@ class Picture(TempDirCase):
     def test_movement_in_progress(self):
         # The demonstration train: levers 25 and 26 pulled (their plates a row
         # lower, on grey), then track circuit 1 occupied with lever 26 still off.
-        # Ten times faster, a picture every 200 ms: each state lasts several
-        # pictures even when the machine is busy.
-        run = Run(self.tmp, ["/demo"], fast=10, every=200)
+        # Four times faster, a picture every 200 ms: the route stands for four
+        # seconds at the least and the occupied circuit for two and a half,
+        # many pictures even when a busy machine draws and writes them slowly.
+        run = Run(self.tmp, ["/demo"], fast=4, every=200)
         try:
             pulled = ["615,640=#808080", "591,640=#808080"]
-            self.assertIsNotNone(run.wait_for_picture(pulled), "the route was never set")
+            route = run.wait_for_picture(pulled)
+            self.assertIsNotNone(route, "the route was never set")
             occupied = ["72,144=#FF0000", "615,640=#808080"]
-            png = run.wait_for_picture(occupied)
+            png = run.wait_for_picture(occupied, after=route)
             self.assertIsNotNone(png, "the train never reached track circuit 1")
             shutil.copy(png, os.path.join(SHOT_DIR, "sim_movement.png"))
         finally:
@@ -385,27 +397,24 @@ class UserScripts(TempDirCase):
     def test_interlocks_hold_levers_25_and_35(self):
         # A pulled lever's plate drops a row, onto grey. Lever 25 stays put
         # while lever 12 is pulled and moves once 12 is back; 35 likewise
-        # waits for 20, which has no repeater of its own. Lever 2, pulled
-        # after the refused pair, marks the pictures taken after both tries.
+        # waits for 20, which has no repeater of its own. The script takes
+        # each picture once both tries are drawn, so no wait for the moment
+        # depends on how fast the machine draws.
         def plate(n, pulled):
             x = 8 * (3 + (n - 1) * 3 - 2) + 7
             return "%d,640=#808080" % x if pulled else "%d,628=#D3CFCF" % x
+        held_png, freed_png = os.path.join(self.tmp, "held.png"), os.path.join(self.tmp, "freed.png")
         path = self.write("user.zem", ["lever_reverse 12", "lever_reverse 20", "lever_reverse 25",
-                                       "lever_reverse 35", "lever_reverse 2", "snooze 5000",
+                                       "lever_reverse 35", "lever_reverse 2", "snooze 1; win screenshot " + held_png,
                                        "lever_normal 12", "lever_normal 20", "lever_reverse 25",
-                                       "lever_reverse 35", "snooze 5000"])
-        run = Run(self.tmp, ["/script", path], fast=10, every=100)
-        try:
-            held = [plate(12, 1), plate(20, 1), plate(2, 1), plate(25, 0), plate(35, 0)]
-            self.assertIsNotNone(run.wait_for_picture(held), "levers 25 and 35 moved against the interlock")
-            freed = [plate(12, 0), plate(20, 0), plate(25, 1), plate(35, 1)]
-            self.assertIsNotNone(run.wait_for_picture(freed), "levers 25 and 35 stayed locked")
-        except BaseException:
-            run.stop()
-            raise
-        status, out = run.finish()
+                                       "lever_reverse 35", "snooze 1; win screenshot " + freed_png])
+        status, out = Run(self.tmp, ["/script", path], fast=1000).finish()
         self.assertEqual(status, 0)
         self.assertTrue(out.endswith("* Exited *\r\n"), out)
+        held = [plate(12, 1), plate(20, 1), plate(2, 1), plate(25, 0), plate(35, 0)]
+        self.assertTrue(probe(held_png, held), "levers 25 and 35 moved against the interlock")
+        freed = [plate(12, 0), plate(20, 0), plate(25, 1), plate(35, 1)]
+        self.assertTrue(probe(freed_png, freed), "levers 25 and 35 stayed locked")
 
     def test_missing_procedure_ends_with_an_error(self):
         _, (status, out) = self.run_script(["t14_occupied", "lever_reverse 1"])

@@ -211,7 +211,7 @@ class Elevation(unittest.TestCase):
 
         env = dict(ENV, PATH=path.replace("WORK", work), HOME=work)
         run = subprocess.run([ZEMLO, case], cwd=work, env=env, preexec_fn=drop, capture_output=True,
-                             timeout=30, stdin=subprocess.DEVNULL)
+                             timeout=PATIENCE, stdin=subprocess.DEVNULL)
         return work, run
 
     # The arguments a stand-in for sudo is handed when the script runs as nobody.

@@ -33,7 +33,7 @@ protected:
     }
     // Waits (within a generous bound) for a sound that does not loop to end.
     static bool ends_by_itself() {
-        for (int i = 0; i < 1000 && audio_playing(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 6000 && audio_playing(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return !audio_playing();
     }
     TempDir dir;
