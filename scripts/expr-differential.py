@@ -137,7 +137,9 @@ def script_for(exprs, in_proc=False):
 
 def run(zemlo, path):
     try:
-        r = subprocess.run([zemlo, path], stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        # In the scratch folder: a generated script may write a file.
+        r = subprocess.run([zemlo, path], stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
+                           cwd=os.path.dirname(path))
     except subprocess.TimeoutExpired:
         return "TIMEOUT", 0
     return (r.stdout[:2000000].decode(errors="replace") + "\n--stderr--\n" +
@@ -153,6 +155,7 @@ def main():
     ap.add_argument("-b", type=int, default=100, help="expressions per script run (default 100)")
     ap.add_argument("--proc", action="store_true", help="evaluate inside a proc, on local variables")
     args = ap.parse_args()
+    args.old, args.new = os.path.abspath(args.old), os.path.abspath(args.new)
     rng = random.Random(args.s)
     exprs = []
     while len(exprs) < args.n:
