@@ -268,12 +268,6 @@ int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv)
     return r.stop ? r.code : final_code;
 }
 
-void count_plain_command(zemloInterp *interp, const char *name) {
-    count_command(interp);
-    if (!is_set_word(name)) interp->last_result_type = 0;
-    g_wait_offer = nullptr;
-}
-
 Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
               bool offer_wait) {
     if (words.count == 0) return go_on();

@@ -4,7 +4,7 @@
 #include "engine/builtin_table.h"
 #include "engine/eval_internal.h"
 #include "engine/expr_infix.h"
-#include "engine/expr_plan.h"
+#include "engine/expr_operands.h"
 #include "incw/heapstr.h"
 
 int zemlo_lends_across = 0;
@@ -19,7 +19,7 @@ evalx::Words *g_across[kMaxAcross];
 // (each of which meets zemloBeforeHandler itself): the expression handler,
 // its operators, and the list readers a subscript is usually computed with.
 bool leaves_variables(zemloCmdFunc handler) {
-    if (handler == zemloCommandExpr || exprplan::is_planned_handler(handler)) return true;
+    if (handler == zemloCommandExpr || exprop::is_operator_handler(handler)) return true;
     static const zemloCmdFunc llength = zemloBuiltinHandler("llength");
     static const zemloCmdFunc lindex = zemloBuiltinHandler("lindex");
     return handler && (handler == llength || handler == lindex);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/builtin_table.h"
+#include "engine/compiled/expr_entry.h"
 #include "engine/procs.h"
 #include "engine/setvar.h"
 
@@ -626,6 +627,7 @@ struct LinkTable {
     LinkTable() {
         index_handlers();
         zemloLinkBuiltinTable(&kTable);
+        compiled::link_expressions();
     }
 } link_table;
 
