@@ -207,11 +207,6 @@ int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv)
     return r.stop ? r.code : final_code;
 }
 
-void count_plain_command(zemloInterp *interp, const char *name) {
-    count_command(interp);
-    if (!is_set_word(name)) interp->last_result_type = 0;
-}
-
 Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo) {
     if (words.count == 0) return go_on();
     char **argv = words.argv();

@@ -61,6 +61,15 @@ ZEMLO_HOT_INLINE void count_command(zemloInterp *interp) {
     interp->cmd_counter = static_cast<int32_t>(static_cast<uint32_t>(interp->cmd_counter) + 1u);
 }
 
+// The account of a command whose work the caller does itself, as its
+// handler would do it: counted, the last result's tag reset as for any name
+// but "set". The caller notes its words in the frame before anything could
+// read them.
+ZEMLO_HOT_INLINE void count_plain_command(zemloInterp *interp, const char *name) {
+    count_command(interp);
+    if (!is_set_word(name)) interp->last_result_type = 0;
+}
+
 // The words a frame shows for the command running in it (`info level`), for
 // as long as that command runs: then the frame shows the words of the command
 // around it again, which are still alive, and never words already freed.

@@ -404,11 +404,8 @@ Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandM
 // the command itself: counts it, notes its words in the frame and runs its
 // handler. Returns the code eval_resolved_words would return.
 int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv);
-// The same account for a command whose work the caller does itself, as its
-// handler would do it: counted, the last result's tag reset as for any name
-// but "set". The caller notes its words in the frame before anything could
-// read them.
-void count_plain_command(zemloInterp *interp, const char *name);
+// (count_plain_command, the same account for a command whose work the
+// caller does itself, is in eval_dispatch_hot.h.)
 
 // The end of a subst-only evaluation: the words joined into the result.
 int subst_only_result(zemloInterp *interp, Words &words);

@@ -13,9 +13,23 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out);
 // Returns a new heap string, or NULL; *err (optional) receives an abort code.
 char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err);
 
-// While on, no expression plan is found or made, and every expression is
-// scanned: a replay's answer can then be compared with the scan's.
-void zemloExprScanOnly(bool on);
-
 // The `expr` command.
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata);
+
+// The compiled form of expressions (engine/compiled), which a program that
+// holds it links here before main runs: zemloEvalExpr and expr hand their
+// texts to it, and it evaluates what it has compiled and hands the rest back
+// to the general path (engine/expr_general.h). Without it every expression
+// is scanned.
+struct zemloExprCompiled {
+    int (*evaluate)(zemloInterp *interp, const char *text, char **out);
+    // expr past its arity check and its calc form.
+    int (*command)(zemloInterp *interp, int argc, char **argv);
+    // Drops every program not in use.
+    void (*forget)();
+};
+void zemloLinkExprCompiled(const zemloExprCompiled *compiled);
+
+// While on, nothing compiled is found or made and every expression is
+// scanned: a compiled run's answer can then be compared with the scan's.
+void zemloExprScanOnly(bool on);

@@ -1,5 +1,4 @@
 #include "engine/expr_normalise.h"
-#include "engine/text_memo.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -320,33 +319,12 @@ struct Normaliser {
 
 }  // namespace
 
-namespace {
-// The same expression text comes back on every pass of a loop; its normal
-// form is kept (only successes: a failure prints its report).
-TextMemo &normal_forms() {
-    static TextMemo *memo = new TextMemo(512 * 1024);
-    return *memo;
-}
-}  // namespace
-
-std::shared_ptr<const std::string> aop_kept(std::string_view text) { return normal_forms().find(text); }
-
 int aop(char **textp) {
     if (!textp || !*textp) return 0;
-    TextMemo &memo = normal_forms();
-    std::string_view in(*textp);
-    if (TextMemo::Answer kept = memo.find(in)) {
-        if (*kept != in) {
-            heapstr_free(textp);
-            heapstr_append(textp, kept->c_str(), -1);
-        }
-        return 0;
-    }
     Normaliser n{0};
     std::string out;
     int rc = n.normalise(*textp, out);
     if (rc) return rc;
-    if (memo.worth_keeping(in)) memo.keep(in, out);
     if (out != *textp) {
         heapstr_free(textp);
         heapstr_append(textp, out.c_str(), -1);

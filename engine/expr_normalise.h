@@ -8,14 +8,6 @@
 // has too many tokens to normalise).
 int aop(char **textp);
 
-#include <memory>
-#include <string>
-#include <string_view>
-
-// The normal form aop gave text before, when it is still kept (a text that
-// comes again is normalised only once); empty otherwise.
-std::shared_ptr<const std::string> aop_kept(std::string_view text);
-
 // 1 when a comma stands outside parentheses, else 0.
 int HasTopLevelComma(const char *text);
 

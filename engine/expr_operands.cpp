@@ -8,6 +8,8 @@
 
 #include "engine/debug_state.h"
 #include "engine/eval.h"
+#include "engine/ops_arith.h"
+#include "engine/ops_unary.h"
 #include "engine/expr_values.h"
 #include "engine/options.h"
 #include "engine/value_limits.h"
@@ -19,6 +21,15 @@ bool substitute_reference(zemloInterp *interp, const std::string &ref, std::stri
     int rc = zemloEval(interp, ref.c_str(), 1);
     *out = zemloResultText(interp);
     return rc == 0;
+}
+
+bool is_operator_handler(zemloCmdFunc handler) {
+    return handler == zemloCommandMath || handler == zemloCommandRelational || handler == zemloCommandNot ||
+           handler == zemloCommandStrCompare;
+}
+
+bool answers_with_value(zemloCmdFunc handler) {
+    return is_operator_handler(handler) || handler == zemloCommandCombiMath;
 }
 
 int8_t literal_kind(const std::string &t) {
@@ -136,7 +147,7 @@ bool run_operator_directly(zemloInterp *interp, const char *op, const OperandVie
     // What dispatch would add to a planned operator's run is tracing,
     // stepping and the call trace: without them its handler runs at once.
     zemloCmd *cmd = operators_untraced(interp) ? evalx::lookup_command(interp, op, memo) : nullptr;
-    if (cmd && exprplan::is_planned_handler(cmd->handler))
+    if (cmd && is_operator_handler(cmd->handler))
         *code = run_planned(interp, cmd, parts, lens, vars, n + 1);
     else
         *code = evalx::eval_resolved_words(interp, parts, lens, vars, n + 1, memo);
@@ -146,7 +157,6 @@ bool run_operator_directly(zemloInterp *interp, const char *op, const OperandVie
 }  // namespace
 
 int run_operator(zemloInterp *interp, const char *op, const OperandView *args, int n, evalx::CommandMemo *memo) {
-    RecorderOff off;
     if (!memo) memo = &operator_memo(op);
     {
         LiteralOff plain;
@@ -177,13 +187,6 @@ int run_operator(zemloInterp *interp, const char *op, const OperandView *args, i
         for (int k = 1; k < count; k++) (line += ' ').append(parts[k], lens[k]);
         rc = zemloEval(interp, line.c_str(), 0);
     }
-    return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
-}
-
-int run_operator_line(zemloInterp *interp, zemloHeldScript &line) {
-    RecorderOff off;
-    LiteralOff plain;
-    const int rc = zemloEvalHeld(interp, line);
     return (rc == 1 || rc == 5 || rc == 6) ? rc : 0;
 }
 

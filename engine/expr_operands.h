@@ -1,6 +1,6 @@
 // Operands of the infix expression engine and the run of one operator
-// command on them, shared by the scanner and the replay of kept plans. Not
-// for command handlers.
+// command on them, shared by the scanner and the compiled form's runner.
+// Not for command handlers.
 #pragma once
 
 #include <stdint.h>
@@ -11,7 +11,6 @@
 
 #include "engine/debug_state.h"
 #include "engine/eval_internal.h"
-#include "engine/expr_plan.h"
 #include "engine/mathfuncs.h"
 #include "engine/options.h"
 
@@ -23,7 +22,6 @@ const int kOperandCapacity = 1000;
 struct Operand {
     std::string text;
     bool value = false;   // a result: passed on literally, never read as script
-    exprplan::Ref ref;    // where it came from, while a plan is recorded
 
     Operand() = default;
     Operand(std::string t, bool v) : text(std::move(t)), value(v) {}
@@ -42,19 +40,11 @@ struct LiteralOff {
     ~LiteralOff() { zemloSetMathArgumentsLiteral(saved); }
 };
 
-// Nothing run by an operator, a function or a branch adds to the plan of the
-// expression around it.
-struct RecorderOff {
-    exprplan::Recorder *saved = exprplan::g_recorder;
-    RecorderOff() { exprplan::g_recorder = nullptr; }
-    ~RecorderOff() { exprplan::g_recorder = saved; }
-};
-
 // An operand as an operator receives it: its text and whether it is a value.
 struct OperandView {
     const std::string *text = nullptr;
     bool value = false;
-    int8_t kind = -1;                  // a literal's kind (exprplan::Plan), -1 unknown
+    int8_t kind = -1;                  // a literal's kind (literal_kind), -1 unknown
     const std::string *name = nullptr; // for kind 1, the variable's name
 
     OperandView() = default;
@@ -62,8 +52,17 @@ struct OperandView {
         : text(text), value(value), kind(kind), name(name) {}
 };
 
-// How a literal operand goes to its operator command (see exprplan::Plan).
+// How a literal operand goes to its operator command: 0 as it stands, 1 as
+// the plain variable it names, 2 only through eval of the command's text.
 int8_t literal_kind(const std::string &t);
+
+// The handlers of the operators the engine knows (arithmetic, relational,
+// `!`/`~`, the string comparisons): run without eval's dispatch where
+// nothing traces.
+bool is_operator_handler(zemloCmdFunc handler);
+// Those and the compound assignments: every success of theirs answers with
+// a value, so the scan's course never depends on what they answer.
+bool answers_with_value(zemloCmdFunc handler);
 
 // Whether an operator may be run without eval's dispatch: nothing traces,
 // steps, keeps a call trace or asks for debugging messages.
@@ -79,11 +78,6 @@ char **operator_words(int32_t depth, const char *const *texts, const size_t *len
 // Runs "op a ?b?" as eval of that command would. Returns 0 with the result
 // in the interpreter, or the code (1, 5 or 6) that aborts the expression.
 int run_operator(zemloInterp *interp, const char *op, const OperandView *args, int n, evalx::CommandMemo *memo);
-
-// run_operator for operands that only eval takes, all written in the
-// expression: the command line it would join, here held prepared (its text
-// "op a b"), is run as run_operator would run it.
-int run_operator_line(zemloInterp *interp, zemloHeldScript &line);
 
 // The end of a scan with no operator pending: the top operand, when it names
 // a variable that holds a value, stands for that value.

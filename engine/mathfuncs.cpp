@@ -229,13 +229,18 @@ char *zemloCallMathFunction(zemloInterp *interp, const char *name, const char **
     bool good = true;
     if (count >= 1) good = argument_value(interp, first, &a);
     if (count == 2) good = argument_value(interp, second, &b) && good;
+    return zemloApplyMathFunction(interp, name, lower(name).c_str(), count, good, a, b);
+}
+
+char *zemloApplyMathFunction(zemloInterp *interp, const char *name, const char *lower_name, int count, bool good,
+                             const std::string &a, const std::string &b) {
     Outcome r;
     if (!good) {
         zemloReportError(interp, "Error: Improper argument for function %s(%s,%s) at level %i in %s\r\n",
                          name, a.c_str(), b.c_str(), level_of(interp), zemloProcName(interp));
         r = real(0);
     } else {
-        r = dispatch(interp, lower(name), count, a, b);
+        r = dispatch(interp, lower_name, count, a, b);
     }
     if (!r.ok) return NULL;
     char *out = NULL;

@@ -19,7 +19,9 @@ bool plain_integer(const char *t, int64_t *out) { return ops_plain_integer(t, ou
 
 // The real texts noted last, by a hash of their length and last digits: the
 // texts the operators write (long) in most slots, short ones apart, so that a
-// written constant such as 4.0, read again and again beside them, stays.
+// written constant such as 4.0, read again and again beside them, stays. The
+// long slots are enough for the reals a loop keeps in a few arrays and reads
+// back on its next pass (a chain of masses, their speeds and forces).
 struct NotedReal {
     uint8_t len = 0;
     char text[31];
@@ -27,7 +29,7 @@ struct NotedReal {
 };
 const size_t kNotedLongest = sizeof(NotedReal::text);
 const size_t kNotedShortest = 8;  // the longest short text
-const unsigned kNotedLong = 32, kNotedShort = 4;
+const unsigned kNotedLongBits = 10, kNotedLong = 1u << kNotedLongBits, kNotedShort = 4;
 NotedReal g_noted[kNotedLong + kNotedShort];
 
 NotedReal &noted_slot(const char *t, size_t len)
@@ -39,7 +41,7 @@ NotedReal &noted_slot(const char *t, size_t len)
     uint64_t tail;
     memcpy(&tail, t + len - 8, sizeof tail);
     const uint64_t h = (tail + len) * 0x9E3779B97F4A7C15ull;
-    return g_noted[(unsigned)(h >> 59)];
+    return g_noted[(unsigned)(h >> (64 - kNotedLongBits))];
 }
 
 // Whether a and b (n bytes, 3 to 31) are the same, by loads of a few words:

@@ -314,6 +314,16 @@ bool is_nocase_relation(const char *n)
 
 } // namespace
 
+int ops_string_relation(const char *name, const char *a, const char *b)
+{
+    if (name[0] == ':' && name[1] == ':') name += 2;
+    if (!is_plain_relation(name)) return -1;
+    const bool nocase = !strcmp(a, "-nocase") || !strcmp(b, "-nocase");
+    if (!strcmp(a, "{}") || !strcmp(a, "\"\"")) a = "";
+    if (!strcmp(b, "{}") || !strcmp(b, "\"\"")) b = "";
+    return relation_of(name, compare_bytes(a, b, nocase, (size_t)-1)) ? 1 : 0;
+}
+
 int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);

@@ -14,13 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/bracket_expr.h"
 #include "engine/builtin_table.h"
 #include "engine/debug_state.h"
 #include "engine/dict_kept_text.h"
 #include "engine/eval.h"
 #include "engine/eval_dispatch_hot.h"
 #include "engine/eval_internal.h"
+#include "engine/expr_infix.h"
 #include "engine/in_place_answers.h"
 #include "engine/kept_forms.h"
 #include "engine/options.h"
@@ -110,7 +110,6 @@ struct Step {
     HeldValue value;                  // kSharedWord: the word's text
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
-    std::unique_ptr<bracketexpr::Site> expr_site;  // such a command that is `expr WORD`
     // A dispatch's whose command is its block alone, with a direct site
     // (whole): where the block's words, as a handler takes them, start in the
     // script's written words (once made), plus 1; else 0.
@@ -627,7 +626,7 @@ uint64_t drops() { return g_drops; }
 namespace {
 
 int run_child(zemloInterp *interp, Script *child);
-bool run_expr_command(zemloInterp *interp, Script &s, Step &st, int &code);
+bool run_expr_command(zemloInterp *interp, Script &child, int &code);
 
 // A bracketed command of a prepared script, run as eval runs a nested script.
 int run_command(zemloInterp *interp, Script &s, Step &st) {
@@ -642,26 +641,42 @@ int run_command(zemloInterp *interp, Script &s, Step &st) {
     // A bracketed command is a part of the text around it, never a copy.
     if (!st.child) return evalx::eval_range(interp, s.text.data() + st.off, static_cast<int32_t>(st.len), 0);
     int code;
-    if (st.child->single_whole && run_expr_command(interp, s, st, code)) return code;
+    if (st.child->single_whole && run_expr_command(interp, *st.child, code)) return code;
     return run_child(interp, st.child.get());
 }
 
-// run_child for a child of one command written out whole whose command
-// found last time is `expr` with one word: run from the step
-// (engine/bracket_expr.h). false, having done nothing, when it may not.
-__attribute__((noinline)) bool run_expr_command(zemloInterp *interp, Script &s, Step &st, int &code) {
-    Script &c = *st.child;
+// A child that is `expr WORD` written out whole (`[expr {$i % 7}]`, the
+// commonest bracketed command) run as run_child would run it: the nesting
+// check, one more nesting level, the result emptied, the command counted and
+// shown and its handler called on the child's own words, its code the
+// child's; without the course of the steps around it. false, having done
+// nothing, while tracing, single steps or the call trace are on, or when the
+// command is not expr's.
+__attribute__((noinline)) bool run_expr_command(zemloInterp *interp, Script &c, int &code) {
+    using namespace evalx;
     Step &d = c.steps[c.first_step];
-    zemloCmd *cmd = d.memo.plain_fixed ? evalx::remembered_fixed(interp, &d.memo) : nullptr;
-    if (!cmd) return false;
-    if (!st.expr_site) {
-        if (!bracketexpr::takes(cmd->handler, d.starts.size())) return false;
-        st.expr_site.reset(new bracketexpr::Site());
-        for (size_t i = 0; i < 2; i++) st.expr_site->argv[i] = &d.word[d.starts[i]];
-        s.root->bytes += sizeof(bracketexpr::Site);
-        g_bytes += sizeof(bracketexpr::Site);
+    zemloCmd *cmd = d.memo.plain_fixed ? remembered_fixed(interp, &d.memo) : nullptr;
+    if (!cmd || cmd->handler != zemloCommandExpr || d.starts.size() != 2 || interp->trace_on || opt_stacktrace ||
+        zemlo_single_step)
+        return false;
+    if (check_depth(interp, 0)) {
+        code = 1;
+        return true;
     }
-    return bracketexpr::run(interp, cmd, *st.expr_site, c.text.data(), static_cast<int32_t>(c.text.size()), code);
+    DepthGuard guard(c.text.data(), static_cast<int32_t>(c.text.size()), 0);
+    try {
+        zemloSetEmptyResult(interp);
+        Words &words = scratch_at(g_eval_depth).words;
+        words.clear();
+        words.interp = interp;
+        char *argv[3] = {&d.word[d.starts[0]], &d.word[d.starts[1]], nullptr};
+        int final_code = 0;
+        const evalx::Step r = run_counted_as(interp, cmd, cmd->handler, cmd->privdata, 2, argv, final_code, nullptr);
+        code = r.stop ? r.code : final_code;
+    } catch (...) {
+        code = eval_fault(interp);
+    }
+    return true;
 }
 
 // The record a local reference's memo answers for, when substituting it

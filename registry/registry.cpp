@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/builtin_table.h"
+#include "engine/compiled/expr_entry.h"
 #include "engine/procs.h"
 #include "engine/setvar.h"
 
@@ -651,6 +652,7 @@ struct LinkTable {
         index_handlers();
         index_listed();
         zemloLinkBuiltinTable(&kTable);
+        compiled::link_expressions();
     }
 } link_table;
 

@@ -2,13 +2,16 @@
 """Lists every include that points up or across the layers, and fails when there is one.
 
 The folders stand in layers, each including only from the layers below it:
-platform, incw, engine, the two command families commands and syscommands
-(side by side: neither includes the other), registry (the command table that
-lists both), app, plugins, tests. A file may always include from its own folder.
+platform, incw, engine, engine/compiled (the compiled form, a layer of its
+own above the rest of the engine), the two command families commands and
+syscommands (side by side: neither includes the other), registry (the command
+table that lists both), app, plugins, tests. A file may always include from
+its own folder.
 
     scripts/check-layers.py [ROOT]          ROOT defaults to the folder above this script
     scripts/check-layers.py --symbols DIR   the same for calls: DIR holds the built
-                                            layer libraries libzemlo_LAYER.a, and a
+                                            layer libraries libzemlo_LAYER.a (the
+                                            last part of the folder's name), and a
                                             symbol one layer uses that a layer above
                                             or beside it defines is listed
 """
@@ -21,6 +24,7 @@ LAYERS = [
     ["platform"],
     ["incw"],
     ["engine"],
+    ["engine/compiled"],
     ["commands", "syscommands"],
     ["registry"],
     ["app"],
@@ -32,19 +36,29 @@ SOURCES = (".c", ".cc", ".cpp", ".h", ".hpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
 
 
+def layer_of(path):
+    """The layer a file (a path from the root) is in, or None outside the layers."""
+    parts = path.split(os.sep)
+    for n in range(len(parts) - 1, 0, -1):
+        folder = "/".join(parts[:n])
+        if folder in RANK:
+            return folder
+    return None
+
+
 def included_folder(root, source, name):
-    """The top folder of the file an include names, or None outside the layers."""
+    """The layer of the file an include names, or None outside the layers."""
     beside = os.path.normpath(os.path.join(os.path.dirname(source), name))
     path = beside if os.path.isfile(os.path.join(root, beside)) else os.path.normpath(name)
-    top = path.split(os.sep)[0]
-    return top if top in RANK else None
+    return layer_of(path)
 
 
 def violations(root):
     found = []
     for folder in sorted(RANK):
         for base, dirs, files in os.walk(os.path.join(root, folder)):
-            dirs.sort()
+            # A folder that is a layer of its own is walked as that layer.
+            dirs[:] = sorted(d for d in dirs if os.path.relpath(os.path.join(base, d), root) not in RANK)
             for f in sorted(files):
                 if not f.endswith(SOURCES):
                     continue
@@ -80,7 +94,7 @@ def demangled(name):
 
 
 def call_violations(folder):
-    libraries = {layer: os.path.join(folder, f"libzemlo_{layer}.a") for layer in RANK}
+    libraries = {layer: os.path.join(folder, f"libzemlo_{layer.split('/')[-1]}.a") for layer in RANK}
     libraries = {layer: path for layer, path in libraries.items() if os.path.isfile(path)}
     defined = {}
     for layer, path in libraries.items():

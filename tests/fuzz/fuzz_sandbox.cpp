@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "engine/expr_plan.h"
+#include "engine/expr_operands.h"
 #include "engine/zemlo.h"
 #include "registry/registry.h"
 #include "tests/fuzz/fuzz_failures.h"
@@ -112,7 +112,7 @@ void fuzz_plain_operators(zemloInterp *interp) {
         zemloCmd &cmd = interp->commands[i];
         if (cmd.handler != counted_command || !cmd.privdata) continue;
         zemloCmdFunc own = static_cast<Original *>(cmd.privdata)->handler;
-        if (!exprplan::is_planned_handler(own)) continue;
+        if (!exprop::is_operator_handler(own)) continue;
         cmd.handler = own;
         cmd.privdata = nullptr;
     }

@@ -1,0 +1,207 @@
+#include "engine/compiled/expr_store.h"
+
+#include <string.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/compiled/expr_compile.h"
+#include "engine/expr_normalise.h"
+#include "incw/heapstr.h"
+
+namespace compiled {
+
+namespace {
+
+// Programs are dropped, all at once, when they take more than this.
+const size_t kBudget = 1024 * 1024;
+
+// A text's key: its kind (shapes apart from texts), then its bytes.
+struct Key {
+    char what;
+    std::string_view text;
+    size_t hash() const { return std::hash<std::string_view>()(text) * 31 + (unsigned char)what; }
+};
+
+struct Entry {
+    char what = 0;
+    std::string text;
+    std::shared_ptr<const Code> code;
+    bool is(const Key &k) const { return what == k.what && text.size() == k.text.size() && text == k.text; }
+};
+
+struct Store {
+    // By the key's hash: a text whose hash another text's entry holds
+    // replaces it (they are compiled again when they come back).
+    std::unordered_map<size_t, Entry> programs;
+    size_t bytes = 0;
+    size_t seen[1024] = {};
+    // The programs found last: a loop asks for the same few again and again.
+    static const int kRecent = 8;
+    Entry recent[kRecent];
+    int next_recent = 0;
+    int last_found = 0;
+};
+
+Store *the_store = new Store();
+
+bool seen_before(size_t h) {
+    size_t &slot = the_store->seen[h & 1023];
+    if (slot == h) return true;
+    slot = h;
+    return false;
+}
+
+std::shared_ptr<const Code> compile_text(Kind kind, const std::string &text,
+                                         const std::vector<std::string> *probes) {
+    if (kind == Kind::kEvaluate) return compile_expression(text, probes);
+    // expr's words are normalised first; a text the normaliser refuses is
+    // always scanned (expr's own course reports it).
+    char *normal = nullptr;
+    heapstr_append(&normal, text.c_str(), (int)text.size());
+    std::shared_ptr<const Code> code;
+    if (normal && aop(&normal) == 0) code = compile_expression(normal, probes);
+    else code = std::make_shared<Code>();
+    heapstr_free(&normal);
+    return code;
+}
+
+void keep(size_t h, const Key &key, const std::shared_ptr<const Code> &code) {
+    Store &st = *the_store;
+    const size_t cost = code->bytes + key.text.size() + 64;
+    if (st.bytes + cost > kBudget) forget();
+    st.bytes += cost;
+    Entry &e = st.programs[h];
+    e.what = key.what;
+    e.text.assign(key.text.data(), key.text.size());
+    e.code = code;
+}
+
+// The program of key, compiled from text (with probes for a shape) when
+// the key comes the second time.
+std::shared_ptr<const Code> found(const Key &key, Kind kind, const std::string &text,
+                                  const std::vector<std::string> *probes) {
+    Store &st = *the_store;
+    const size_t h = key.hash();
+    auto it = st.programs.find(h);
+    std::shared_ptr<const Code> code;
+    if (it != st.programs.end() && it->second.is(key)) {
+        code = it->second.code;
+    } else {
+        if (!seen_before(h)) return nullptr;
+        code = compile_text(kind, text, probes);
+        keep(h, key, code);
+    }
+    st.last_found = st.next_recent;
+    Entry &r = st.recent[st.next_recent];
+    st.next_recent = (st.next_recent + 1) % Store::kRecent;
+    r.what = key.what;
+    r.text.assign(key.text.data(), key.text.size());
+    r.code = code;
+    return code;
+}
+
+// The recent program of key, when it is one: the one found last first.
+const std::shared_ptr<const Code> *recent(const Key &key) {
+    Store &st = *the_store;
+    if (st.recent[st.last_found].is(key) && st.recent[st.last_found].code) return &st.recent[st.last_found].code;
+    for (int k = 0; k < Store::kRecent; k++) {
+        const Entry &r = st.recent[k];
+        if (r.code && r.is(key)) {
+            st.last_found = k;
+            return &r.code;
+        }
+    }
+    return nullptr;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+// Blanks, parentheses, commas and the characters of the operators: nothing
+// the scanner reads as a name, a reference, a quote or a script.
+bool is_shape_char(char c) {
+    switch (c) {
+    case ' ': case '\t': case '+': case '-': case '*': case '/': case '%': case '(': case ')':
+    case '<': case '>': case '=': case '!': case '&': case '|': case '^': case '~': case ',':
+        return true;
+    default:
+        return is_name_char(c);
+    }
+}
+
+const int kMostNumbers = 24;
+
+}  // namespace
+
+const std::shared_ptr<const Code> *find_recent(Kind kind, std::string_view text) {
+    return recent(Key{kind == Kind::kEvaluate ? 'e' : 'c', text});
+}
+
+std::shared_ptr<const Code> find(Kind kind, std::string_view text) {
+    const Key key{kind == Kind::kEvaluate ? 'e' : 'c', text};
+    if (const std::shared_ptr<const Code> *r = recent(key)) return *r;
+    return found(key, kind, std::string(text), nullptr);
+}
+
+bool read_shape(const char *const *words, int n, Shape *s) {
+    s->len = 0;
+    s->numbers.count = 0;
+    for (int k = 0; k < n; k++) {
+        const char *w = words[k];
+        if (!w || !*w) return false;
+        if (k > 0) {
+            if (s->len >= kLongestShape) return false;
+            s->text[s->len++] = ' ';
+        }
+        for (const char *p = w; *p;) {
+            if (s->len >= kLongestShape) return false;
+            if (is_digit(*p)) {
+                if (s->numbers.count == kMostNumbers) return false;
+                // A number that touches a name is a part of that name.
+                if (p > w && is_name_char(p[-1])) return false;
+                const char *q = p + 1;
+                while (is_digit(*q) || *q == '.') q++;
+                if (is_name_char(*q)) return false;
+                s->numbers.at[s->numbers.count] = p;
+                s->numbers.len[s->numbers.count++] = (uint32_t)(q - p);
+                s->text[s->len++] = '#';
+                p = q;
+                continue;
+            }
+            if (!is_shape_char(*p)) return false;
+            s->text[s->len++] = *p++;
+        }
+    }
+    return s->numbers.count > 0;
+}
+
+std::shared_ptr<const Code> find_shape(Kind kind, const Shape &s) {
+    const Key key{kind == Kind::kEvaluate ? 'E' : 'C', std::string_view(s.text, s.len)};
+    if (const std::shared_ptr<const Code> *r = recent(key)) return *r;
+    // The shape's text with number k written as 1000 + k: each literal
+    // that is one of these is that parameter.
+    std::vector<std::string> probes;
+    std::string probe;
+    for (size_t i = 0; i < s.len; i++) {
+        if (s.text[i] != '#') {
+            probe += s.text[i];
+            continue;
+        }
+        probes.push_back(std::to_string(1000 + probes.size()));
+        probe += probes.back();
+    }
+    return found(key, kind, probe, &probes);
+}
+
+void forget() {
+    Store &st = *the_store;
+    st.programs.clear();
+    st.bytes = 0;
+    for (Entry &r : st.recent) r = Entry();
+}
+
+}  // namespace compiled
