@@ -170,8 +170,8 @@ int sub_update(const Call &c) {
         c.result("0");
         return c.not_found(c.argv[2]);
     }
-    if (v->type != ZEMLO_VT_AUTO || !v->val || (v->length <= 0 && !*v->val)) return c.result("0");
-    if (v->length == 0) v->length = static_cast<int32_t>(strlen(v->val));
+    if (v->type != ZEMLO_VT_AUTO || !zemloVarText(v) || (v->length <= 0 && !*zemloVarText(v))) return c.result("0");
+    if (v->length == 0) zemloSetByteLength(v, static_cast<int32_t>(strlen(zemloVarText(v))));
     return c.result("1");
 }
 
@@ -182,7 +182,7 @@ int sub_base64(const Call &c) {
         from = 4;
         zemloVar *v = zemloGetVar(c.interp, c.argv[2], -1);
         if (!v) return c.not_found(c.argv[2]);
-        if (v->type != ZEMLO_VT_AUTO || !v->val)
+        if (v->type != ZEMLO_VT_AUTO || !zemloVarText(v))
             return c.fail_name("%s %s: Invalid variable '%s' at level %i in %s\r\n", c.argv[2]);
         bytes = bytevals::owner(v)->length > 0 ? bytevals::bytes_of(v) : std::string();
     }

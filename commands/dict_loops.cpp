@@ -36,8 +36,6 @@ bool refuse_consts(zemloInterp *interp, char **argv, const std::vector<std::stri
     return false;
 }
 
-bool writable(zemloInterp *interp, const std::string &name) { return zemloVarWritable(interp, name.c_str()); }
-
 bool plain_or_missing(zemloInterp *interp, const std::string &name) {
     zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
     return !v || v->type == ZEMLO_VT_AUTO;
@@ -77,8 +75,6 @@ int for_each(zemloInterp *interp, int, char **argv) {
             return 1;
         }
         code = body.run(interp);
-        // Every way out of the walk sets the result.
-        body.drop();
         if (code == ZEMLO_CONTINUE) code = ZEMLO_OK;
         // break ends the walk as it ends any loop; an error ends it too, so that
         // a later pass cannot report the walk as a success.
@@ -117,15 +113,12 @@ int map(zemloInterp *interp, int, char **argv) {
         zemloVar *v = zemloGetVar(interp, names[1].c_str(), -1);
         // The map ends by setting the result; a missing or unassignable
         // variable fails with it standing.
-        if (body.waiting())
-            body.drop_if(k && v &&
-                         (i + 2 >= elems.size() || (writable(interp, names[0]) && writable(interp, names[1]))));
         if (!k || !v)
             return zemloReportError(interp,
                                     k ? "%s %s: Failed to access valueVariable '%s' at level %i in %s\r\n"
                                       : "%s %s: Failed to access keyVariable '%s' at level %i in %s\r\n",
                                     argv[0], argv[1], names[k ? 1 : 0].c_str(), level(interp), zemloProcName(interp));
-        t.set(k->val ? k->val : "", v->val ? v->val : "");
+        t.set(zemloVarText(k) ? zemloVarText(k) : "", zemloVarText(v) ? zemloVarText(v) : "");
     }
     set_dict_result(interp, table_text(t));
     return 0;

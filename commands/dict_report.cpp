@@ -67,7 +67,7 @@ int debug(zemloInterp *interp, int argc, char **argv) {
     if (v) {
         printf("this->next\t0x%lx\r\n", v->next ? identity(v->next) : 0ul);
         printf("this->parent\t0x%lx\r\n", v->parent ? identity(v->parent) : 0ul);
-        printf("this->val\t%.50s\r\n", v->val ? v->val : "");
+        printf("this->val\t%.50s\r\n", zemloVarText(v) ? zemloVarText(v) : "");
         // No real pointer is shown: the table goes by its record's script address.
         printf("this->table\t0x%lx\r\n", v->table ? identity(v) : 0ul);
         fflush(stdout);

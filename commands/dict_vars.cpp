@@ -107,6 +107,9 @@ int unset(zemloInterp *interp, int argc, char **argv) {
 int lappend(zemloInterp *interp, int argc, char **argv) {
     zemloVar *v = dict_var(interp, argv, argv[2], true, "%s %s: Dictionary variable '%s' not found at level %i in %s\r\n");
     if (!v || !v->table) return 1;
+    // The last lappend's result, most often, shares the kept text: not while
+    // it is edited.
+    zemloResultLetGoOf(interp, zemloDictKeptBlock(v));
     std::string text = stored(*v->table, argv[3]);
     for (int i = 4; i < argc; i++) append(text, argv[i]);
     zemloDictSetValue(v, argv[3], text.c_str());
@@ -197,7 +200,7 @@ int with(zemloInterp *interp, int argc, char **argv) {
         else
             body = argv[i];
     }
-    std::vector<std::string> elems = split(v->val);
+    std::vector<std::string> elems = split(zemloVarText(v));
     if (elems.size() % 2)
         return zemloReportError(interp, "%s %s: Mismatched key/value pairs (%li) at level %i in %s\r\n", argv[0],
                                 argv[1], static_cast<long>(elems.size()), level(interp), zemloProcName(interp));

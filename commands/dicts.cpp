@@ -55,7 +55,12 @@ void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
     size_t len = 0;
     const char *kept = zemloDictKeptText(v, &len);
     if (kept) {
-        zemloSetResult(interp, kept, static_cast<int>(len));
+        // The result shares the kept text.
+        zemloValue *block = zemloDictKeptBlock(v);
+        if (block && zemloValueText(block) == kept)
+            zemloSetResultValue(interp, block);
+        else
+            zemloSetResult(interp, kept, static_cast<int>(len));
         interp->last_result_type = ZEMLO_RESULT_DICT;
     } else {
         set_dict_result(interp, v->table ? table_text(*v->table) : "");
@@ -179,22 +184,6 @@ bool is_name(const char *word, const char *name) {
         if (!c) return true;
     }
 }
-
-}  // namespace
-
-bool zemloDictOnlyReadsWords(int argc, const char *const *argv) {
-    if (argc < 3 || !argv[1]) return false;
-    for (const Subcommand &s : kSubcommands) {
-        if (!is_name(argv[1], s.name)) continue;
-        const bool reader = s.run == dictcmd::get || s.run == dictcmd::size || s.run == dictcmd::exists ||
-                            s.run == dictcmd::filter || s.run == dictcmd::item || s.run == dictcmd::keys ||
-                            s.run == dictcmd::values;
-        return reader && argc >= s.min_argc && (!s.max_argc || argc <= s.max_argc);
-    }
-    return false;
-}
-
-namespace {
 
 int run_sub(zemloInterp *interp, int argc, char **argv, dictcmd::Sub run) {
     try {

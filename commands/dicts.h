@@ -14,9 +14,3 @@ char *zemloListSetPath(const char *text, char **keys, int count, const char *val
 
 int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *privdata);
 
-// Whether dict, given argc words of which argv shows those written out (the
-// others NULL), only reads them (registry/word_readers.h): `dict get`,
-// `size`, `exists`, `filter`, `item`, `keys` and `values` with a written-out
-// subcommand name and a count of words they take. (get and filter look up
-// the variable named by the text only for their report of a missing key.)
-bool zemloDictOnlyReadsWords(int argc, const char *const *argv);

@@ -33,15 +33,15 @@ zemloVar *target(zemloInterp *interp, char **argv) {
     return v;
 }
 
-size_t value_length(const zemloVar *v) { return v->val ? strlen(v->val) : 0; }
+size_t value_length(const zemloVar *v) { return zemloVarText(v) ? strlen(zemloVarText(v)) : 0; }
 
 // Copies n bytes of text to offset at of the value; the caller keeps at + n
 // within the value's length. The variables it is linked to follow.
 void overwrite(zemloVar *v, size_t at, const char *text, size_t n) {
     if (n == 0) return;
-    memcpy(v->val + at, text, n);
+    memcpy(zemloVarWritableText(v) + at, text, n);
     v->changed = 1;
-    zemloValueChanged(v);
+    zemloVarTextEdited(v);
     zemloPropagateLinks(v);
 }
 

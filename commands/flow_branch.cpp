@@ -7,7 +7,9 @@
 
 #include "commands/flow.h"
 #include "commands/flow_util.h"
+#include "engine/eval.h"
 #include "engine/expr_infix.h"
+#include "engine/kept_items.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -47,24 +49,19 @@ int first_condition_expr(zemloInterp *interp, const char *cond, bool *truth)
     return flow::expr_truth(interp, substituted.c_str(), truth);
 }
 
-// The body if ends with: its result is if's own, so when eval offered if to
-// leave its result waiting, the body's last command may leave it so.
-int run_branch(zemloInterp *interp, char **argv, int i, bool offered)
-{
-    return offered ? zemloEvalWordLeavingResult(interp, argv, i) : zemloEvalWord(interp, argv, i);
-}
+// The body if ends with: its result is if's own.
+int run_branch(zemloInterp *interp, char **argv, int i) { return zemloEvalWord(interp, argv, i); }
 
 } // namespace
 
 int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
 {
-    const bool offered = zemloTakeResultOffer(argv);
     if (argc < 3 || argc == 4 || argc == 7) return zemloArityError(interp, argc, argv);
     bool truth = false;
     int rc = opt_flow_uses_eval ? flow::word_truth(interp, argv, 1, &truth)
                                 : first_condition_expr(interp, argv[1], &truth);
     if (rc) return rc;
-    if (truth) return run_branch(interp, argv, 2, offered);
+    if (truth) return run_branch(interp, argv, 2);
     if (argc == 3) return 0;
 
     bool has_else = equal_nocase(argv[argc - 2], "else");
@@ -83,10 +80,10 @@ int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
             rc = i + 1 < limit ? flow::word_truth(interp, argv, i + 1, &truth) : flow::script_truth(interp, "", &truth);
         if (rc) return rc;
         if (!truth) continue;
-        if (i + 2 < limit) return run_branch(interp, argv, i + 2, offered);
+        if (i + 2 < limit) return run_branch(interp, argv, i + 2);
         return 0;
     }
-    if (has_else) return run_branch(interp, argv, argc - 1, offered);
+    if (has_else) return run_branch(interp, argv, argc - 1);
     return 0;
 }
 
@@ -221,7 +218,7 @@ int effective_label(zemloInterp *interp, const std::string &raw, const SwitchOpt
     if (o.glob) return 0;
     if (raw.size() > 1 && raw[0] == '$') {
         zemloVar *v = zemloGetVar(interp, raw.c_str() + 1, -1);
-        out = (v && v->val) ? v->val : "";
+        out = (v && zemloVarText(v)) ? zemloVarText(v) : "";
         return 0;
     }
     if (!o.evaluate) return 0;
@@ -245,13 +242,16 @@ int run_switch_body(zemloInterp *interp, const std::string &body, const std::str
     return rc == 2 ? 0 : rc;
 }
 
-int walk_pairs(zemloInterp *interp, std::vector<std::string> &items, const std::string &value,
+int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const std::string &value,
                const SwitchOptions &o)
 {
     bool falling = false;
     size_t pairs = items.size() / 2;
+    // A label a "-" body before it replaced with the value (the items may be
+    // kept with the body's text, so they stay as they are).
+    size_t replaced = pairs;
     for (size_t p = 0; p < pairs; p++) {
-        const std::string &raw = items[2 * p];
+        const std::string &raw = p == replaced ? value : items[2 * p];
         const std::string &body = items[2 * p + 1];
         if (equal_nocase(raw.c_str(), "default")) {
             if (p + 1 != pairs) {
@@ -268,7 +268,7 @@ int walk_pairs(zemloInterp *interp, std::vector<std::string> &items, const std::
         }
         bool dollar = !o.glob && raw.size() > 1 && raw[0] == '$';
         if (!o.glob && !dollar && body == "-") {
-            if (raw == value && p + 1 < pairs) items[2 * (p + 1)] = value;
+            if (raw == value && p + 1 < pairs) replaced = p + 1;
             continue;
         }
         std::string label;
@@ -294,22 +294,26 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     SwitchOptions o;
-    std::vector<std::string> words;
+    std::vector<int> words;  // the words that are no options
     for (int i = 1; i < argc; i++)
-        if (!take_option(argv[i], o)) words.push_back(argv[i]);
+        if (!take_option(argv[i], o)) words.push_back(i);
     if (words.size() < 2) {
         zemloReportError(interp, "switch: Invalid argument count at level %i in %s\r\n", flow::level(interp),
                          zemloProcName(interp));
         return 1;
     }
-    std::string value = words[0];
-    std::vector<std::string> items;
+    std::string value = argv[words[0]];
+    std::vector<std::string> own;
+    const std::vector<std::string> *found = &own;
     if (words.size() == 2) {
-        items = zemloSplitSwitchBody(words[1].c_str());
+        // A body run again keeps its cases with its text.
+        const int body = words[1];
+        found = &zemloItemsOf(zemloWordValue(interp, argv, body), argv[body], zemloSplitSwitchBody, own);
     } else {
         if (words.size() % 2 == 0) return zemloArityError(interp, argc, argv);
-        items.assign(words.begin() + 1, words.end());
+        for (size_t i = 1; i < words.size(); i++) own.push_back(argv[words[i]]);
     }
+    const std::vector<std::string> &items = *found;
     if (items.size() % 2) {
         zemloReportError(interp, "%s: Error: Odd number of switch argument pairs (%d) at level %i in %s\r\n",
                          argv[0], (int)items.size(), flow::level(interp), zemloProcName(interp));

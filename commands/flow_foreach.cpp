@@ -71,16 +71,6 @@ bool refuses_a_variable(zemloInterp *interp, const char *cmd, const std::vector<
     return false;
 }
 
-// Whether every loop variable can be assigned (none has become a constant or
-// another kind of variable).
-bool all_writable(zemloInterp *interp, const std::vector<ForeachPair> &pairs)
-{
-    for (const ForeachPair &p : pairs)
-        for (int v = 0; v < p.vars->count; v++)
-            if (!zemloVarWritable(interp, p.vars->at(v))) return false;
-    return true;
-}
-
 // The common loop, one variable over one list: the general loop's steps
 // with no pairs to walk on each pass.
 int run_single(zemloInterp *interp, char **argv, int body_index, ForeachPair &p)
@@ -92,10 +82,7 @@ int run_single(zemloInterp *interp, char **argv, int body_index, ForeachPair &p)
         const char *value = values.items[i] ? values.items[i] : "";
         if (assign(interp, argv[0], name, p.memos[0], value)) return 1;
         int code = body.run(interp);
-        if (code == 0 || code == 4) {
-            if (body.waiting()) body.drop_if(i + 1 < values.count && zemloVarWritable(interp, name));
-            continue;
-        }
+        if (code == 0 || code == 4) continue;
         return code == 3 ? 0 : code;
     }
     return 0;
@@ -134,12 +121,7 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
     for (int64_t pass = 0; pass < passes; pass++) {
         if (assign_pass(interp, argv[0], pairs, lmax, &pass)) return 1;
         int code = body.run(interp);
-        if (code == 0 || code == 4) {
-            // The last pass ends the command with its result; a failing
-            // assignment would leave it standing.
-            if (body.waiting()) body.drop_if(pass + 1 < passes && all_writable(interp, pairs));
-            continue;
-        }
+        if (code == 0 || code == 4) continue;
         return code == 3 ? 0 : code;
     }
     return 0;

@@ -45,10 +45,6 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
         int rc = body.run(interp);
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
-        // The next script, or else a condition run as a script, replaces the
-        // result first; an expression may leave it to be read.
-        if (body.waiting())
-            body.drop_if(zemloHeldScriptWillRun(next) || (opt_flow_uses_eval && zemloHeldScriptWillRun(cond_script)));
         if (zemloEvalHeld(interp, next)) {
             zemloReportError(interp, "for: Error processing arg 3 (%s) at level %i in %s\r\n", argv[3],
                              flow::level(interp), zemloProcName(interp));
@@ -113,9 +109,6 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
         if (rc == 1 || rc == 2 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
         if (rc == 3 || rc == 7) return 0;
         if (rc == 4) continue;
-        // A condition run as a script replaces the result first; an empty one
-        // tests the body's result, an expression may read it.
-        if (pass.waiting()) pass.drop_if(opt_flow_uses_eval && zemloHeldScriptWillRun(cond_script));
         std::string text;
         bool present = false;
         rc = do_condition(interp, cond_script, &text, &present);
@@ -164,8 +157,6 @@ int loop_counting(zemloInterp *interp, int argc, char **argv)
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
         // The loop ends with the last pass's result.
-        int64_t next = counter;
-        pass.drop_if(advance(&next, step) && (up ? next < count : next > count));
         if (!advance(&counter, step)) return rc;
     }
     return 0;
@@ -200,17 +191,12 @@ int loop_variable(zemloInterp *interp, int argc, char **argv)
         if (rc || (up ? counter >= to : counter <= to)) return rc;
         rc = pass.run(interp);
         zemloVar *v = zemloGetVar(interp, name, -1);
-        if (v) counter = crt_atoi64(v->val);
+        if (v) counter = crt_atoi64(zemloVarText(v));
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
         // The loop ends with the last pass's result, and a failing assignment
         // of the counter leaves it standing.
-        if (!advance(&counter, step)) {
-            pass.keep();
-            return rc;
-        }
-        if (pass.waiting())
-            pass.drop_if(!(up ? counter >= to : counter <= to) && zemloVarWritable(interp, name));
+        if (!advance(&counter, step)) return rc;
     }
 }
 
@@ -245,13 +231,10 @@ int zemloCommandFloop(zemloInterp *interp, int argc, char **argv, void *)
         if (rc || (up ? value >= to : value <= to)) return rc;
         rc = pass.run(interp);
         zemloVar *v = zemloGetVar(interp, name, -1);
-        if (v) value = crt_atof(v->val);
+        if (v) value = crt_atof(zemloVarText(v));
         value += step;
         if (rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
-        // As loop's: the last pass's result, or one a failing assignment leaves.
-        if (pass.waiting())
-            pass.drop_if(!(up ? value >= to : value <= to) && zemloVarWritable(interp, name));
     }
 }
 
@@ -285,9 +268,6 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
         }
         int rc = body.run(interp);
         if (rc == 0 || rc == 4) {
-            // A condition run as a script replaces the result first; an
-            // empty one tests the body's result, an expression may read it.
-            if (body.waiting()) body.drop_if(opt_flow_uses_eval && zemloHeldScriptWillRun(cond));
             continue;
         }
         return rc == 3 ? 0 : rc;

@@ -54,18 +54,5 @@ int expr_truth(zemloInterp *interp, const char *cond, bool *truth)
     return rc;
 }
 
-int LoopBody::run(zemloInterp *interp)
-{
-    keep();
-    int rc = zemloEvalHeldLeavingResult(interp, script_);
-    waiting_ = rc == 0 && zemloResultWaiting();
-    return rc;
-}
-
-void LoopBody::drop()
-{
-    if (waiting_) zemloDropResult();
-    waiting_ = false;
-}
 
 } // namespace flow

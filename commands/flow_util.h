@@ -25,35 +25,19 @@ int word_truth(zemloInterp *interp, char **argv, int i, bool *truth);
 // value (false when there is none). Returns the engine's code.
 int expr_truth(zemloInterp *interp, const char *cond, bool *truth);
 
-// A loop's body, held prepared. A pass that ends with 0 may leave its last
-// result waiting (zemloEvalLeavingResult): right after the pass, before
-// anything else runs, the loop keeps it when the result may yet be seen (the
-// loop may end with it, or a failure may leave it standing) and drops it when
-// the loop's next step surely replaces the result before anything reads it.
-// A result still waiting is kept however the loop ends.
+// A loop's body, held prepared.
 class LoopBody {
 public:
     explicit LoopBody(const char *text) : script_(text) {}
     // The body argv[i], a word of the command now running (zemloHeldWord).
     LoopBody(zemloInterp *interp, char **argv, int i) : script_(argv[i]) { zemloHeldWord(script_, interp, argv, i); }
-    ~LoopBody() { keep(); }
     LoopBody(const LoopBody &) = delete;
     LoopBody &operator=(const LoopBody &) = delete;
 
-    int run(zemloInterp *interp);
-    // A result waits for the loop to keep or drop it.
-    bool waiting() const { return waiting_; }
-    void keep()
-    {
-        if (waiting_) zemloSettleResult();
-        waiting_ = false;
-    }
-    void drop();
-    void drop_if(bool replaced_unread) { replaced_unread ? drop() : keep(); }
+    int run(zemloInterp *interp) { return zemloEvalHeld(interp, script_); }
 
 private:
     zemloHeldScript script_;
-    bool waiting_ = false;
 };
 
 } // namespace flow

@@ -51,7 +51,7 @@ void print_value_line(const char *val) {
 void print_record(zemloVar *v) {
     printf("Level:          '%i'\r\n", v->level);
     printf("Name:           '%s'\r\n", v->name ? v->name : "");
-    print_value_line(v->val);
+    print_value_line(zemloVarText(v));
     bool odd = v->type < 0 || v->type > 11;
     if (odd) set_text_attr(12);
     printf("Type:            %i (%s)\r\n", v->type, zemloTypeName(v->type));

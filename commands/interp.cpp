@@ -43,12 +43,12 @@ int copy_vars_into(zemloInterp *interp, zemloInterp *child, int argc, char **arg
         if (strcmp(argv[i], "-var")) continue;
         const char *name = argv[++i];
         zemloVar *v = zemloGetVar(interp, name, -1);
-        if (!v || !v->val) {
+        if (!v || !zemloVarText(v)) {
             zemloReportError(interp, "%s: Variable '%s' not found at level %i in %s\r\n", argv[0], name,
                              flow::level(interp), zemloProcName(interp));
             return 1;
         }
-        std::string value = v->val;
+        std::string value = zemloVarText(v);
         _pglobal_interp = child;
         // The child's own constants (pi, true ...) take the caller's value and stay constant.
         zemloVar *own = zemloGetVar(child, name, -1);

@@ -36,7 +36,7 @@ bool read_target(zemloInterp *interp, const char *name, std::string *out)
     }
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v) return false;
-    *out = v->val ? v->val : "";
+    *out = zemloVarText(v) ? zemloVarText(v) : "";
     return true;
 }
 

@@ -63,7 +63,7 @@ int zemloCommandLCount(zemloInterp *interp, int argc, char **argv, void *) {
         }
         // The stored value may lose its trailing blanks: a writer's refusal.
         if (zemloRefuseConst(interp, argv[0], argv[1], v)) return 1;
-        text = v->val ? v->val : "";
+        text = zemloVarText(v) ? zemloVarText(v) : "";
         size_t before = text.size();
         cut_trailing_space(text);
         if (text.size() != before && v->type == ZEMLO_VT_AUTO) set_var(interp, argv[1], text.c_str());

@@ -138,7 +138,7 @@ int lset(zemloInterp *interp, int argc, char **argv) {
     std::string index_text = argv[2];
     for (int i = 3; i < argc - 1; i++) (index_text += ' ') += argv[i];
     const char *value = argv[argc - 1];
-    std::string current = v->val ? v->val : "";
+    std::string current = zemloVarText(v) ? zemloVarText(v) : "";
     std::vector<int> indices;
     if (lset_indices(interp, argv[0], index_text.c_str(), current.c_str(), indices)) return 1;
     int kind = 0;
@@ -264,7 +264,7 @@ int lremove(zemloInterp *interp, int argc, char **argv) {
             return 0;
         }
         if (listcmd::refuse_const(interp, argv[0], argv[1])) return 1;
-        list = v->val ? v->val : "";
+        list = zemloVarText(v) ? zemloVarText(v) : "";
     }
     if (list.empty()) {
         zemloSetResult(interp, "", 0);

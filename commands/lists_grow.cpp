@@ -11,6 +11,7 @@
 #include "engine/errors.h"
 #include "engine/escapes.h"
 #include "engine/eval.h"
+#include "engine/kept_lists.h"
 #include "engine/options.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -67,50 +68,57 @@ void append_value(std::string &out, const char *value) {
     put_value(out, value);
 }
 
-// v's text, now len bytes in grown, made its value and the result.
-int grown_to(zemloInterp *interp, zemloVar *v, char *grown, size_t len, char **argv) {
+// v's text, now len bytes in grown, made its value and the result (which
+// shares it).
+int grown_to(zemloInterp *interp, zemloVar *v, char *grown, size_t len) {
     grown[len] = '\0';
-    v->val = grown;
     v->length = static_cast<int32_t>(len);
     v->changed = 1;
     zemloValueGrown(v, len);
-    if (!zemloResultFromValue(interp, argv, v, len)) zemloSetResult(interp, v->val, 0);
+    zemloResultOfVar(interp, v, len);
     return 0;
 }
 
 // Grows v's text, len bytes long, by n bytes of added (after a blank unless
 // it was empty).
-int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, size_t n, char **argv) {
+int grow_by(zemloInterp *interp, zemloVar *v, size_t len, const char *added, size_t n) {
     const bool blank = len > 0;
     char *grown = zemloGrowValue(v, len + blank + n + 1);
     if (!grown) return 1;
     if (blank) grown[len++] = ' ';
     memcpy(grown + len, added, n);
-    return grown_to(interp, v, grown, len + n, argv);
+    return grown_to(interp, v, grown, len + n);
 }
 
 // One plain word of n bytes: the length found and the block made ready in
 // one step (room for the blank taken whether or not one goes in).
-int grow_by_word(zemloInterp *interp, zemloVar *v, const char *word, size_t n, char **argv) {
+int grow_by_word(zemloInterp *interp, zemloVar *v, const char *word, size_t n) {
+    // The elements kept for the list take the word, rather than the list
+    // being split again next time.
+    zemloListGrowth lists(v, word, n);
     size_t len = 0;
     char *grown = zemloGrowValueBy(v, n + 1, &len);
     if (!grown) return 1;
     if (len > 0) grown[len++] = ' ';
     memcpy(grown + len, word, n);
-    return grown_to(interp, v, grown, len + n, argv);
+    const int code = grown_to(interp, v, grown, len + n);
+    lists.done(true);
+    return code;
 }
 
 // A plain variable (no alias to write through) grows in place: the same
 // text as a fresh value written with set_var, without copying the list.
 int lappend_in_place(zemloInterp *interp, zemloVar *v, int argc, char **argv) {
+    // The last lappend's result, most often, shares the list: not while it grows.
+    zemloResultLetGoOfVar(interp, v);
     if (argc == 3) {
         const size_t n = plain_length(argv[2]);
-        if (n) return grow_by_word(interp, v, argv[2], n, argv);
+        if (n) return grow_by_word(interp, v, argv[2], n);
     }
     const size_t len = zemloValueLength(v);
     std::string added;
     for (int i = 2; i < argc; i++) append_value(added, argv[i]);
-    return grow_by(interp, v, len, added.data(), added.size(), argv);
+    return grow_by(interp, v, len, added.data(), added.size());
 }
 
 // name(subscript): the element grows, as any value does. Left to the plain
@@ -150,7 +158,7 @@ int lappend(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
         v = zemloGetVar(interp, name, -1);
     }
     if (v && v->type == ZEMLO_VT_AUTO && !v->parent) return lappend_in_place(interp, v, argc, argv);
-    std::string text = (v && v->val) ? v->val : "";
+    std::string text = (v && zemloVarText(v)) ? zemloVarText(v) : "";
     for (int i = 2; i < argc; i++) append_value(text, argv[i]);
     int rc = set_var(interp, name, text.c_str());
     if (rc == 0) listcmd::set_result(interp, text);
@@ -196,7 +204,7 @@ int queue_source(zemloInterp *interp, char **argv, bool use_var, bool check_cons
                          listcmd::level(interp), zemloProcName(interp));
         return 1;
     }
-    out = v->val ? v->val : "";
+    out = zemloVarText(v) ? zemloVarText(v) : "";
     return 0;
 }
 

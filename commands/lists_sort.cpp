@@ -36,7 +36,7 @@ int zemloCommandLSort(zemloInterp *interp, int argc, char **argv, void *) {
         }
         zemloVar *v = zemloGetVar(interp, argv[1], -1);
         // Sorting reads the value and changes nothing: no copy of it is needed.
-        const char *list = v ? (v->val ? v->val : "") : argv[1];
+        const char *list = v ? (zemloVarText(v) ? zemloVarText(v) : "") : argv[1];
         zemloVar *source = v ? (v->type == ZEMLO_VT_AUTO ? v : nullptr) : zemloWordVar(interp, argv, 1);
         size_t length = 0;
         char *sorted = zemloSortList(list, order, nocase, integer, real, source, &length);

@@ -51,7 +51,7 @@ int zemloCommandMap(zemloInterp *interp, int argc, char **argv, void *) {
     const char *word = argv[argc - 1];
     zemloVar *v = zemloGetVar(interp, word, -1);
     if (v && v->type != ZEMLO_VT_AUTO) v = nullptr;
-    std::string source = v ? (v->val ? v->val : "") : word;
+    std::string source = v ? (zemloVarText(v) ? zemloVarText(v) : "") : word;
     // A constant is read like any variable, but only the result gets the mapped text.
     if (v && v->is_constant) v = nullptr;
     char **pairs = nullptr;

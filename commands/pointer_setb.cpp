@@ -37,7 +37,7 @@ Request read_request(zemloInterp *interp, int argc, char **argv) {
     }
     zemloVar *src = zemloGetVar(interp, argv[2], -1);
     if (src) {
-        r.value = src->val ? src->val : "";
+        r.value = zemloVarText(src) ? zemloVarText(src) : "";
     } else {
         r.value = argv[2] ? argv[2] : "";
         r.literal = true;
@@ -55,7 +55,7 @@ void little_endian(int64_t v, unsigned char out[8]) {
 // The write into the target at address a. A struct field is written only
 // inside its field.
 Outcome write_literal(zemloVar *ptr, const Request &r, bool numeric, int64_t number, int w) {
-    int64_t a = crt_atoi64(ptr->val);
+    int64_t a = crt_atoi64(zemloVarText(ptr));
     if (a == 0) return kNotWritten;
     bool field = ptr->type == ZEMLO_VT_FIELD;
     int64_t fa = 0;
@@ -85,8 +85,7 @@ Outcome write_through_value(zemloInterp *interp, zemloVar *ptr, const char *srcn
     if (!a || !memguard_write(a, bytes, n)) return kFault;
     char buf[32];
     snprintf(buf, sizeof buf, "%lld", static_cast<long long>(a));
-    zemloValueReplaced(ptr);
-    zemlo_replace(&ptr->val, buf);
+    if (!zemloReplaceText(ptr, buf, strlen(buf))) return kFault;
     ptr->changed = 1;
     return kWritten;
 }

@@ -123,7 +123,7 @@ int zemloCommandAddressOfb(zemloInterp *interp, int argc, char **argv, void *) {
         return zemloReportError(interp, "%s: Can't return the address of const '%s' at level %i in %s\r\n", argv[0],
                                 argv[1], level(interp), zemloProcName(interp));
     if (v->type == ZEMLO_VT_STRUCT || v->type == ZEMLO_VT_FIELD)
-        set_result(interp, v->val ? v->val : "");
+        set_result(interp, zemloVarText(v) ? zemloVarText(v) : "");
     else
         set_result_i64(interp, memguard_value_address(v));
     return 0;
@@ -139,7 +139,7 @@ int zemloCommandOfAddress(zemloInterp *interp, int argc, char **argv, void *) {
         if (is_kind(v, ZEMLO_VT_ARRAY, ZEMLO_VT_STRUCT, ZEMLO_VT_VARIANT))
             return zemloReportError(interp, "%s: Can't dereference struct or array '%s' at level %i in %s\r\n",
                                     argv[0], argv[1], level(interp), zemloProcName(interp));
-        a = crt_atoi64(v->val);
+        a = crt_atoi64(zemloVarText(v));
         direct = v->is_pointer;
         bound = v->length > 0 ? static_cast<size_t>(v->length) : 0;
     } else {
@@ -182,7 +182,7 @@ int zemloCommandOfAddressb(zemloInterp *interp, int argc, char **argv, void *) {
         return zemloReportError(interp,
                                 "%s: Can't dereference '%s' as struct member, variant or array element at level %i in %s\r\n",
                                 argv[0], argv[1], level(interp), zemloProcName(interp));
-    int64_t a = crt_atoi64(v->val);
+    int64_t a = crt_atoi64(zemloVarText(v));
     if (a < 0) return invalid_address(interp, argv[0], a);
     if (a == 0) {
         set_result(interp, "");

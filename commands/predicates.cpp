@@ -92,7 +92,7 @@ int zemloCommandIsEmpty(zemloInterp *interp, int argc, char **argv, void *) {
     if (v->type == ZEMLO_VT_ARRAY || v->type == ZEMLO_VT_DICTIONARY)
         return answer(interp, !v->table || v->table->count() == 0);
     if (v->type == ZEMLO_VT_STACK) return answer(interp, !v->stack || v->stack->empty());
-    return answer(interp, !v->val || !*v->val);
+    return answer(interp, !zemloVarText(v) || !*zemloVarText(v));
 }
 
 int zemloCommandIsSet(zemloInterp *interp, int argc, char **argv, void *) {
@@ -154,8 +154,8 @@ int zemloCommandIsCharClass(zemloInterp *interp, int argc, char **argv, void *) 
     if (argc > 2 && strcmp(argv[2], "-var") == 0) {
         zemloVar *v = zemloGetVar(interp, argv[1], -1);
         if (v && v->type != ZEMLO_VT_AUTO) return 1;
-        if (!v || !v->val) return answer(interp, false);
-        text = v->val;
+        if (!v || !zemloVarText(v)) return answer(interp, false);
+        text = zemloVarText(v);
     }
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     for (; *p; p++)

@@ -23,7 +23,7 @@ std::vector<std::string> save_script_args(zemloInterp *interp)
 {
     std::vector<std::string> saved;
     zemloVar *argc_var = zemloGetVar(interp, "argc", -1);
-    int32_t n = argc_var ? crt_atoi(argc_var->val) : 0;
+    int32_t n = argc_var ? crt_atoi(zemloVarText(argc_var)) : 0;
     for (int32_t i = 0; i < n; i++) {
         char sub[16], *value = NULL;
         snprintf(sub, sizeof sub, "%d", i);

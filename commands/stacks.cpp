@@ -51,8 +51,7 @@ int create(zemloInterp *interp, int argc, char **argv) {
         return 1;
     }
     v->type = ZEMLO_VT_STACK;
-    zemloValueReplaced(v);
-    zemlo_replace(&v->val, "<stack>");
+    zemloReplaceText(v, "<stack>", 7);
     v->stack = s;
     v->changed = 1;
     varcmd::set_result(interp, "1");
@@ -107,9 +106,6 @@ int foreach(zemloInterp *interp, int argc, char **argv, const std::string &name)
     for (int k = 0;; k++) {
         zemloVar *v = zemloGetVar(interp, name.c_str(), -1);
         if (!v || v->type != ZEMLO_VT_STACK || !v->stack || k >= v->stack->count()) break;
-        // The loop ends with the last pass's result, and a failing assignment
-        // leaves it standing.
-        if (pass.waiting()) pass.drop_if(zemloVarWritable(interp, var.c_str()));
         Stack &s = *v->stack;
         const char *t = s.itemstr(reverse ? s.count() - 1 - k : k);
         if (zemloSetVarAs(interp, argv[0], var.c_str(), t ? t : "")) return 1;
@@ -117,7 +113,6 @@ int foreach(zemloInterp *interp, int argc, char **argv, const std::string &name)
         if (rc == 2 || rc == 3) return 0;
         if (rc != 0 && rc != 4) return rc;
     }
-    pass.keep();
     return 0;
 }
 

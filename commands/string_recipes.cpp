@@ -26,12 +26,7 @@ bool store_block(zemloVar *v, const char *bytes, size_t n) {
     if (!block) return false;
     memcpy(block, bytes, n);
     block[n] = '\0';
-    zemloValueReplaced(v);
-    free(v->val);
-    v->val = block;
-    v->length = static_cast<int32_t>(n);
-    v->changed = 1;
-    return true;
+    return zemloVarAdoptBlock(v, block, n);
 }
 
 // The bytes of a character range from a to b, up or down.

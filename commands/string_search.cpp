@@ -110,11 +110,11 @@ static int marker_cut(zemloInterp *interp, int argc, char **argv, bool last) {
     std::string text = argv[2];
     if (has_word(argc, argv, 3, "-var")) {
         zemloVar *v = zemloGetVar(interp, argv[2], -1);
-        if (!v || !v->val) return var_not_found(interp, argv[0], argv[2]);
+        if (!v || !zemloVarText(v)) return var_not_found(interp, argv[0], argv[2]);
         if (v->type != ZEMLO_VT_AUTO)
             return zemloReportError(interp, "%s: Variable '%s', object type %s not handled at level %i in %s\r\n",
                                     argv[0], argv[2], zemloTypeName(v->type), level(interp), proc(interp));
-        text = v->val;
+        text = zemloVarText(v);
     }
     const char *marker = argv[1];
     size_t mlen = strlen(marker);

@@ -38,21 +38,11 @@ std::string value_or_word(zemloInterp *interp, const char *word) {
 }
 
 static bool put(zemloVar *v, const std::string &text) {
-    zemloValueReplaced(v);
-    size_t n = text.size();
-    if (v->val && strlen(v->val) >= n) {
-        // A text that does not grow keeps its block, and any address taken of it.
-        memmove(v->val, text.c_str(), n + 1);
-        v->length = static_cast<int32_t>(n);
-        v->changed = 1;
-        return true;
-    }
-    char *copy = static_cast<char *>(malloc(text.size() + 1));
-    if (!copy) return false;
-    memcpy(copy, text.c_str(), text.size() + 1);
-    free(v->val);
-    v->val = copy;
-    v->length = static_cast<int32_t>(strlen(copy));
+    const size_t n = text.size();
+    const bool fits = zemloVarText(v) && strlen(zemloVarText(v)) >= n;
+    if (!zemloReplaceText(v, text.data(), n)) return false;
+    // Written over the old text, every byte counts; in new storage, the text.
+    v->length = static_cast<int32_t>(fits ? n : strlen(zemloVarText(v)));
     v->changed = 1;
     return true;
 }

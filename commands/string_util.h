@@ -20,7 +20,7 @@ bool last_is(int argc, char **argv, int min_argc, const char *word);
 
 // A plain variable (kind auto) of the current frame ("::" reaches the root), or NULL.
 zemloVar *plain_var(zemloInterp *interp, const char *name);
-inline const char *value_of(const zemloVar *v) { return (v && v->val) ? v->val : ""; }
+inline const char *value_of(const zemloVar *v) { return (v && zemloVarText(v)) ? zemloVarText(v) : ""; }
 // The value of the plain variable named word when there is one, else the word.
 std::string value_or_word(zemloInterp *interp, const char *word);
 

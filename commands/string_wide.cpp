@@ -27,9 +27,9 @@ static zemloVar *frame_var(zemloInterp *interp, const char *name) {
 // wide, or a struct whose length sizes its block, stays inside the buffer.
 static std::u16string wide_units(const zemloVar *v) {
     std::u16string units;
-    if (!v->val) return units;
+    if (!zemloVarText(v)) return units;
     size_t bytes = zemloValueBytes(v) + 1;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(v->val);
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(zemloVarText(v));
     for (size_t i = 0; i + 1 < bytes; i += 2) {
         char16_t u = static_cast<char16_t>(p[i] | p[i + 1] << 8);
         if (u == 0) break;
@@ -53,7 +53,7 @@ int zemloCommandWcharToString(zemloInterp *interp, int argc, char **argv, void *
 int zemloCommandWcharLength(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 2) return zemloArityError(interp, argc, argv);
     zemloVar *v = zemloGetVar(interp, argv[1], -1);
-    if (!v || !v->val)
+    if (!v || !zemloVarText(v))
         return zemloReportError(interp, "%s: '%s' not found at level %i in %s\r\n", argv[0], argv[1], level(interp),
                                 proc(interp));
     return set_result_long(interp, static_cast<long>(wide_units(v).size()));
@@ -84,11 +84,7 @@ int zemloStringToWchar(zemloInterp *interp, int argc, char **argv, void *) {
         free(block);
         return 1;
     }
-    zemloValueReplaced(target);
-    free(target->val);
-    target->val = reinterpret_cast<char *>(block);
-    target->length = static_cast<int32_t>(2 * n);
-    target->changed = 1;
+    if (!zemloVarAdoptBlock(target, reinterpret_cast<char *>(block), 2 * n, 2)) return 1;
     zemloPropagateLinks(target);
     return 0;
 }

@@ -94,7 +94,7 @@ int struct_put(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
         return zemloReportError(interp, "struct put: Struct member '%s' not found at level %i in %s\r\n", member,
                                 level(interp), zemloProcName(interp));
     if (structcmd::refuse_const(interp, argv[0], member, m)) return 1;
-    int64_t a = crt_atoi64(m->val);
+    int64_t a = crt_atoi64(zemloVarText(m));
     size_t field = 0;
     if (a == 0) return invalid_address(interp);
     if (m->length <= 0)

@@ -195,7 +195,7 @@ int zemloStructElements(zemloInterp *interp, int argc, char **argv, void *) {
     const char *name = argc > 2 && argv[2] ? argv[2] : "";
     const char *opt = argc > 3 && argv[3] ? argv[3] : "";
     zemloVar *s = zemloGetVar(interp, name, -1);
-    if (!s || s->type != ZEMLO_VT_STRUCT || !s->val || crt_atoi64(s->val) == 0)
+    if (!s || s->type != ZEMLO_VT_STRUCT || !zemloVarText(s) || crt_atoi64(zemloVarText(s)) == 0)
         return zemloReportError(interp, "%s: Struct '%s' not found or not a struct at level %i in %s\r\n", argv[1],
                                 name, level(interp), zemloProcName(interp));
     std::string out;
@@ -209,7 +209,7 @@ int zemloStructElements(zemloInterp *interp, int argc, char **argv, void *) {
             snprintf(buf, sizeof buf, "%li", static_cast<long>(m->length));
             out += buf;
         } else {
-            out += strcmp(opt, "-value") == 0 ? (m->val ? m->val : "") : m->name;
+            out += strcmp(opt, "-value") == 0 ? (zemloVarText(m) ? zemloVarText(m) : "") : m->name;
         }
         out += ' ';
         listed++;

@@ -167,7 +167,8 @@ int64_t zemloStructCreateVars(zemloInterp *interp, const char *name, long total,
         zemloRemoveVar(structfields::frame_holding(interp, s), s);
         return 0;
     }
-    zemlo_replace(&s->val, address_text(block).c_str());
+    const std::string address = address_text(block);
+    zemloReplaceText(s, address.c_str(), address.size());
     s->type = ZEMLO_VT_STRUCT;
     s->length = static_cast<int32_t>(total);
     s->members = new AssocList();

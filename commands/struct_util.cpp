@@ -16,7 +16,7 @@ bool is_const_target(const zemloVar *v) {
     int64_t start = 0;
     size_t n = 0;
     int kind = 0;
-    if (!memguard_find(crt_atoi64(v->val), &start, &n, &kind) || kind != ZEMLO_BLOCK_STRUCT) return false;
+    if (!memguard_find(crt_atoi64(zemloVarText(v)), &start, &n, &kind) || kind != ZEMLO_BLOCK_STRUCT) return false;
     const zemloVar *owner = static_cast<const zemloVar *>(memguard_owner(start));
     return owner && owner->is_constant;
 }

@@ -44,7 +44,7 @@ int zemloCommandFirstChar(zemloInterp *interp, int argc, char **argv, void *) {
     const char *text = argv[1];
     if (argc > 2 && strcmp(argv[2], "-var") == 0) {
         zemloVar *v = zemloGetVar(interp, argv[1], -1);
-        if (v && v->val && *v->val) text = v->val;
+        if (v && zemloVarText(v) && *zemloVarText(v)) text = zemloVarText(v);
     }
     return set_result(interp, std::string(text, *text ? 1 : 0));
 }
@@ -121,8 +121,12 @@ int zemloCommandReplacechar(zemloInterp *interp, int argc, char **argv, void *) 
     if (t.var->type != ZEMLO_VT_AUTO)
         return zemloReportError(interp, "%s: Variable '%s' is not a string at level %i in %s\r\n", argv[0], name,
                                 level(interp), proc(interp));
-    if (!t.var->val || !*t.var->val) return set_result(interp, "0");
-    long count = edit_chars(t.var->val, find, mask, repl);
-    if (count) store_value(t.var, t.var->val);
+    if (!zemloVarText(t.var) || !*zemloVarText(t.var)) return set_result(interp, "0");
+    char *stored = zemloVarWritableText(t.var);
+    long count = edit_chars(stored, find, mask, repl);
+    if (count) {
+        zemloVarTextEdited(t.var);
+        store_value(t.var, stored);
+    }
     return set_result_long(interp, count);
 }

@@ -43,13 +43,13 @@ int zemloCommandAddslash(zemloInterp *interp, int argc, char **argv, void *) {
     }
     if (!var) return set_result(interp, with_separator(argv[1], sep));
     zemloVar *v = zemloGetVar(interp, argv[1], -1);
-    if (!v || !v->val || !*v->val || v->type != ZEMLO_VT_AUTO) {
+    if (!v || !zemloVarText(v) || !*zemloVarText(v) || v->type != ZEMLO_VT_AUTO) {
         zemloSetResult(interp, "", 0);
         if (v && v->is_constant) return const_refused(interp, argv[0], argv[1]);
         return set_var(interp, argv[1], "");
     }
     if (v->is_constant) return const_refused(interp, argv[0], argv[1]);
-    std::string text = with_separator(v->val, sep);
+    std::string text = with_separator(zemloVarText(v), sep);
     store_value(v, text);
     return set_result(interp, text);
 }

@@ -60,9 +60,8 @@ int zemloCommandSetAt(zemloInterp *interp, int argc, char **argv, void *) {
                                                 : text.substr(static_cast<size_t>(start - 1),
                                                               static_cast<size_t>(length));
     if (element) return zemloSetArrayElementRef(interp, name.c_str(), piece.c_str(), 0, 0, 0);
-    if (!v->val) return set_var(interp, name.c_str(), piece.c_str());
-    zemloValueReplaced(v);
-    zemlo_replace(&v->val, piece.c_str());
+    if (!zemloVarText(v)) return set_var(interp, name.c_str(), piece.c_str());
+    if (!zemloReplaceText(v, piece.c_str(), piece.size())) return 1;
     v->length = static_cast<int32_t>(piece.size());
     v->changed = 1;
     zemloPropagateLinks(v);
@@ -144,9 +143,12 @@ __attribute__((noinline)) int append_words(zemloInterp *interp, int argc, char *
     const char *name = argv[1];
     if (has_open_paren(name)) return append_element(interp, count, argv);
     zemloVar *v = looked ? found : memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
-    if (!looked && count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
+    // The result is replaced: an old one sharing the value does not make the
+    // value copy itself to grow.
+    if (v) zemloResultLetGoOfVar(interp, v);
+    if (count == 3 && v && argv[2] && zemloAppendInRoom(v, argv[2], strlen(argv[2]))) {
         if (give)
-            varcmd::set_result(interp, v->val);
+            zemloResultOfVar(interp, v, zemloVarTextLen(v));
         else
             zemloSetEmptyResult(interp);
         return 0;
@@ -182,17 +184,19 @@ __attribute__((noinline)) int append_words(zemloInterp *interp, int argc, char *
         len += k;
     }
     grown[len] = '\0';
-    v->val = grown;
     if (v->type == ZEMLO_VT_AUTO) v->length = static_cast<int32_t>(len);
     zemloValueGrown(v, len);
     if (v->parent && v->subscript && v->parent->table) {
-        v->parent->table->set(v->subscript, v->val, 1);
+        v->parent->table->set(v->subscript, zemloVarText(v), 1);
         zemloValueChanged(v->parent);
     } else {
         zemloPropagateLinks(v);
     }
     v->changed = 1;
-    varcmd::set_result(interp, give ? v->val : "");
+    if (give)
+        zemloResultOfVar(interp, v, zemloVarTextLen(v));
+    else
+        varcmd::set_result(interp, "");
     return 0;
 }
 

@@ -345,8 +345,7 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
             delete owner->table;
             owner->table = new hash_table(250, 0);
             owner->type = ZEMLO_VT_ARRAY;
-            zemloValueReplaced(owner);
-            zemlo_replace(&owner->val, "<array>");
+            zemloReplaceText(owner, "<array>", 7);
             zemloAliasTargetChanged(owner);
         }
         v->table = owner->table;

@@ -26,7 +26,7 @@ zemloCmdFunc zemloDirectEntry(zemloCmdFunc handler) {
     return linked_table->direct_entry(handler);
 }
 
-bool zemloHandlerOnlyReads(zemloCmdFunc handler, int argc, const char *const *argv) {
-    if (!linked_table || !linked_table->only_reads || !handler) return false;
-    return linked_table->only_reads(handler, argc, argv);
+bool zemloHandlerWritesWords(zemloCmdFunc handler) {
+    if (!linked_table || !linked_table->writes_words || !handler) return true;
+    return linked_table->writes_words(handler);
 }

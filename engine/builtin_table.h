@@ -11,11 +11,6 @@ struct zemloBuiltinTable {
     int (*register_all)(zemloInterp *interp, short flag);
     // The handler the table lists for a command name, or NULL.
     zemloCmdFunc (*handler)(const char *name);
-    // Whether the handler, given argc words of which argv shows those written
-    // out in the script (the others NULL), only reads them: it writes no byte
-    // of a word, keeps no pointer to one past its return, and runs no script
-    // and changes no variable before its last read of them.
-    bool (*only_reads)(zemloCmdFunc handler, int argc, const char *const *argv);
     // The handler's direct entry, or NULL: a handler that does exactly what
     // handler does with the same words, but takes as its privdata the
     // zemloVarMemo the caller keeps for the variable name argv[1], which the
@@ -24,6 +19,9 @@ struct zemloBuiltinTable {
     // keeps none past its return: the caller may hand it words that its
     // script keeps for every run.
     zemloCmdFunc (*direct_entry)(zemloCmdFunc handler);
+    // Whether the handler may write bytes of its words (it then gets copies):
+    // true for one the table does not list. Any other only reads them.
+    bool (*writes_words)(zemloCmdFunc handler);
 };
 
 // Called once by the table of the program, before main runs.
@@ -47,5 +45,6 @@ int zemloCallBuiltin(zemloInterp *interp, const char *name, int argc, char **arg
 // The table's direct_entry; NULL when no table is linked.
 zemloCmdFunc zemloDirectEntry(zemloCmdFunc handler);
 
-// The table's only_reads; false when no table is linked.
-bool zemloHandlerOnlyReads(zemloCmdFunc handler, int argc, const char *const *argv);
+// The table's writes_words; true when no table is linked, since nothing then
+// says a handler does not.
+bool zemloHandlerWritesWords(zemloCmdFunc handler);

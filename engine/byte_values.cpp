@@ -35,11 +35,7 @@ bool store_bytes(zemloVar *v, const char *data, size_t n) {
         if (!copy) return false;
         if (n) memcpy(copy, data, n);
         copy[n] = '\0';
-        zemloValueReplaced(t);
-        free(t->val);
-        t->val = copy;
-        t->length = static_cast<int32_t>(n);
-        t->changed = 1;
+        if (!zemloVarAdoptBlock(t, copy, n)) return false;
     }
     // The array's table keeps the element as text, up to its first NUL.
     if (element && v->parent->table && v->subscript) {

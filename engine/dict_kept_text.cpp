@@ -60,24 +60,41 @@ void note_handed(zemloKept *k) {
 }
 
 void release(zemloKeptDictText &d) {
-    free(d.text);
+    if (d.block) zemloValueRelease(d.block);
     free(d.places);
+    d.block = nullptr;
     d.text = nullptr;
     d.places = nullptr;
     g_held -= d.held;
     d.held = 0;
 }
 
-// Room for need more bytes and the NUL after the text.
+// Room for need more bytes and the NUL after the text, in a block the text
+// alone holds: one a word still holds is left to it, the text copied.
 bool make_room(zemloKeptDictText &d, size_t need) {
-    if (d.len + need < d.room) return true;
-    size_t room = d.room * 2 > d.len + need + 1 ? d.room * 2 : d.len + need + 1;
-    if (!take_bytes(d, room - d.room)) return false;
-    char *grown = static_cast<char *>(realloc(d.text, room));
-    if (!grown) return false;
-    d.text = grown;
-    d.room = room;
+    const bool fits = d.len + need < d.room;
+    if (fits && d.block->refs == 1) return true;
+    size_t room = fits ? d.room : d.room * 2 > d.len + need + 1 ? d.room * 2 : d.len + need + 1;
+    if (room > d.room && !take_bytes(d, room - d.room)) return false;
+    zemloValue *b = d.block;
+    if (b->refs == 1) {
+        b = zemloValueGrow(b, room);
+    } else {
+        b = zemloValueNew(d.text, d.len, false, room);
+        if (b) zemloValueRelease(d.block);
+    }
+    if (!b) return false;
+    d.block = b;
+    d.text = zemloValueText(b);
+    d.room = b->room;
     return true;
+}
+
+// The text's block takes the text's length.
+void written(zemloKeptDictText &d) {
+    if (d.block->kept) zemloKeptDropAllOn(d.block);
+    d.text[d.len] = '\0';
+    zemloValueWritten(d.block, d.len, false);
 }
 
 // The shifts of the values' offsets since they were written: a tree of sums
@@ -109,9 +126,10 @@ bool build(const hash_table &t, zemloKeptDictText &d) {
     const size_t place_bytes = count * sizeof(zemloDictPlace) + (count + 1) * sizeof(ptrdiff_t);
     if (!take_bytes(d, place_bytes + 16 * count + 16)) return false;
     d.places = static_cast<zemloDictPlace *>(calloc(1, place_bytes));  // no shifts yet
-    d.room = 16 * count + 16;
-    d.text = static_cast<char *>(malloc(d.room));
-    if (!d.places || !d.text) return false;
+    d.block = zemloValueNew("", 0, false, 16 * count + 16);
+    if (!d.places || !d.block) return false;
+    d.text = zemloValueText(d.block);
+    d.room = d.block->room;
     for (int b = 0; t.table && b < t.size; b++)
         for (const hash_node *n = t.table[b]; n; n = n->next) {
             if (d.count == count) return false;  // the count is wrong: never trust the places
@@ -129,7 +147,7 @@ bool build(const hash_table &t, zemloKeptDictText &d) {
             d.len += sep + kl + 1 + vl;
             d.inexact += (k.exact ? 0 : 1) + (v.exact ? 0 : 1);
         }
-    d.text[d.len] = '\0';
+    written(d);
     return d.count == count;
 }
 
@@ -139,7 +157,7 @@ bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value, co
     const ElemForm f = form ? *form : dicttext::elem_form(value);
     const size_t now = dicttext::written_len(f);
     zemloDictPlace &p = d.places[i];
-    if (now > p.value_len && !make_room(d, now - p.value_len)) return false;
+    if (!make_room(d, now > p.value_len ? now - p.value_len : 0)) return false;
     const size_t at = value_at(d, i);
     if (now != p.value_len) {
         char *tail = d.text + at + p.value_len;
@@ -149,6 +167,7 @@ bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value, co
         p.value_len = now;
     }
     dicttext::write_elem(d.text + at, value, f);
+    written(d);
     d.inexact = d.inexact - (old_exact ? 0 : 1) + (f.exact ? 0 : 1);
     return true;
 }
@@ -224,10 +243,8 @@ zemloKept *current_slow(zemloVar *v) {
 // The same, in line when the text is v's first form (the checking builds
 // take the path that verifies it).
 inline zemloKept *current(zemloVar *v) {
-    zemloKept *k = zemlo_kept_verifying || !v ? nullptr : v->kept;
-    if (k && k->kind == ZEMLO_KEPT_DICT_TEXT && k->val == v->val && k->serial == v->text_serial &&
-        k->epoch == zemlo_raw_epoch && describes(v, k))
-        return k;
+    zemloKept *k = zemlo_kept_verifying || !v || !v->value ? nullptr : v->value->kept;
+    if (k && k->kind == ZEMLO_KEPT_DICT_TEXT && describes(v, k)) return k;
     return current_slow(v);
 }
 
@@ -266,6 +283,11 @@ const char *zemloDictKeptText(zemloVar *v, size_t *len) {
     k->u.dict.read = true;
     *len = k->u.dict.len;
     return k->u.dict.text;
+}
+
+zemloValue *zemloDictKeptBlock(zemloVar *v) {
+    const zemloKept *k = v && v->type == ZEMLO_VT_DICTIONARY && v->table ? current(v) : nullptr;
+    return k ? k->u.dict.block : nullptr;
 }
 
 zemloVar *zemloDictOfText(const char *text) {

@@ -7,6 +7,7 @@
 #include <stddef.h>
 
 struct zemloKept;
+struct zemloValue;
 struct zemloVar;
 namespace dicttext {
 struct ElemForm;
@@ -17,6 +18,11 @@ struct ElemForm;
 // until anything else runs. NULL when v is no dictionary, or when no text may
 // be kept now (then zemloDictToList makes one).
 const char *zemloDictKeptText(zemloVar *v, size_t *len);
+
+// The block holding the text zemloDictKeptText last gave for v, while it is
+// v's text still; NULL otherwise. A word that holds the block keeps the text
+// as it was: an edit of a shared text goes into a block of its own.
+zemloValue *zemloDictKeptBlock(zemloVar *v);
 
 // The dictionary variable, among those whose text zemloDictKeptText handed
 // out lately, whose current text is exactly text and whose elements all read

@@ -101,7 +101,6 @@ static void print_report(const char *text) {
 int zemloReportError(zemloInterp *interp, const char *format, ...) {
     zemlo_report_serial++;
     zemloNoteReport();
-    zemloSettleResult();
     g_last_report_shown = 0;
     // What a command reports once a script of its own ended by exit or stop
     // is no failure: the run is ending.
@@ -128,7 +127,6 @@ int zemloReportError(zemloInterp *interp, const char *format, ...) {
 }
 
 void zemloReportException(const char *where, const char *detail) {
-    zemloSettleResult();
     if (!opt_verbose && !zemlo_debug) return;
     fflush(stdout);
     set_text_attr(12);
@@ -144,7 +142,6 @@ static bool is_help_switch(const char *w) {
 }
 
 int zemloArityError(zemloInterp *interp, int argc, char **argv) {
-    zemloSettleResult();
     fflush(stdout);
     reset_text_attr();
     if (argc > 1 && argv && is_help_switch(argv[argc - 1])) {
@@ -177,7 +174,6 @@ int zemloArityError(zemloInterp *interp, int argc, char **argv) {
 }
 
 int zemloSetErrorCode(zemloInterp *interp, int code, const char *text) {
-    zemloSettleResult();
     if (code < 0 || code > 7) code = 7;
     if ((zemlo_debug || opt_verbose) && text) {
         printf("%s: %s\r\n", text, zemloErrorMessages[code]);
@@ -198,7 +194,6 @@ const char *zemloReturnCodeName(zemloInterp *interp, int code) {
 }
 
 int zemloCallOnError(zemloInterp *interp) {
-    zemloSettleResult();
     zemlo_on_error_guard = 1;
     zemloCmd *cmd = interp ? zemloGetCommand(interp, "on_error") : nullptr;
     if (!cmd) {

@@ -127,29 +127,32 @@ void Words::grow_index() {
     const size_t n = start.size() * 2 + 8;
     start.resize(n);
     src.resize(n);
+    vals.resize(n);
     ptrs.resize(n + 1);
     index_room = n;
 }
 
-void Words::own_lent() {
+void Words::release_shared() {
+    for (int i = 0; i < count && shared; i++) {
+        const size_t k = static_cast<size_t>(i);
+        if (start[k] != kSharedStart) continue;
+        zemloValueRelease(vals[k]);
+        start[k] = 0;
+        shared--;
+    }
+}
+
+void Words::own_shared() {
     // The last word is the one later text joins onto (append), so it must
-    // still end the buffer after the copies: when it was not lent, it moves
+    // still end the buffer after the copies: when it was not shared, it moves
     // behind them.
     const size_t last = static_cast<size_t>(count - 1);
-    const bool move_last = lent && count > 0 && start[last] != kLentStart;
+    const bool move_last = shared && count > 0 && start[last] != kSharedStart;
     const size_t last_len = move_last ? size - 1 - start[last] : 0;
-    for (int i = 0; i < lent; i++) {
-        const size_t k = static_cast<size_t>(lent_at[i]);
-        const char *t = lent_text[i];
-        const size_t len = strlen(t);
-        make_room(len, len);
-        start[k] = size;
-        ptrs[k] = buf + size;
-        memcpy(buf + size, t, len + 1);
-        size += len + 1;
+    for (int i = 0; i < count && shared; i++) {
+        const size_t k = static_cast<size_t>(i);
+        if (start[k] == kSharedStart) own_word(k);
     }
-    lent = 0;
-    if (across) zemloLendsClosed(this);
     if (!move_last) return;
     make_room(last_len, last_len);
     memcpy(buf + size, buf + start[last], last_len + 1);
@@ -158,11 +161,18 @@ void Words::own_lent() {
     size += last_len + 1;
 }
 
-void Words::lose_lent() {
-    static char empty[kMaxLent][1];
-    for (int i = 0; i < lent; i++) ptrs[static_cast<size_t>(lent_at[i])] = empty[i];
-    lent = 0;
-    if (across) zemloLendsClosed(this);
+void Words::own_last() { own_word(static_cast<size_t>(count - 1)); }
+
+void Words::own_word(size_t k) {
+    zemloValue *b = vals[k];
+    const size_t len = strlen(zemloValueText(b));
+    make_room(len, len);
+    start[k] = size;
+    ptrs[k] = buf + size;
+    memcpy(buf + size, zemloValueText(b), len + 1);
+    size += len + 1;
+    zemloValueRelease(b);
+    shared--;
 }
 
 void Words::put_at_end(size_t k, const char *text, size_t len) {
@@ -182,7 +192,7 @@ void Words::make_room(size_t len, size_t word_len) {
     buf = grown;
     room = want;
     for (int i = 0; i < count; i++)
-        if (start[static_cast<size_t>(i)] != kLentStart) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
+        if (start[static_cast<size_t>(i)] != kSharedStart) ptrs[static_cast<size_t>(i)] = buf + start[static_cast<size_t>(i)];
 }
 
 void Words::note_other_source(zemloVar *var) {
@@ -196,14 +206,6 @@ void Words::note_other_source(zemloVar *var) {
     s.epoch = zemlo_raw_epoch;
     s.records = zemlo_var_list_serial;
     s.table_serial = table_serial;
-}
-
-bool lendable_word(const zemloInterp *interp, const zemloVar *v, const char *direct) {
-    // substitute_var gives a dictionary as its source only with its kept text.
-    const bool own_text = v->type == ZEMLO_VT_DICTIONARY ? v->table != nullptr
-                                                         : (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) &&
-                                                               direct == v->val;
-    return own_text && (!v->parent || (interp->callframe && v->level == interp->callframe->level));
 }
 
 void join_expanded(zemloInterp *interp, Words &words, const char *text, size_t len) {
@@ -221,6 +223,7 @@ void join_expanded(zemloInterp *interp, Words &words, const char *text, size_t l
 }
 
 int subst_only_result(zemloInterp *interp, Words &words) {
+    if (words.shared) words.own_shared();  // unescaped in place
     char **argv = words.argv();
     for (int i = 1; i < words.count; i++) zemloUnescapeCrLfTab(argv[i]);
     char *joined = nullptr;
@@ -229,31 +232,6 @@ int subst_only_result(zemloInterp *interp, Words &words) {
     free(joined);
     return 0;
 }
-
-namespace {
-
-// Words at least this long are lent by the token loop (a text read once, such
-// as `string length $s` on a long string, is not copied for the command).
-const size_t kTokenLoopLendFrom = 1024;
-
-// Whether the lent words may stay lent for the command they make now: its
-// name is written out and names a built-in whose handler only reads these
-// words, and nothing that runs code around a command or in a report is on.
-bool lent_words_may_stay(zemloInterp *interp, Words &words, uint64_t written_out) {
-    if (!(written_out & 1) || words.count > 64 || interp->trace_on || opt_stacktrace || zemlo_single_step)
-        return false;
-    char **argv = words.argv();
-    // A root-frame call and a number word go their own ways in dispatch.
-    if (argv[0][0] == ':' || strchr("0123456789.+-", argv[0][0])) return false;
-    zemloCmd *cmd = zemloGetCommand(interp, argv[0]);
-    if (!cmd || cmd->is_proc || zemloGetCommand(interp, "on_error")) return false;
-    const char *shown[65];
-    for (int i = 0; i < words.count; i++) shown[i] = (written_out >> i) & 1 ? argv[i] : nullptr;
-    shown[words.count] = nullptr;
-    return zemloHandlerOnlyReads(cmd->handler, words.count, shown);
-}
-
-}  // namespace
 
 // The token loop: reads the text token by token and runs each command as
 // soon as its words are complete.
@@ -275,7 +253,6 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
     std::string &varbuf = scratch.varbuf;
     bool expand = false;
     int final_code = 0;
-    uint64_t written_out = 0;  // bit i: word i of the command is written out whole
     for (;;) {
         int prev = p.type;
         if (zemloGetToken(&p) != 0) {
@@ -291,8 +268,6 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
         int type = p.type;
         if (type == PT_SEP) continue;
         if (type == PT_EOL) {
-            if (words.lent && (substOnly || !lent_words_may_stay(interp, words, written_out))) words.own_lent();
-            written_out = 0;
             if (substOnly) return subst_only_result(interp, words);
             words.site = nullptr;
             Step r = dispatch(interp, words, final_code, nullptr);
@@ -302,10 +277,7 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
         }
         const int32_t token_len = p.end >= p.start ? static_cast<int32_t>(p.end - p.start + 1) : 0;
         const JoinMode mode = join_mode(prev, type, expand);
-        const int word = words.count - (mode == kAppend && words.count > 0 ? 1 : 0);
-        if (word < 64) written_out &= ~(uint64_t(1) << word);
         if (type == PT_CMD) {
-            if (words.lent) words.own_lent();  // the command may change any variable
             // Bracketed text runs in place, without a copy of its own.
             if (token_len > 0 && isdigit(static_cast<unsigned char>(p.start[0]))) {
                 text.assign(p.start, static_cast<size_t>(token_len));
@@ -315,13 +287,16 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 if (code != 0 && code != 2 && code != 3) return code;
                 interp->last_code = code;
             }
-            const char *r = zemloResultText(interp);
-            join_text(interp, words, mode, r, strlen(r));
+            if (mode == kNewWord) {
+                add_result_word(interp, words);
+            } else {
+                const char *r = zemloResultText(interp);
+                join_text(interp, words, mode, r, strlen(r));
+            }
             continue;
         }
         if (type == PT_VAR) {
             text.assign(p.start, static_cast<size_t>(token_len));
-            if (words.lent && !names_plain_variable(p, text)) words.own_lent();  // its reading may run code
             const char *direct = nullptr;
             size_t direct_len = 0;
             zemloVar *source = nullptr;
@@ -330,14 +305,9 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
                 direct = varbuf.data();
                 direct_len = varbuf.size();
             }
-            if (mode == kNewWord && direct_len >= kTokenLoopLendFrom && words.count > 0 && source &&
-                words.can_lend() && lendable_word(interp, source, direct))
-                words.lend(direct, source);
-            else
-                join_text(interp, words, mode, direct, direct_len, source);
+            join_text(interp, words, mode, direct, direct_len, source);
             continue;
         }
-        if (mode == kNewWord && word < 64) written_out |= uint64_t(1) << word;
         join_text(interp, words, mode, p.start, static_cast<size_t>(token_len));
     }
 }
@@ -421,7 +391,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
             if (i == 0 || !vars || !vars[i])
                 words.add(in[i], lens[i]);
             else if (vars[i]->val)
-                words.add_value(vars[i]->val, strlen(vars[i]->val), vars[i]);
+                words.add_reference(vars[i]->val, strlen(vars[i]->val), vars[i]);
             else
                 words.add("", 0);
         }
@@ -450,11 +420,6 @@ int zemloEval(zemloInterp *interp, const char *script, short substOnly) {
     return eval_range(interp, script, text_length(script), substOnly);
 }
 
-int zemloEvalLeavingResult(zemloInterp *interp, const char *script) {
-    assert(interp);
-    if (!script || !*script) return 0;
-    return eval_range(interp, script, text_length(script), 0, true);
-}
 
 zemloHeldScript::zemloHeldScript(const char *script)
     : text(script ? script : ""), len(text_length(text)) {}
@@ -463,9 +428,6 @@ zemloHeldScript::~zemloHeldScript() {
     if (script) prepared::release(script);
 }
 
-bool zemloHeldScriptWillRun(const zemloHeldScript &script) {
-    return script.len > 0 && (checked_before(script) || depth_allows(copy_cost(script.text, script.len)));
-}
 
 char *zemloMergeArgs(char **out, int argc, char **argv) {
     if (!out || *out) return nullptr;

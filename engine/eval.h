@@ -23,21 +23,11 @@ struct Script;
 struct Site;
 }
 
-// Eval of a script whose result the caller may not need, such as a loop's
-// body: its last command may leave its result waiting past the end (see
-// zemloResultFromValue), and only when the script ends with 0. The caller
-// then, before anything else runs, either makes it (zemloSettleResult), when
-// the result may yet be seen, or drops it (zemloDropResult), when its next
-// step replaces the result before anything can read it.
-int zemloEvalLeavingResult(zemloInterp *interp, const char *script);
-
-// zemloEval(interp, argv[i], 0) and zemloEvalLeavingResult(interp, argv[i])
-// for a handler, argv its words as eval gave them: the prepared form of a
-// word of the command now running is remembered where the command stands in
-// its script, and found there again without a lookup while the word's text
-// is the same.
+// zemloEval(interp, argv[i], 0) for a handler, argv its words as eval gave
+// them: the prepared form of a word of the command now running is
+// remembered where the command stands in its script, and found there again
+// without a lookup while the word's text is the same.
 int zemloEvalWord(zemloInterp *interp, char **argv, int i);
-int zemloEvalWordLeavingResult(zemloInterp *interp, char **argv, int i);
 
 // A script that one command runs again and again (a loop's body, condition
 // or next step). Its prepared form is looked up on the first runs only, not
@@ -69,31 +59,6 @@ struct zemloHeldScript {
 // runs as for any held script and remembered there.
 void zemloHeldWord(zemloHeldScript &held, zemloInterp *interp, char **argv, int i);
 int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script);
-// zemloEvalLeavingResult for a held script.
-int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script);
-// Whether running script now starts by replacing the result: its text is not
-// empty and the nesting allows one more level (a run refused leaves the
-// result as it was).
-bool zemloHeldScriptWillRun(const zemloHeldScript &script);
-
-// For a handler whose result is the whole value of var (len bytes of text)
-// that it has just written, such as lappend's list. When eval has offered it
-// for this very call (nothing can read the result before the next command
-// replaces it), the result is left unmade and is made from var only if
-// something needs it after all. Returns 1 when the result was left so, 0 when
-// the handler sets it itself.
-int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len);
-// Makes a result left waiting; every error report does so first.
-void zemloSettleResult(void);
-// Forgets a result left waiting: the caller replaces the result next.
-void zemloDropResult(void);
-// Whether a result is left waiting now.
-bool zemloResultWaiting(void);
-// Whether eval offered the command now running, whose words are argv, to
-// leave its result waiting; asked once, at the start of the handler. A
-// handler that was offered may pass the offer on to the script it ends with
-// (zemloEvalLeavingResult), whose result becomes its own.
-bool zemloTakeResultOffer(char **argv);
 
 // For a handler while it runs: the variable whose whole value argv[i] is,
 // when eval made that word of exactly one reference to a plain variable
@@ -102,6 +67,12 @@ bool zemloTakeResultOffer(char **argv);
 // A handler asks before it edits argv[i] in place, and uses the answer only
 // until it changes a variable or runs a script.
 zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i);
+// For a handler while it runs: the value block argv[i] is the text of, when
+// eval made that word of a value it shares (a variable's, a result's) and
+// argv are the words it gave the handler; else NULL. The block holds for as
+// long as the words do; a variable or result that is to keep argv[i] may
+// hold it too (zemloVarShare).
+zemloValue *zemloWordValue(zemloInterp *interp, char **argv, int i);
 // The same for a dictionary variable: the one whose text argv[i] is, when
 // eval made that word of exactly one reference to it ("$d"), its table is
 // unchanged since (no record was freed either), and splitting that text gives

@@ -61,7 +61,6 @@ bool is_traced(zemloInterp *interp, const char *name) {
 // handler left it: `trace add *` shows its own return, `trace remove *` none.
 void trace_return(zemloInterp *interp, const char *name, int32_t counter_before) {
     if (zemlo_trace_to_log || !is_traced(interp, name)) return;
-    zemloSettleResult();
     const char *r = interp->result && *interp->result ? interp->result : "{}";
     trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, name, r);
 }
@@ -107,7 +106,9 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
     zemloCmd *exec = opt_autoexec ? zemloGetCommand(interp, "exec") : nullptr;
     if (exec) {
         count_command(interp);
+        const ZemloWordsSeen seen(exec->handler, argc, argv);
         int code = zemloCallGuarded(interp, exec->handler, argc, argv, exec->privdata);
+        seen.check();
         return code == 0 ? go_on() : stop_with(code);
     }
     zemloCmd *unknown = zemloGetCommand(interp, "unknown");
@@ -118,7 +119,9 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
         for (int i = 0; i < argc; i++) with[static_cast<size_t>(i) + 1] = argv[i];
         count_command(interp);
         FrameWords shown(interp->callframe, argc + 1, with.data());
+        const ZemloWordsSeen seen(unknown->handler, argc + 1, with.data());
         int code = call_handler(interp, unknown->handler, argc + 1, with.data(), unknown->privdata);
+        seen.check();
         return code == 0 ? go_on() : stop_with(code);
     }
     zemloReportError(interp,
@@ -128,22 +131,6 @@ Step run_unknown(zemloInterp *interp, int argc, char **argv) {
 }
 
 }  // namespace
-
-char **g_wait_offer = nullptr;
-
-namespace {
-
-struct WaitingResult {
-    zemloInterp *interp = nullptr;
-    zemloVar *var = nullptr;
-    const char *val = nullptr;
-    size_t len = 0;
-    uint64_t serial = 0;   // zemlo_result_serial when it was left
-} g_waiting;
-
-}  // namespace
-
-bool g_result_waits = false;
 
 namespace {
 
@@ -170,19 +157,6 @@ zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *mem
     return find_command(interp, name, memo);
 }
 
-bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo) {
-    if (words.count < 2 || interp->trace_on || zemlo_single_step) return false;
-    zemloCmd *cmd = find_command(interp, words.buf + words.start[0], memo);
-    if (!cmd || (cmd->handler != zemloCommandIncr && cmd->handler != zemloCommandSet)) return false;
-    const char *name = words.buf + words.start[1];
-    if (strchr(name, '(')) return false;
-    if (cmd->handler == zemloCommandIncr) {
-        zemloVar *v = zemloGetVar(interp, name, -1);
-        return !v || v->type != ZEMLO_VT_FIELD;
-    }
-    return interp->last_result_type == 0;
-}
-
 }  // namespace evalx
 
 zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i) {
@@ -197,6 +171,8 @@ zemloVar *zemloWordVar(zemloInterp *interp, char **argv, int i) {
     }
     return v;
 }
+
+zemloValue *zemloWordValue(zemloInterp *interp, char **argv, int i) { return evalx::word_value(interp, argv, i); }
 
 // The longest dictionary word a checking build compares with its table's text.
 static const size_t kVerifyDictText = 16384;
@@ -218,58 +194,20 @@ zemloVar *zemloWordDict(zemloInterp *interp, char **argv, int i) {
     return v;
 }
 
-int zemloResultFromValue(zemloInterp *interp, char **argv, zemloVar *var, size_t len) {
-    using evalx::g_waiting;
-    if (!argv || evalx::g_wait_offer != argv || !var || !var->val) return 0;
-    evalx::g_wait_offer = nullptr;
-    zemloSetResult(interp, "", 0);
-    evalx::g_result_waits = true;
-    g_waiting.interp = interp;
-    g_waiting.var = var;
-    g_waiting.val = var->val;
-    g_waiting.len = len;
-    g_waiting.serial = zemlo_result_serial;
-    return 1;
-}
-
-void zemloSettleResult(void) {
-    using evalx::g_waiting;
-    if (!evalx::g_result_waits) return;
-    evalx::g_result_waits = false;
-    if (zemlo_result_serial != g_waiting.serial) return;  // replaced: nobody needs it
-    const zemloVar *v = g_waiting.var;
-    // Nothing that ran since may change the variable without replacing the
-    // result; the checks only keep a broken promise from reading stray memory.
-    if (v->val == g_waiting.val && v->val[g_waiting.len] == '\0')
-        zemloSetResult(g_waiting.interp, v->val, 0);
-}
-
-void zemloDropResult(void) { evalx::g_result_waits = false; }
-
-bool zemloResultWaiting(void) { return evalx::g_result_waits; }
-
-bool zemloTakeResultOffer(char **argv) {
-    if (!argv || evalx::g_wait_offer != argv) return false;
-    evalx::g_wait_offer = nullptr;
-    return true;
-}
-
 namespace evalx {
 
-Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-                    bool offer_wait) {
-    return dispatch_plain_inline(interp, words, final_code, memo, offer_wait);
+Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo) {
+    return dispatch_plain_inline(interp, words, final_code, memo);
 }
 
 int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv) {
     int final_code = 0;
     // Its words are no eval's (none stands in the words of this level): none has a source.
-    Step r = run_counted(interp, cmd, argc, argv, false, final_code);
+    Step r = run_counted(interp, cmd, argc, argv, final_code);
     return r.stop ? r.code : final_code;
 }
 
-Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-              bool offer_wait) {
+Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo) {
     if (words.count == 0) return go_on();
     char **argv = words.argv();
     int argc = words.count;
@@ -295,6 +233,7 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     }
     zemloCmd *cmd = find_command(interp, argv[0], memo);
     if (!cmd) {
+        if (words.shared) words.own_shared();  // for autoexec or `unknown`
         Step r = run_unknown(interp, argc, argv);
         restore();
         return r;
@@ -335,9 +274,10 @@ Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *m
     // The handler may change the table, which moves its entries: what eval
     // needs of the entry afterwards is read now.
     const bool is_proc = cmd->is_proc != 0;
-    g_wait_offer = (offer_wait && !traced && !zemlo_single_step) ? argv : nullptr;
+    words_for(words, cmd->handler);
+    const ZemloWordsSeen seen(cmd->handler, argc, argv);
     int code = call_handler(interp, cmd->handler, argc, argv, cmd->privdata);
-    g_wait_offer = nullptr;
+    seen.check();
     restore();
     entry.pop();
     trace_return(interp, argv[0], counter_before);

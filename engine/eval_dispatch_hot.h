@@ -10,17 +10,13 @@
 #include "engine/eval_internal.h"
 #include "engine/handler_run.h"
 #include "engine/interp.h"
-#include "engine/lent_words.h"
 #include "engine/options.h"
+#include "engine/word_check.h"
 #include "incw/numsyntax.h"
 
 #define ZEMLO_HOT_INLINE inline __attribute__((always_inline))
 
 namespace evalx {
-
-// The words of the command that may leave its result waiting, while its
-// handler runs.
-extern char **g_wait_offer;
 
 // The trace's return line for a command that ran while tracing was on.
 void trace_return(zemloInterp *interp, const char *name, int32_t counter_before);
@@ -67,12 +63,11 @@ ZEMLO_HOT_INLINE void count_command(zemloInterp *interp) {
 
 // The account of a command whose work the caller does itself, as its
 // handler would do it: counted, the last result's tag reset as for any name
-// but "set", no result offered to wait. The caller notes its words in the
-// frame before anything could read them.
+// but "set". The caller notes its words in the frame before anything could
+// read them.
 ZEMLO_HOT_INLINE void count_plain_command(zemloInterp *interp, const char *name) {
     count_command(interp);
     if (!is_set_word(name)) interp->last_result_type = 0;
-    g_wait_offer = nullptr;
 }
 
 // The words a frame shows for the command running in it (`info level`), for
@@ -121,26 +116,32 @@ ZEMLO_HOT_INLINE void take_direct(DirectSite *direct, zemloCmdFunc &handler, voi
     privdata = &direct->target;
 }
 
+// The words as handler takes them: copies of the shared ones when it may
+// write its words.
+ZEMLO_HOT_INLINE void words_for(Words &words, zemloCmdFunc handler) {
+    if (words.shared && zemloWordsWrittenBy(handler)) words.own_shared();
+}
+
 // The handler of a command found and checked, with the account dispatch
 // keeps: handler and its privdata, or the direct entry direct names.
 ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCmdFunc handler, void *privdata, int argc,
-                                     char **argv, bool offer_wait, int &final_code, DirectSite *direct) {
+                                     char **argv, int &final_code, DirectSite *direct) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
     if (!is_set_word(argv[0])) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
-    g_wait_offer = offer_wait ? argv : nullptr;
     take_direct(direct, handler, privdata);
+    const ZemloWordsSeen seen(cmd->handler, argc, argv);
     int code = call_handler(interp, handler, argc, argv, privdata);
-    g_wait_offer = nullptr;
+    seen.check();
     if (interp->trace_on) trace_return(interp, argv[0], counter_before);
     return handler_outcome(interp, code, is_proc, final_code);
 }
 
-ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, bool offer_wait, int &final_code,
+ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, int &final_code,
                                   DirectSite *direct = nullptr) {
-    return run_counted_as(interp, cmd, cmd->handler, cmd->privdata, argc, argv, offer_wait, final_code, direct);
+    return run_counted_as(interp, cmd, cmd->handler, cmd->privdata, argc, argv, final_code, direct);
 }
 
 // dispatch_plain_inline for a command whose words are all written out in its
@@ -149,7 +150,7 @@ ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, 
 // of its words and keeps no pointer to one (engine/builtin_table.h), and only
 // on dispatch's common path. false, having done nothing, on any other.
 ZEMLO_HOT_INLINE bool dispatch_written(zemloInterp *interp, int argc, char **argv, int &final_code, CommandMemo *memo,
-                                       bool offer_wait, DirectSite *direct, Step &out) {
+                                       DirectSite *direct, Step &out) {
     if (interp->trace_on || opt_stacktrace || zemlo_single_step || !memo->plain_fixed || zemlo_handler_checks)
         return false;
     zemloCmd *cmd = remembered_fixed(interp, memo);
@@ -159,13 +160,13 @@ ZEMLO_HOT_INLINE bool dispatch_written(zemloInterp *interp, int argc, char **arg
         direct->entry = zemloDirectEntry(cmd->handler);
     }
     if (!direct->entry) return false;
-    out = run_counted_as(interp, cmd, direct->entry, &direct->target, argc, argv, offer_wait, final_code, nullptr);
+    out = run_counted_as(interp, cmd, direct->entry, &direct->target, argc, argv, final_code, nullptr);
     return true;
 }
 
 // direct: the command's site, when its second word is written out.
 ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-                                            bool offer_wait, DirectSite *direct = nullptr) {
+                                            DirectSite *direct = nullptr) {
     if (words.count == 0) return go_on();
     // What dispatch would do besides running the handler is only counting
     // and noting the words when nothing traces, steps or keeps a call trace,
@@ -176,12 +177,13 @@ ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, i
         if (memo && memo->plain_fixed) {
             cmd = remembered_fixed(interp, memo);
         } else {
-            const char *name = words.buf + words.start[0];
+            const char *name = words.ptrs[0];
             if (name[0] != ':' && !starts_number_word(name)) cmd = remembered(interp, memo, name);
         }
     }
-    if (!cmd) return dispatch(interp, words, final_code, memo, offer_wait);
-    return run_counted(interp, cmd, words.count, words.argv(), offer_wait, final_code, direct);
+    if (!cmd) return dispatch(interp, words, final_code, memo);
+    words_for(words, cmd->handler);
+    return run_counted(interp, cmd, words.count, words.argv(), final_code, direct);
 }
 
 }  // namespace evalx

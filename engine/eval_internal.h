@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/dict_kept_text.h"
 #include "engine/eval.h"
 #include "engine/interp.h"
-#include "engine/lent_words.h"
 #include "engine/short_result.h"
 #include "engine/tokeniser.h"
 #include "engine/value_limits.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 
 namespace prepared {
@@ -45,27 +46,26 @@ struct WordSource {
 
 // The words of the command being assembled, one after another in one
 // buffer, each ending in a NUL. The buffer keeps its size from one command
-// to the next, so a command allocates nothing once warm. A handler may
-// shorten a word in place; nothing lengthens one while the handler runs.
+// to the next, so a command allocates nothing once warm. A handler that
+// writes its words (engine/word_check.h) may shorten a word in place;
+// nothing lengthens one while the handler runs.
 //
-// A word may instead be lent: it stands where a variable's text is (a
-// dictionary's: the text kept beside its table), uncopied (lend). Only the prepared runner lends, and only words of a command whose
-// handler reads its words and nothing else while nothing else can run; it
-// copies them into the buffer (own_lent) whenever that may not hold.
+// A word may instead be shared: it is the text of a value block (a
+// variable's value, a dictionary's kept text, a result), held by the words
+// until they are cleared, uncopied (add_shared). A block no holder writes
+// while another holds it, so the word keeps its text whatever runs; a
+// handler that writes its words gets copies (own_shared).
 struct Words {
     char *buf = nullptr;
     size_t size = 0, room = 0;
-    std::vector<size_t> start;  // kLentStart for a lent word
+    std::vector<size_t> start;  // kSharedStart for a shared word
     std::vector<WordSource> src;
+    std::vector<zemloValue *> vals;  // a shared word's block
     std::vector<char *> ptrs = std::vector<char *>(1);
-    size_t index_room = 0;  // words start and src have room for
+    size_t index_room = 0;  // words start, src and vals have room for
     int count = 0;
-    static const int kMaxLent = 4;
-    static const size_t kLentStart = SIZE_MAX;  // matches no place in the buffer
-    int lent = 0;
-    int lent_at[kMaxLent];
-    const char *lent_text[kMaxLent];
-    bool across = false;  // registered as lent across code (engine/lent_words.h)
+    int shared = 0;  // shared words among them
+    static const size_t kSharedStart = SIZE_MAX;  // matches no place in the buffer
     // Where in a prepared script the command stands, while it is dispatched
     // from there (zemloEvalWord); else NULL. Set by each caller of dispatch.
     prepared::Site *site = nullptr;
@@ -76,13 +76,15 @@ struct Words {
     Words() = default;
     Words(const Words &) = delete;
     Words &operator=(const Words &) = delete;
-    ~Words() { free(buf); }
+    ~Words() {
+        if (shared) release_shared();
+        free(buf);
+    }
 
     void clear() {
+        if (shared) release_shared();
         count = 0;
         size = 0;
-        lent = 0;
-        if (across) zemloLendsClosed(this);
     }
     void add(const char *text, size_t len) {
         if (len > ZEMLO_VALUE_MAX || size + len + 1 > room) make_room(len, len);
@@ -126,33 +128,45 @@ struct Words {
         add(text, len);
         if (var) note_source(var);
     }
-    // A word that is var's whole value, standing where var's text is: var is
-    // a plain variable and text is var->val, or a dictionary variable and
-    // text its kept text (lendable_word). At most kMaxLent per command.
-    bool can_lend() const { return lent < kMaxLent; }
-    void lend(const char *text, zemloVar *var) {
+    // A word that is the text of block, which it holds from now on: the
+    // whole value of var, when var is given.
+    void add_shared(zemloValue *block, zemloVar *var) {
         const size_t k = next_word();
         src[k].var = nullptr;
-        start[k] = kLentStart;
-        ptrs[k] = const_cast<char *>(text);
-        lent_at[lent] = static_cast<int>(k);
-        lent_text[lent++] = text;
-        note_source(var);
+        start[k] = kSharedStart;
+        ptrs[k] = zemloValueText(block);
+        vals[k] = block;
+        zemloValueRetain(block);
+        shared++;
+        if (var) note_source(var);
     }
-    // Gives every lent word its copy in the buffer.
-    void own_lent();
-    // When no copy can be made: every lent word becomes empty.
-    void lose_lent();
+    // A word that is a reference's text (len bytes), the whole value of
+    // source when given (substitute_var's *source): shared when text is the
+    // text of a block (source's value, a dictionary's kept text), else copied.
+    void add_reference(const char *text, size_t len, zemloVar *source) {
+        if (source) {
+            zemloValue *b = source->type == ZEMLO_VT_DICTIONARY ? zemloDictKeptBlock(source) : source->value;
+            if (b && text == zemloValueText(b)) return add_shared(b, source);
+        }
+        add_value(text, len, source);
+    }
+    // Gives every shared word its copy in the buffer.
+    void own_shared();
     // Which word w is the start of (hint: the likely one); -1 when none.
     int index_of(const char *w, int hint) const {
-        for (int i = 0; i < lent; i++)
-            if (lent_text[i] == w) return lent_at[i];
-        if (w < buf || w >= buf + size) return -1;
-        const size_t off = static_cast<size_t>(w - buf);
-        if (hint >= 0 && hint < count && start[static_cast<size_t>(hint)] == off) return hint;
+        if (hint >= 0 && hint < count && ptrs[static_cast<size_t>(hint)] == w) return hint;
         for (int k = 0; k < count; k++)
-            if (start[static_cast<size_t>(k)] == off) return k;
+            if (ptrs[static_cast<size_t>(k)] == w) return k;
         return -1;
+    }
+    // The block word k shares, or NULL for a word in the buffer.
+    zemloValue *shared_value(int k) const {
+        return start[static_cast<size_t>(k)] == kSharedStart ? vals[static_cast<size_t>(k)] : nullptr;
+    }
+    // The bytes word k may be read to, its NUL included.
+    size_t word_end(int k) const {
+        const size_t i = static_cast<size_t>(k);
+        return start[i] == kSharedStart ? vals[i]->len : size - 1 - start[i];
     }
     // Adds to the last word (a new one when there is none).
     void append(const char *text, size_t len) {
@@ -160,8 +174,8 @@ struct Words {
             add(text, len);
             return;
         }
-        if (lent && lent_at[lent - 1] == count - 1) own_lent();  // it becomes the buffer's last
         const size_t k = static_cast<size_t>(count - 1);
+        if (start[k] == kSharedStart) own_last();  // it becomes the buffer's last
         src[k].var = nullptr;  // no longer one value whole
         size--;  // over the last word's NUL
         put_at_end(k, text, len);
@@ -178,6 +192,11 @@ private:
         return static_cast<size_t>(count++);
     }
     void grow_index();
+    void release_shared();
+    // The last word, shared, gets its copy at the end of the buffer.
+    void own_last();
+    // Shared word k gets its copy at the end of the buffer.
+    void own_word(size_t k);
     // A plain value's source in line; any other kind's out of line.
     void note_source(zemloVar *var) {
         if (var->type != ZEMLO_VT_AUTO && var->type != ZEMLO_VT_CONST) return note_other_source(var);
@@ -220,6 +239,21 @@ inline const Words *running_words(const zemloInterp *interp) {
     if (g_eval_depth >= g_scratch_count) return nullptr;
     const Words &w = g_scratch[g_eval_depth]->words;
     return w.interp == interp ? &w : nullptr;
+}
+
+// A word of the result's text: shared when the result shares a block.
+inline void add_result_word(const zemloInterp *interp, Words &words) {
+    if (zemloValue *b = zemloResultValue(interp)) return words.add_shared(b, nullptr);
+    const char *r = zemloResultText(interp);
+    words.add(r, strlen(r));
+}
+
+// zemloWordValue (engine/eval.h), in line.
+inline zemloValue *word_value(const zemloInterp *interp, char **argv, int i) {
+    const Words *w = running_words(interp);
+    if (!w || !w->shared || w->ptrs.data() != argv || i < 0 || i >= w->count) return nullptr;
+    zemloValue *b = w->shared_value(i);
+    return b && zemloValueText(b) == argv[i] ? b : nullptr;
 }
 
 // The text of the innermost evaluation now running, and the bytes of the
@@ -291,7 +325,7 @@ void join_expanded(zemloInterp *interp, Words &words, const char *text, size_t l
 inline void join_text(zemloInterp *interp, Words &words, JoinMode mode, const char *text, size_t len,
                       zemloVar *source = nullptr) {
     if (mode == kNewWord)
-        words.add_value(text, len, source);
+        words.add_reference(text, len, source);
     else if (mode == kAppend)
         words.append(text, len);
     else
@@ -308,13 +342,6 @@ JoinMode join_mode(int prev, int type, bool &expand);
 inline bool names_plain_variable(const zemloParser &p, const std::string &t) {
     return !p.has_subscript && !t.empty() && t[0] != '$' && t[0] != '{';
 }
-
-// Whether direct, the text substitute_var gave for its *source v, may be lent
-// (Words::lend): it is v's own text (a plain variable's value, or the text a
-// dictionary keeps beside its table) and v is a variable that no read from
-// this level rewrites (an alias read from another level takes its target's
-// value on every read, which would drop a kept text).
-bool lendable_word(const zemloInterp *interp, const zemloVar *v, const char *direct);
 
 // Substitutes a PT_VAR token t read by parser p; 0 with the text in out,
 // else 1 (reported).
@@ -365,14 +392,11 @@ inline Step stop_with(int code) { return Step{true, code}; }
 // Runs the words of one command and says whether eval goes on or the code
 // it ends with; final_code receives the code a proc's return leaves for the end.
 // memo, when given, remembers the command the first word names.
-// offer_wait: the handler may leave its result waiting (zemloResultFromValue).
-Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-             bool offer_wait = false);
+Step dispatch(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo);
 
 // dispatch, quicker in the common case: nothing traced or stepped, the
 // command remembered in memo.
-Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo,
-                   bool offer_wait = false);
+Step dispatch_plain(zemloInterp *interp, Words &words, int &final_code, CommandMemo *memo);
 
 // What dispatch_plain does once it has found the command, for a caller that
 // has checked what dispatch_plain checks (nothing traced, stepped or kept as
@@ -383,24 +407,13 @@ int run_plain_command(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv)
 // (count_plain_command, the same account for a command whose work the
 // caller does itself, is in eval_dispatch_hot.h.)
 
-// A result left waiting by the command just dispatched, not yet made.
-extern bool g_result_waits;
-inline bool result_waiting() { return g_result_waits; }
-// Whether a command with these words, run now, replaces the result without
-// reading it first, changes no variable on a path that leaves the result
-// alone, and reports every failure through the error reporter: a result
-// left waiting may then stay so while it runs.
-bool keeps_waiting_result(zemloInterp *interp, Words &words, CommandMemo *memo);
-
 // The end of a subst-only evaluation: the words joined into the result.
 int subst_only_result(zemloInterp *interp, Words &words);
 
 void report_parse_error(zemloInterp *interp, const zemloParser &p);
 
 // Eval of a range of text (a bracketed command is not NUL-terminated).
-// leave_waiting: as zemloEvalLeavingResult.
-int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly,
-               bool leave_waiting = false);
+int eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly);
 // The token loop over text[0..len), for a caller that has checked and raised
 // the nesting depth.
 int eval_body(zemloInterp *interp, const char *script, int32_t len, short substOnly);

@@ -10,6 +10,7 @@
 #include "engine/value_limits.h"
 
 ZemloHandlerRun *zemlo_innermost_run = nullptr;
+unsigned char zemlo_handler_checks = 0;
 
 namespace {
 const char *name_of(char **argv) { return argv && argv[0] ? argv[0] : ""; }
@@ -101,8 +102,9 @@ void zemloNoteReport(void) {
 }
 
 int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {
-    zemloBeforeHandler(handler);
     if (!zemlo_plugin_handlers_known || !zemloFindPluginHandler(handler)) return handler(interp, argc, argv, privdata);
+    // What a library may reach is its own to write: the result too.
+    zemloResultMakeOwn(interp);
     ZemloRawWrites raw;
     return handler(interp, argc, argv, privdata);
 }

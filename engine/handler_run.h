@@ -10,7 +10,6 @@
 
 #include "engine/errors.h"
 #include "engine/interp.h"
-#include "engine/lent_words.h"
 #include "incw/heapstr.h"
 
 // Calls handler. When the handler itself reported an error (not a nested
@@ -20,12 +19,16 @@
 int zemloRunHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv,
                     void *privdata);
 
+// Nonzero while every handler call goes through zemloCallCheckedHandler: while
+// a library has registered handlers.
+enum { ZEMLO_CHECK_PLUGINS = 1 };
+extern unsigned char zemlo_handler_checks;
+
 // Calls handler and gives its code, as every caller of a handler it found in
 // the command table must: a library's handler runs as a raw writer
-// (engine/kept_forms.h), since it may write variable records directly, and
-// words lent across code are copied first unless the handler leaves every
-// variable alone (engine/lent_words.h). While neither is so
-// (zemlo_handler_checks is 0), that is a plain call.
+// (engine/kept_forms.h), since it may write variable records directly. While
+// no library's handler is registered (zemlo_handler_checks is 0), that is a
+// plain call.
 extern bool zemlo_plugin_handlers_known;
 int zemloCallCheckedHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata);
 inline int zemloCallHandler(zemloInterp *interp, zemloCmdFunc handler, int argc, char **argv, void *privdata) {

@@ -46,7 +46,6 @@ ZEMLO_ANSWER_INLINE bool relational_operand(zemloCallFrame *f, const Operand &o,
 ZEMLO_ANSWER_INLINE void count_answered(zemloInterp *interp, bool is_set) {
     evalx::count_command(interp);
     if (!is_set) interp->last_result_type = 0;
-    evalx::g_wait_offer = nullptr;
 }
 
 // The variable incr and set write: a plain record of its own, which

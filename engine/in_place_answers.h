@@ -61,10 +61,10 @@ struct PlanWord {
 Answer plan(const PlanWord *words, int count, evalx::CommandMemo *command, zemloVarMemo *target);
 
 // Whether nothing is on that would see or change a command's run besides
-// its work, and nothing is left waiting to be settled first.
+// its work.
 inline bool may_answer(const zemloInterp *interp) {
     return !zemlo_kept_verifying && !interp->trace_on && !opt_stacktrace && !zemlo_single_step &&
-           !zemlo_handler_checks && !heapstr_alloc_failed && !evalx::result_waiting() && interp->callframe;
+           !zemlo_handler_checks && !heapstr_alloc_failed && interp->callframe;
 }
 
 // Each kind's answer, once answer has made its checks and found cmd: out of

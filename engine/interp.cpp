@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/short_result.h"
 #include "engine/value_limits.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/heapstr.h"
 
@@ -21,6 +22,7 @@ const char *const zemloCodeNames[9] = {"ok",       "error", "return", "break",  
 
 uint64_t zemlo_result_serial = 0;
 uint64_t zemlo_result_bytes = 0;
+uint64_t zemlo_result_shares = 0;
 
 ZemloResultBlock zemlo_result_block;
 
@@ -48,11 +50,90 @@ int zemloInitInterp(zemloInterp *interp) {
     interp->trace_count = 0;
     interp->trace_on = 0;
     interp->result = nullptr;
+    interp->result_value = nullptr;
+    interp->result_spare = nullptr;
+    interp->result_spare_size = 0;
     heapstr_append(&interp->result, "", 0);
     interp->result_len = 0;
     if (zemlo_result_block.interp == interp) zemlo_result_block = ZemloResultBlock();
     _pglobal_interp = interp;
     return root ? 0 : 1;
+}
+
+namespace {
+// The block the result shares, taken off it: the result then has the block it
+// had of its own again, emptied, or none. The caller releases what this
+// returns (NULL when the result shared none) once done with its text.
+zemloValue *unshare_result(zemloInterp *interp) {
+    zemloValue *b = interp->result_value;
+    char *own = interp->result_spare;
+    interp->result_value = nullptr;
+    interp->result_spare = nullptr;
+    if (!b) return nullptr;
+    if (interp->result != zemloValueText(b)) {
+        // A host put a block of its own in place: it stays the result.
+        free(own);
+        return b;
+    }
+    interp->result = own;
+    interp->result_len = 0;
+    if (own) own[0] = '\0';
+    note_block(interp, own ? interp->result_spare_size : 0);
+    return b;
+}
+}  // namespace
+
+void zemloSetResultValue(zemloInterp *interp, zemloValue *b) {
+    if (!interp) return;
+    if (b->flags & ZEMLO_VALUE_NUL_INSIDE) {
+        zemloSetResult(interp, zemloValueText(b), 0);
+        return;
+    }
+    zemlo_result_serial++;
+    zemlo_result_shares++;
+    zemloValueRetain(b);  // before the old one goes: it may be b
+    zemloValue *old = zemloResultValue(interp);
+    if (!old) {
+        // The result's own block waits for the next text set.
+        zemloValue *stale = unshare_result(interp);
+        if (stale) zemloValueRelease(stale);
+        if (interp->result) {
+            const bool known = zemlo_result_block.interp == interp && zemlo_result_block.block == interp->result;
+            interp->result_spare = interp->result;
+            interp->result_spare_size = known ? zemlo_result_block.size : strlen(interp->result) + 1;
+        }
+    }
+    interp->result_value = b;
+    interp->result = zemloValueText(b);
+    interp->result_len = static_cast<int32_t>(b->len);
+    if (zemlo_result_block.interp == interp) zemlo_result_block = ZemloResultBlock();
+    if (old) zemloValueRelease(old);
+}
+
+bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
+    if (!interp->result_spare || interp->result_spare_size <= n || !zemloResultValue(interp)) return false;
+    zemlo_result_serial++;
+    // The shared block goes once the text (which may lie in it) is copied.
+    zemloValue *old = unshare_result(interp);
+    char *r = interp->result;
+    memcpy(r, data, n);
+    r[n] = '\0';
+    zemlo_result_bytes += n;
+    interp->result_len = static_cast<int32_t>(n);
+    zemloValueRelease(old);
+    return true;
+}
+
+void zemloResultMakeOwn(zemloInterp *interp) {
+    const zemloValue *b = zemloResultValue(interp);
+    if (b) zemloSetResult(interp, zemloValueText(b), static_cast<int>(b->len));
+}
+
+void zemloResultLetGoOf(zemloInterp *interp, const zemloValue *b) {
+    if (!b || interp->result_value != b) return;
+    zemlo_result_serial++;
+    zemloValue *old = unshare_result(interp);
+    if (old) zemloValueRelease(old);
 }
 
 namespace {
@@ -88,6 +169,13 @@ namespace {
 // zemloSetResult but for a short text of known length into the block this
 // routine gave the result, the serial already counted.
 __attribute__((noinline)) int set_result_rest(zemloInterp *interp, const char *data, int len) {
+    if (interp->result_value) {
+        // The shared block goes once the text (which may lie in it) is copied.
+        zemloValue *old = unshare_result(interp);
+        set_result_rest(interp, data, len);
+        if (old) zemloValueRelease(old);
+        return 0;
+    }
     char *r = interp->result;
     if (data && r) {
         if (len < 1 && !data[0]) {
@@ -126,6 +214,7 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len) {
 char *zemloResultBuffer(zemloInterp *interp, size_t len) {
     if (!interp) return nullptr;
     zemlo_result_serial++;
+    if (zemloValue *old = unshare_result(interp)) zemloValueRelease(old);
     free(interp->result);
     interp->result_len = 0;
     interp->result = len <= ZEMLO_VALUE_MAX ? static_cast<char *>(malloc(len + 1)) : nullptr;
@@ -279,6 +368,7 @@ void release_descriptor(pd *desc) {
         for (int i = 0; i < desc->param_count; i++) {
             free(desc->params[i].name);
             free(desc->params[i].def);
+            if (desc->params[i].def_value) zemloValueRelease(desc->params[i].def_value);
         }
         free(desc->params);
     }

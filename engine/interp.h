@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "engine/values/value.h"
+
 struct zemloInterp;
 struct zemloVar;
 namespace prepared {
@@ -111,6 +113,9 @@ struct zemloProcParam {
     char *def;
     // Lengths of name and def, kept by the proc invoker.
     uint32_t name_len, def_len;
+    // def as a value, made by the proc invoker on its first use, which the
+    // parameters bound to the default share; NULL until then.
+    zemloValue *def_value;
 };
 
 // Proc descriptor, shared by every command entry naming the same proc.
@@ -153,6 +158,14 @@ struct zemloInterp {
     int32_t watch_count;
     int32_t last_code;         // code of the last [command] substitution
     int32_t last_result_type;  // 7 after a dictionary-producing command
+    // Only the engine reads and writes what follows (hosts zero it).
+    // The value block the result shares (zemloSetResultValue): while set and
+    // result is its text, result is no block of its own and is never written
+    // or freed; the block the result had of its own waits in result_spare
+    // (result_spare_size bytes) for the next text set.
+    zemloValue *result_value;
+    char *result_spare;
+    size_t result_spare_size;
 };
 
 // The interpreter made last by zemloInitInterp.
@@ -172,10 +185,27 @@ int zemloSetResult(zemloInterp *interp, const char *data, int len);
 // when memory runs out or len passes a value's limit; the running command
 // then fails.
 char *zemloResultBuffer(zemloInterp *interp, size_t len);
+// The result becomes the text of b, which it holds from now on with b's other
+// holders, uncopied; b holds no NUL before its end. A routine that sets the
+// result afterwards gives it a block of its own again, as zemloSetResult says.
+void zemloSetResultValue(zemloInterp *interp, zemloValue *b);
+// Texts shorter than this are copied into the result rather than shared: the
+// copy costs less, and leaves the value's other holder alone in its block.
+const size_t ZEMLO_SHARE_RESULT_FROM = 33;
+// The block the result shares now, or NULL.
+inline zemloValue *zemloResultValue(const zemloInterp *interp);
+// The result, when it shares a block, gets a copy of its own of the text.
+void zemloResultMakeOwn(zemloInterp *interp);
+// The result lets go of b when it shares b, and is then empty: a handler that
+// is about to write a variable's value block in place calls it first, so that
+// its own last result does not hold the block too and make it copy it.
+void zemloResultLetGoOf(zemloInterp *interp, const zemloValue *b);
 // Counts the calls of zemloSetResult (so eval can tell whether a result was replaced).
 extern uint64_t zemlo_result_serial;
-// Bytes of text copied into results so far (a measure of work, for tests).
+// Bytes of text copied into results so far, and results set to a shared
+// value block instead (measures of work, for tests).
 extern uint64_t zemlo_result_bytes;
+extern uint64_t zemlo_result_shares;
 // The running proc's name, "root" outside one; C linkage for plug-ins, which
 // end their messages with it.
 extern "C" const char *zemloProcName(zemloInterp *interp);
@@ -206,6 +236,11 @@ inline void zemloProcCallEnd(pd *desc) {
 }
 // Restores the sorted order after an entry's name was changed in place.
 void zemloSortCommandTable(zemloInterp *interp);
+
+inline zemloValue *zemloResultValue(const zemloInterp *interp) {
+    zemloValue *b = interp->result_value;
+    return b && interp->result == zemloValueText(b) ? b : nullptr;
+}
 
 // Result text that is never NULL.
 inline const char *zemloResultText(const zemloInterp *interp) {

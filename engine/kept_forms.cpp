@@ -1,4 +1,4 @@
-// Kept forms: their validity, their release and, in verifying builds, the
+// Kept forms: their release with their block and, in verifying builds, the
 // check of each use against the text.
 #include "engine/kept_forms.h"
 
@@ -8,8 +8,9 @@
 
 #include "engine/dict_kept_text.h"
 #include "engine/handed_records.h"
+#include "engine/kept_items.h"
 #include "engine/kept_lists.h"
-#include "engine/lent_words.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 
 uint64_t zemlo_raw_epoch = 1;
@@ -30,11 +31,7 @@ uint64_t hash_bytes(const char *p, size_t n) {
     return h;
 }
 
-uint64_t value_hash(const zemloVar *v) { return v->val ? hash_bytes(v->val, zemloValueBytes(v)) : 0; }
-
-bool current(const zemloVar *v, const zemloKept *k) {
-    return k->val == v->val && k->serial == v->text_serial && k->epoch == zemlo_raw_epoch;
-}
+uint64_t block_hash(const zemloValue *b) { return hash_bytes(zemloValueText(b), b->len); }
 
 // Forms freed lately, kept for the next ones made: a counter's number form goes
 // and comes with every pass. (Not under the address sanitizer, which should
@@ -57,46 +54,28 @@ zemloKept *new_form() {
 void free_form(zemloKept *k) {
     if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) zemloKeptListDetached(k->u.list);
     if (k->kind == ZEMLO_KEPT_DICT_TEXT) zemloDictKeptTextFreed(k);
+    if (k->kind == ZEMLO_KEPT_ITEMS) zemloKeptItemsFreed(k);
     if (g_spare_count < kSpareForms)
         g_spare_forms[g_spare_count++] = k;
     else
         free(k);
 }
 
-// A form still current but no longer describing the text: some writer changed
-// the value and did not say so.
-void verify(const zemloVar *v, const zemloKept *k) {
-    if (value_hash(v) == k->hash) return;
-    fprintf(stderr, "kept form %d of variable '%s' is stale: its value changed without zemloValueChanged\n",
-            static_cast<int>(k->kind), v->name ? v->name : "");
+// A form no longer describing its block's text: some writer changed the value
+// and did not say so.
+void verify(const zemloValue *b, const zemloKept *k) {
+    if (block_hash(b) == k->hash) return;
+    fprintf(stderr, "kept form %d of the value '%.40s' is stale: its value changed without zemloValueChanged\n",
+            static_cast<int>(k->kind), zemloValueText(b));
     fflush(stderr);
     abort();
 }
 
-// v's forms, when they are stale, freed. All of them were made for the same
-// text: Make drops stale ones first.
-void drop_if_stale(zemloVar *v) {
-    if (v->kept && !current(v, v->kept)) zemloKeptDropAll(v);
-}
+void free_forms(zemloValue *b) { zemloKeptDropAllOn(b); }
 
-}  // namespace
-
-zemloKept *zemloKeptFind(zemloVar *v, int kind) {
-    if (!v || !v->kept) return nullptr;
-    drop_if_stale(v);
-    for (zemloKept *k = v->kept; k; k = k->next) {
-        if (k->kind != kind) continue;
-        if (zemlo_kept_verifying) verify(v, k);
-        return k;
-    }
-    return nullptr;
-}
-
-namespace {
-
-// Frees v's form of kind, if it keeps one.
-void drop_kind(zemloVar *v, int kind) {
-    for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
+// Frees b's form of kind, if it keeps one.
+void drop_kind(zemloValue *b, int kind) {
+    for (zemloKept **link = &b->kept; *link; link = &(*link)->next) {
         if ((*link)->kind != kind) continue;
         zemloKept *old = *link;
         *link = old->next;
@@ -105,31 +84,62 @@ void drop_kind(zemloVar *v, int kind) {
     }
 }
 
-// k becomes a form of v's value as it is now, the first of v's forms.
-void stamp_and_link(zemloVar *v, zemloKept *k) {
-    k->val = v->val;
-    k->serial = v->text_serial;
-    k->epoch = zemlo_raw_epoch;
-    if (zemlo_kept_verifying) k->hash = value_hash(v);
-    k->next = v->kept;
-    v->kept = k;
+// k becomes a form of b's text as it is now, the first of b's forms.
+void stamp_and_link(zemloValue *b, zemloKept *k) {
+    zemlo_value_forms_free = free_forms;
+    if (zemlo_kept_verifying) k->hash = block_hash(b);
+    k->next = b->kept;
+    b->kept = k;
 }
 
 }  // namespace
 
-zemloKept *zemloKeptMake(zemloVar *v, int kind) {
-    if (!v || zemlo_raw_depth > 0) return nullptr;
-    drop_if_stale(v);
-    drop_kind(v, kind);
+zemloKept *zemloKeptFindOn(zemloValue *b, int kind) {
+    if (!b) return nullptr;
+    for (zemloKept *k = b->kept; k; k = k->next) {
+        if (k->kind != kind) continue;
+        if (zemlo_kept_verifying) verify(b, k);
+        return k;
+    }
+    return nullptr;
+}
+
+zemloKept *zemloKeptMakeOn(zemloValue *b, int kind) {
+    if (!b || zemlo_raw_depth > 0) return nullptr;
+    drop_kind(b, kind);
     zemloKept *k = new_form();
     if (!k) return nullptr;
     k->kind = kind;
-    stamp_and_link(v, k);
+    stamp_and_link(b, k);
     return k;
 }
 
+void zemloKeptDropOn(zemloValue *b, zemloKept *k) {
+    for (zemloKept **link = &b->kept; *link; link = &(*link)->next) {
+        if (*link != k) continue;
+        *link = k->next;
+        free_form(k);
+        return;
+    }
+}
+
+void zemloKeptDropAllOn(zemloValue *b) {
+    zemloKept *k = b->kept;
+    b->kept = nullptr;
+    while (k) {
+        zemloKept *next = k->next;
+        free_form(k);
+        k = next;
+    }
+}
+
+zemloKept *zemloKeptFind(zemloVar *v, int kind) { return v ? zemloKeptFindOn(v->value, kind) : nullptr; }
+
+zemloKept *zemloKeptMake(zemloVar *v, int kind) { return v ? zemloKeptMakeOn(v->value, kind) : nullptr; }
+
 void zemloKeptTake(zemloVar *v, zemloKept *k) {
-    for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
+    if (!v->value) return;
+    for (zemloKept **link = &v->value->kept; *link; link = &(*link)->next) {
         if (*link != k) continue;
         *link = k->next;
         k->next = nullptr;
@@ -138,38 +148,32 @@ void zemloKeptTake(zemloVar *v, zemloKept *k) {
 }
 
 zemloKept *zemloKeptRestore(zemloVar *v, zemloKept *k) {
-    if (zemlo_raw_depth > 0) {
+    zemloValue *b = v->value;
+    if (!b || zemlo_raw_depth > 0) {
         free_form(k);
         return nullptr;
     }
-    drop_if_stale(v);
-    drop_kind(v, k->kind);
-    stamp_and_link(v, k);
+    drop_kind(b, k->kind);
+    stamp_and_link(b, k);
     return k;
 }
 
 void zemloKeptDrop(zemloVar *v, zemloKept *k) {
-    for (zemloKept **link = &v->kept; *link; link = &(*link)->next) {
-        if (*link != k) continue;
-        *link = k->next;
-        free_form(k);
-        return;
-    }
+    if (v->value) zemloKeptDropOn(v->value, k);
 }
 
 void zemloKeptDropAll(zemloVar *v) {
-    zemloKept *k = v->kept;
-    v->kept = nullptr;
-    while (k) {
-        zemloKept *next = k->next;
-        free_form(k);
-        k = next;
-    }
+    if (v->value) zemloKeptDropAllOn(v->value);
 }
 
 void zemloKeptProbeCheck(zemloVar *v) {
-    if (!v || v->type != ZEMLO_VT_AUTO || !v->val) return;
-    if (zemloKeptFind(v, ZEMLO_KEPT_PROBE)) return;
+    if (!v || !v->val) return;
+    if (v->value && v->val != zemloValueText(v->value)) {
+        fprintf(stderr, "variable '%s' holds a text that is not its value block's\n", v->name ? v->name : "");
+        fflush(stderr);
+        abort();
+    }
+    if (v->type != ZEMLO_VT_AUTO || zemloKeptFind(v, ZEMLO_KEPT_PROBE)) return;
     // Measured only so far: a long value is left alone without reading it all.
     if (v->length > static_cast<int32_t>(kProbeLimit) || strnlen(v->val, kProbeLimit + 1) > kProbeLimit) return;
     zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_PROBE);
@@ -177,7 +181,6 @@ void zemloKeptProbeCheck(zemloVar *v) {
 }
 
 void zemloRawWritesBegin(void) {
-    zemloBeforeVarChange();  // nothing lent may stand where code may write
     zemlo_raw_depth++;
     zemlo_raw_epoch++;
 }
@@ -187,4 +190,3 @@ void zemloRawWritesEnd(void) {
     zemlo_raw_epoch++;
     zemloCheckRenames();
 }
-

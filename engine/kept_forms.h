@@ -1,12 +1,13 @@
-// Forms kept beside a variable's text: what a command made of the text once
+// Forms kept beside a value's text: what a command made of the text once
 // (its elements, its number, ...) to use again while the text is unchanged.
 // The text stays the truth; a kept form is only a cache of it.
 //
-// A form is valid while three things are as they were when it was made: the
-// variable's value block (`val`), its text serial (a new one with every change
-// of the value, given by zemloValueChanged, engine/variables.h) and the raw
-// write epoch (a new one whenever code ran that may write records directly: a
-// plug-in's). zemloValueChanged also frees the variable's forms.
+// Forms live on the value block (engine/values/value.h), so every holder of
+// the text finds them. A block is written in place only by its one holder,
+// after the write barrier (zemloValueChanged, engine/variables.h) has freed
+// its forms; a block shared by several holders never changes. A record whose
+// text is its own private storage (one the memory guard or a library may
+// write directly) keeps no forms.
 //
 // Verifying builds (Debug, sanitizers) also record a hash of the bytes a form
 // was made from and check it at every use, so a writer that changed a value
@@ -18,15 +19,20 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "engine/values/checking.h"
+
 struct zemloVar;
+struct zemloValue;
 struct hash_node;
 class hash_table;
 struct zemloKeptList;
+struct zemloKeptItems;
 
 enum zemloKeptKind {
     ZEMLO_KEPT_PROBE = 1,      // the value's byte count: the verifier's and the tests' form
     ZEMLO_KEPT_DICT_TEXT = 2,  // a dictionary's text (engine/dict_kept_text.h)
     ZEMLO_KEPT_NUMBER = 3,     // what the number readers read in a real's text (engine/kept_numbers.h)
+    ZEMLO_KEPT_ITEMS = 4,      // what a command split the text into by its own rule (engine/kept_items.h)
     // The elements one list splitter makes of the text: ZEMLO_KEPT_SPLIT plus
     // the splitter (a zemloSplitter, engine/lists.h; engine/kept_lists.h).
     ZEMLO_KEPT_SPLIT = 16,
@@ -43,9 +49,10 @@ struct zemloDictPlace {
 // A dictionary variable's text, made from its table, current while the table
 // is the one it was made from and that table's change serial is unchanged.
 struct zemloKeptDictText {
-    char *text;               // owned, NUL-terminated
+    zemloValue *block;        // held: its text is text, shared with the words made of it
+    char *text;               // NUL-terminated
     size_t len;
-    size_t room;              // bytes allocated for text
+    size_t room;              // bytes of storage block has for text
     zemloDictPlace *places;   // owned, one per pair in text order, and the shifts of their offsets after them
     size_t count;
     size_t inexact;           // elements the list splitter does not read back from text as the table holds them
@@ -70,42 +77,32 @@ struct zemloKeptNumber {
 enum { ZEMLO_NUMBER_MATH = 1, ZEMLO_NUMBER_COMPARE = 2 };
 
 struct zemloKept {
-    zemloKept *next;   // the variable's other forms, at most one of each kind
+    zemloKept *next;   // the block's other forms, at most one of each kind
     int32_t kind;      // a zemloKeptKind
-    const char *val;   // the variable's value block when made
-    uint64_t serial;   // its text serial then
-    uint64_t epoch;    // zemlo_raw_epoch then
-    uint64_t hash;     // verifying builds: hash of the value's bytes then
+    uint64_t hash;     // verifying builds: hash of the value's bytes when made
     union {
         size_t bytes;            // ZEMLO_KEPT_PROBE
         zemloKeptDictText dict;  // ZEMLO_KEPT_DICT_TEXT
         zemloKeptNumber number;  // ZEMLO_KEPT_NUMBER
         zemloKeptList *list;     // ZEMLO_KEPT_SPLIT..ZEMLO_KEPT_SPLIT_LAST
+        zemloKeptItems *items;   // ZEMLO_KEPT_ITEMS
     } u;               // a kind that owns memory frees it in free_form (kept_forms.cpp)
 };
 
-// The checking builds (debug, sanitizers) verify every use of a kept form
-// against its text and take the general paths. ZEMLO_FAST_PATHS (a build
-// option) gives a sanitizer build the release build's paths and pools
-// instead, so that the sanitizers and the fuzzer see those too.
-#if (!defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)) && !defined(ZEMLO_FAST_PATHS)
-#define ZEMLO_KEPT_VERIFYING 1
-#else
-#define ZEMLO_KEPT_VERIFYING 0
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(ZEMLO_FAST_PATHS)
-#define ZEMLO_NO_SPARE_BLOCKS 1  // the address sanitizer should see every block's life
-#else
-#define ZEMLO_NO_SPARE_BLOCKS 0
-#endif
-const bool zemlo_kept_verifying = ZEMLO_KEPT_VERIFYING;
 
-// v's form of kind while it is valid; NULL when none is kept or the value
-// changed since (stale forms are freed).
+// The form of kind the value block b keeps; NULL when none (or no b).
+zemloKept *zemloKeptFindOn(zemloValue *b, int kind);
+// A new form of kind for b's text, zero-filled for the caller to fill, in
+// place of any form of that kind b had. NULL when none may be made now: no
+// memory, or code that may write records directly is running.
+zemloKept *zemloKeptMakeOn(zemloValue *b, int kind);
+// Frees the form k that b keeps, and every form b keeps.
+void zemloKeptDropOn(zemloValue *b, zemloKept *k);
+void zemloKeptDropAllOn(zemloValue *b);
+
+// The same for the value of v: its block's forms (a record whose text is
+// private storage keeps none).
 zemloKept *zemloKeptFind(zemloVar *v, int kind);
-// A new form of kind for v's value as it is now, zero-filled for the caller to
-// fill, in place of any form of that kind v had. NULL when none may be made
-// now: no memory, or code that may write records directly is running.
 zemloKept *zemloKeptMake(zemloVar *v, int kind);
 // Takes the form k out of v's forms without freeing it: a barrier run next
 // leaves it alone. The caller gives it back to zemloKeptRestore.
@@ -114,9 +111,7 @@ void zemloKeptTake(zemloVar *v, zemloKept *k);
 // it is now (the caller has made its contents match it); frees it and gives
 // NULL when no form may be kept now.
 zemloKept *zemloKeptRestore(zemloVar *v, zemloKept *k);
-// Frees the form k that v keeps.
 void zemloKeptDrop(zemloVar *v, zemloKept *k);
-// Frees every form v keeps.
 void zemloKeptDropAll(zemloVar *v);
 
 // Verifying builds: checks v's probe form against its value, making one when
@@ -128,7 +123,8 @@ inline void zemloKeptProbe(zemloVar *v) {
 
 // Raw writes: code that may write variable records directly, which no barrier
 // sees, runs between Begin and End (nested). Begin and End each give a new
-// epoch, so every form made before is stale; no form is made in between.
+// epoch, so every lookup remembered before is stale; no form is made in
+// between, and every value written then is private storage.
 extern uint64_t zemlo_raw_epoch;
 void zemloRawWritesBegin(void);
 void zemloRawWritesEnd(void);

@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,20 +17,23 @@
 #include <vector>
 
 #include "engine/kept_forms.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"
 
 static_assert(ZEMLO_KEPT_SPLIT_LAST - ZEMLO_KEPT_SPLIT + 1 == ZEMLO_SPLITTERS, "one kept form per splitter");
 
-// One block: this header and the argument array, into the split's block of texts.
+// The header, the argument array (room for cap entries) and the split's
+// block of texts it points into.
 struct zemloKeptList {
     int refs;    // the form holding it, while one does, and each split borrowing it
     int count;
+    int cap;
     int quote_eol;
-    char **items;  // after this header, pointing into block
+    char **items;  // pointing into block
     zemloSplitBlock *block;
     size_t bytes;
-    zemloVar *owner;  // while a form holds it: the variable and that form
+    zemloValue *owner;  // while a form holds it: the value block and that form
     zemloKept *form;
     zemloKeptList *newer, *older;  // the held ones, last used first
     // Where each key (an element at an even place) is, made at the first
@@ -37,8 +42,11 @@ struct zemloKeptList {
     uint32_t key_mask;  // slots - 1
     bool unindexed;     // no index fits: keys are searched in order
     bool bracketed;     // the split printed a line for a bracketed section (with debugging on)
+    int8_t plain;       // the text is plain words between single blanks: 1 yes, -1 no, 0 not known yet
     std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
 };
+
+uint64_t zemlo_split_serials[64];
 
 namespace {
 
@@ -64,6 +72,7 @@ void link_newest(zemloKeptList *l) {
 
 void free_list(zemloKeptList *l) {
     g_bytes -= l->bytes;
+    free(l->items);
     free(l->keys);
     for (std::string *d : l->derived) delete d;
     delete l->block;
@@ -77,7 +86,7 @@ void unref(zemloKeptList *l) {
 
 // Frees held lists, the least recently used first, until bytes more fit.
 void make_room(size_t bytes) {
-    while (g_oldest && g_bytes + bytes > kBudget) zemloKeptDrop(g_oldest->owner, g_oldest->form);
+    while (g_oldest && g_bytes + bytes > kBudget) zemloKeptDropOn(g_oldest->owner, g_oldest->form);
 }
 
 // Texts split once so far, by text serial: the second split of one keeps it.
@@ -87,10 +96,15 @@ struct Sight {
 };
 Sight g_sights[64];
 
+void note_sights(uint64_t serial, unsigned splitters) {
+    g_sights[serial & 63] = Sight{serial, zemlo_raw_epoch, splitters};
+    zemlo_split_serials[serial & 63] = serial;
+}
+
 bool seen_before(const zemloVar *v, int how) {
     Sight &s = g_sights[v->text_serial & 63];
     const unsigned bit = 1u << how;
-    if (s.serial != v->text_serial || s.epoch != zemlo_raw_epoch) s = Sight{v->text_serial, zemlo_raw_epoch, 0};
+    if (s.serial != v->text_serial || s.epoch != zemlo_raw_epoch) note_sights(v->text_serial, 0);
     const bool before = (s.splitters & bit) != 0;
     s.splitters |= bit;
     return before;
@@ -141,19 +155,23 @@ zemloKeptList *make_list(const char *text, int how) {
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
     int quote_eol = 0;
     const int n = zemloSplitInto(text, how, &quote_eol, *block);
-    const size_t head = sizeof(zemloKeptList) + static_cast<size_t>(n) * sizeof(char *);
-    const size_t bytes = head + block->text.capacity();
+    const size_t cap = n > 0 ? static_cast<size_t>(n) : 1;
+    const size_t bytes = sizeof(zemloKeptList) + cap * sizeof(char *) + block->text.capacity();
     if (bytes > kBudget) return nullptr;
     make_room(bytes);
     if (g_bytes + bytes > kBudget) return nullptr;  // borrowed lists hold the rest
-    char *mem = static_cast<char *>(malloc(head));
-    if (!mem) return nullptr;
-    zemloKeptList *l = reinterpret_cast<zemloKeptList *>(mem);
-    memset(l, 0, sizeof *l);
+    zemloKeptList *l = static_cast<zemloKeptList *>(calloc(1, sizeof(zemloKeptList)));
+    char **items = static_cast<char **>(malloc(cap * sizeof(char *)));
+    if (!l || !items) {
+        free(l);
+        free(items);
+        return nullptr;
+    }
     l->count = n;
+    l->cap = static_cast<int>(cap);
     l->quote_eol = quote_eol;
     l->bytes = bytes;
-    l->items = reinterpret_cast<char **>(mem + sizeof(zemloKeptList));
+    l->items = items;
     l->bracketed = block->bracketed;
     point_into(*block, l->items, n);
     l->block = block.release();
@@ -173,7 +191,7 @@ zemloKeptList *keep(zemloVar *v, const char *text, int how) {
     }
     k->u.list = l;
     l->refs = 1;
-    l->owner = v;
+    l->owner = v->value;
     l->form = k;
     link_newest(l);
     return l;
@@ -206,11 +224,10 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     return l ? answering(l, text) : nullptr;
 }
 
-// The same, in line for the list used last: its form is v's first and current.
+// The same, in line for the list used last: its form is v's value's first.
 inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
-    const zemloKept *k = v && !zemlo_kept_verifying ? v->kept : nullptr;
-    if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && k->val == v->val &&
-        k->serial == v->text_serial && k->epoch == zemlo_raw_epoch && text && *text)
+    const zemloKept *k = v && v->value && !zemlo_kept_verifying ? v->value->kept : nullptr;
+    if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && text && *text)
         return answering(k->u.list, text);
     return find_or_keep_slow(v, text, how);
 }
@@ -370,6 +387,141 @@ const std::string &zemloSplitDerived(const zemloListSplit &split, int slot, zeml
     l->bytes += bytes;
     g_bytes += bytes;
     return *l->derived[slot];
+}
+
+namespace {
+
+// The bytes a plain word is made of: no blank or control character, and
+// none that a splitter reads as a quote, brace, bracket, escape or end.
+struct PlainBytes {
+    bool of[256] = {};
+    PlainBytes() {
+        for (int c = '!'; c < 0x7f; c++) of[c] = !strchr("\"{}[]\\$;#", c);
+        for (int c = 0x80; c < 256; c++) of[c] = true;
+    }
+};
+const PlainBytes kPlain;
+
+bool plain_char(unsigned char c) { return kPlain.of[c]; }
+
+bool plain_word(const char *w, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (!plain_char(static_cast<unsigned char>(w[i]))) return false;
+    return n > 0;
+}
+
+// Words of plain characters between single blanks, len bytes.
+bool plain_text(const char *t, size_t len) {
+    if (!len || t[0] == ' ' || t[len - 1] == ' ') return false;
+    for (size_t i = 0; i < len; i++) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == ' ' ? t[i + 1] == ' ' : !plain_char(c)) return false;
+    }
+    return true;
+}
+
+// Whether l, kept for v's text, may take one more element.
+bool may_grow(zemloKeptList *l, const zemloVar *v) {
+    if (l->refs != 1 || l->bracketed || l->quote_eol || !l->block) return false;
+    if (l->plain == 0) {
+        const zemloValue *b = v->value;
+        l->plain = !(b->flags & ZEMLO_VALUE_NUL_INSIDE) && plain_text(v->val, b->len) ? 1 : -1;
+    }
+    return l->plain > 0;
+}
+
+// Drops what l made of its elements: they change.
+void forget_made(zemloKeptList *l) {
+    if (l->keys) {
+        const size_t bytes = (static_cast<size_t>(l->key_mask) + 1) * sizeof(uint32_t);
+        l->bytes -= bytes;
+        g_bytes -= bytes;
+        free(l->keys);
+        l->keys = nullptr;
+    }
+    l->unindexed = false;
+    for (std::string *&d : l->derived) {
+        if (!d) continue;
+        const size_t bytes = sizeof(std::string) + d->capacity();
+        l->bytes -= bytes;
+        g_bytes -= bytes;
+        delete d;
+        d = nullptr;
+    }
+}
+
+// l takes the n bytes of w as its last element; false when it cannot (no
+// memory, or past the bound), l then as it was.
+bool append_element(zemloKeptList *l, const char *w, size_t n) {
+    std::string &t = l->block->text;
+    const size_t before = t.capacity() + static_cast<size_t>(l->cap) * sizeof(char *);
+    try {
+        if (t.size() + n + 1 > t.capacity()) {
+            // Doubled, so that a list grown one element at a time moves its
+            // elements a few times only.
+            std::string grown;
+            grown.reserve(std::max(t.size() + n + 1, 2 * t.capacity()));
+            grown.assign(t);
+            for (int i = 0; i < l->count; i++)
+                if (l->items[i]) l->items[i] = &grown[static_cast<size_t>(l->items[i] - t.data())];
+            t.swap(grown);
+        }
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (l->count == l->cap) {
+        const size_t cap = 2 * static_cast<size_t>(l->cap);
+        char **items = static_cast<char **>(realloc(l->items, cap * sizeof(char *)));
+        if (!items) return false;
+        l->items = items;
+        l->cap = static_cast<int>(cap);
+    }
+    const size_t at = t.size();
+    t.append(w, n);
+    t.push_back('\0');
+    l->items[l->count++] = &t[at];
+    forget_made(l);
+    const size_t after = t.capacity() + static_cast<size_t>(l->cap) * sizeof(char *);
+    l->bytes += after - before;
+    g_bytes += after - before;
+    return g_bytes <= kBudget;
+}
+
+}  // namespace
+
+void zemloListGrowth::begin() {
+    zemloVar *v = var;
+    if (!plain_word(word, n)) return;
+    const Sight &s = g_sights[v->text_serial & 63];
+    if (s.serial == v->text_serial && s.epoch == zemlo_raw_epoch) sights = s.splitters;
+    for (zemloKept *k = v->value->kept; k;) {
+        zemloKept *next = k->next;
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && may_grow(k->u.list, v)) {
+            zemloKeptTake(v, k);
+            unlink(k->u.list);  // out of the bound's reach while taken
+            forms[taken++] = k;
+        }
+        k = next;
+    }
+}
+
+void zemloListGrowth::finish(bool grew) {
+    if (grew && sights) note_sights(var->text_serial, sights);
+    for (int i = 0; i < taken; i++) {
+        zemloKept *k = forms[i];
+        zemloKeptList *l = k->u.list;
+        link_newest(l);
+        const bool grown = !grew || append_element(l, word, n);
+        zemloKept *back = zemloKeptRestore(var, k);
+        if (!back) continue;
+        l->owner = var->value;
+        if (!grown) {
+            zemloKeptDrop(var, back);
+            continue;
+        }
+        if (grew && zemlo_kept_verifying)
+            verify_made(var->val, k->kind - ZEMLO_KEPT_SPLIT, l->items, l->count, l->quote_eol);
+    }
 }
 
 size_t zemloKeptListBytes(void) { return g_bytes; }

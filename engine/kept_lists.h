@@ -6,12 +6,15 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 
 #include "engine/lists.h"
+#include "engine/variables.h"
 
 struct zemloVar;
+struct zemloKept;
 struct zemloKeptList;
 
 // One split of a list text: the elements exactly as the splitter's argument
@@ -69,6 +72,40 @@ int zemloSplitFindKey(const zemloListSplit &split, const char *key);
 typedef void (*zemloDerivedMaker)(const zemloListSplit &split, std::string &out);
 enum { ZEMLO_DERIVED_SLOTS = 2 };  // slot 0: a dictionary's keys, 1: its values
 const std::string &zemloSplitDerived(const zemloListSplit &split, int slot, zemloDerivedMaker make, std::string &own);
+
+// A variable's text about to grow in place by one element, a word of n bytes
+// after a blank: the lists kept for the text, when it is plain words between
+// single blanks and so is the word (no blank, quote, brace, bracket,
+// backslash, dollar, semicolon, hash or control character), take the word
+// as their last element when done(true) says the text grew, instead of being
+// split again; a text split before counts as split before once grown.
+// Made before the growth. done(false), or leaving the scope without done,
+// gives the lists back unchanged, the text being as it was.
+extern uint64_t zemlo_split_serials[64];  // the text serials split lately, by serial % 64
+struct zemloListGrowth {
+    zemloListGrowth(zemloVar *v, const char *w, size_t len) : var(v), word(w), n(len) {
+        // Most lists grow with nothing kept for them and not split yet.
+        if (v && v->value && (v->value->kept || zemlo_split_serials[v->text_serial & 63] == v->text_serial))
+            begin();
+    }
+    ~zemloListGrowth() { done(false); }
+    zemloListGrowth(const zemloListGrowth &) = delete;
+    zemloListGrowth &operator=(const zemloListGrowth &) = delete;
+    void done(bool grew) {
+        if (!finished && (taken || sights)) finish(grew);
+        finished = true;
+    }
+    void begin();
+    void finish(bool grew);
+
+    zemloVar *var;
+    const char *word;
+    size_t n;
+    unsigned sights = 0;  // splitters the text was split by once already
+    int taken = 0;
+    zemloKept *forms[ZEMLO_SPLITTERS];
+    bool finished = false;
+};
 
 // Bytes the kept lists take now (borrowed ones included), and their bound.
 size_t zemloKeptListBytes(void);

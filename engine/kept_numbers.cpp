@@ -32,7 +32,7 @@ bool seen_before(const zemloVar *v) {
 }
 
 zemloKeptNumber *kept(zemloVar *v) {
-    if (!v || !v->kept) return nullptr;
+    if (!v || !zemloVarHasForms(v)) return nullptr;
     zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_NUMBER);
     return k ? &k->u.number : nullptr;
 }
@@ -84,7 +84,7 @@ OpsMathOperand zemloVarMathKept(zemloVar *v) {
 }
 
 OpsMathOperand zemloVarMathRead(zemloVar *v) {
-    if (v->kept) return zemloVarMathKept(v);
+    if (zemloVarHasForms(v)) return zemloVarMathKept(v);
     OpsMathOperand o;
     if (zemloVarKeptWhole(v, &o.whole)) return o;
     const char *t = text_of(v);

@@ -184,6 +184,13 @@ unsigned char *writable(int64_t address, size_t n, unsigned char last) {
     return b->data + off;
 }
 
+// var has something to tell the guard when it goes, and its text is storage
+// of its own from now on: bytes written through an address reach it alone.
+void guard(zemloVar *var) {
+    var->guarded = 1;
+    zemloVarMakePrivate(var);
+}
+
 }  // namespace
 
 int64_t memguard_alloc(size_t size, int kind, const void *owner) {
@@ -203,7 +210,7 @@ int64_t memguard_alloc(size_t size, int kind, const void *owner) {
     }
     if (owner) {
         r.owned[owner].push_back(at);
-        const_cast<zemloVar *>(static_cast<const zemloVar *>(owner))->guarded = 1;
+        guard(const_cast<zemloVar *>(static_cast<const zemloVar *>(owner)));
     }
     return at;
 }
@@ -254,13 +261,16 @@ int64_t memguard_record_address(zemloVar *var) {
     int64_t at = add_block(r, b);
     if (at) {
         r.records[var] = at;
-        var->guarded = 1;
+        guard(var);
     }
     return at;
 }
 
 int64_t memguard_value_address(zemloVar *var) {
     if (!var || !var->val) return 0;
+    // Writes through the address reach this buffer alone.
+    if (!var->guarded) guard(var);
+    if (var->value) return 0;
     Registry &r = reg();
     auto it = r.values.find(var);
     if (it != r.values.end()) {
@@ -278,7 +288,6 @@ int64_t memguard_value_address(zemloVar *var) {
     int64_t at = add_block(r, b);
     if (at) {
         r.values[var] = at;
-        var->guarded = 1;
         memguard_values_addressed = true;
     }
     return at;

@@ -145,17 +145,15 @@ int zemloCommandCombiMath(zemloInterp *interp, int argc, char **argv, void *)
         zemloVar *var = zemloGetVar(interp, argv[1], -1);
         if (zemloRefuseConst(interp, argv[0], argv[1], var)) return 1;
         const char *left = argv[1];
-        if (var) left = (var->val && var->val[0]) ? var->val : "0";
+        if (var) left = (zemloVarText(var) && zemloVarText(var)[0]) ? zemloVarText(var) : "0";
         char text[400];
         int rc = combi_compute(interp, argv, left, is_unsigned, text, sizeof text);
         if (rc) return rc;
         if (var) {
-            zemloValueReplaced(var);
-            heapstr_free(&var->val);
-            heapstr_append(&var->val, text, -1);
-            // The new text is a new buffer: a byte length kept from the old one could run past it.
+            if (!zemloReplaceText(var, text, strlen(text))) return 1;
+            // A byte length kept from the old text could run past the new one.
             if (var->type == ZEMLO_VT_AUTO && !var->is_pointer)
-                var->length = static_cast<int32_t>(strlen(var->val ? var->val : ""));
+                var->length = static_cast<int32_t>(strlen(zemloVarText(var)));
             var->changed = 1;
             zemloPropagateLinks(var);
         }

@@ -279,16 +279,27 @@ int register_commands(LibCall &c, void *lib, const Exports &ex, std::string &lis
 }
 
 // The record and frame routines as a library gets them: what they hand it
-// is followed for renames it may make.
+// is followed for renames it may make, and is its own to write, in place or
+// by replacing a value's block, whenever its code runs.
 zemloVar *handed_get_var(zemloInterp *interp, const char *name, int level) {
     zemloVar *v = zemloGetVar(interp, name, level);
     zemloFollowHandedRecord(v);
+    zemloVarHandedOut(v);
     return v;
 }
 
 zemloCallFrame *handed_call_frame(zemloInterp *interp, int level) {
     zemloNoteHandedFrame();
-    return zemloGetCallFrame(interp, level);
+    zemloCallFrame *f = zemloGetCallFrame(interp, level);
+    zemloFrameHandedOut(f);
+    return f;
+}
+
+// A read leaves the value as the result, which a library may write too.
+int library_set_or_get_var(zemloInterp *interp, const char *name, const char *value, short report) {
+    const int code = zemloSetOrGetVar(interp, name, value, report);
+    zemloResultMakeOwn(interp);
+    return code;
 }
 
 int hand_over_routines(LibCall &c, void *lib, const Exports &ex) {
@@ -304,7 +315,7 @@ int hand_over_routines(LibCall &c, void *lib, const Exports &ex) {
         reinterpret_cast<void *>(&malloc),               reinterpret_cast<void *>(&free),
         reinterpret_cast<void *>(&zemloGetArrayElement), reinterpret_cast<void *>(&zemloSetArrayElement),
         reinterpret_cast<void *>(&argv_append),          reinterpret_cast<void *>(&zemloUnsetVar),
-        reinterpret_cast<void *>(&zemloSetOrGetVar)};
+        reinterpret_cast<void *>(&library_set_or_get_var)};
     int32_t got = ex.routines(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12],
                               r[13], r[14], r[15], r[16]);
     if (got == kRoutines) return 0;

@@ -40,12 +40,11 @@ using evalx::JoinMode;
 const int32_t kMaxText = 128 * 1024;
 // Kept scripts are dropped when they take more than this.
 const size_t kBudget = 4u * 1024 * 1024;
-// Shorter words are copied: a copy costs less than the checks of a lent word.
-const size_t kLendFrom = 64;
 
 enum StepKind : uint8_t {
     kLiteral,     // text joined as it stands
     kWords,       // written-out words one after another, copied in one go
+    kSharedWord,  // a long written-out word, a value block the step holds: shared, not copied
     kVariable,    // a reference, substituted
     kCommand,     // a bracketed command, run
     kResultCommand,  // one whose result its command may take (Step::result_answer)
@@ -82,6 +81,22 @@ struct Site {
 
 namespace {
 
+// A value block held, released with its holder (a step moves, never copies).
+struct HeldValue {
+    zemloValue *block = nullptr;
+    HeldValue() = default;
+    HeldValue(const HeldValue &) = delete;
+    HeldValue &operator=(const HeldValue &) = delete;
+    HeldValue(HeldValue &&o) noexcept : block(o.block) { o.block = nullptr; }
+    HeldValue &operator=(HeldValue &&o) noexcept {
+        std::swap(block, o.block);
+        return *this;
+    }
+    ~HeldValue() {
+        if (block) zemloValueRelease(block);
+    }
+};
+
 struct Step {
     StepKind kind;
     JoinMode mode = evalx::kNewWord;
@@ -92,6 +107,7 @@ struct Step {
     std::string word;
     std::vector<uint32_t> starts;     // kWords: where each word starts in the block
     uint32_t block_len = 0;           // kWords: the block's bytes, every word's NUL with them
+    HeldValue value;                  // kSharedWord: the word's text
     std::unique_ptr<Script> child;    // a bracketed command, prepared on its first run
     bool child_tried = false;
     // A dispatch's whose command is its block alone, with a direct site
@@ -106,16 +122,9 @@ struct Step {
     std::unique_ptr<evalx::DirectSite> direct;
     zemloVarMemo var{};               // the record a reference found last time
     structfields::SiteRef field;      // the field a reference was found to read
-    bool next_plain = false;          // a dispatch followed by a command of plain words
     bool last = false;                // the dispatch of the script's last command
     bool plain_name = false;          // a reference naming a variable straight out
     bool local_name = false;          // such a reference without a leading "::"
-    // A reference that may be lent (Words::lend), and a dispatch of a command
-    // with such a reference: the command's Lending in its script; else -1.
-    int32_t lending = -1;
-    // A reference lent so: code runs after it before its command's dispatch
-    // (engine/lent_words.h).
-    bool across = false;
     // A bracketed command that is the last word of `set NAME [..]`, NAME
     // written out plainly, or of `return [..]`: its command then takes the
     // result in place (kSetsResult, kReturnsResult), until that has failed
@@ -125,24 +134,12 @@ struct Step {
     static const uint8_t kAnswerTries = 4;
 };
 
-// What the runner knows of lending words to one command: which of its words
-// are written out whole (bit i: word i, for the first 64), and whether its
-// handler took lent words when last asked.
-struct Lending {
-    uint64_t written_out = 0;
-    zemloInterp *interp = nullptr;
-    uint64_t epoch = 0;  // zemlo_command_epoch then
-    zemloCmd *cmd = nullptr;
-    bool ok = false;
-};
-
 }  // namespace
 
 struct Script {
     std::string text;
     std::vector<Step> steps;
     std::vector<zemloParser> snapshots;  // point into text
-    std::vector<Lending> lendings;
     // The words of the commands written out whole (Step::written), each
     // command's ending in NULL: they point into their steps' blocks. Made on
     // a run that finds one of them remembered, so never for a script run
@@ -160,13 +157,13 @@ struct Script {
     // The text is one command whose written-out words, its name first, are
     // followed by references, each a word whole, to variables of this level
     // by name (`< $i $n`, `lindex $l 0`, whose last word is its dispatch's),
-    // no more of them than a command may lend: its dispatch is the step
-    // before the end.
+    // kMaxSimple of them at most: its dispatch is the step before the end.
     bool single_simple = false;
     // Runs of a single_simple script that may still fail to take its way
     // before it stops trying: a success gives them all back.
     uint8_t simple_tries = kSimpleTries;
     static const uint8_t kSimpleTries = 4;
+    static const int kMaxSimple = 4;
     // What its one command may be answered with in place (single_simple or
     // single_whole; engine/in_place_answers.h).
     inplace::Answer answer;
@@ -188,8 +185,11 @@ uint64_t g_drops = 0;
 
 size_t script_bytes(const Script &s) {
     size_t n = sizeof(Script) + s.text.capacity() + s.steps.capacity() * sizeof(Step) +
-               s.snapshots.capacity() * sizeof(zemloParser) + s.lendings.capacity() * sizeof(Lending);
-    for (const Step &st : s.steps) n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
+               s.snapshots.capacity() * sizeof(zemloParser);
+    for (const Step &st : s.steps) {
+        n += st.word.capacity() + st.starts.capacity() * sizeof(uint32_t);
+        if (st.value.block) n += sizeof(zemloValue) + st.value.block->room;
+    }
     return n;
 }
 
@@ -257,16 +257,10 @@ bool prepare_steps(Script &s) {
     }
 }
 
-// Marks each dispatch whose next command is made of plain text only: nothing
-// between the two can read the first one's result; and the last command's.
-void mark_plain_successors(Script &s) {
-    for (size_t i = 0; i < s.steps.size(); i++) {
-        if (s.steps[i].kind != kDispatch) continue;
-        size_t j = i + 1;
-        while (j < s.steps.size() && s.steps[j].kind == kLiteral) j++;
-        s.steps[i].next_plain = j > i + 1 && j < s.steps.size() && s.steps[j].kind == kDispatch;
-        s.steps[i].last = j == i + 1 && j < s.steps.size() && s.steps[j].kind == kEnd;
-    }
+// Marks the dispatch of the last command.
+void mark_last_command(Script &s) {
+    for (size_t i = 0; i + 1 < s.steps.size(); i++)
+        if (s.steps[i].kind == kDispatch) s.steps[i].last = s.steps[i + 1].kind == kEnd;
 }
 
 // Calls f(b, e, d) for each command whose name starts with written-out text:
@@ -307,38 +301,6 @@ bool names_plain_variable(const Script &s, const Step &st) {
     return evalx::names_plain_variable(s.snapshots[static_cast<size_t>(st.snapshot)], st.word);
 }
 
-// Marks the references that may be lent to their command's handler: a word
-// that is one reference whole, not the command's name, in a command whose
-// name is written out and that has no {*}. One with something after it in
-// the command that could run code or change a variable (anything but
-// written-out words and plain references) is lent across that code.
-void mark_lendable(Script &s) {
-    each_named_command(s, [&](size_t b, size_t e, Step &d) {
-        auto whole = [&](size_t j) { return s.steps[j].mode == evalx::kNewWord && s.steps[j + 1].mode != evalx::kAppend; };
-        Lending l;
-        bool expands = false;
-        int word = -1;
-        for (size_t j = b; j < e; j++) {
-            const Step &st = s.steps[j];
-            if (st.mode == evalx::kExpand) expands = true;
-            if (st.mode == evalx::kNewWord) word++;
-            if (st.kind == kLiteral && whole(j) && word < 64) l.written_out |= uint64_t(1) << word;
-        }
-        if (expands) return;
-        const int32_t at = static_cast<int32_t>(s.lendings.size());
-        bool code_after = false;
-        for (size_t j = e; j-- > b + 1;) {
-            Step &st = s.steps[j];
-            if (st.kind == kVariable && whole(j)) {
-                st.lending = d.lending = at;
-                st.across = code_after;
-            }
-            if (st.kind != kLiteral && !(st.kind == kVariable && names_plain_variable(s, st))) code_after = true;
-        }
-        if (d.lending == at) s.lendings.push_back(l);
-    });
-}
-
 // A kWords step right before a dispatch becomes the dispatch's own block: one
 // step fewer for each command that ends with written-out words. In place:
 // each step moves once at most.
@@ -360,6 +322,24 @@ void fold_words_into_dispatch(Script &s) {
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(out), steps.end());
 }
 
+// Written-out words this long or longer (bodies, literal lists) are value
+// blocks of their own, made once: every run shares the block, and what
+// commands keep of its text (its elements, a switch's cases) stays with it.
+const uint32_t kShareWordFrom = 64;
+
+// Makes a literal step at i that is a word whole, of kShareWordFrom bytes or
+// more, a kSharedWord step; false when it stays (or no block could be made).
+bool share_written_word(Script &s, size_t i) {
+    Step &st = s.steps[i];
+    if (st.kind != kLiteral || st.mode != evalx::kNewWord || st.len < kShareWordFrom) return false;
+    if (i + 1 < s.steps.size() && s.steps[i + 1].mode != evalx::kNewWord) return false;
+    zemloValue *b = zemloValueNew(s.text.data() + st.off, st.len, false);
+    if (!b) return false;
+    st.kind = kSharedWord;
+    st.value.block = b;
+    return true;
+}
+
 // Joins each run of literal steps that begin words into one kWords step: the
 // words with their NULs, padded to whole chunks of Words::kChunk bytes. In
 // place: a run's first literal becomes its kWords step.
@@ -368,7 +348,7 @@ void join_written_words(Script &s) {
     size_t out = 0;
     for (size_t i = 0; i < steps.size(); i++) {
         Step &st = steps[i];
-        const bool word = st.kind == kLiteral && st.mode == evalx::kNewWord;
+        const bool word = st.kind == kLiteral && st.mode == evalx::kNewWord && !share_written_word(s, i);
         if (word && out > 0 && steps[out - 1].kind == kWords) {
             Step &w = steps[out - 1];
             w.starts.push_back(w.block_len);
@@ -411,22 +391,23 @@ void mark_plain_names(Script &s) {
         s.first_step++;
 }
 
-// Whether s is one command of written-out words and then lendable
-// references to this level's variables (Script::single_simple).
+// Whether s is one command of written-out words and then references to this
+// level's variables, each a word whole (Script::single_simple).
 bool is_single_simple(const Script &s) {
     const size_t f = s.first_step, n = s.steps.size();
     if (n < f + 3 || s.steps[f].kind != kWords || s.steps[n - 1].kind != kEnd) return false;
     const Step &d = s.steps[n - 2];
-    if (d.kind != kDispatch || !d.last || d.whole || d.lending < 0) return false;
+    if (d.kind != kDispatch || !d.last || d.whole) return false;
     // The command's written-out words, its name first, then its references.
     const size_t refs = n - 2 - (f + 1);
     for (size_t j = f + 1; j + 2 < n; j++) {
         const Step &st = s.steps[j];
         // A dotted name may be a struct's field: it is read where it was
         // found (Step::field) once the longer way has found it.
-        if (st.kind != kVariable || !st.local_name || st.lending != d.lending || st.across) return false;
+        if (st.kind != kVariable || !st.local_name || st.mode != evalx::kNewWord) return false;
     }
-    return refs > 0 && refs <= static_cast<size_t>(evalx::Words::kMaxLent);
+    // The dispatch's own written words start words of their own.
+    return refs > 0 && refs <= static_cast<size_t>(Script::kMaxSimple);
 }
 
 // Marks a text of one command that the runner takes a shorter way through.
@@ -446,7 +427,7 @@ void mark_result_answers(Script &s) {
         Step &c = s.steps[i];
         const Step &w = s.steps[i - 1], &d = s.steps[i + 1];
         if (c.kind != kCommand || c.mode != evalx::kNewWord || w.kind != kWords || d.kind != kDispatch ||
-            d.block_len || d.lending >= 0)
+            d.block_len)
             continue;
         if (i >= 2 && s.steps[i - 2].kind != kDispatch) continue;
         const char *name = w.word.c_str();
@@ -495,14 +476,12 @@ std::unique_ptr<Script> make_script(const char *text, int32_t len) {
     s->text.assign(text, static_cast<size_t>(len));
     s->readable = prepare_steps(*s);
     if (s->readable) {
-        mark_plain_successors(*s);
+        mark_last_command(*s);
         mark_fixed_names(*s);
-        mark_lendable(*s);
         join_written_words(*s);
         mark_plain_names(*s);
         mark_single_command(*s);
         mark_result_answers(*s);
-        s->lendings.shrink_to_fit();
     }
     if (!s->readable) {
         s->steps.clear();
@@ -687,15 +666,12 @@ __attribute__((noinline)) bool run_expr_command(zemloInterp *interp, Script &c, 
     DepthGuard guard(c.text.data(), static_cast<int32_t>(c.text.size()), 0);
     try {
         zemloSetEmptyResult(interp);
-        if (result_waiting()) zemloSettleResult();
         Words &words = scratch_at(g_eval_depth).words;
         words.clear();
         words.interp = interp;
         char *argv[3] = {&d.word[d.starts[0]], &d.word[d.starts[1]], nullptr};
         int final_code = 0;
-        const evalx::Step r = run_counted_as(interp, cmd, cmd->handler, cmd->privdata, 2, argv, false, final_code,
-                                             nullptr);
-        if (result_waiting()) zemloSettleResult();
+        const evalx::Step r = run_counted_as(interp, cmd, cmd->handler, cmd->privdata, 2, argv, final_code, nullptr);
         code = r.stop ? r.code : final_code;
     } catch (...) {
         code = eval_fault(interp);
@@ -711,109 +687,6 @@ inline zemloVar *remembered_local(zemloInterp *interp, Step &st) {
     zemloVar *v = zemloMemoAnswer(interp->callframe, st.word.c_str(), &st.var);
     if (!v || v->parent || !v->val || !v->val[0]) return nullptr;
     return v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY ? nullptr : v;
-}
-
-// Whether a reference's word direct may stand where v's text is, for the
-// command of l: its handler took lent words when last asked, the command
-// table is as it was then, and direct is v's own text, which no read from
-// this level rewrites (evalx::lendable_word).
-bool may_lend(zemloInterp *interp, const Lending &l, const zemloVar *v, const char *direct) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && evalx::lendable_word(interp, v, direct);
-}
-
-// Whether the words lent to the command of l, dispatched by d, may stay lent
-// as it runs now: the same handler, which only reads them, and nothing that
-// runs code around a command (traces, the call trace, single steps) on.
-inline __attribute__((always_inline)) bool lent_words_hold(zemloInterp *interp, const Lending &l, const Step &d) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && d.memo.interp == interp &&
-           d.memo.epoch == zemlo_command_epoch && d.memo.cmd == l.cmd && !interp->trace_on && !opt_stacktrace &&
-           !zemlo_single_step;
-}
-
-// Asks again whether d's command takes lent words, for its later runs.
-void ask_lending(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words) {
-    const uint64_t written_out = l.written_out;
-    l = Lending();
-    l.written_out = written_out;
-    char **argv = words.argv();
-    zemloCmd *cmd = evalx::lookup_command(interp, argv[0], &d.memo);
-    l.interp = interp;
-    l.epoch = zemlo_command_epoch;
-    l.cmd = cmd;
-    // A handler that reports may run on_error, which may change any variable.
-    if (!cmd || cmd->is_proc || words.count > 64 || zemloGetCommand(interp, "on_error")) return;
-    const char *shown[65];
-    for (int i = 0; i < words.count; i++) shown[i] = (written_out >> i) & 1 ? argv[i] : nullptr;
-    shown[words.count] = nullptr;
-    l.ok = zemloHandlerOnlyReads(cmd->handler, words.count, shown);
-}
-
-// Whether source's text may be lent across code: a plain value of the
-// variable itself (no alias, no dictionary's kept text), with nothing on
-// that runs code around commands, and room to register the words.
-bool may_lend_across(zemloInterp *interp, evalx::Words &words, const zemloVar *source) {
-    if ((source->type != ZEMLO_VT_AUTO && source->type != ZEMLO_VT_CONST) || source->parent) return false;
-    if (interp->trace_on || opt_stacktrace || zemlo_single_step) return false;
-    return zemloLendAcross(&words);
-}
-
-// Lends the word direct, the text of source, when it may be lent.
-__attribute__((noinline)) bool lend_word(zemloInterp *interp, const Lending &l, evalx::Words &words, const char *direct,
-                                         zemloVar *source, bool across) {
-    if (!source || !words.can_lend() || !may_lend(interp, l, source, direct)) return false;
-    if (across && !may_lend_across(interp, words, source)) return false;
-    words.lend(direct, source);
-    return true;
-}
-
-void verify_lent(const evalx::Words &words);
-
-// Whether v, a record of this level that remembered_local gave (no alias,
-// a value not empty, no field and no dictionary), may lend its text to the
-// command of l as a word: what lend_word asks of a word with nothing to run
-// before its dispatch.
-inline bool lends_own_value(const zemloInterp *interp, const Lending &l, const evalx::Words &words, const zemloVar *v) {
-    return l.ok && l.interp == interp && l.epoch == zemlo_command_epoch && words.can_lend() &&
-           (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST);
-}
-
-// Whether before_lending_dispatch would do nothing: the words lent stay
-// lent, none is lent across code, and the handler was asked at this epoch.
-inline bool lent_words_stand(zemloInterp *interp, const Lending &l, const Step &d, const evalx::Words &words,
-                             short substOnly) {
-    return words.lent && !words.across && !substOnly && !zemlo_kept_verifying && lent_words_hold(interp, l, d);
-}
-
-// Before d dispatches a command that may have lent words: they are copied
-// unless they may stay lent, and the handler is asked again when the
-// command table has changed.
-__attribute__((noinline)) void before_lending_dispatch(zemloInterp *interp, Lending &l, Step &d, evalx::Words &words,
-                                                       short substOnly) {
-    // Nothing runs before the handler now. (A run that ends before its
-    // dispatch leaves the words registered until they are cleared: they
-    // stand where their texts are until then, and are copied as any other.)
-    if (words.across) zemloLendsClosed(&words);
-    if (words.lent && (substOnly || !lent_words_hold(interp, l, d))) words.own_lent();
-    if (words.lent && zemlo_kept_verifying) verify_lent(words);
-    if (!substOnly && words.count > 0 && (l.interp != interp || l.epoch != zemlo_command_epoch))
-        ask_lending(interp, l, d, words);
-}
-
-// In checking builds: every lent word still is its variable's text.
-void verify_lent(const evalx::Words &words) {
-    for (int i = 0; i < words.lent; i++) {
-        const evalx::WordSource &src = words.src[static_cast<size_t>(words.lent_at[i])];
-        zemloVar *v = src.var;
-        const bool own_text = v && (src.table_serial ? zemloDictTextIsKept(v, words.lent_text[i]) &&
-                                                           v->table->change_serial() == src.table_serial
-                                                     : v->val == words.lent_text[i]);
-        if (own_text && v->text_serial == src.serial && src.epoch == zemlo_raw_epoch &&
-            src.records == zemlo_var_list_serial)
-            continue;
-        fprintf(stderr, "word %d no longer stands where the text of its variable is\n", words.lent_at[i]);
-        fflush(stderr);
-        abort();
-    }
 }
 
 // Makes the script's written words (Script::written) for the steps of its
@@ -845,17 +718,19 @@ __attribute__((noinline)) void make_written(Script &s) {
 #else
 #define ZEMLO_RUN_INLINE inline
 #endif
-// The code a one-command run answers with, the result settled when it is
-// not left waiting.
-inline int single_end(const evalx::Step &r, int final_code, bool leave_waiting) {
-    if (r.stop || !leave_waiting || final_code != 0) {
-        if (evalx::result_waiting()) zemloSettleResult();
-    }
-    return r.stop ? r.code : final_code;
-}
+// The code a one-command run answers with.
+inline int single_end(const evalx::Step &r, int final_code) { return r.stop ? r.code : final_code; }
 
 inline void add_block(evalx::Words &words, const Step &st) {
     words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(), static_cast<int>(st.starts.size()));
+}
+
+// A word of v's own value, a plain one: shared when in a block.
+inline void add_own_value(evalx::Words &words, zemloVar *v) {
+    if (v->value)
+        words.add_shared(v->value, v);
+    else
+        words.add_value(v->val, zemloTextLength(v), v);
 }
 
 // The words of this level, emptied, then the written words of st.
@@ -869,24 +744,25 @@ inline evalx::Words &first_words(zemloInterp *interp, const Step &st) {
 
 // A one-command run's end once its words are made: the dispatch step d runs
 // cmd, found for it, on them, as run_steps does for the script's last command.
-inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &words, bool leave_waiting) {
+inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &words) {
     int final_code = 0;
     words.site = &d.site;
+    evalx::words_for(words, cmd->handler);
     const evalx::Step r =
-        evalx::run_counted(interp, cmd, words.count, words.argv(), leave_waiting, final_code, d.direct.get());
+        evalx::run_counted(interp, cmd, words.count, words.argv(), final_code, d.direct.get());
     words.clear();
-    return single_end(r, final_code, leave_waiting);
+    return single_end(r, final_code);
 }
 
 // run_single_simple, its checks made, for a script some of whose references
 // read struct fields where they were found (Step::field): each field's text
 // copied, the last one's left the result, as their steps leave them. false,
 // having done nothing, when a reference does not hold.
-__attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+__attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s, zemloCmd *cmd, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
-    zemloVar *vars[evalx::Words::kMaxLent];
-    const structfields::FieldSite *fields[evalx::Words::kMaxLent];
+    zemloVar *vars[Script::kMaxSimple];
+    const structfields::FieldSite *fields[Script::kMaxSimple];
     int n = 0;
     for (Step *at = first + 1; at != &d; ++at, ++n) {
         fields[n] = at->field.slot ? structfields::reference_site(interp, at->field) : nullptr;
@@ -904,7 +780,7 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
     size_t last_len = 0;
     for (int i = 0; i < n; i++) {
         if (vars[i]) {
-            words.lend(vars[i]->val, vars[i]);
+            add_own_value(words, vars[i]);
             continue;
         }
         last = structfields::site_text(*fields[i], &last_len);
@@ -912,29 +788,32 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
     }
     if (last) zemloSetResult(interp, last, static_cast<int>(last_len));
     if (d.block_len) add_block(words, d);
-    code = run_words(interp, d, d.memo.cmd, words, leave_waiting);
+    code = run_words(interp, d, cmd, words);
     return true;
 }
 
-// run_steps for a script of one command (single_simple) whose handler took
-// lent words when last asked, once the result is emptied: what its steps do
-// when every reference finds its record remembered, holding a plain value,
-// and the words may stay lent, without the loop's checks between them.
-// false, having done nothing, when one does not; run_steps then goes on.
-__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+// run_steps for a script of one command (single_simple) whose command was
+// found before, once the result is emptied: what its steps do when every
+// reference finds its record remembered, holding a plain value, and nothing
+// traces or steps, without the loop's checks between them. false, having
+// done nothing, when one does not; run_steps then goes on.
+__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
-    const Lending &l = s.lendings[static_cast<size_t>(d.lending)];
     zemloCallFrame *frame = interp->callframe;
-    if (!frame || !d.memo.plain_fixed || zemlo_kept_verifying || !lent_words_hold(interp, l, d)) return false;
+    if (!frame || !d.memo.plain_fixed || zemlo_kept_verifying || interp->trace_on || opt_stacktrace ||
+        zemlo_single_step)
+        return false;
+    zemloCmd *cmd = evalx::remembered_fixed(interp, &d.memo);
+    if (!cmd) return false;
     // remembered_local's answer for each reference, of a plain kind.
-    zemloVar *vars[evalx::Words::kMaxLent];
+    zemloVar *vars[Script::kMaxSimple];
     int n = 0;
     for (Step *at = first + 1; at != &d; ++at) {
         zemloVar *v = zemloMemoAnswer(frame, at->word.c_str(), &at->var);
         if (!v || v->parent || !v->val || !v->val[0] || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST)) {
             // A struct's field, found before, takes a way of its own.
-            if (at->field.slot) return run_single_fields(interp, s, leave_waiting, code);
+            if (at->field.slot) return run_single_fields(interp, s, cmd, code);
             // A script whose references keep failing here stops asking.
             if (--s.simple_tries == 0) s.single_simple = false;
             return false;
@@ -943,9 +822,9 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     }
     s.simple_tries = Script::kSimpleTries;
     evalx::Words &words = first_words(interp, *first);
-    for (int i = 0; i < n; i++) words.lend(vars[i]->val, vars[i]);
+    for (int i = 0; i < n; i++) add_own_value(words, vars[i]);
     if (d.block_len) add_block(words, d);
-    code = run_words(interp, d, d.memo.cmd, words, leave_waiting);
+    code = run_words(interp, d, cmd, words);
     return true;
 }
 
@@ -960,16 +839,15 @@ const int kWordAdded = INT_MIN + 2;
 // and what its dispatch does after it, as run_steps does it. One whose
 // answers keep failing stops asking. Out of line: the step loop keeps its
 // registers.
-inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words, const char *r,
-                                                 bool leave_waiting, int final_code) {
+inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words, const char *r, int final_code) {
     Step &d = (&st)[1];
     bool done;
     if (st.result_answer == kSetsResult) {
         const Step &w = (&st)[-1];
-        done = words.count == 2 && !words.lent &&
+        done = words.count == 2 &&
                inplace::answer_set_result(interp, &d.memo, &w.word[w.starts[1]], &d.direct->target, r);
     } else {
-        done = words.count == 1 && !words.lent && inplace::answer_return_result(interp, &d.memo, r);
+        done = words.count == 1 && inplace::answer_return_result(interp, &d.memo, r);
     }
     if (!done) {
         if (--st.answer_tries == 0) {
@@ -980,8 +858,6 @@ inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words
     }
     st.answer_tries = Step::kAnswerTries;
     words.clear();
-    const bool settles = st.result_answer == kReturnsResult || (d.last && (!leave_waiting || final_code != 0));
-    if (settles && evalx::result_waiting()) zemloSettleResult();
     // As dispatch ends a script on return's code.
     if (st.result_answer == kReturnsResult) return zemlo_handler_depth == 0 ? 0 : 2;
     return d.last ? final_code : kAnsweredGoOn;
@@ -991,17 +867,16 @@ inline int answer_result_step(zemloInterp *interp, Step &st, evalx::Words &words
 // its command may take in place. Out of line, so that the step loop keeps
 // its registers: kWordAdded, kAnsweredGoOn, or the code the script ends with.
 __attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s, Step &st, evalx::Words &words,
-                                                 short substOnly, bool leave_waiting, int final_code) {
-    if (evalx::result_waiting()) zemloSettleResult();
+                                                 short substOnly, int final_code) {
     const int code = run_command(interp, s, st);
     if (code != 0 && code != 2 && code != 3) return code;
     interp->last_code = code;
     const char *r = zemloResultText(interp);
     if (!substOnly) {
-        const int answered = answer_result_step(interp, st, words, r, leave_waiting, final_code);
+        const int answered = answer_result_step(interp, st, words, r, final_code);
         if (answered != kNotAnswered) return answered;
     }
-    words.add(r, strlen(r));
+    evalx::add_result_word(interp, words);
     return kWordAdded;
 }
 
@@ -1009,8 +884,7 @@ __attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s,
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
 template <bool kRestoreText = true, bool kSetText = true, bool kHold = true>
-ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly,
-                                                    bool leave_waiting) {
+ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly) {
     struct Hold {
         Script *s;
         explicit Hold(Script *s) : s(s) {
@@ -1037,11 +911,9 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         evalx::g_eval_len = static_cast<int32_t>(s.text.size());
     }
     zemloSetEmptyResult(interp);
-    // Emptied, the result no longer is one left waiting before this run.
-    if (evalx::result_waiting()) zemloSettleResult();
     if (s.single_simple && !substOnly) {
         int code;
-        if (run_single_simple(interp, s, leave_waiting, code)) return code;
+        if (run_single_simple(interp, s, code)) return code;
     }
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
@@ -1050,12 +922,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
     int final_code = 0;
     const char *text = s.text.data();
     Step *const end = s.steps.data() + s.steps.size();
-    // A result left waiting by the last command is made before anything that
-    // might read it: a reference, a bracketed command, a report. Plain text
-    // and a digit command cannot; a dispatch and the end decide for themselves.
-    auto settle = [] {
-        if (evalx::result_waiting()) zemloSettleResult();
-    };
     for (Step *at = s.steps.data() + (substOnly ? 0 : s.first_step); at != end; ++at) {
         Step &st = *at;
         switch (st.kind) {
@@ -1063,11 +929,13 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
                             static_cast<int>(st.starts.size()));
             break;
+        case kSharedWord:
+            words.add_shared(st.value.block, nullptr);
+            break;
         case kLiteral:
             evalx::join_text(interp, words, st.mode, text + st.off, st.len);
             break;
         case kVariable: {
-            settle();
             const char *direct = nullptr;
             size_t len = 0;
             // A field is read where it was found last time, the result set
@@ -1076,12 +944,10 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 direct = structfields::reference_word(interp, st.field, &len);
             zemloVar *source = !direct && st.local_name ? remembered_local(interp, st) : nullptr;
             if (source) {
-                // A plain value of this level's own record is lent, however
-                // short, when nothing runs before the dispatch: lending it
-                // costs less than measuring and copying it.
-                if (st.lending >= 0 && !st.across && lends_own_value(interp, s.lendings[static_cast<size_t>(st.lending)],
-                                                                     words, source)) {
-                    words.lend(source->val, source);
+                // A plain value of this level's own record is shared, however
+                // short: that costs less than measuring and copying it.
+                if (st.mode == evalx::kNewWord && source->value) {
+                    words.add_shared(source->value, source);
                     break;
                 }
                 direct = source->val;
@@ -1103,11 +969,8 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                     structfields::learn_reference(interp, st.word.data(), st.word.size(), &st.var, &st.field);
                 }
             }
-            if (st.lending >= 0 && len >= kLendFrom &&
-                lend_word(interp, s.lendings[static_cast<size_t>(st.lending)], words, direct, source, st.across))
-                break;
             if (st.mode == evalx::kNewWord)
-                words.add_value(direct, len, source);
+                words.add_reference(direct, len, source);
             else
                 evalx::join_text(interp, words, st.mode, direct, len, source);
             break;
@@ -1115,7 +978,6 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         case kDigitCommand:
         case kEmptyCommand:
         case kCommand: {
-            if (st.kind != kDigitCommand) settle();
             if (st.kind == kDigitCommand) {
                 zemloSetResult(interp, st.word.c_str(), 0);
             } else {
@@ -1123,15 +985,16 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 if (code != 0 && code != 2 && code != 3) return code;
                 interp->last_code = code;
             }
-            const char *r = zemloResultText(interp);
-            if (st.mode == evalx::kNewWord)
-                words.add(r, strlen(r));
-            else
+            if (st.mode == evalx::kNewWord) {
+                evalx::add_result_word(interp, words);
+            } else {
+                const char *r = zemloResultText(interp);
                 evalx::join_text(interp, words, st.mode, r, strlen(r));
+            }
             break;
         }
         case kResultCommand: {
-            const int rc = run_result_command(interp, s, st, words, substOnly, leave_waiting, final_code);
+            const int rc = run_result_command(interp, s, st, words, substOnly, final_code);
             if (rc == kAnsweredGoOn) {
                 ++at;  // the dispatch answered
                 break;
@@ -1141,70 +1004,41 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         }
         case kDispatch: {
             if (st.block_len) {
-                // A command written out whole, with nothing waiting to be
-                // settled or decided about first, may run on the words its
-                // step keeps. (The entry was found for the handler last
+                // A command written out whole may run on the words its step
+                // keeps. (The entry was found for the handler last
                 // dispatched here; the call checks that it still is the one.)
                 // A handler found to have no entry stops the asking.
                 if (st.whole && !st.direct->entry && st.direct->handler) st.whole = false;
-                if (st.whole && st.direct->entry && st.memo.plain_fixed && words.count == 0 && !substOnly &&
-                    !evalx::result_waiting()) {
+                if (st.whole && st.direct->entry && st.memo.plain_fixed && words.count == 0 && !substOnly) {
                     evalx::Step r;
-                    const bool offer = st.next_plain || (leave_waiting && st.last);
                     if (!s.written_made) make_written(s);
                     char **argv = s.written.data() + (st.written - 1);
                     if (evalx::dispatch_written(interp, static_cast<int>(st.starts.size()), argv, final_code,
-                                                &st.memo, offer, st.direct.get(), r)) {
-                        if (r.stop) {
-                            settle();
-                            return r.code;
-                        }
+                                                &st.memo, st.direct.get(), r)) {
+                        if (r.stop) return r.code;
                         if (!st.last) break;
-                        if (!leave_waiting || final_code != 0) settle();
                         return final_code;
                     }
                 }
                 words.add_block(st.word.data(), st.block_len, st.word.size(), st.starts.data(),
                                 static_cast<int>(st.starts.size()));
             }
-            if (st.lending >= 0) {
-                Lending &l = s.lendings[static_cast<size_t>(st.lending)];
-                if ((words.lent || l.epoch != zemlo_command_epoch || l.interp != interp) &&
-                    !lent_words_stand(interp, l, st, words, substOnly))
-                    before_lending_dispatch(interp, l, st, words, substOnly);
-            }
-            bool waiting = evalx::result_waiting();
-            if (waiting && (substOnly || !evalx::keeps_waiting_result(interp, words, &st.memo))) {
-                zemloSettleResult();
-                waiting = false;
-            }
             if (substOnly) return evalx::subst_only_result(interp, words);
-            const bool offer = st.next_plain || (leave_waiting && st.last);
             words.site = &st.site;
-            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, offer, st.direct.get());
-            if (words.lent && zemlo_kept_verifying) verify_lent(words);
+            evalx::Step r = evalx::dispatch_plain_inline(interp, words, final_code, &st.memo, st.direct.get());
             words.clear();
-            if (waiting) zemloSettleResult();
-            if (r.stop) {
-                settle();
-                return r.code;
-            }
+            if (r.stop) return r.code;
             // The end right after: as kEnd does it.
-            if (st.last && (!leave_waiting || final_code != 0)) settle();
             if (st.last) return final_code;
             break;
         }
         case kParseError:
-            settle();
             evalx::report_parse_error(interp, s.snapshots[static_cast<size_t>(st.snapshot)]);
             return 1;
         case kEnd:
-            // A caller that may not need the result decides about it itself.
-            if (!leave_waiting || final_code != 0) settle();
             return final_code;
         }
     }
-    zemloSettleResult();
     return final_code;
 }
 
@@ -1216,7 +1050,7 @@ int run_child(zemloInterp *interp, Script *child) {
     if (check_depth(interp, 0)) return 1;
     DepthGuard guard(child->text.data(), static_cast<int32_t>(child->text.size()), 0);
     try {
-        return run_steps<false, false, false>(interp, child, 0, false);
+        return run_steps<false, false, false>(interp, child, 0);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -1234,11 +1068,10 @@ void remember(Site &site, int i, Script *script) {
 }
 
 // The site of the command now running, when argv are its words as eval
-// gave them and word i stands in their buffer (not lent).
+// gave them.
 inline Site *running_site(zemloInterp *interp, char **argv, int i) {
     const evalx::Words *w = evalx::running_words(interp);
     if (!w || !w->site || i <= 0 || i >= w->count || w->ptrs.data() != argv) return nullptr;
-    if (w->start[static_cast<size_t>(i)] == evalx::Words::kLentStart) return nullptr;
     return w->site;
 }
 
@@ -1247,24 +1080,24 @@ inline Script *site_script(const Site &site, char **argv, int i) {
     if (!site.scripts || i >= SiteScripts::kWords) return nullptr;
     Script *s = site.scripts->held[i];
     if (!s) return nullptr;
-    // Only bytes of the words' buffer are read: the word may be shorter.
-    // The words running_site found the site in.
+    // Only bytes of the word's buffer or block are read: the word may be
+    // shorter. The words running_site found the site in.
     const evalx::Words &w = evalx::g_scratch[evalx::g_eval_depth]->words;
     const size_t len = s->text.size();
-    if (w.start[static_cast<size_t>(i)] + len >= w.size) return nullptr;
+    if (len > w.word_end(i)) return nullptr;
     const char *text = argv[i];
     return text[len] == '\0' && same_text(s->text.data(), text, len) ? s : nullptr;
 }
 
 // eval_range of text, once found to be script's text.
-ZEMLO_RUN_INLINE int run_found(zemloInterp *interp, Script *script, const char *text, bool leave_waiting) {
+ZEMLO_RUN_INLINE int run_found(zemloInterp *interp, Script *script, const char *text) {
     using namespace evalx;
     const int32_t len = static_cast<int32_t>(script->text.size());
     const size_t copied = copy_cost(text, len);
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(script->text.data(), len, copied);
     try {
-        return run_steps<false, false>(interp, script, 0, leave_waiting);
+        return run_steps<false, false>(interp, script, 0);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -1277,7 +1110,7 @@ int32_t text_length(const char *text) {
 
 // eval_range, telling found the prepared script it runs.
 template <class F>
-int eval_range_found(zemloInterp *interp, const char *text, int32_t len, bool leave_waiting, F found) {
+int eval_range_found(zemloInterp *interp, const char *text, int32_t len, F found) {
     using namespace evalx;
     const size_t copied = copy_cost(text, len);
     if (check_depth(interp, copied)) return 1;
@@ -1286,32 +1119,32 @@ int eval_range_found(zemloInterp *interp, const char *text, int32_t len, bool le
         Script *ps = lookup(text, len);
         if (!ps) return eval_body(interp, text, len, 0);
         found(ps);
-        return run_steps<false>(interp, ps, 0, leave_waiting);
+        return run_steps<false>(interp, ps, 0);
     } catch (...) {
         return eval_fault(interp);
     }
 }
 
 // eval_word past its answers in place: site and found as eval_word found them.
-__attribute__((noinline)) int eval_word_steps(zemloInterp *interp, char **argv, int i, bool leave_waiting, Site *site,
+__attribute__((noinline)) int eval_word_steps(zemloInterp *interp, char **argv, int i, Site *site,
                                               Script *found) {
     const char *text = argv[i];
-    if (found) return run_found(interp, found, text, leave_waiting);
+    if (found) return run_found(interp, found, text);
     if (!text || !*text) return 0;
     const int32_t len = text_length(text);
-    if (!site) return evalx::eval_range(interp, text, len, 0, leave_waiting);
-    return eval_range_found(interp, text, len, leave_waiting, [&](Script *s) { remember(*site, i, s); });
+    if (!site) return evalx::eval_range(interp, text, len, 0);
+    return eval_range_found(interp, text, len, [&](Script *s) { remember(*site, i, s); });
 }
 
 // zemloEvalWord's work. An answer in place nests nothing: only check_depth's
 // own common case, which reports nothing, lets it go first.
-inline __attribute__((always_inline)) int eval_word(zemloInterp *interp, char **argv, int i, bool leave_waiting) {
+inline __attribute__((always_inline)) int eval_word(zemloInterp *interp, char **argv, int i) {
     Site *site = running_site(interp, argv, i);
     Script *found = site ? site_script(*site, argv, i) : nullptr;
     if (found && found->answer.kind != inplace::kNone && evalx::g_eval_depth < evalx::kCopyBudgetFromDepth &&
         evalx::stack_has_reserve() && inplace::answer(interp, found->answer))
         return 0;
-    return eval_word_steps(interp, argv, i, leave_waiting, site, found);
+    return eval_word_steps(interp, argv, i, site, found);
 }
 
 // run_steps for a script of one command written out whole (single_whole)
@@ -1322,7 +1155,7 @@ inline __attribute__((always_inline)) int eval_word(zemloInterp *interp, char **
 // handler was found to have no direct entry (st.whole cleared) runs on the
 // words of this level, as that path gives them, so that its handler finds
 // their site (`if` running its branches).
-ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leave_waiting, int &code) {
+ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, int &code) {
     Step &st = s.steps[s.first_step];
     const evalx::DirectSite *direct = st.direct.get();
     const bool written = st.whole && direct->entry && s.written_made;
@@ -1331,24 +1164,22 @@ ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, bool leav
     zemloCmd *cmd = evalx::remembered_fixed(interp, &st.memo);
     if (!cmd || (written && direct->handler != cmd->handler)) return false;
     zemloSetEmptyResult(interp);
-    if (evalx::result_waiting()) zemloSettleResult();
     if (!written) {
-        code = run_words(interp, st, cmd, first_words(interp, st), leave_waiting);
+        code = run_words(interp, st, cmd, first_words(interp, st));
         return true;
     }
     int final_code = 0;
     char **argv = s.written.data() + (st.written - 1);
     const evalx::Step r = evalx::run_counted_as(interp, cmd, direct->entry, &st.direct->target,
-                                                static_cast<int>(st.starts.size()), argv, leave_waiting, final_code,
-                                                nullptr);
-    code = single_end(r, final_code, leave_waiting);
+                                                static_cast<int>(st.starts.size()), argv, final_code, nullptr);
+    code = single_end(r, final_code);
     return true;
 }
 
 // run_held past its answers in place: eval_range's checks, in the same
 // order, made once (evalx::checked_before), and the script looked up only
 // until found.
-__attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+__attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScript &h) {
     using namespace evalx;
     if (!checked_before(h)) {
         h.copied = copy_cost(h.text, h.len);
@@ -1369,8 +1200,8 @@ __attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScrip
         }
         if (h.script) {
             int code;
-            if (h.script->single_whole && run_single_whole(interp, *h.script, leave_waiting, code)) return code;
-            return run_steps<false, false, false>(interp, h.script, 0, leave_waiting);
+            if (h.script->single_whole && run_single_whole(interp, *h.script, code)) return code;
+            return run_steps<false, false, false>(interp, h.script, 0);
         }
         return eval_body(interp, h.text, h.len, 0);
     } catch (...) {
@@ -1381,12 +1212,12 @@ __attribute__((noinline)) int run_held_steps(zemloInterp *interp, zemloHeldScrip
 // zemloEvalHeld's work. A script of one command that may be answered in
 // place is, once its nesting was checked: it runs nothing, so it nests
 // nothing either.
-inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHeldScript &h, bool leave_waiting) {
+inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHeldScript &h) {
     if (h.len == 0) return 0;
     Script *s = h.script;
     if (s && s->answer.kind != inplace::kNone && evalx::checked_before(h) && inplace::answer(interp, s->answer))
         return 0;
-    return run_held_steps(interp, h, leave_waiting);
+    return run_held_steps(interp, h);
 }
 
 }  // namespace
@@ -1395,13 +1226,13 @@ inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHel
 
 // Here rather than with the token loop: a script, a proc body and a bracketed
 // command run their prepared steps without a further call.
-int evalx::eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly, bool leave_waiting) {
+int evalx::eval_range(zemloInterp *interp, const char *script, int32_t len, short substOnly) {
     const size_t copied = copy_cost(script, len);
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(script, len, copied);
     try {
         prepared::Script *ps = prepared::lookup(script, len);
-        if (ps) return prepared::run_steps<false>(interp, ps, substOnly, leave_waiting);
+        if (ps) return prepared::run_steps<false>(interp, ps, substOnly);
         return eval_body(interp, script, len, substOnly);
     } catch (...) {
         return eval_fault(interp);
@@ -1413,7 +1244,7 @@ int evalx::eval_prepared(zemloInterp *interp, prepared::Script *script, const ch
     if (check_depth(interp, copied)) return 1;
     DepthGuard guard(script->text.data(), static_cast<int32_t>(script->text.size()), copied);
     try {
-        return prepared::run_steps<false, false>(interp, script, substOnly, false);
+        return prepared::run_steps<false, false>(interp, script, substOnly);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -1426,17 +1257,9 @@ size_t byte_budget() { return kBudget; }
 
 }  // namespace prepared
 
-int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) { return prepared::run_held(interp, script, false); }
+int zemloEvalHeld(zemloInterp *interp, zemloHeldScript &script) { return prepared::run_held(interp, script); }
 
-int zemloEvalHeldLeavingResult(zemloInterp *interp, zemloHeldScript &script) {
-    return prepared::run_held(interp, script, true);
-}
-
-int zemloEvalWord(zemloInterp *interp, char **argv, int i) { return prepared::eval_word(interp, argv, i, false); }
-
-int zemloEvalWordLeavingResult(zemloInterp *interp, char **argv, int i) {
-    return prepared::eval_word(interp, argv, i, true);
-}
+int zemloEvalWord(zemloInterp *interp, char **argv, int i) { return prepared::eval_word(interp, argv, i); }
 
 void zemloHeldWord(zemloHeldScript &held, zemloInterp *interp, char **argv, int i) {
     using namespace prepared;

@@ -15,6 +15,7 @@
 #include "engine/lists.h"
 #include "engine/prepared.h"
 #include "engine/textutil.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"
@@ -161,6 +162,7 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
         if (!p->name) continue;
         const char *value;
         size_t len;
+        zemloValue *shared = nullptr;  // the value's block, when it is one
         bool last = (i == desc->param_count - 1);
         if (k < argc) {
             if (last && k + 1 < argc && strcmp(p->name, "args") == 0) {
@@ -173,16 +175,19 @@ static int bind_params(zemloInterp *interp, pd *desc, int argc, char **argv, con
                 len = gathered.size();
             } else {
                 value = argv[k] ? argv[k] : "";
-                len = strlen(value);
+                shared = evalx::word_value(interp, argv, k);
+                len = shared ? zemloValueTextLen(shared) : strlen(value);
             }
             k++;
         } else {
             value = p->def ? p->def : "";
             len = p->def ? p->def_len : 0;
+            if (p->def && !p->def_value) p->def_value = zemloValueNew(p->def, len, false);
+            shared = p->def_value;
         }
         // Distinct plain names go straight into the new, empty frame: a lookup
         // would find nothing there.
-        bool pushed = desc->plain_params && zemloPushParam(frame, p->name, p->name_len, value, len);
+        bool pushed = desc->plain_params && zemloPushParam(frame, p->name, p->name_len, value, len, shared);
         if (!pushed && set_var(interp, p->name, value) != 0) {
             *failed = p->name;
             return 1;
@@ -300,11 +305,15 @@ int zemloCallProc(zemloInterp *interp, int argc, char **argv, void *privdata) {
 int zemloCommandReturn(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc > 4) return zemloArityError(interp, argc, argv);
     const char *value = argc > 1 && argv[1] ? argv[1] : "";
+    int word = argc > 1 ? 1 : 0;  // value's, or 0
     int code = 2;
     if (argc > 2) {
         for (int i = 1; i < argc; i++) {
             if (!argv[i] || strcmp(argv[i], "-code") != 0) continue;
-            if (i == 1) value = argc > 3 && argv[3] ? argv[3] : "";
+            if (i == 1) {
+                value = argc > 3 && argv[3] ? argv[3] : "";
+                word = argc > 3 ? 3 : 0;
+            }
             if (i + 1 < argc) {
                 const char *c = argv[i + 1] ? argv[i + 1] : "";
                 int found = -1;
@@ -315,7 +324,12 @@ int zemloCommandReturn(zemloInterp *interp, int argc, char **argv, void *) {
             break;
         }
     }
-    zemloSetResult(interp, value, 0);
+    // A long value shared with the variable it came from is not copied.
+    zemloValue *shared = word ? evalx::word_value(interp, argv, word) : nullptr;
+    if (shared && shared->len >= ZEMLO_SHARE_RESULT_FROM)
+        zemloSetResultValue(interp, shared);
+    else
+        zemloSetResult(interp, value, 0);
     return code;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/short_result.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
@@ -140,18 +141,20 @@ static int read_plain(zemloInterp *interp, const char *name, short report) {
     return 1;
 }
 
+// value becomes the text of v and of each variable it is an alias of, each
+// sharing shared, the block whose text value is, when given and it may.
 // Returns the text's length.
-static size_t write_chain(zemloVar *v, const char *value) {
-    const size_t n = strlen(value);
-    for (zemloVar *t = v; t; t = t->parent) zemloStoreText(t, value, n);
+static size_t write_chain(zemloVar *v, const char *value, zemloValue *shared) {
+    const size_t n = shared ? zemloValueTextLen(shared) : strlen(value);
+    for (zemloVar *t = v; t; t = t->parent)
+        if (!shared || !zemloVarShare(t, shared)) zemloStoreText(t, value, n);
     return n;
 }
 
-// offer: the words of the `set` command running, whose result may then be
-// left waiting as the variable's new text (zemloResultFromValue); NULL else.
-// memo: the caller's own for name (zemloGetVarMemo), or NULL.
+// memo: the caller's own for name (zemloGetVarMemo), or NULL. shared: the
+// block whose text value is, when it is one (zemloWordValue), or NULL.
 static int write_plain(zemloInterp *interp, const char *name, const char *value, short report,
-                       char **offer = nullptr, zemloVarMemo *memo = nullptr) {
+                       zemloVarMemo *memo = nullptr, zemloValue *shared = nullptr) {
     for (;;) {
         zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
         if (!v) {
@@ -164,8 +167,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             return 1;
         }
         if (v->type == ZEMLO_VT_AUTO && v->parent && v->parent->type == ZEMLO_VT_ARRAY) {
-            zemloValueReplaced(v);
-            zemlo_replace(&v->val, value);
+            zemloReplaceText(v, value, strlen(value));
             v->length = static_cast<int32_t>(strlen(value));
             v->changed = 1;
             if (v->parent->table && v->subscript)
@@ -175,15 +177,17 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             return 0;
         }
         if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant) {
-            const size_t n = write_chain(v, value);
+            const size_t n = write_chain(v, value, shared);
             // The integer just answered, stored as it was written, is kept as read.
             int64_t whole;
             if (!v->parent && ops_whole_of_text(value, n, &whole)) zemloVarNoteWhole(v, whole);
-            // A short text is copied sooner than its copy is put off.
-            const bool long_text = v->val && n >= 256;
-            if (long_text && zemloResultFromValue(interp, offer, v, n)) return 0;
+            // A short text is copied: less work than sharing it, and its
+            // variable's next write in place finds it held by none else.
             const int len = static_cast<int>(n);
-            if (!zemloSetShortResult(interp, value, len)) zemloSetResult(interp, value, len);
+            if (n >= ZEMLO_SHARE_RESULT_FROM && v->val)
+                zemloResultOfVar(interp, v, n, ZEMLO_SHARE_RESULT_FROM);
+            else if (!zemloSetShortResult(interp, value, len))
+                zemloSetResult(interp, value, len);
             return 0;
         }
         if (v->type == ZEMLO_VT_DICTIONARY) {
@@ -191,9 +195,7 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             if (!v->parent) delete v->table;
             v->table = nullptr;
             v->type = ZEMLO_VT_AUTO;
-            zemloValueReplaced(v);
-            free(v->val);
-            v->val = nullptr;
+            zemloClearText(v);
             free(v->subscript);
             v->subscript = nullptr;
             zemloAliasTargetChanged(v);
@@ -342,7 +344,8 @@ int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *m
             return dict_empty(interp, argv[0], name);
         return dict_pairs(interp, argv[0], name, value);
     }
-    if (value && !element) return write_plain(interp, name, value, 1, argv, name == argv[1] ? memo : nullptr);
+    if (value && !element)
+        return write_plain(interp, name, value, 1, name == argv[1] ? memo : nullptr, zemloWordValue(interp, argv, 2));
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 
@@ -502,7 +505,9 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
         t->level = frame->level;
         push_var(frame, t);
     }
-    zemloVar *alias = zemloNewVar(myvar && *myvar ? myvar : other.c_str(), t->val);
+    // A plain value is the target's, given below.
+    const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
+    zemloVar *alias = zemloNewVar(myvar && *myvar ? myvar : other.c_str(), plain ? "" : t->val);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;
@@ -511,7 +516,7 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
     // A plain value is copied whole, so the alias's byte length counts its own
     // bytes; a struct's or pointer's length is a size elsewhere and is shared.
     alias->length = t->length;
-    if (t->type == ZEMLO_VT_AUTO && !t->is_pointer && !zemloCopyValue(alias, t)) {
+    if (plain && !zemloCopyValue(alias, t)) {
         zemloFreeVar(alias);
         return 1;
     }

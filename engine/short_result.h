@@ -17,15 +17,21 @@ struct ZemloResultBlock {
 };
 extern ZemloResultBlock zemlo_result_block;
 
+// zemloSetShortResult and zemloSetMediumResult while the result shares a
+// value block: the text (n bytes, 1 to 32) goes into the block the result
+// had of its own, when that waits and takes it; false, having done nothing,
+// otherwise.
+bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n);
+
 // zemloSetResult of a short text (1 to 16 bytes) that the result's block
 // takes as it stands: true once set; false, having done nothing, when the
 // text would need a block made (which may fail).
 inline __attribute__((always_inline)) bool zemloSetShortResult(zemloInterp *interp, const char *data, int len) {
     char *r = interp->result;
     const size_t n = static_cast<size_t>(len);
-    if (len <= 0 || len > 16 || !r || zemlo_result_block.interp != interp || zemlo_result_block.block != r ||
-        zemlo_result_block.size <= n)
-        return false;
+    if (len <= 0 || len > 16) return false;
+    if (!r || zemlo_result_block.interp != interp || zemlo_result_block.block != r || zemlo_result_block.size <= n)
+        return interp->result_value && zemloSetResultInSpare(interp, data, n);
     zemlo_result_serial++;
     move_short(r, data, n);
     r[n] = '\0';
@@ -39,9 +45,9 @@ inline __attribute__((always_inline)) bool zemloSetShortResult(zemloInterp *inte
 inline bool zemloSetMediumResult(zemloInterp *interp, const char *data, int len) {
     char *r = interp->result;
     const size_t n = static_cast<size_t>(len);
-    if (len <= 16 || len > 32 || !r || zemlo_result_block.interp != interp || zemlo_result_block.block != r ||
-        zemlo_result_block.size <= n)
-        return false;
+    if (len <= 16 || len > 32) return false;
+    if (!r || zemlo_result_block.interp != interp || zemlo_result_block.block != r || zemlo_result_block.size <= n)
+        return interp->result_value && zemloSetResultInSpare(interp, data, n);
     zemlo_result_serial++;
     move_medium(r, data, n);
     r[n] = '\0';
@@ -53,7 +59,7 @@ inline bool zemloSetMediumResult(zemloInterp *interp, const char *data, int len)
 // zemloSetResult(interp, "", 0) in line: most commands answer the empty text.
 inline void zemloSetEmptyResult(zemloInterp *interp) {
     char *r = interp->result;
-    if (!r) {
+    if (!r || interp->result_value) {
         zemloSetResult(interp, "", 0);
         return;
     }

@@ -2,40 +2,24 @@
 
 #include <stdlib.h>
 
-#include "engine/lent_words.h"
-#include "engine/short_result.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
+#include "incw/heapstr.h"
 
 void zemloTakeResult(zemloInterp *interp, char *block, size_t len) {
     if (!interp) {
         free(block);
         return;
     }
-    zemlo_result_serial++;
-    free(interp->result);
-    interp->result = block;
-    interp->result_len = static_cast<int32_t>(len);
-    // Known as the result's block, so that short results after it reuse it.
-    zemlo_result_block.interp = interp;
-    zemlo_result_block.block = block;
-    zemlo_result_block.size = len + 1;
+    zemloValue *b = zemloValueTake(block, len, false);
+    if (!b) {
+        heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+        zemloSetResult(interp, "", 0);
+        return;
+    }
+    zemloSetResultValue(interp, b);
+    zemloValueRelease(b);
 }
-
-namespace {
-
-// The plain write of one record, as set_var's own store, with the block
-// itself as the new text.
-void take_text(zemloVar *v, char *block, size_t len) {
-    zemloBeforeVarChange();
-    zemloValueReplaced(v);
-    free(v->val);
-    v->val = block;
-    v->length = static_cast<int32_t>(len);
-    v->changed = 1;
-    zemloNoteTextLength(v, len);
-}
-
-}  // namespace
 
 int zemloSetVarTaking(zemloInterp *interp, const char *name, char *block, size_t len) {
     zemloVar *v = interp && interp->callframe && name && *name ? zemloGetVar(interp, name, -1) : nullptr;
@@ -46,7 +30,9 @@ int zemloSetVarTaking(zemloInterp *interp, const char *name, char *block, size_t
         if (code == 0) v = zemloGetVar(interp, name, -1);
     }
     if (v && !v->is_constant && v->type == ZEMLO_VT_AUTO && !v->parent) {
-        take_text(v, block, len);
+        // The plain write of one record, as set_var's own store.
+        if (!zemloVarAdoptBlock(v, block, len)) return 1;
+        zemloNoteTextLength(v, len);
         return 0;
     }
     if (code == 0) code = v ? zemloWriteVarN(interp, name, v, block, len) : set_var(interp, name, block);

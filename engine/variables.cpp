@@ -14,9 +14,9 @@
 #include "engine/errors.h"
 #include "engine/handed_records.h"
 #include "engine/kept_forms.h"
-#include "engine/lent_words.h"
 #include "engine/memory_guard.h"
 #include "engine/short_copy.h"
+#include "engine/short_result.h"
 #include "engine/struct_vars.h"
 #include "engine/textutil.h"
 #include "engine/value_limits.h"
@@ -116,21 +116,127 @@ void zemloAliasTargetChanged(zemloVar *target) {
     }
 }
 
+// ---- records handed to a library -------------------------------------------------
+
+void zemloVarHandedOut(zemloVar *v) {
+    for (; v; v = v->parent) {
+        v->handed_out = 1;
+        zemloVarMakePrivate(v);
+    }
+}
+
+void zemloFrameHandedOut(zemloCallFrame *f) {
+    for (; f; f = f->parent)
+        for (zemloVar *v = f->variables; v; v = v->next) zemloVarHandedOut(v);
+}
+
+// ---- a record's text storage ------------------------------------------------------
+// A record's text lies in a value block (engine/values/value.h) or, for one
+// the memory guard or a library may write directly and for one written while
+// a library's code runs, in storage of its own (zemloVar.value).
+
+// Whether v's next text goes into storage of its own.
+static inline bool keeps_own_storage(const zemloVar *v) {
+    return v->guarded || v->handed_out || zemloRawWritesRunning();
+}
+
+// v's text becomes b's, which v holds from now on, its own storage or block
+// released; false, having done nothing, when v may not hold a block or b
+// holds bytes past a NUL (a copy then stores the text up to it).
+static inline bool share_storage(zemloVar *v, zemloValue *b);
+
+// v holds no text any more (val NULL); its block or storage is released.
+static void release_text(zemloVar *v) {
+    if (v->value) {
+        zemloValueRelease(v->value);
+        v->value = nullptr;
+    } else {
+        free(v->val);
+    }
+    v->val = nullptr;
+}
+
+static inline bool share_storage(zemloVar *v, zemloValue *b) {
+    if ((b->flags & ZEMLO_VALUE_NUL_INSIDE) || keeps_own_storage(v)) return false;
+    zemloValueRetain(b);  // before the release: b may be v's own
+    release_text(v);
+    v->value = b;
+    v->val = zemloValueText(b);
+    return true;
+}
+
+// v's text becomes the n bytes of s and a NUL in new storage with room for
+// room bytes at least, the old released (s may lie in it); bytes: NULs may lie
+// among them. False, v unchanged, when memory runs out.
+static bool new_storage(zemloVar *v, const char *s, size_t n, bool bytes, size_t room = 0) {
+    if (keeps_own_storage(v)) {
+        char *copy = static_cast<char *>(malloc(room > n ? room : n + 1));
+        if (!copy) return false;
+        if (n) memcpy(copy, s, n);
+        copy[n] = '\0';
+        release_text(v);
+        v->val = copy;
+        return true;
+    }
+    zemloValue *b = zemloValueNew(s, n, bytes, room);
+    if (!b) return false;
+    release_text(v);
+    v->value = b;
+    v->val = zemloValueText(b);
+    return true;
+}
+
+static inline void copy_with_nul(char *d, const char *s, size_t n);
+
+// The n bytes of s and a NUL written over v's text where it stands, when v
+// alone holds that storage, it holds them and it is the kind v's next text
+// goes into (old_len: the length of a text in own storage). False, having
+// done nothing, otherwise.
+static inline bool rewrite_text(zemloVar *v, const char *s, size_t n, bool bytes, size_t old_len) {
+    if (zemloValue *b = v->value) {
+        if (b->refs != 1 || n >= b->room || keeps_own_storage(v)) return false;
+        copy_with_nul(zemloValueText(b), s, n);
+        zemloValueWritten(b, n, bytes);
+        return true;
+    }
+    if (!v->val || old_len < n || !keeps_own_storage(v)) return false;
+    copy_with_nul(v->val, s, n);
+    return true;
+}
+
+bool zemloVarMakePrivate(zemloVar *v) {
+    zemloValue *b = v->value;
+    if (!b) return true;
+    char *copy = static_cast<char *>(malloc(b->len + 1));
+    if (!copy) {
+        heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+        return false;
+    }
+    memcpy(copy, zemloValueText(b), b->len + 1);
+    zemloValueRelease(b);
+    v->value = nullptr;
+    v->val = copy;
+    return true;
+}
+
 // ---- the write barrier ---------------------------------------------------------
 
 uint64_t zemlo_text_serials = 0;
 
-// v's value is another text from now on: what was kept for the old one goes.
+// v's value is another text from now on: what was kept for the old one goes,
+// unless other holders keep that text.
 static void new_text(zemloVar *v) {
     v->text_serial = ++zemlo_text_serials;
-    if (v->kept) zemloKeptDropAll(v);
+    zemloValue *b = v->value;
+    if (b && b->kept && b->refs == 1) zemloKeptDropAllOn(b);
 }
 
 // ---- the text's length -----------------------------------------------------------
 
 void zemloNoteTextLength(zemloVar *v, size_t len) {
-    // Code that may write records directly keeps no epoch apart: nothing is kept.
-    if (zemloRawWritesRunning()) return;
+    // A block knows its length; code that may write records directly keeps no
+    // epoch apart: nothing is kept.
+    if (v->value || zemloRawWritesRunning()) return;
     v->len_val = v->val;
     v->len_serial = v->text_serial;
     v->len_epoch = zemlo_raw_epoch;
@@ -140,10 +246,12 @@ void zemloNoteTextLength(zemloVar *v, size_t len) {
 size_t zemloMeasureText(zemloVar *v) {
     if (!v->val) return 0;
     const size_t len = strlen(v->val);
-    if (zemlo_kept_verifying && v->len_val == v->val && v->len_serial == v->text_serial &&
-        v->len_epoch == zemlo_raw_epoch && v->text_len != len) {
+    const bool kept = v->value ? true
+                               : v->len_val == v->val && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch;
+    const size_t known = v->value ? zemloValueTextLen(v->value) : v->text_len;
+    if (zemlo_kept_verifying && kept && known != len) {
         fprintf(stderr, "variable '%s' changed without the write barrier (length %zu kept, %zu now)\n",
-                v->name ? v->name : "", v->text_len, len);
+                v->name ? v->name : "", known, len);
         fflush(stderr);
         abort();
     }
@@ -173,12 +281,12 @@ inline __attribute__((always_inline)) bool is_last_grown(const zemloVar *v) {
 static char *grow_value(zemloVar *v, size_t need);
 
 size_t zemloValueLength(const zemloVar *v) {
+    if (v->value) return zemloValueTextLen(v->value);
     if (is_last_grown(v)) return last_grown.len;
     return v->val ? strlen(v->val) : 0;
 }
 
 char *zemloGrowValue(zemloVar *v, size_t need) {
-    zemloBeforeVarChange();
     if (need > 0) zemloCheckValueLength(need - 1);
     char *grown = grow_value(v, need);
     if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
@@ -186,38 +294,81 @@ char *zemloGrowValue(zemloVar *v, size_t need) {
 }
 
 char *zemloGrowValueBy(zemloVar *v, size_t add, size_t *len) {
-    zemloBeforeVarChange();
-    const bool last = is_last_grown(v);
-    *len = last ? last_grown.len : v->val ? zemloTextLength(v) : 0;
-    const size_t need = *len + add + 1;
-    zemloCheckValueLength(need - 1);
-    if (last && need <= last_grown.room) return v->val;
-    char *grown = grow_value(v, need);
+    if (zemloValue *b = v->value) {
+        *len = zemloValueTextLen(b);
+        const size_t need = *len + add + 1;
+        zemloCheckValueLength(need - 1);
+        if (need <= b->room && b->refs == 1 && !keeps_own_storage(v)) return v->val;
+    } else {
+        const bool last = is_last_grown(v);
+        *len = last ? last_grown.len : v->val ? zemloTextLength(v) : 0;
+        const size_t need = *len + add + 1;
+        zemloCheckValueLength(need - 1);
+        if (last && need <= last_grown.room) return v->val;
+    }
+    char *grown = grow_value(v, *len + add + 1);
     if (!grown) heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
     return grown;
 }
 
+// The room a value grown past room to need bytes gets. Large blocks grow by a
+// fixed step: the C library moves them without a copy, and spare room would
+// be memory held for nothing.
+static size_t grown_room(size_t room, size_t need) {
+    const size_t big = 1u << 20;
+    const size_t r = room < big ? room * 2 : room + big / 8;
+    return r < need ? need : r;
+}
+
+// grow_value for a text in a block: grown in place when v alone holds it,
+// else copied into one of v's own (its forms go: they would not move along).
+static char *grow_block(zemloVar *v, size_t need) {
+    zemloValue *b = v->value;
+    if (b->refs != 1) {
+        if (!new_storage(v, zemloValueText(b), b->len, true, need)) return nullptr;
+        return v->val;
+    }
+    if (need <= b->room) return v->val;
+    if (b->kept) zemloKeptDropAllOn(b);
+    zemloValue *grown = zemloValueGrow(b, grown_room(b->room, need));
+    if (!grown) return nullptr;
+    v->value = grown;
+    v->val = zemloValueText(grown);
+    return v->val;
+}
+
 static char *grow_value(zemloVar *v, size_t need) {
+    if (!keeps_own_storage(v)) {
+        // A text in storage of its own comes into a block first.
+        if (!v->value && !new_storage(v, v->val ? v->val : "", v->val ? strlen(v->val) : 0, false, need))
+            return nullptr;
+        return grow_block(v, need);
+    }
+    if (!zemloVarMakePrivate(v)) return nullptr;
     if (is_last_grown(v)) {
         if (need <= last_grown.room) return v->val;
-        // Large blocks grow by a fixed step: the C library moves them without
-        // a copy, and spare room would be memory held for nothing.
-        const size_t big = 1u << 20;
-        size_t room = last_grown.room < big ? last_grown.room * 2 : last_grown.room + big / 8;
-        if (room < need) room = need;
+        const size_t room = grown_room(last_grown.room, need);
         char *grown = static_cast<char *>(realloc(v->val, room));
-        if (grown) last_grown.room = room;
+        if (!grown) return nullptr;
+        last_grown.room = room;
+        v->val = grown;
         return grown;
     }
     last_grown = LastGrown();
     char *grown = static_cast<char *>(realloc(v->val, need));
-    if (grown) last_grown.room = need;
+    if (!grown) return nullptr;
+    last_grown.room = need;
+    v->val = grown;
     return grown;
 }
 
 void zemloValueGrown(zemloVar *v, size_t len) {
     new_text(v);
     memguard_value_replaced(v);  // grown is a new value, wherever realloc left it
+    if (v->value) {
+        zemloValueWritten(v->value, len, false);
+        return;
+    }
     if (v->type != ZEMLO_VT_AUTO) {
         last_grown = LastGrown();
         return;
@@ -227,8 +378,31 @@ void zemloValueGrown(zemloVar *v, size_t len) {
     last_grown.len = len;
 }
 
+// zemloAppendInRoom for a text in a block.
+static bool append_in_block(zemloVar *v, const char *w, size_t k) {
+    zemloValue *b = v->value;
+    const size_t old = b->len, len = old + k;
+    if (b->refs != 1 || (b->flags & ZEMLO_VALUE_NUL_INSIDE) || v->type != ZEMLO_VT_AUTO || keeps_own_storage(v) ||
+        v->length < 0 || static_cast<size_t>(v->length) != old || len >= b->room || len > ZEMLO_VALUE_MAX)
+        return false;
+    char *text = v->val;
+    if (k - 1 < 16)
+        move_short(text + old, w, k);
+    else if (k)
+        memcpy(text + old, w, k);
+    text[len] = '\0';
+    b->len = len;
+    v->length = static_cast<int32_t>(len);
+    new_text(v);
+    memguard_value_replaced(v);
+    v->changed = 1;
+    return true;
+}
+
 bool zemloAppendInRoom(zemloVar *v, const char *w, size_t k) {
-    if (zemlo_lends_across || v->is_constant || v->parent || !is_last_grown(v)) return false;
+    if (v->is_constant || v->parent) return false;
+    if (v->value) return append_in_block(v, w, k);
+    if (!is_last_grown(v)) return false;
     const size_t len = last_grown.len + k;
     if (len >= last_grown.room || len > ZEMLO_VALUE_MAX) return false;
     char *text = v->val;
@@ -259,8 +433,9 @@ void zemloValueReplaced(zemloVar *v) {
 
 namespace {
 // Records freed lately, kept for the next ones made: a proc call makes and
-// frees its parameters each time. A short name or value text stays with its
-// record, so the next record made takes its copy without the allocator.
+// frees its parameters each time. A short name stays with its record, so the
+// next record made takes its copy without the allocator (short value blocks
+// are kept likewise, engine/values/value.cpp).
 // (Not under the address sanitizer, which should see every block's life.)
 #if ZEMLO_NO_SPARE_BLOCKS
 const size_t kSpareRecords = 0;
@@ -270,9 +445,9 @@ const size_t kSpareRecords = 256;
 // Longest block kept with a spare record or frame: spares hold little memory.
 const size_t kKeptRoom = 64;
 
-// Spare records are chained through next; each keeps its name and value
-// blocks (each holding at least its room in bytes, or NULL) in name and val,
-// and their rooms in variant[0] and variant[1].
+// Spare records are chained through next; each keeps its name block
+// (holding at least its room in bytes, or NULL) in name, and its room in
+// variant[0].
 zemloVar *spare_records = nullptr;
 size_t spare_record_count = 0;
 
@@ -301,21 +476,20 @@ char *copy_text(char *kept, size_t room, const char *s, size_t n) {
     return zemlo_strndup(s, n);
 }
 
-void free_record(zemloVar *v, char *name, char *val) {
+// Releases v's text and keeps v as a spare, or frees it.
+void free_record(zemloVar *v) {
     zemloForgetHandedOut(v);
+    release_text(v);
     if (spare_record_count < kSpareRecords) {
-        size_t name_room, val_room;
-        v->name = keep_block(name, &name_room);
-        v->val = keep_block(val, &val_room);
+        size_t name_room;
+        v->name = keep_block(v->name, &name_room);
         v->variant[0] = static_cast<int32_t>(name_room);
-        v->variant[1] = static_cast<int32_t>(val_room);
         v->next = spare_records;
         spare_records = v;
         spare_record_count++;
         return;
     }
-    free(name);
-    free(val);
+    free(v->name);
     free(v);
 }
 
@@ -443,10 +617,11 @@ void zemloLendFrameProcName(zemloCallFrame *f, const char *name) {
     f->procname_lent = 1;
 }
 
-static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len) {
+static zemloVar *new_var(const char *name, size_t name_len, const char *value, size_t value_len,
+                         zemloValue *shared = nullptr) {
     zemloVar *v = spare_records;
-    char *kept_name = nullptr, *kept_val = nullptr;
-    size_t name_room = 0, val_room = 0;
+    char *kept_name = nullptr;
+    size_t name_room = 0;
     if (!v) {
         v = static_cast<zemloVar *>(calloc(1, sizeof(zemloVar)));
         if (!v) return nullptr;
@@ -454,16 +629,13 @@ static zemloVar *new_var(const char *name, size_t name_len, const char *value, s
         spare_records = v->next;
         spare_record_count--;
         kept_name = v->name;
-        kept_val = v->val;
         name_room = static_cast<size_t>(v->variant[0]);
-        val_room = static_cast<size_t>(v->variant[1]);
         *v = zemloVar();
     }
     v->text_serial = ++zemlo_text_serials;
     v->name = copy_text(kept_name, name_room, name, name_len);
-    v->val = copy_text(kept_val, val_room, value, value_len);
-    if (!v->name || !v->val) {
-        free_record(v, v->name, v->val);
+    if (!v->name || !((shared && share_storage(v, shared)) || new_storage(v, value, value_len, false))) {
+        free_record(v);
         return nullptr;
     }
     return v;
@@ -480,7 +652,7 @@ zemloVar *zemloNewVar(const char *name, const char *value) {
 // names in the same order each time. Spare frames are taken newest first, so
 // the frame a call takes mostly held that proc's records in its last use:
 // it keeps its plain ones, and a push of the next one's name takes it with
-// its name and value blocks instead of making a record.
+// its name block instead of making a record.
 
 namespace {
 const size_t kReusableRecords = 8;
@@ -496,44 +668,33 @@ inline bool plain_record(const zemloVar *v) {
     const uintptr_t links = reinterpret_cast<uintptr_t>(v->parent) | reinterpret_cast<uintptr_t>(v->table) |
                             reinterpret_cast<uintptr_t>(v->stack) | reinterpret_cast<uintptr_t>(v->members) |
                             reinterpret_cast<uintptr_t>(v->subscript);
-    return v->type == ZEMLO_VT_AUTO && !(flags | links | reserved[0] | reserved[1] | v->guarded) && v->name && v->val;
+    return v->type == ZEMLO_VT_AUTO && !(flags | links | reserved[0] | reserved[1] | v->guarded | v->handed_out) && v->name &&
+           v->val;
 }
 
-// Releases a plain record as zemloFreeVar would, keeping its blocks: its
-// value block's room goes in variant[1] (a long value's block is freed).
+// Releases a plain record as zemloFreeVar would, keeping its name, and its
+// block when nothing else holds it: the next value pushed under the name is
+// mostly as short, and is written over the old.
 void keep_for_reuse(zemloVar *v) {
-    zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == v) last_grown = LastGrown();
-    if (v->kept) zemloKeptDropAll(v);
-    size_t room;
-    v->val = keep_block(v->val, &room);
-    v->variant[1] = static_cast<int32_t>(room);
-}
-
-// A waiting record leaves for good: a spare record while there is room,
-// keeping its blocks (the value block's room is known already).
-void free_waiting(zemloVar *v) {
-    const size_t val_room = static_cast<size_t>(v->variant[1]);
-    v->variant[1] = 0;
-    if (spare_record_count >= kSpareRecords) {
-        free_record(v, v->name, v->val);
+    zemloValue *b = v->value;
+    if (b && b->refs == 1) {
+        if (b->kept) zemloKeptDropAllOn(b);
         return;
     }
-    size_t name_room;
-    v->name = keep_block(v->name, &name_room);
-    v->variant[0] = static_cast<int32_t>(name_room);
-    v->variant[1] = static_cast<int32_t>(val_room);
-    v->next = spare_records;
-    spare_records = v;
-    spare_record_count++;
+    release_text(v);
 }
+
+// A waiting record leaves for good: a spare record while there is room.
+void free_waiting(zemloVar *v) { free_record(v); }
 
 // The next waiting record of f when it is named name, holding value (n
 // bytes) as a record just made would; NULL otherwise. Another name tells
 // that f now serves another proc, or another path: all its waiting records
 // go to the spares, where any push finds them.
-zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, size_t n) {
+zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, size_t n,
+                       zemloValue *shared = nullptr) {
     zemloVar *v = f->reusable;
     if (!v) return nullptr;
     const char *a = v->name, *b = name;
@@ -547,11 +708,14 @@ zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, s
         return nullptr;
     }
     f->reusable = v->next;
-    const size_t room = static_cast<size_t>(v->variant[1]);
-    v->variant[1] = 0;
-    v->val = copy_text(v->val, room, value, n);
-    if (!v->val) {
-        free_record(v, v->name, nullptr);
+    zemloValue *kept = v->value;
+    if (shared && share_storage(v, shared)) {
+    } else if (kept && kept->refs == 1 && n < kept->room && !keeps_own_storage(v)) {
+        // Its block kept (keep_for_reuse) takes the new text.
+        copy_with_nul(zemloValueText(kept), value, n);
+        zemloValueWritten(kept, n, false);
+    } else if (!new_storage(v, value, n, false)) {
+        free_record(v);
         return nullptr;
     }
     v->next = nullptr;
@@ -606,7 +770,6 @@ uint64_t zemlo_var_list_serial = 0;
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
-    zemloBeforeVarChange();
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
     // Its record, value and struct block stop being addressable.
@@ -621,8 +784,7 @@ void zemloFreeVar(zemloVar *var) {
         delete var->members;
     }
     if (var->subscript) free(var->subscript);
-    if (var->kept) zemloKeptDropAll(var);  // a spare record brings no form along
-    free_record(var, var->name, var->val);
+    free_record(var);
 }
 
 int zemloRemoveVar(zemloCallFrame *frame, zemloVar *var) {
@@ -684,7 +846,7 @@ static bool holds_bytes(const zemloVar *v) { return v->type == ZEMLO_VT_AUTO && 
 
 size_t zemloValueBytes(const zemloVar *v) {
     if (!v) return 0;
-    size_t text = v->val ? strlen(v->val) : 0;
+    const size_t text = v->value ? zemloValueTextLen(v->value) : v->val ? strlen(v->val) : 0;
     if (holds_bytes(v) && v->length > 0 && static_cast<size_t>(v->length) > text)
         return static_cast<size_t>(v->length);
     return text;
@@ -694,25 +856,26 @@ size_t zemloValueBytes(const zemloVar *v) {
 // reused, so an address taken of it stays valid. The byte length then counts
 // exactly what the buffer holds, so no reader of it can run past the buffer.
 static int store_copy(zemloVar *dst, const char *from, size_t n) {
-    zemloBeforeVarChange();
+    const size_t old_len = dst->value || !dst->val ? 0 : strlen(dst->val);
     zemloValueReplaced(dst);
-    if (dst->val && strlen(dst->val) >= n) {
-        memmove(dst->val, from, n);
-        dst->val[n] = '\0';
-    } else {
-        char *copy = static_cast<char *>(malloc(n + 1));
-        if (!copy) return 0;
-        memcpy(copy, from, n);
-        copy[n] = '\0';
-        free(dst->val);
-        dst->val = copy;
-    }
+    if (!rewrite_text(dst, from, n, true, old_len) && !new_storage(dst, from, n, true)) return 0;
     if (holds_bytes(dst)) dst->length = static_cast<int32_t>(n);
     return 1;
 }
 
+// Values shorter than this are copied from one variable to another, not
+// shared: a copy written over the old text costs less than another block,
+// and leaves each variable alone in its own.
+static const size_t kShareFrom = 33;
+
 int zemloCopyValue(zemloVar *dst, const zemloVar *src) {
     if (!dst || !src) return 0;
+    zemloValue *b = src->value;
+    const int32_t length = dst->length;  // a struct's or pointer's size stays
+    if (b && b->len >= kShareFrom && zemloVarShare(dst, b)) {
+        if (!holds_bytes(dst)) dst->length = length;
+        return 1;
+    }
     return store_copy(dst, src->val ? src->val : "", zemloValueBytes(src));
 }
 
@@ -927,36 +1090,136 @@ int zemloVarExists(zemloInterp *interp, const char *name) {
 // n + 1 bytes (a text and its NUL) from s to d, whose n + 1 bytes are
 // writable; the two may overlap. A short text is copied in line.
 static inline void copy_with_nul(char *d, const char *s, size_t n) {
-    if (n < 16) {
-        move_short(d, s, n + 1);
-    } else {
+    if (n - 1 < 16)
+        move_short(d, s, n);
+    else if (n)
         memmove(d, s, n);
-        d[n] = '\0';
-    }
+    d[n] = '\0';
 }
 
-static inline void store_text(zemloVar *v, const char *value, size_t n) {
-    zemloBeforeVarChange();
-    char *old = v->val;
-    // The old text's length, as zemloTextLength knows it, is taken before the
-    // barrier gives the record its new serial.
-    const size_t old_len = zemloTextLength(v);
+// A text in own storage: its length, as zemloTextLength knows it (taken
+// before the barrier gives the record its new serial); 0 for a block.
+static inline size_t own_length(zemloVar *v) { return v->value ? 0 : zemloTextLength(v); }
+
+// store_text past its common case.
+__attribute__((noinline)) static void store_text_rest(zemloVar *v, const char *value, size_t n) {
+    const size_t old_len = own_length(v);
     zemloValueReplaced(v);
-    // A text written over one at least as long reuses its block.
-    if (old && old_len >= n) {
-        copy_with_nul(old, value, n);
-    } else {
-        char *copy = zemlo_strndup(value, n);
-        free(old);
-        v->val = copy;
-    }
+    // A text written over one that holds it reuses its storage; with no
+    // memory for new storage the variable holds no text.
+    if (!rewrite_text(v, value, n, false, old_len) && !new_storage(v, value, n, false)) release_text(v);
     v->length = v->val ? static_cast<int32_t>(n) : 0;
     v->changed = 1;
     // Noted, so that the next write need not measure it.
     if (v->val) zemloNoteTextLength(v, n);
 }
 
+static inline void store_text(zemloVar *v, const char *value, size_t n) {
+    // The common case: a block v alone holds, which holds the text.
+    zemloValue *b = v->value;
+    if (!b || b->refs != 1 || n >= b->room || keeps_own_storage(v)) return store_text_rest(v, value, n);
+    zemloValueReplaced(v);
+    copy_with_nul(zemloValueText(b), value, n);
+    b->len = n;
+    b->flags = 0;
+    v->length = static_cast<int32_t>(n);
+    v->changed = 1;
+}
+
 void zemloStoreText(zemloVar *v, const char *value, size_t n) { store_text(v, value, n); }
+
+size_t zemloVarTextLen(zemloVar *v) { return zemloTextLength(v); }
+
+bool zemloReplaceText(zemloVar *v, const char *s, size_t n) {
+    const size_t old_len = v->value || !v->val ? 0 : strlen(v->val);
+    zemloValueReplaced(v);
+    if (rewrite_text(v, s, n, true, old_len) || new_storage(v, s, n, true)) return true;
+    heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+    return false;
+}
+
+bool zemloVarShare(zemloVar *v, zemloValue *b) {
+    if (v->value == b) {
+        zemloValueReplaced(v);  // the same text, written again
+        v->changed = 1;
+        return true;
+    }
+    if ((b->flags & ZEMLO_VALUE_NUL_INSIDE) || keeps_own_storage(v)) return false;
+    zemloValueReplaced(v);
+    share_storage(v, b);
+    v->length = static_cast<int32_t>(b->len);
+    v->changed = 1;
+    return true;
+}
+
+void zemloResultOfVar(zemloInterp *interp, zemloVar *v, size_t len, size_t share_from) {
+    zemloValue *b = v->value;
+    if (b && len >= share_from && !(b->flags & ZEMLO_VALUE_NUL_INSIDE)) return zemloSetResultValue(interp, b);
+    const int n = static_cast<int>(len);
+    if (!zemloSetShortResult(interp, v->val ? v->val : "", n)) zemloSetResult(interp, v->val ? v->val : "", n);
+}
+
+void zemloResultLetGoOfVar(zemloInterp *interp, const zemloVar *v) {
+    if (v->value) zemloResultLetGoOf(interp, v->value);
+}
+
+bool zemloEmptyValue(zemloVar *v) {
+    zemloValueReplaced(v);
+    if (!new_storage(v, "", 0, false)) {
+        heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+        return false;
+    }
+    v->length = 0;
+    v->changed = 1;
+    return true;
+}
+
+bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail) {
+    zemloValueReplaced(v);
+    if (keeps_own_storage(v)) {
+        release_text(v);
+        v->val = block;
+    } else {
+        const size_t kept = n + (tail ? tail - 1 : 0);
+        zemloValue *b = zemloValueTake(block, kept, true);
+        if (!b) {
+            heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+            return false;
+        }
+        release_text(v);
+        v->value = b;
+        v->val = zemloValueText(b);
+        if (kept != n) zemloValueWritten(b, n, true);
+    }
+    v->length = static_cast<int32_t>(n);
+    v->changed = 1;
+    return true;
+}
+
+char *zemloVarWritableText(zemloVar *v) {
+    zemloValue *b = v->value;
+    if (b && b->refs != 1 && !new_storage(v, zemloValueText(b), b->len, true)) {
+        heapstr_alloc_failed = HEAPSTR_NO_MEMORY;
+        return nullptr;
+    }
+    return v->val;
+}
+
+void zemloVarTextEdited(zemloVar *v) {
+    zemloValueChanged(v);
+    // An edit may have put a NUL inside the bytes.
+    if (v->value) zemloValueWritten(v->value, v->value->len, true);
+}
+
+void zemloClearText(zemloVar *v) {
+    zemloValueReplaced(v);
+    release_text(v);
+}
+
+void zemloSetByteLength(zemloVar *v, int32_t n) {
+    v->length = n;
+    zemloValueChanged(v);
+}
 
 static void write_value(zemloVar *v, const char *value) { store_text(v, value, strlen(value)); }
 
@@ -981,9 +1244,9 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
 }
 
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
-                         size_t value_len) {
-    zemloVar *nv = f->reusable ? reuse_record(f, name, value, value_len) : nullptr;
-    if (!nv) nv = new_var(name, name_len, value, value_len);
+                         size_t value_len, zemloValue *shared) {
+    zemloVar *nv = f->reusable ? reuse_record(f, name, value, value_len, shared) : nullptr;
+    if (!nv) nv = new_var(name, name_len, value, value_len, shared);
     if (!nv) return nullptr;
     nv->level = f->level;
     nv->changed = 1;
@@ -1056,12 +1319,6 @@ static int write_var_rest(zemloInterp *interp, const char *name, zemloVar *v, co
     return 0;
 }
 
-bool zemloVarWritable(zemloInterp *interp, const char *name) {
-    if (!interp || !name || !*name || !interp->callframe) return false;
-    const zemloVar *v = zemloGetVar(interp, name, -1);
-    return !v || (!v->is_constant && v->type == ZEMLO_VT_AUTO);
-}
-
 bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v) {
     if (!v || !v->is_constant) return false;
     zemloReportError(interp, "%s: Can't assign to const '%s' at level %i in %s\r\n", cmd, name,
@@ -1087,8 +1344,8 @@ int zemloSetConst(zemloInterp *interp, const char *name, const char *value, int 
                              "const", name, interp->callframe->level, zemloProcName(interp));
             return 1;
         }
-        zemloValueReplaced(v);
-        zemlo_replace(&v->val, value);
+        if (!value) value = "";
+        zemloReplaceText(v, value, strlen(value));
         if (holds_bytes(v)) v->length = static_cast<int32_t>(strlen(v->val ? v->val : ""));
         v->is_constant = 1;
         v->is_pointer = 0;
@@ -1145,9 +1402,7 @@ void zemloPropagateLinks(zemloVar *var) {
         if (var->val) {
             zemloCopyValue(t, var);
         } else {
-            zemloValueReplaced(t);
-            free(t->val);
-            t->val = nullptr;
+            zemloClearText(t);
             if (holds_bytes(t)) t->length = 0;
         }
         t->changed = 1;

@@ -8,6 +8,7 @@
 
 #include "engine/interp.h"
 #include "engine/kept_forms.h"
+#include "engine/values/value.h"
 
 extern uint64_t zemlo_raw_epoch;
 
@@ -54,10 +55,14 @@ struct zemloVar {
     // Only the engine makes records (plug-ins get them made), so fields may
     // follow here without changing what plug-ins see.
     uint64_t text_serial;      // new with every change of the value (zemloValueChanged)
-    zemloKept *kept;           // forms kept beside the text (engine/kept_forms.h); NULL when none
-    // The text's length up to its first NUL, measured once: it holds while the
-    // record has that value block, that text serial and the raw write epoch of
-    // then (zemloTextLength).
+    // The value block whose text val is (engine/values/value.h), or NULL
+    // while the text is storage of the record's own: a record the memory
+    // guard gave an address of or that a library was handed (either may
+    // write it directly), and one written while a library's code runs.
+    zemloValue *value;
+    // The length up to its first NUL of a text in own storage, measured once:
+    // it holds while the record has that storage, that text serial and the
+    // raw write epoch of then (zemloTextLength).
     const char *len_val;
     uint64_t len_serial;
     uint64_t len_epoch;
@@ -68,6 +73,9 @@ struct zemloVar {
     // value, or made a block it owns (engine/memory_guard.h): only such a
     // record has anything to tell the guard when it goes.
     unsigned char guarded;
+    // 1 once a library was handed the record (engine/plugin.cpp): it may
+    // write the value's bytes in place, or replace its block, at any time.
+    unsigned char handed_out;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -129,9 +137,55 @@ int zemloWriteVarN(zemloInterp *interp, const char *name, zemloVar *v, const cha
 // at least as long, so that an address taken of it stays valid; its byte
 // length becomes n and it is marked changed. No alias or element is followed.
 void zemloStoreText(zemloVar *v, const char *value, size_t n);
-// Whether set_var would write name now rather than refuse it (it may still
-// fail when memory runs out); changes nothing but what a lookup changes.
-bool zemloVarWritable(zemloInterp *interp, const char *name);
+
+// ---- a value's text, for the commands ----------------------------------------
+// Only the engine's value and variable units touch a record's `val`
+// (scripts/check-value-writes.py): a value may be shared with other
+// variables, words and results, so every other writer goes through these.
+
+// v's value text (NULL when it has none), to read and not to keep past the
+// next change of the variable.
+inline const char *zemloVarText(const zemloVar *v) { return v->val; }
+// Its length up to the first NUL (0 for none).
+size_t zemloVarTextLen(zemloVar *v);
+// The value becomes a copy of the n bytes of s and a NUL: written over the old
+// text when that is at least as long and v's alone, else in new storage. The
+// address of the old buffer dies (zemloValueReplaced). Neither the byte length
+// nor the changed flag is touched. False, the value unchanged, when memory
+// runs out.
+bool zemloReplaceText(zemloVar *v, const char *s, size_t n);
+// The value becomes the empty text in new storage, its old storage released;
+// byte length 0, marked changed. False, the value unchanged, when memory runs out.
+bool zemloEmptyValue(zemloVar *v);
+// The value becomes block, a malloc'd block of n bytes and tail bytes after
+// them, the first a NUL (NULs may lie inside; wide text ends in a zero unit of
+// two), which v takes over (it is freed should v not keep it); its byte length
+// becomes n, and it is marked changed. False, the value unchanged and block
+// freed, when memory runs out.
+bool zemloVarAdoptBlock(zemloVar *v, char *block, size_t n, size_t tail = 1);
+// The value becomes the text of block b, which v then holds with every other
+// holder of it, as zemloStoreText of that text would make it (marked
+// changed). False, having done nothing, when v keeps its own storage or b
+// holds bytes past a NUL: the caller then stores a copy.
+bool zemloVarShare(zemloVar *v, zemloValue *b);
+// The result becomes v's value, len bytes: it shares v's block when v has one
+// and len is share_from at least, else it is a copy (zemloSetResult).
+void zemloResultOfVar(zemloInterp *interp, zemloVar *v, size_t len, size_t share_from = 0);
+// The result lets go of v's block when it shares it (zemloResultLetGoOf): for
+// a handler about to write v's value in place.
+void zemloResultLetGoOfVar(zemloInterp *interp, const zemloVar *v);
+// v's text, made v's alone, for an edit in place that does not lengthen it
+// (setl, replacechar, a decoding in place); NULL when v has none (or memory
+// runs out). An address taken of the buffer stays valid.
+// zemloVarTextEdited follows the edit.
+char *zemloVarWritableText(zemloVar *v);
+// The text zemloVarWritableText gave was edited: the barrier, and what is
+// known of the text's NULs is measured again.
+void zemloVarTextEdited(zemloVar *v);
+// v holds no text (val NULL), its storage released: the barrier runs.
+void zemloClearText(zemloVar *v);
+// v's byte length becomes n, its text unchanged.
+void zemloSetByteLength(zemloVar *v, int32_t n);
 // True, after "%s: Can't assign to const '%s' at level %i in %s" with cmd and
 // name, when v (the variable found for name, or NULL) is a constant.
 bool zemloRefuseConst(zemloInterp *interp, const char *cmd, const char *name, const zemloVar *v);
@@ -158,8 +212,9 @@ int zemloCopyValue(zemloVar *dst, const zemloVar *src);
 // A struct's, field's or pointer's length sizes memory elsewhere and is not
 // counted. Every reader of a value's bytes goes by this, never past it.
 size_t zemloValueBytes(const zemloVar *v);
-// strlen(v->val) (0 for NULL), kept beside the text once measured so that a
-// long value read again and again is not measured each time.
+// strlen(v->val) (0 for NULL): a block's length, or for own storage kept
+// beside the text once measured, so that a long value read again and again
+// is not measured each time.
 extern uint64_t zemlo_raw_epoch;
 const size_t kZemloKeptLengthFrom = 128;
 size_t zemloMeasureText(zemloVar *v);
@@ -169,6 +224,7 @@ inline size_t zemloTextLength(zemloVar *v) {
 #if ZEMLO_KEPT_VERIFYING
     return zemloMeasureText(v);  // checking builds measure every time and compare
 #else
+    if (v->value) return zemloValueTextLen(v->value);
     if (!v->val) return 0;
     if (v->len_val == v->val && v->len_serial == v->text_serial && v->len_epoch == zemlo_raw_epoch)
         return v->text_len;
@@ -195,8 +251,10 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 // name no other parameter of it has: the frame keeps its serials.
 // The frame keeps no name bits for these (zemloCallFrame): once they are all
 // pushed, zemloNoteParamNames gives it theirs.
+// shared, when given, is a block whose text value is: the record shares it
+// when it may.
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
-                         size_t value_len);
+                         size_t value_len, zemloValue *shared = nullptr);
 // The bit of a name among a frame's name bits; the bits of the names of the
 // records zemloPushParam pushed into f, all at once.
 uint64_t zemloNameBit(const char *name);
@@ -241,9 +299,10 @@ void zemloValueChanged(zemloVar *v);
 extern uint64_t zemlo_text_serials;
 
 // Values that grow in place (append, lappend): the length of v's value text,
-// the block made ready for need bytes (NULL when memory runs out; a text past
-// a value's limit throws std::length_error for the command's dispatch), and the
-// new length once the text is written. The block grown last keeps room to
+// the block made ready for need bytes, which holds v's text from then on
+// (NULL when memory runs out; a text past a value's limit throws
+// std::length_error for the command's dispatch), and the new length once the
+// text is written after it. The block grown last keeps room to
 // spare and its length is known, so a long run of appends stays linear.
 size_t zemloValueLength(const zemloVar *v);
 char *zemloGrowValue(zemloVar *v, size_t need);
@@ -261,6 +320,19 @@ bool zemloAppendInRoom(zemloVar *v, const char *w, size_t k);
 // anything. Every writer that replaces a value calls it; writes through the
 // value's address and fixed-length edits in place call zemloValueChanged.
 void zemloValueReplaced(zemloVar *v);
+
+// A library's code is handed v (the routines engine/plugin.cpp hands it): v,
+// and the records its alias chain leads to, are marked handed_out, and their
+// texts become storage of their own for good.
+void zemloVarHandedOut(zemloVar *v);
+// The same for every record of f and of the frames it leads to.
+void zemloFrameHandedOut(zemloCallFrame *f);
+// v's text becomes storage of its own (it stays there while v is guarded or
+// handed out, or while raw writes run): the memory guard gives out its
+// address, a library writes it. False, nothing changed, when memory runs out.
+bool zemloVarMakePrivate(zemloVar *v);
+// Whether v's value keeps forms now.
+inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->kept; }
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.

@@ -2,8 +2,9 @@
 // of rows below; a family's rows are added to its block when its handlers
 // exist, so that `is_command` answers truthfully about what is built.
 #include "registry/registry.h"
-#include "registry/word_readers.h"
+#include "registry/word_writers.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -614,18 +615,42 @@ void index_handlers() {
             }), v.end());
 }
 
+// Every handler the table lists, in address order.
+std::vector<zemloCmdFunc> &listed_handlers() {
+    static std::vector<zemloCmdFunc> listed;
+    return listed;
+}
+
+bool handler_before(zemloCmdFunc a, zemloCmdFunc b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+}
+
+void index_listed() {
+    std::vector<zemloCmdFunc> &l = listed_handlers();
+    for (const Builtin &b : handlers_by_name()) l.push_back(b.handler);
+    std::sort(l.begin(), l.end(), handler_before);
+    l.erase(std::unique(l.begin(), l.end()), l.end());
+}
+
+// A handler the table does not list may do anything with its words.
+bool writes_words(zemloCmdFunc handler) {
+    const std::vector<zemloCmdFunc> &l = listed_handlers();
+    return zemloWritesWords(handler) || !std::binary_search(l.begin(), l.end(), handler, handler_before);
+}
+
 zemloCmdFunc builtin_handler(const char *name) {
     const std::vector<Builtin> &v = handlers_by_name();
     auto it = std::lower_bound(v.begin(), v.end(), Builtin{name, nullptr}, name_before);
     return it != v.end() && strcmp(it->name, name) == 0 ? it->handler : nullptr;
 }
 
-const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler, zemloOnlyReadsWords, zemloDirectEntryOf};
+const zemloBuiltinTable kTable = {zemloRegisterCommands, builtin_handler, zemloDirectEntryOf, writes_words};
 
 // A program that holds this table hands it to the engine before main runs.
 struct LinkTable {
     LinkTable() {
         index_handlers();
+        index_listed();
         zemloLinkBuiltinTable(&kTable);
         compiled::link_expressions();
     }

@@ -34,7 +34,7 @@ void set_number(zemloInterp *interp, long n) {
 std::string outcome_text(zemloInterp *interp, const char *cmd, int code) {
     if (code == ZEMLO_ERROR) {
         zemloVar *msg = zemloGetVar(interp, "::errorMsg", -1);
-        if (msg) return msg->val ? msg->val : "";
+        if (msg) return zemloVarText(msg) ? zemloVarText(msg) : "";
         char buf[96];
         snprintf(buf, sizeof buf, "%.60s: Exception (Code %i)", cmd, code);
         return buf;

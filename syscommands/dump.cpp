@@ -122,7 +122,7 @@ void struct_members(zemloInterp *interp, zemloVar *s) {
         int64_t at = 0;
         size_t size = 0;
         if (m && !structfields::field_block(m, &at, &size)) {
-            at = m->val ? crt_atoi64(m->val) : 0;
+            at = zemloVarText(m) ? crt_atoi64(zemloVarText(m)) : 0;
             size = m->length > 0 ? static_cast<size_t>(m->length) : 0;
         }
         printf(" %s %i:'->%s'\t=> %li (0x%x) %li byte(s)\r\n", n->next ? "\xc3" : "\xc0", ++number, name,
@@ -154,7 +154,7 @@ void link_chain(zemloVar *v) {
     }
     printf("\r\n \xda Parents of %i::%s (0x%x / %u):\r\n", v->level, v->name ? v->name : "", record_address(v),
            record_address(v));
-    printf(" \xc3 Value: '%-.65s'\r\n", v->val ? v->val : "");
+    printf(" \xc3 Value: '%-.65s'\r\n", zemloVarText(v) ? zemloVarText(v) : "");
     printf(" \xb3\r\n");
     printf(" \xb3 Lvl::Variable Name           This       -> Parent      Type   Const\r\n");
     printf(" \xb3 %s\r\n", std::string(68, '-').c_str());
@@ -164,7 +164,7 @@ void link_chain(zemloVar *v) {
         printf(" %s\xc4%3i::%-20.20s\t0x%8.8x -> 0x%8.8x  %-.10s   %s\r\n", last ? "\xc0" : "\xc3", t->level,
                t->name ? t->name : "", record_address(t), record_address(t->parent), zemloTypeName(t->type),
                t->is_constant ? "True" : "False");
-        printf("%s  Value: '%-.65s'\r\n", last ? "   " : " \xb3 ", t->val ? t->val : "");
+        printf("%s  Value: '%-.65s'\r\n", last ? "   " : " \xb3 ", zemloVarText(t) ? zemloVarText(t) : "");
     }
     printf("\r\n");
 }
@@ -180,8 +180,8 @@ int dump_var(zemloInterp *interp, char **argv) {
         return 1;
     }
     bool is_struct = v->type == ZEMLO_VT_STRUCT;
-    int64_t address = is_struct && v->val ? crt_atoi64(v->val) : 0;
-    if (!v->val || (is_struct && address == 0)) {
+    int64_t address = is_struct && zemloVarText(v) ? crt_atoi64(zemloVarText(v)) : 0;
+    if (!zemloVarText(v) || (is_struct && address == 0)) {
         zemloReportError(interp, "%s: Struct '%-.60s' has NULL %saddress at level %i in %s\r\n", argv[0],
                          name.c_str(), is_struct ? "block-" : "", frame_level(interp), zemloProcName(interp));
         return 1;
@@ -197,7 +197,7 @@ int dump_var(zemloInterp *interp, char **argv) {
         }
     } else {
         address = memguard_value_address(v);
-        data.assign(v->val, v->val + zemloValueBytes(v));
+        data.assign(zemloVarText(v), zemloVarText(v) + zemloValueBytes(v));
     }
     unsigned at = static_cast<unsigned>(address);
     fflush(stdout);

@@ -130,7 +130,7 @@ int zemloCommandWritefile(zemloInterp *interp, int argc, char **argv, void *) {
         zemloSetResult(interp, "0", 0);
         return 1;
       }
-      const char *val = v->val ? v->val : "";
+      const char *val = zemloVarText(v) ? zemloVarText(v) : "";
       size_t held = zemloValueBytes(v);
       data.assign(val, val + held);
     } else {

@@ -41,7 +41,7 @@ int call_as(zemloInterp *interp, zemloCmdFunc handler, const char *name, int arg
 
 const char *exe_name(zemloInterp *interp) {
     zemloVar *v = zemloGetVar(interp, "exe_name", 0);
-    return v && v->val && *v->val ? v->val : nullptr;
+    return v && zemloVarText(v) && *zemloVarText(v) ? zemloVarText(v) : nullptr;
 }
 
 std::string summary(zemloInterp *interp) {
@@ -132,7 +132,7 @@ int one_argument(zemloInterp *interp, int argc, char **argv) {
     if (is("tclversion")) return set_text(interp, "1.27");
     if (is("nameofexecutable")) {
         zemloVar *v = zemloGetVar(interp, "exe_name", 0);
-        return v ? set_text(interp, v->val ? v->val : "") : 0;
+        return v ? set_text(interp, zemloVarText(v) ? zemloVarText(v) : "") : 0;
     }
     // Headless and without a display server in the core: one monitor.
     if (is("monitorcount")) return set_text(interp, "1");

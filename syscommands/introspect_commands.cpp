@@ -168,7 +168,7 @@ int zemloCommandType(zemloInterp *interp, int argc, char **argv, void *) {
     } else if (v && v->is_constant) {
         answer = "const";
     } else {
-        answer = value_class(v ? v->val : value);
+        answer = value_class(v ? zemloVarText(v) : value);
     }
     zemloSetResult(interp, answer.c_str(), 0);
     return 0;

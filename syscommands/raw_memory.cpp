@@ -45,7 +45,7 @@ int mem_set(zemloInterp *interp, char **argv) {
     unsigned char fill = static_cast<unsigned char>(argv[2] ? argv[2][0] : 0);
     zemloVar *v = zemloGetVar(interp, argv[1], -1);
     if (v) {
-        if (v->type != ZEMLO_VT_AUTO || !v->val) return invalid_arguments(interp, argv);
+        if (v->type != ZEMLO_VT_AUTO || !zemloVarText(v)) return invalid_arguments(interp, argv);
         if (refuse_const_write(interp, argv[0], argv[1], v)) return 1;
         // The bytes and the NUL after them stay inside the value.
         int64_t a = memguard_value_address(v);
@@ -97,7 +97,7 @@ int mem_free(zemloInterp *interp, int argc, char **argv) {
     if (by_var) {
         v = zemloGetVar(interp, text.c_str(), -1);
         if (!v) return zemloReportError(interp, "%s: Variable '%s' not found\r\n", argv[0], text.c_str());
-        if (v->type == ZEMLO_VT_AUTO) text = v->val ? v->val : "";
+        if (v->type == ZEMLO_VT_AUTO) text = zemloVarText(v) ? zemloVarText(v) : "";
         // The variable is set to 0 afterwards: a constant keeps its block and value.
         if (refuse_const_write(interp, argv[0], argv[1], v)) return 1;
     }
@@ -145,13 +145,7 @@ int zemloCommandSysfree(zemloInterp *interp, int argc, char **argv, void *) {
         return 1;
     }
     if (refuse_const_write(interp, argv[0], argv[1], v)) return 1;
-    char *empty = zemlo_strdup("");
-    if (!empty) return fault(argv[0], "Invalid address");
-    zemloValueReplaced(v);
-    free(v->val);
-    v->val = empty;
-    v->length = 0;
-    v->changed = 1;
+    if (!zemloEmptyValue(v)) return fault(argv[0], "Invalid address");
     zemloPropagateLinks(v);
     set_result(interp, "1");
     return 0;

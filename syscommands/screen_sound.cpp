@@ -70,7 +70,7 @@ int play_from_variable(zemloInterp *interp, char **argv, const char *name, bool 
         return 1;
     }
     char *image = nullptr;
-    int size = (v->val && *v->val) ? DecodeString64(v->val, &image) : 0;
+    int size = (zemloVarText(v) && *zemloVarText(v)) ? DecodeString64(zemloVarText(v), &image) : 0;
     if (size <= 0) {
         free(image);
         zemloReportError(interp, "%s: Invalid variable contents '%s' at level %i in %s\r\n", word(argv, 0), name,

@@ -176,7 +176,7 @@ int zemloCommandEcho(zemloInterp *interp, int argc, char **argv, void *) {
                              argv[0], cur_level(interp), zemloProcName(interp));
             return 1;
         }
-        text = v->val ? v->val : "";
+        text = zemloVarText(v) ? zemloVarText(v) : "";
     }
     std::string shown;
     if (hex) {

@@ -83,7 +83,7 @@ int zemloCommandFilter(zemloInterp *interp, int argc, char **argv, void *) {
     if (has_word(argc, argv, 3, "-var")) {
         zemloVar *v = zemloGetVar(interp, argv[1], -1);
         if (!v) return not_found(interp, argv, argv[1]);
-        text = v->val ? v->val : "";
+        text = zemloVarText(v) ? zemloVarText(v) : "";
     }
     std::string set = argv[2] ? argv[2] : "", out;
     if (nocase)
@@ -106,16 +106,17 @@ int zemloCommandContent(zemloInterp *interp, int argc, char **argv, void *) {
     if (var) {
         zemloVar *v = zemloGetVar(interp, var, -1);
         if (!v) return not_found(interp, argv, var);
-        if (v->val && v->is_constant) {
-            text = unescaped(v->val);  // a constant is read, never decoded in place
-        } else if (v->val) {
-            zemloUnescapeCrLfTab(v->val);  // decoding edits the stored value, as for a word
+        if (zemloVarText(v) && v->is_constant) {
+            text = unescaped(zemloVarText(v));  // a constant is read, never decoded in place
+        } else if (zemloVarText(v)) {
+            char *stored = zemloVarWritableText(v);
+            zemloUnescapeCrLfTab(stored);  // decoding edits the stored value, as for a word
+            zemloVarTextEdited(v);
             // Only a plain value's length counts its bytes; a pointer's or field's
             // length bounds what it reaches and stays.
-            if (v->type == ZEMLO_VT_AUTO && !v->is_pointer) v->length = static_cast<int32_t>(strlen(v->val));
-            zemloValueChanged(v);
+            if (v->type == ZEMLO_VT_AUTO && !v->is_pointer) zemloSetByteLength(v, static_cast<int32_t>(strlen(stored)));
             zemloPropagateLinks(v);
-            text = v->val;
+            text = zemloVarText(v);
         }
     } else {
         word = unescaped(word.c_str());

@@ -111,8 +111,8 @@ int watch_trace(zemloInterp *interp, int argc, char **argv) {
     WatchTrace w = read_watch_trace(argc, argv);
     for (zemloVar *v = interp->callframe ? interp->callframe->variables : nullptr; v; v = v->next) {
         const char *name = v->name ? v->name : "";
-        const char *value = (v->val && *v->val) ? v->val : "<empty>";
-        const char *subject = w.by_value ? (v->val ? v->val : "") : name;
+        const char *value = (zemloVarText(v) && *zemloVarText(v)) ? zemloVarText(v) : "<empty>";
+        const char *subject = w.by_value ? (zemloVarText(v) ? zemloVarText(v) : "") : name;
         if (!wildcard_match(subject, w.pattern, w.nocase ? 1 : 0)) continue;
         fflush(stdout);
         set_text_attr(13);

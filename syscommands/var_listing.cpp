@@ -42,7 +42,7 @@ void walk_row(const zemloVar *v) {
         printf("%-20.20s...", name);
     else
         printf("%-22.22s ", name);
-    printf("'%-.35s'\r\n", v->val ? v->val : "");
+    printf("'%-.35s'\r\n", zemloVarText(v) ? zemloVarText(v) : "");
 }
 
 enum Selection { kVariables, kConstants, kBoth };
@@ -86,7 +86,7 @@ bool selected(const VarsRequest &r, const zemloVar *v) {
     return !r.pattern || wildcard_match(v->name ? v->name : "", r.pattern, 1);
 }
 
-bool has_value(const zemloVar *v) { return v->val && *v->val; }
+bool has_value(const zemloVar *v) { return zemloVarText(v) && *zemloVarText(v); }
 
 // The class column: the kind for the kinds that hold no plain value, else
 // the class of the value ("" for a variable without one).
@@ -95,7 +95,7 @@ std::string class_of(const zemloVar *v) {
     if (v->type == ZEMLO_VT_ARRAY) return "array";
     if (v->type == ZEMLO_VT_STACK) return "stack";
     char buf[256];
-    if (!has_value(v) || !zemloValueTypeName(v->val, buf, sizeof buf)) return "";
+    if (!has_value(v) || !zemloValueTypeName(zemloVarText(v), buf, sizeof buf)) return "";
     return buf;
 }
 
@@ -130,10 +130,10 @@ void vars_row(const VarsRequest &r, const zemloVar *v) {
         printf("<%s>", cls.c_str());
     else if (!has_value(v))
         printf("<empty>");
-    else if (strlen(v->val) < 48)
-        print_masked_controls('.', "%-48.48s", v->val);
+    else if (strlen(zemloVarText(v)) < 48)
+        print_masked_controls('.', "%-48.48s", zemloVarText(v));
     else
-        print_masked_controls('.', "%-46.46s..", v->val);
+        print_masked_controls('.', "%-46.46s..", zemloVarText(v));
     printf("\r\n");
     set_text_attr(7);
 }

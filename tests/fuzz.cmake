@@ -11,7 +11,6 @@ set(ZEMLO_REGISTER_SYMBOL _Z20zemloRegisterCommandP11zemloInterpPKcPFiS0_iPPcPvE
 set(ZEMLO_EVAL_SYMBOL zemloEval)
 set(ZEMLO_REPORT_SYMBOL zemloReportError)
 set(ZEMLO_HELD_SYMBOL _Z13zemloEvalHeldP11zemloInterpR15zemloHeldScript)
-set(ZEMLO_HELD_LEAVING_SYMBOL _Z26zemloEvalHeldLeavingResultP11zemloInterpR15zemloHeldScript)
 # The filter, the watch and the memory limit, linked into a program that
 # runs scripts under them (the fuzz target, the table of failing forms).
 function(zemlo_fuzz_wrapped target)
@@ -20,10 +19,10 @@ function(zemlo_fuzz_wrapped target)
   target_link_libraries(${target} PRIVATE zemlo_core)
   target_compile_definitions(${target} PRIVATE "ZEMLO_REGISTER_SYMBOL=\"${ZEMLO_REGISTER_SYMBOL}\""
     "ZEMLO_EVAL_SYMBOL=\"${ZEMLO_EVAL_SYMBOL}\"" "ZEMLO_REPORT_SYMBOL=\"${ZEMLO_REPORT_SYMBOL}\""
-    "ZEMLO_HELD_SYMBOL=\"${ZEMLO_HELD_SYMBOL}\"" "ZEMLO_HELD_LEAVING_SYMBOL=\"${ZEMLO_HELD_LEAVING_SYMBOL}\"")
+    "ZEMLO_HELD_SYMBOL=\"${ZEMLO_HELD_SYMBOL}\"")
   target_link_options(${target} PRIVATE "LINKER:--wrap=${ZEMLO_REGISTER_SYMBOL}"
     "LINKER:--wrap=${ZEMLO_EVAL_SYMBOL}" "LINKER:--wrap=${ZEMLO_REPORT_SYMBOL}"
-    "LINKER:--wrap=${ZEMLO_HELD_SYMBOL}" "LINKER:--wrap=${ZEMLO_HELD_LEAVING_SYMBOL}"
+    "LINKER:--wrap=${ZEMLO_HELD_SYMBOL}"
     "LINKER:--wrap=malloc" "LINKER:--wrap=calloc" "LINKER:--wrap=realloc")
 endfunction()
 

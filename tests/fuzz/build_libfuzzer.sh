@@ -22,15 +22,14 @@ register=$(symbol_of ZEMLO_REGISTER_SYMBOL)
 eval_symbol=$(symbol_of ZEMLO_EVAL_SYMBOL)
 report=$(symbol_of ZEMLO_REPORT_SYMBOL)
 held=$(symbol_of ZEMLO_HELD_SYMBOL)
-held_leaving=$(symbol_of ZEMLO_HELD_LEAVING_SYMBOL)
 # libFuzzer's runtime keeps its own operator new (FUZZ_KEEP_OPERATOR_NEW) and
 # its own -rss_limit_mb; the input's limit still holds malloc and realloc.
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root" -DFUZZ_KEEP_OPERATOR_NEW -DZEMLO_REGISTER_SYMBOL="\"$register\"" \
   -DZEMLO_EVAL_SYMBOL="\"$eval_symbol\"" -DZEMLO_REPORT_SYMBOL="\"$report\"" \
-  -DZEMLO_HELD_SYMBOL="\"$held\"" -DZEMLO_HELD_LEAVING_SYMBOL="\"$held_leaving\"" \
+  -DZEMLO_HELD_SYMBOL="\"$held\"" \
   -Wl,--wrap="$register" -Wl,--wrap="$eval_symbol" -Wl,--wrap="$report" \
-  -Wl,--wrap="$held" -Wl,--wrap="$held_leaving" \
+  -Wl,--wrap="$held" \
   -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc \
   "$root/tests/fuzz/zemlo_fuzz.cpp" "$root/tests/fuzz/fuzz_sandbox.cpp" "$root/tests/fuzz/fuzz_failures.cpp" \
   "$root/tests/fuzz/fuzz_memory.cpp" $layers $(pkg-config --libs sdl2 SDL2_ttf) -lX11 -lpthread -ldl -lm \

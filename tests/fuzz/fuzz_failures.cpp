@@ -19,8 +19,8 @@
 #include "tests/fuzz/fuzz_memory.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 
-#if !defined(ZEMLO_EVAL_SYMBOL) || !defined(ZEMLO_HELD_SYMBOL) || !defined(ZEMLO_HELD_LEAVING_SYMBOL)
-#error "the build names the symbols of zemloEval, the held-script runs and zemloReportError (tests/fuzz.cmake)"
+#if !defined(ZEMLO_EVAL_SYMBOL) || !defined(ZEMLO_HELD_SYMBOL)
+#error "the build names the symbols of zemloEval, the held-script run and zemloReportError (tests/fuzz.cmake)"
 #endif
 
 namespace {
@@ -190,23 +190,15 @@ int fuzz_wrapped_eval(zemloInterp *interp, const char *script, short substOnly) 
 // Loops hold their scripts prepared and run them without zemloEval.
 int fuzz_real_held(zemloInterp *interp, zemloHeldScript &script) __asm__("__real_" ZEMLO_HELD_SYMBOL);
 int fuzz_wrapped_held(zemloInterp *interp, zemloHeldScript &script) __asm__("__wrap_" ZEMLO_HELD_SYMBOL);
-int fuzz_real_held_leaving(zemloInterp *interp, zemloHeldScript &script) __asm__("__real_" ZEMLO_HELD_LEAVING_SYMBOL);
-int fuzz_wrapped_held_leaving(zemloInterp *interp, zemloHeldScript &script)
-    __asm__("__wrap_" ZEMLO_HELD_LEAVING_SYMBOL);
 
 int fuzz_wrapped_held(zemloInterp *interp, zemloHeldScript &script) {
     return watched_script(interp, [&] { return fuzz_real_held(interp, script); });
 }
 
-int fuzz_wrapped_held_leaving(zemloInterp *interp, zemloHeldScript &script) {
-    return watched_script(interp, [&] { return fuzz_real_held_leaving(interp, script); });
-}
 
 int fuzz_wrapped_report(zemloInterp *interp, const char *format, ...) {
     g_reports_seen++;
     if (!format || !*format) return fuzz_real_report(interp, format);
-    // As the reporter does first: a result the arguments may point into is made now.
-    zemloSettleResult();
     std::string text;
     {
         FuzzExempt exempt;
@@ -269,15 +261,14 @@ bool fuzz_watch_active() {
     {
         zemloHeldScript held("");
         zemloEvalHeld(&probe, held);
-        zemloEvalHeldLeavingResult(&probe, held);
     }
     zemloFreeInterp(&probe);
-    bool active = g_reports_seen > reports && evals > scripts && g_scripts_seen == evals + 2;
+    bool active = g_reports_seen > reports && evals > scripts && g_scripts_seen == evals + 1;
     frames().clear();
     if (!active)
         fprintf(stderr,
-                "zemlo_fuzz: linked without the watch on failures (--wrap=%s, --wrap=%s, --wrap=%s, --wrap=%s); "
+                "zemlo_fuzz: linked without the watch on failures (--wrap=%s, --wrap=%s, --wrap=%s); "
                 "no input runs\n",
-                ZEMLO_EVAL_SYMBOL, ZEMLO_REPORT_SYMBOL, ZEMLO_HELD_SYMBOL, ZEMLO_HELD_LEAVING_SYMBOL);
+                ZEMLO_EVAL_SYMBOL, ZEMLO_REPORT_SYMBOL, ZEMLO_HELD_SYMBOL);
     return active;
 }

@@ -88,18 +88,23 @@ TEST_F(QuietInterpTest, AValueChangedInPlaceEditsTheKeptText) {
     EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
 }
 
-TEST_F(InterpTest, NoTextIsKeptWhileRawWritesMayRun) {
-    ASSERT_EQ(run("dict set d a 1"), 0);
-    zemloVar *d = zemloGetVar(&interp, "d", -1);
-    ASSERT_TRUE(d);
+TEST_F(InterpTest, NoTextIsKeptForADictionaryALibraryHolds) {
+    ASSERT_EQ(run("dict set d a 1; dict set e b 2"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1), *e = zemloGetVar(&interp, "e", -1);
+    ASSERT_TRUE(d && e);
     const std::string text = kept_text(d);
+    ASSERT_EQ(zemloDictOfText(text.c_str()), d);
     zemloRawWritesBegin();
-    size_t len = 0;
-    EXPECT_EQ(zemloDictKeptText(d, &len), nullptr);
+    EXPECT_EQ(kept_text(e), "(none)") << "none is made while a library's code runs";
+    zemloVarHandedOut(d);
     EXPECT_EQ(zemloDictOfText(text.c_str()), nullptr);
     zemloRawWritesEnd();
-    EXPECT_EQ(zemloDictOfText(text.c_str()), nullptr);  // made before: stale
-    EXPECT_EQ(zemloDictOfText(kept_text(d).c_str()), d);
+    EXPECT_EQ(zemloDictOfText(text.c_str()), nullptr);
+    EXPECT_EQ(kept_text(d), "(none)");
+    EXPECT_EQ(zemloDictOfText(kept_text(e).c_str()), e);
+    // Its text is made at each reading instead.
+    ASSERT_EQ(run("set t $d"), 0);
+    EXPECT_EQ(result(), "a 1");
 }
 
 TEST_F(QuietInterpTest, KeptTextsStayWithinTheirBudget) {

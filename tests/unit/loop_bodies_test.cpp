@@ -40,7 +40,8 @@ const std::vector<LoopCase> kLoops = {
 class LoopBodies : public InterpTest {
 protected:
     // Bytes copied into results by one run of c's loop over n items, inside a
-    // proc; the list it made must have n elements.
+    // proc, with the results set then, copied or shared, in sets; the list it
+    // made must have n elements.
     uint64_t bytes(const LoopCase &c, int n) {
         std::string body = std::string("set l {}; ") + c.setup + "\nmeasure {" + c.loop + "}\nllength $l";
         EXPECT_EQ(run(std::string("proc p {n} {") + body + "}"), 0) << c.name;
@@ -50,12 +51,13 @@ protected:
         EXPECT_EQ(run("rename p {}"), 0);
         return measured;
     }
-    static uint64_t measured;
+    static uint64_t measured, sets;
     static int measure(zemloInterp *interp, int argc, char **argv, void *) {
         if (argc != 2) return 1;
-        const uint64_t before = zemlo_result_bytes;
+        const uint64_t before = zemlo_result_bytes, before_sets = zemlo_result_serial;
         int code = zemloEval(interp, argv[1], 0);
         measured = zemlo_result_bytes - before;
+        sets = zemlo_result_serial - before_sets;
         return code;
     }
     void SetUp() override {
@@ -63,17 +65,21 @@ protected:
         ASSERT_EQ(zemloRegisterCommand(&interp, "measure", measure, nullptr, 0), 0);
     }
 };
-uint64_t LoopBodies::measured = 0;
+uint64_t LoopBodies::measured = 0, LoopBodies::sets = 0;
 
 }  // namespace
 
 // Copying the list into the result on every pass costs the square of the
-// length: twice the passes would copy four times the bytes.
+// length: twice the passes would copy four times the bytes. The list's
+// result shares it instead: each pass sets a result, and what is copied into
+// results grows no faster than the passes.
 TEST_F(LoopBodies, ResultCopiesGrowLinearlyInEveryLoop) {
     for (const LoopCase &c : kLoops) {
-        const uint64_t small = bytes(c, 1000), large = bytes(c, 2000);
-        EXPECT_GT(small, 0u) << c.name;
-        EXPECT_LE(large, 5 * small / 2) << c.name << ": " << small << " then " << large << " bytes";
+        const uint64_t small = bytes(c, 1000), small_sets = sets;
+        const uint64_t large = bytes(c, 2000), large_sets = sets;
+        EXPECT_GE(small_sets, 1000u) << c.name;
+        EXPECT_GE(large_sets, 2000u) << c.name;
+        EXPECT_LE(large, 5 * small / 2 + 2000) << c.name << ": " << small << " then " << large << " bytes";
     }
 }
 

@@ -145,17 +145,24 @@ TEST(ValueBarrier, APlugInsCallDropsTheFormsMadeBefore) {
                 "lib zemlo_cplug");
 }
 
-TEST(KeptValueForms, NoneIsMadeWhileRawWritesRun) {
+TEST(KeptValueForms, NoneIsMadeWhileRawWritesRunNorForARecordALibraryHolds) {
     TestInterp t;
     ASSERT_EQ(t.eval("set x abc"), 0);
     zemloVar *v = zemloGetVar(&t.in, "x", -1);
     ASSERT_NE(zemloKeptMake(v, kLength), nullptr);
     zemloRawWritesBegin();
-    EXPECT_EQ(zemloKeptFind(v, kLength), nullptr) << "the epoch moved on";
     EXPECT_EQ(zemloKeptMake(v, kLength), nullptr);
     zemloRawWritesEnd();
     ASSERT_NE(zemloKeptMake(v, kLength), nullptr);
     EXPECT_NE(zemloKeptFind(v, kLength), nullptr);
+    // A library handed the record may write its text at any time: its forms
+    // go, and none is kept for it from then on.
+    zemloVarHandedOut(v);
+    EXPECT_EQ(zemloKeptFind(v, kLength), nullptr);
+    EXPECT_EQ(zemloKeptMake(v, kLength), nullptr);
+    ASSERT_EQ(t.eval("set x abcd; set x"), 0);
+    EXPECT_STREQ(zemloResultText(&t.in), "abcd");
+    EXPECT_EQ(zemloKeptMake(v, kLength), nullptr);
 }
 
 TEST(KeptValueForms, EachKindIsKeptOnceBesideTheOthers) {
@@ -196,7 +203,7 @@ TEST(KeptValueFormsDeathTest, AWriterWithoutTheBarrierIsCaught) {
             v->val[0] = 'X';
             zemloKeptFind(v, kLength);
         },
-        "kept form 1000 of variable 'victim' is stale");
+        "kept form 1000 of the value 'Xbc' is stale");
     EXPECT_DEATH(
         {
             TestInterp t;
@@ -205,5 +212,5 @@ TEST(KeptValueFormsDeathTest, AWriterWithoutTheBarrierIsCaught) {
             v->val[1] = 'X';
             t.eval("set victim");
         },
-        "variable 'victim' is stale");
+        "of the value 'aXc' is stale");
 }
