@@ -73,10 +73,36 @@ struct Slot {
 };
 
 // The literal texts a shape's run gives its parameters, with their readings.
+// Each text is read as an operand when a step first needs it that way.
 struct ParamTexts {
+    enum : uint8_t { kMathRead = 1, kCompareRead = 2 };
     std::vector<std::string> text;
     std::vector<OpsMathOperand> math;
     std::vector<OpsCompareOperand> compare;
+    std::vector<uint8_t> read;
+
+    const OpsMathOperand &math_of(size_t i) {
+        if (!(read[i] & kMathRead)) {
+            math[i] = ops_math_operand(text[i].c_str());
+            read[i] |= kMathRead;
+        }
+        return math[i];
+    }
+    const OpsCompareOperand &compare_of(size_t i) {
+        if (!(read[i] & kCompareRead)) {
+            compare[i] = ops_compare_operand(text[i].c_str());
+            read[i] |= kCompareRead;
+        }
+        return compare[i];
+    }
+};
+
+// What a run in progress works in, kept from one run to the next at each
+// depth of runs, so a warm run allocates and builds nothing.
+struct Slots {
+    std::vector<Cell> cells;
+    ParamTexts params;
+    std::string scratch[2];  // operand texts read for a step
 };
 
 const char *code_name(int code) { return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error"; }
@@ -85,8 +111,9 @@ const char *code_name(int code) { return (code >= 0 && code <= 8) ? zemloCodeNam
 // at each depth of runs in progress.
 class Run {
 public:
-    Run(zemloInterp *interp, const Code &code, const Params *params, Cell *cells, ParamTexts &pt)
-        : interp(interp), code(code), params(params), cells(cells), pt(pt), refs(code.refs.data()),
+    Run(zemloInterp *interp, const Code &code, const Params *params, Slots &slots)
+        : interp(interp), code(code), params(params), cells(slots.cells.data()), pt(slots.params),
+          scratch(slots.scratch), refs(code.refs.data()),
           literals(code.literals.data()), operators(code.operators.data()),
           untraced(exprop::operators_untraced(interp)) {}
     RunOutcome go(char **out, bool into_result);
@@ -98,6 +125,7 @@ private:
     const Params *params;
     Cell *cells;
     ParamTexts &pt;
+    std::string *scratch;
     const Ref *refs;
     const Literal *literals;
     const Operator *operators;
@@ -108,16 +136,26 @@ private:
     int top_error = 0;    // the abort code of the top level
     int64_t room = -2;    // evalx::nesting_room(), once asked
     bool room_free = false;  // and no step's words can exceed it
-    std::string scratch[2];
 
     const std::string &literal_text(const Literal &l, uint16_t index) const {
         return l.param >= 0 ? pt.text[index] : l.text;
     }
     void flush() {
         if (pending < 0) return;
-        const std::string &t = text_of(cells[(size_t)pending]);
-        zemloSetResult(interp, t.c_str(), (int)t.size());
+        Cell &c = cells[(size_t)pending];
         pending = -1;
+        if (c.number && !c.written) {
+            set_number_result(c);
+            return;
+        }
+        zemloSetResult(interp, c.text.c_str(), (int)c.text.size());
+    }
+    // The number of c as the result, written there with no text kept on the way.
+    void set_number_result(const Cell &c) {
+        char buf[kNumberText];
+        const size_t n = write_cell_number(c, buf);
+        if (!zemloSetShortResult(interp, buf, (int)n) && !zemloSetMediumResult(interp, buf, (int)n))
+            zemloSetResult(interp, buf, (int)n);
     }
     bool room_for(size_t joined) {
         if (room < -1) room = evalx::nesting_room();
@@ -173,6 +211,7 @@ void Run::bind_params() {
         pt.text.resize(n);
         pt.math.resize(n);
         pt.compare.resize(n);
+        pt.read.resize(n);
     }
     for (size_t i = 0; i < n; i++) {
         const Literal &l = code.literals[i];
@@ -180,8 +219,7 @@ void Run::bind_params() {
         std::string &t = pt.text[i];
         t.assign(l.prefix);
         t.append(params->at[l.param], params->len[l.param]);
-        pt.math[i] = ops_math_operand(t.c_str());
-        pt.compare[i] = ops_compare_operand(t.c_str());
+        pt.read[i] = 0;
     }
 }
 
@@ -263,7 +301,7 @@ OpsMathOperand Run::math_of(const Arg &a) const {
         if (zemloVarKeptWhole(a.var, &o.whole)) return o;
         return zemloVarMathOperand(a.var);
     }
-    if (a.lit) return a.lit->param >= 0 ? pt.math[a.index] : a.lit->math;
+    if (a.lit) return a.lit->param >= 0 ? pt.math_of(a.index) : a.lit->math;
     return ops_math_operand(a.text);
 }
 
@@ -271,7 +309,7 @@ OpsCompareOperand Run::compare_of(const Arg &a) const {
     if (a.cell) return compare_of_number(a.cell->num);
     if (a.var) return zemloVarCompareOperand(a.var);
     if (a.lit) {
-        OpsCompareOperand o = a.lit->param >= 0 ? pt.compare[a.index] : a.lit->compare;
+        OpsCompareOperand o = a.lit->param >= 0 ? pt.compare_of(a.index) : a.lit->compare;
         // Read when the literal was, its text is where the literal keeps it now.
         const char *t = a.lit->param >= 0 ? pt.text[a.index].c_str() : a.lit->value.c_str();
         o.text = strcmp(t, "{}") == 0 ? "" : t;
@@ -372,7 +410,7 @@ inline __attribute__((always_inline)) bool Run::math_operand(const Ref &r, int k
     } else {
         const Literal &l = literals[r.index];
         if (l.recipe == Recipe::kText) {
-            *o = l.param >= 0 ? pt.math[r.index] : l.math;
+            *o = l.param >= 0 ? pt.math_of(r.index) : l.math;
             return true;
         }
         if (l.recipe == Recipe::kVariable && l.prefix.empty()) {
@@ -660,7 +698,13 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
     const int rc = exprgen::finish_code(interp, value.present, err);
     if (!into_result) {
         flush();
-        if (value.present) {
+        if (value.present && value.number && !value.written) {
+            // Written straight where the caller takes it: the cell's text
+            // would be read no more.
+            char buf[kNumberText];
+            heapstr_append(out, buf, (int)write_cell_number(value, buf));
+            if (!*out) heapstr_append(out, "", 0);
+        } else if (value.present) {
             const std::string &t = text_of(value);
             heapstr_append(out, t.c_str(), (int)t.size());
             if (!*out) heapstr_append(out, "", 0);
@@ -702,7 +746,7 @@ inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOpe
         o->whole = s[i].whole;
         return true;
     case QuickStep::kReading: *o = literals[i].math; return true;
-    case QuickStep::kParam: *o = pt.math[i]; return true;
+    case QuickStep::kParam: *o = pt.math_of(i); return true;
     default: {
         const Literal &l = literals[i];
         zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
@@ -958,40 +1002,32 @@ void decode_quick_course(const Code &code) {
     code.quick_lookups = lookups;
 }
 
+// The slots of each depth of runs now in progress (never freed: a run may
+// be in progress while the process ends).
+std::vector<std::unique_ptr<Slots>> &slots_pool = *new std::vector<std::unique_ptr<Slots>>();
+size_t runs_in_progress = 0;
+
 }  // namespace
 
-bool may_run(zemloInterp *interp, const Code &code) {
-    if (!code.compiled || zemloMathArgumentsAreLiteral() ||
-        exprgen::depth() + code.nesting > ZEMLO_EXPR_MAX_DEPTH)
-        return false;
-    if (code.checked_interp != interp || code.checked_epoch != zemlo_command_epoch) {
-        code.sound = check_commands(interp, code);
-        decode_quick_course(code);
-        code.checked_interp = interp;
-        code.checked_epoch = zemlo_command_epoch;
-    }
+bool recheck_commands(zemloInterp *interp, const Code &code) {
+    code.sound = check_commands(interp, code);
+    decode_quick_course(code);
+    code.checked_interp = interp;
+    code.checked_epoch = zemlo_command_epoch;
     return code.sound;
 }
 
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,
                           bool into_result) {
-    // The cells of each run now in progress keep their buffers from one run
-    // to the next, so a warm run allocates nothing.
-    struct Slots {
-        std::vector<Cell> cells;
-        ParamTexts params;
-    };
-    static std::vector<std::unique_ptr<Slots>> *pool = new std::vector<std::unique_ptr<Slots>>();
-    static size_t running = 0;
     struct Running {
-        Running() { running++; }
-        ~Running() { running--; }
+        Running() { runs_in_progress++; }
+        ~Running() { runs_in_progress--; }
     } in_progress;
-    while (pool->size() < running) pool->emplace_back(new Slots());
-    Slots &slots = *(*pool)[running - 1];
+    if (slots_pool.size() < runs_in_progress) slots_pool.emplace_back(new Slots());
+    Slots &slots = *slots_pool[runs_in_progress - 1];
     if (slots.cells.size() < code.cells) slots.cells.resize(code.cells);
     // (may_run saw that operands are not made literal.)
-    Run run(interp, code, params, slots.cells.data(), slots.params);
+    Run run(interp, code, params, slots);
     char *value = nullptr;
     RunOutcome o = run.go(into_result ? &value : out, into_result);
     // A run that left the program's course has its value as a text.

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/compiled/code.h"
+#include "engine/expr_general.h"
+#include "engine/expr_normalise.h"
+#include "engine/mathfuncs.h"
 
 namespace compiled {
 
@@ -37,7 +40,18 @@ struct RunOutcome {
 // Whether code may run now: its operators are still commands that always
 // answer with a value, the nesting leaves room for its levels and nothing
 // has made operands literal. False: the general path evaluates the text.
-bool may_run(zemloInterp *interp, const Code &code);
+// The check against the command table is made again only when the table
+// changed (its epoch moved) or another interpreter asks.
+bool recheck_commands(zemloInterp *interp, const Code &code);
+inline bool may_run(zemloInterp *interp, const Code &code) {
+    if (!code.compiled) return false;
+    if (code.checked_epoch != zemlo_command_epoch || code.checked_interp != interp) {
+        if (!recheck_commands(interp, code)) return false;
+    } else if (!code.sound) {
+        return false;
+    }
+    return !zemloMathArgumentsAreLiteral() && exprgen::depth() + code.nesting <= ZEMLO_EXPR_MAX_DEPTH;
+}
 
 // Runs code (may_run holds); params for a shape's program, else NULL.
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,

@@ -29,6 +29,7 @@ struct Entry {
     char what = 0;
     std::string text;
     std::shared_ptr<const Code> code;
+    const char *at = nullptr;  // a recent one's: where it was last asked for
     bool is(const Key &k) const { return what == k.what && text.size() == k.text.size() && text == k.text; }
 };
 
@@ -98,6 +99,7 @@ std::shared_ptr<const Code> found(const Key &key, Kind kind, const std::string &
     Entry &r = st.recent[st.next_recent];
     st.next_recent = (st.next_recent + 1) % Store::kRecent;
     r.what = key.what;
+    r.at = nullptr;
     r.text.assign(key.text.data(), key.text.size());
     r.code = code;
     return code;
@@ -117,28 +119,56 @@ const std::shared_ptr<const Code> *recent(const Key &key) {
     return nullptr;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-// Blanks, parentheses, commas and the characters of the operators: nothing
-// the scanner reads as a name, a reference, a quote or a script.
-bool is_shape_char(char c) {
-    switch (c) {
-    case ' ': case '\t': case '+': case '-': case '*': case '/': case '%': case '(': case ')':
-    case '<': case '>': case '=': case '!': case '&': case '|': case '^': case '~': case ',':
-        return true;
-    default:
-        return is_name_char(c);
+// What a character is to a shape: a digit, a name's, one of the blanks,
+// parentheses, commas and operator characters (nothing the scanner reads as
+// a name, a reference, a quote or a script), or anything else.
+enum CharClass : uint8_t { kOtherChar, kDigitChar, kNameChar, kShapeChar };
+
+struct CharClasses {
+    CharClass of[256] = {};
+    constexpr CharClasses() {
+        for (int c = '0'; c <= '9'; c++) of[c] = kDigitChar;
+        for (int c = 'a'; c <= 'z'; c++) of[c] = kNameChar;
+        for (int c = 'A'; c <= 'Z'; c++) of[c] = kNameChar;
+        of['_'] = kNameChar;
+        for (const char *p = " \t+-*/%()<>=!&|^~,"; *p; p++) of[(unsigned char)*p] = kShapeChar;
     }
-}
+};
+constexpr CharClasses kClasses;
+
+inline CharClass class_of(char c) { return kClasses.of[(unsigned char)c]; }
+bool is_digit(char c) { return class_of(c) == kDigitChar; }
+bool is_name_char(char c) { return class_of(c) == kNameChar; }
 
 const int kMostNumbers = 24;
 
 }  // namespace
 
-const std::shared_ptr<const Code> *find_recent(Kind kind, std::string_view text) {
-    return recent(Key{kind == Kind::kEvaluate ? 'e' : 'c', text});
+const std::shared_ptr<const Code> *find_recent(Kind kind, const char *text) {
+    Store &st = *the_store;
+    const char what = kind == Kind::kEvaluate ? 'e' : 'c';
+    // A prepared word hands the same text at the same place on every pass:
+    // the entry last found there is the one to compare, the others are not
+    // read. The bytes are compared all the same (the place may hold another
+    // text now).
+    for (int k = 0; k < Store::kRecent; k++) {
+        Entry &r = st.recent[k];
+        if (r.at == text && r.code && r.what == what && strcmp(r.text.c_str(), text) == 0) {
+            st.last_found = k;
+            return &r.code;
+        }
+    }
+    const size_t len = strlen(text);
+    int k = st.last_found;
+    for (int tried = 0; tried < Store::kRecent; tried++, k = (k + 1) % Store::kRecent) {
+        Entry &r = st.recent[k];
+        if (r.code && r.what == what && r.text.size() == len && memcmp(r.text.data(), text, len) == 0) {
+            st.last_found = k;
+            r.at = text;
+            return &r.code;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const Code> find(Kind kind, std::string_view text) {
@@ -159,7 +189,8 @@ bool read_shape(const char *const *words, int n, Shape *s) {
         }
         for (const char *p = w; *p;) {
             if (s->len >= kLongestShape) return false;
-            if (is_digit(*p)) {
+            const CharClass c = class_of(*p);
+            if (c == kDigitChar) {
                 if (s->numbers.count == kMostNumbers) return false;
                 // A number that touches a name is a part of that name.
                 if (p > w && is_name_char(p[-1])) return false;
@@ -172,7 +203,7 @@ bool read_shape(const char *const *words, int n, Shape *s) {
                 p = q;
                 continue;
             }
-            if (!is_shape_char(*p)) return false;
+            if (c == kOtherChar) return false;
             s->text[s->len++] = *p++;
         }
     }

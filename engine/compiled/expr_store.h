@@ -28,9 +28,10 @@ enum class Kind : uint8_t { kEvaluate, kCommand };
 // The program of text, compiled when the text comes the second time; NULL
 // before. Held by the caller while it runs.
 std::shared_ptr<const Code> find(Kind kind, std::string_view text);
-// The program of text when it is one of the few found last, else NULL:
-// what find answers first, at no cost beyond comparing texts.
-const std::shared_ptr<const Code> *find_recent(Kind kind, std::string_view text);
+// The program of text (a whole C string) when it is one of the few found
+// last, else NULL: what find answers first, at no cost beyond comparing the
+// bytes once (the length is not measured first).
+const std::shared_ptr<const Code> *find_recent(Kind kind, const char *text);
 
 // A text read as its shape: the words joined with blanks, each number (a run
 // of digits and points that starts with a digit, standing apart from names)

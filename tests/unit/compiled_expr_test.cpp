@@ -86,13 +86,14 @@ protected:
         zemloSetResult(&interp, "before", 0);
     }
     // zemloEvalExpr of text, compiled or scanned.
-    Outcome evaluate(const std::string &text, bool scanned) {
+    Outcome evaluate(const std::string &text, bool scanned) { return evaluate_in(text.c_str(), scanned); }
+    Outcome evaluate_in(const char *text, bool scanned) {
         zemloExprScanOnly(scanned);
         fresh_state();
         const int32_t before = interp.cmd_counter;
         char *value = nullptr;
         Outcome o;
-        o.code = zemloEvalExpr(&interp, text.c_str(), &value);
+        o.code = zemloEvalExpr(&interp, text, &value);
         o.value = value ? value : "<none>";
         heapstr_free(&value);
         zemloExprScanOnly(false);
@@ -100,12 +101,16 @@ protected:
     }
     // The expr command on one word.
     Outcome command(const std::string &text, bool scanned) {
+        std::string word = text;
+        return command_in(&word[0], scanned);
+    }
+    // The same on the word in place: a prepared word hands its text so.
+    Outcome command_in(char *word, bool scanned) {
         zemloExprScanOnly(scanned);
         fresh_state();
         const int32_t before = interp.cmd_counter;
         char name[] = "expr";
-        std::string word = text;
-        char *argv[] = {name, &word[0], nullptr};
+        char *argv[] = {name, word, nullptr};
         Outcome o;
         o.code = zemloCommandExpr(&interp, 2, argv, nullptr);
         zemloExprScanOnly(false);
@@ -322,6 +327,39 @@ TEST_F(CompiledExpressions, TheExprCommandLeavesTheValueAsItsResult) {
             EXPECT_TRUE(same(ran, scanned)) << text << " with " << ops[0] << "," << ops[1] << "," << ops[2]
                                             << "\n  compiled: " << describe(ran) << "\n  scanned:  " << describe(scanned);
         }
+    }
+}
+
+// A text that comes where another was found (the same bytes of memory,
+// rewritten) is evaluated as itself, not as the program found there before;
+// so is one that comes at another place than where it was found.
+TEST_F(CompiledExpressions, ATextInThePlaceOfAnotherRunsItsOwnProgram) {
+    const char *const pairs[][2] = {{"$a + $b", "$a - $b"}, {"$a < $b", "$b < $a"}, {"$a * 2", "$a * 3"},
+                                    {"$a + $b * 2 - 1", "$a - $b * 2 + 1"}, {"$a == $b", "$a != $b"},
+                                    {"$a + 10", "[set a]"}};
+    for (const auto &pair : pairs) {
+        ASSERT_EQ(strlen(pair[0]), strlen(pair[1]));
+        char place[64];
+        set_operands("7", "3", "0");
+        for (int warm = 0; warm < 3; warm++) {
+            snprintf(place, sizeof place, "%s", pair[0]);
+            command_in(place, false);
+            evaluate(pair[1], false);
+            evaluate_in(place, false);
+        }
+        snprintf(place, sizeof place, "%s", pair[1]);
+        Outcome ran = command_in(place, false), scanned = command_in(place, true);
+        EXPECT_TRUE(same(ran, scanned)) << pair[1] << " where " << pair[0] << " was\n  " << describe(ran)
+                                        << "\n  " << describe(scanned);
+        ran = evaluate_in(place, false);
+        scanned = evaluate_in(place, true);
+        EXPECT_TRUE(same(ran, scanned)) << pair[1] << " where " << pair[0] << " was\n  " << describe(ran)
+                                        << "\n  " << describe(scanned);
+        // And the first text, found at another place now.
+        std::string elsewhere = pair[0];
+        ran = command_in(&elsewhere[0], false);
+        scanned = command_in(&elsewhere[0], true);
+        EXPECT_TRUE(same(ran, scanned)) << pair[0] << "\n  " << describe(ran) << "\n  " << describe(scanned);
     }
 }
 
