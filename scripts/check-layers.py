@@ -2,8 +2,9 @@
 """Lists every include that points up or across the layers, and fails when there is one.
 
 The folders stand in layers, each including only from the layers below it:
-platform, incw, engine, engine/compiled (the compiled form, a layer of its
-own above the rest of the engine), the two command families commands and
+platform, incw, engine/values (the value blocks and their checking, the
+engine's own bottom part), engine, engine/compiled (the compiled form, a
+layer of its own above the rest of the engine), the two command families commands and
 syscommands (side by side: neither includes the other), registry (the command
 table that lists both), app, plugins, tests. A file may always include from
 its own folder.
@@ -23,6 +24,7 @@ import sys
 LAYERS = [
     ["platform"],
     ["incw"],
+    ["engine/values"],
     ["engine"],
     ["engine/compiled"],
     ["commands", "syscommands"],
