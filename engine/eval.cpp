@@ -165,7 +165,7 @@ void Words::own_last() { own_word(static_cast<size_t>(count - 1)); }
 
 void Words::own_word(size_t k) {
     zemloValue *b = vals[k];
-    const size_t len = strlen(zemloValueText(b));
+    const size_t len = zemloValueTextLen(b);
     make_room(len, len);
     start[k] = size;
     ptrs[k] = buf + size;
@@ -336,6 +336,12 @@ struct PlainBytes {
 };
 const PlainBytes kPlain;
 
+// A variable's text length: its block knows it when the text is the block's.
+size_t text_len(const zemloVar *v) {
+    const zemloValue *b = v->value;
+    return b && v->val == zemloValueText(b) ? zemloValueTextLen(b) : strlen(v->val);
+}
+
 }  // namespace
 
 bool is_plain_reference(const char *w, size_t n) {
@@ -391,7 +397,7 @@ int eval_resolved_words(zemloInterp *interp, const char *const *in, const size_t
             if (i == 0 || !vars || !vars[i])
                 words.add(in[i], lens[i]);
             else if (vars[i]->val)
-                words.add_reference(vars[i]->val, strlen(vars[i]->val), vars[i]);
+                words.add_reference(vars[i]->val, text_len(vars[i]), vars[i]);
             else
                 words.add("", 0);
         }
@@ -420,14 +426,12 @@ int zemloEval(zemloInterp *interp, const char *script, short substOnly) {
     return eval_range(interp, script, text_length(script), substOnly);
 }
 
-
 zemloHeldScript::zemloHeldScript(const char *script)
     : text(script ? script : ""), len(text_length(text)) {}
 
 zemloHeldScript::~zemloHeldScript() {
     if (script) prepared::release(script);
 }
-
 
 char *zemloMergeArgs(char **out, int argc, char **argv) {
     if (!out || *out) return nullptr;

@@ -22,7 +22,6 @@ const char *const zemloCodeNames[9] = {"ok",       "error", "return", "break",  
 
 uint64_t zemlo_result_serial = 0;
 uint64_t zemlo_result_bytes = 0;
-uint64_t zemlo_result_shares = 0;
 
 ZemloResultBlock zemlo_result_block;
 
@@ -90,7 +89,6 @@ void zemloSetResultValue(zemloInterp *interp, zemloValue *b) {
         return;
     }
     zemlo_result_serial++;
-    zemlo_result_shares++;
     zemloValueRetain(b);  // before the old one goes: it may be b
     zemloValue *old = zemloResultValue(interp);
     if (!old) {

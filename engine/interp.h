@@ -202,10 +202,8 @@ void zemloResultMakeOwn(zemloInterp *interp);
 void zemloResultLetGoOf(zemloInterp *interp, const zemloValue *b);
 // Counts the calls of zemloSetResult (so eval can tell whether a result was replaced).
 extern uint64_t zemlo_result_serial;
-// Bytes of text copied into results so far, and results set to a shared
-// value block instead (measures of work, for tests).
+// Bytes of text copied into results so far (a measure of work, for tests).
 extern uint64_t zemlo_result_bytes;
-extern uint64_t zemlo_result_shares;
 // The running proc's name, "root" outside one; C linkage for plug-ins, which
 // end their messages with it.
 extern "C" const char *zemloProcName(zemloInterp *interp);

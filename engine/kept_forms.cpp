@@ -162,10 +162,6 @@ void zemloKeptDrop(zemloVar *v, zemloKept *k) {
     if (v->value) zemloKeptDropOn(v->value, k);
 }
 
-void zemloKeptDropAll(zemloVar *v) {
-    if (v->value) zemloKeptDropAllOn(v->value);
-}
-
 void zemloKeptProbeCheck(zemloVar *v) {
     if (!v || !v->val) return;
     if (v->value && v->val != zemloValueText(v->value)) {

@@ -112,7 +112,6 @@ void zemloKeptTake(zemloVar *v, zemloKept *k);
 // NULL when no form may be kept now.
 zemloKept *zemloKeptRestore(zemloVar *v, zemloKept *k);
 void zemloKeptDrop(zemloVar *v, zemloKept *k);
-void zemloKeptDropAll(zemloVar *v);
 
 // Verifying builds: checks v's probe form against its value, making one when
 // v has none. Elsewhere nothing.

@@ -83,13 +83,6 @@ void zemloValueFree(zemloValue *v) {
     free(v);
 }
 
-void zemloValueRewrite(zemloValue *v, const char *s, size_t n, bool bytes) {
-    char *text = zemloValueText(v);
-    memmove(text, s, n);
-    text[n] = '\0';
-    zemloValueWritten(v, n, bytes);
-}
-
 void zemloValueNulsWritten(zemloValue *v, size_t len) {
     v->len = len;
     v->flags = len && memchr(zemloValueText(v), 0, len) ? ZEMLO_VALUE_NUL_INSIDE : 0;

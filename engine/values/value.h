@@ -26,10 +26,6 @@ enum {
 
 inline char *zemloValueText(zemloValue *v) { return reinterpret_cast<char *>(v + 1); }
 inline const char *zemloValueText(const zemloValue *v) { return reinterpret_cast<const char *>(v + 1); }
-// The block whose text text is (text must be a block's text).
-inline zemloValue *zemloValueOfText(const char *text) {
-    return reinterpret_cast<zemloValue *>(const_cast<char *>(text)) - 1;
-}
 // The length of the text up to its first NUL.
 size_t zemloValueTextLenSlow(const zemloValue *v);
 inline size_t zemloValueTextLen(const zemloValue *v) {
@@ -51,10 +47,6 @@ inline void zemloValueRelease(zemloValue *v) {
     if (--v->refs == 0) zemloValueFree(v);
 }
 
-// The one holder of v writes n bytes and a NUL into it in place (the caller
-// has made sure they fit: n < room, and dropped the forms): len and flags
-// follow. s may lie inside v's text; bytes as for zemloValueNew.
-void zemloValueRewrite(zemloValue *v, const char *s, size_t n, bool bytes);
 // The one holder of v, having written len bytes and a NUL in its text, says
 // so; nul_inside: whether a NUL may lie among them.
 void zemloValueNulsWritten(zemloValue *v, size_t len);
