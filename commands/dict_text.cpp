@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/dict_util.h"
+#include "engine/dict_nested.h"
 #include "engine/errors.h"
 #include "engine/short_result.h"
 #include "engine/textutil.h"
@@ -27,15 +28,6 @@ std::string words_text(int argc, char **argv, int first) {
 int mismatched_pairs(zemloInterp *interp, char **argv, long n) {
     return zemloReportError(interp, "%s %s: Mismatched key/value pairs (%li) at level %i in %s\r\n", argv[0], argv[1],
                             n, level(interp), zemloProcName(interp));
-}
-
-// key's value when argv[2] is a dictionary variable's text that reads back
-// exactly, so that its table holds what splitting the text would find; NULL
-// otherwise, and for a missing key, whose message depends on the text.
-const char *value_from_table(zemloInterp *interp, char **argv, const char *key) {
-    const zemloVar *dict = dict_of_word(interp, argv, 2);
-    const hash_node *n = dict ? dicttext::find(*dict->table, key) : nullptr;
-    return n ? n->value : nullptr;
 }
 
 // One step of a key path in the elements of a dictionary text: a lone
@@ -69,15 +61,29 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
         set_result(interp, argv[2]);
         return 0;
     }
-    const char *first = value_from_table(interp, argv, argv[3]);
+    const zemloVar *dict = dict_of_word(interp, argv, 2);
+    hash_node *n = dict ? dicttext::find(*dict->table, argv[3]) : nullptr;
+    const char *first = n ? n->value : nullptr;
     if (first && argc == 4) {
         // Measured here: a short value of known length is set in line.
         const int len = static_cast<int>(strlen(first));
         if (!zemloSetShortResult(interp, first, len)) zemloSetResult(interp, first, len);
         return 0;
     }
+    int from = first ? 4 : 3;
+    if (n) {
+        // Down the entry's kept levels as far as they reach, then by splits.
+        const zemloNestedFound found = zemloDictNestedGet(dict, n, argv + 4, argc - 4);
+        if (found.missing) return missing_key(interp, argv, argv[4 + found.walked], as_filter);
+        from += found.walked;
+        first = found.value;
+        if (from == argc) {
+            zemloSetResult(interp, first, static_cast<int>(strlen(first)));
+            return 0;
+        }
+    }
     std::string current = first ? first : "";
-    for (int k = first ? 4 : 3; k < argc; k++) {
+    for (int k = from; k < argc; k++) {
         zemloListSplit e;
         if (k == 3)
             split_word(interp, argv, 2, e);

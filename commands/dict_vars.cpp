@@ -10,6 +10,7 @@
 #include "commands/dict_util.h"
 #include "commands/dicts.h"
 #include "engine/dict_kept_text.h"
+#include "engine/dict_nested.h"
 #include "engine/errors.h"
 #include "engine/eval.h"
 #include "engine/handler_run.h"
@@ -31,7 +32,8 @@ std::string long_text(long n) {
 // the stack when short.
 class PairText {
 public:
-    PairText(const char *key, const char *value) : form_(dicttext::elem_form(value)) {
+    PairText(const char *key, const char *value) : PairText(key, value, dicttext::elem_form(value)) {}
+    PairText(const char *key, const char *value, const dicttext::ElemForm &form) : form_(form) {
         const dicttext::ElemForm &f = form_;
         const size_t kl = strlen(key), len = kl + 1 + dicttext::written_len(f);
         if (len >= sizeof small_) {
@@ -74,20 +76,28 @@ int set(zemloInterp *interp, int argc, char **argv) {
     const char *key = argv[3];
     const char *value = argv[argc - 1];
     std::string text;
+    bool kept = false;  // the entry's kept levels wrote its new text, in kept_form
+    dicttext::ElemForm kept_form{};
     if (argc > 5) {
         char **path = argv + 4;
         int depth = argc - 5;
-        char *had = nullptr;
-        char *t = zemloListSetPath(v->table->get(key, &had) && had ? had : "", path, depth, value, 1);
-        if (!t)
-            return zemloReportError(interp, "%s set:Unexpected error setting '%s' at level %i in %s\r\n", argv[0],
-                                    argv[2], level(interp), zemloProcName(interp));
-        text = t;
-        free(t);
-        value = text.c_str();
+        hash_node *n = dicttext::find(*v->table, key);
+        if (const char *written = n ? zemloDictNestedSet(v, n, path, depth, value, &kept_form) : nullptr) {
+            kept = true;
+            value = written;
+        } else {
+            char *had = nullptr;
+            char *t = zemloListSetPath(v->table->get(key, &had) && had ? had : "", path, depth, value, 1);
+            if (!t)
+                return zemloReportError(interp, "%s set:Unexpected error setting '%s' at level %i in %s\r\n",
+                                        argv[0], argv[2], level(interp), zemloProcName(interp));
+            text = t;
+            free(t);
+            value = text.c_str();
+        }
     }
     // Made before the table changes, whatever the words point at.
-    const PairText result(key, value);
+    const PairText result = kept ? PairText(key, value, kept_form) : PairText(key, value);
     zemloDictSetValue(v, key, value, &result.value_form());
     if (!zemloSetShortResult(interp, result.c_str(), result.length()))
         zemloSetResult(interp, result.c_str(), result.length());
@@ -110,9 +120,7 @@ int lappend(zemloInterp *interp, int argc, char **argv) {
     // The last lappend's result, most often, shares the kept text: not while
     // it is edited.
     zemloResultLetGoOf(interp, zemloDictKeptBlock(v));
-    std::string text = stored(*v->table, argv[3]);
-    for (int i = 4; i < argc; i++) append(text, argv[i]);
-    zemloDictSetValue(v, argv[3], text.c_str());
+    zemloDictAppendElems(v, argv[3], argv + 4, argc - 4);
     set_dict_var_result(interp, v);
     return 0;
 }

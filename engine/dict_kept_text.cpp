@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/dict_nested.h"
 #include "engine/dictionaries.h"
 #include "engine/kept_forms.h"
 #include "engine/lists.h"
@@ -172,6 +173,26 @@ bool patch(zemloKeptDictText &d, size_t i, bool old_exact, const char *value, co
     return true;
 }
 
+// The same when the value grew by add at its end from had bytes: a value
+// written braced before and after gets add before its closing brace, so the
+// bytes before it are not written again.
+bool patch_grown(zemloKeptDictText &d, size_t i, bool old_exact, const char *value, size_t had, const std::string &add) {
+    zemloDictPlace &p = d.places[i];
+    if (!had || p.value_len != had + 2) return patch(d, i, old_exact, value, nullptr);
+    // Braced with balanced braces before, it stays so when add balances its own.
+    const bool exact = old_exact ? dicttext::braces_balanced(add.c_str()) : dicttext::elem_form(value).exact;
+    if (!make_room(d, add.size())) return false;
+    const size_t close = value_at(d, i) + p.value_len - 1;
+    memmove(d.text + close + add.size(), d.text + close, d.len - close + 1);
+    memcpy(d.text + close, add.data(), add.size());
+    d.len += add.size();
+    shift_after(d, i, static_cast<ptrdiff_t>(add.size()));
+    p.value_len += add.size();
+    written(d);
+    d.inexact = d.inexact - (old_exact ? 0 : 1) + (exact ? 0 : 1);
+    return true;
+}
+
 // n's place: the one build noted on n when it still holds n (a text made for
 // another variable sharing the table may have noted its own), else found.
 size_t place_of(const zemloKeptDictText &d, const hash_node *n) {
@@ -320,6 +341,7 @@ bool zemloDictTextReadsBack(zemloVar *v) {
 
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const ElemForm *value_form) {
     hash_table *t = v->table;
+    const uint64_t before = t->change_serial();
     // A text kept now and read since it was last edited (an edit costs about
     // what a read does, so only one edit is paid for each read), and the
     // pair key has in it. Set grows the table only when needs_resize says
@@ -348,6 +370,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
     const int done = n ? t->set_value(n, value) : t->set(key, value, 1);
     v->changed = 1;
     zemloValueChanged(v);
+    if (hash_node *at = n ? n : dicttext::find(*t, key)) zemloDictEntryWritten(v, at, before, done != 0);
     if (!k) return done;
     zemloKeptDictText &d = k->u.dict;
     d.read = false;
@@ -359,6 +382,56 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
         zemloKeptDrop(v, back);  // frees the text with the form
     }
     return done;
+}
+
+int zemloDictAppendElems(zemloVar *v, const char *key, char *const *words, int count) {
+    hash_table *t = v->table;
+    hash_node *n = dicttext::find(*t, key);
+    if (!n || t->needs_resize() || zemloRawWritesRunning()) {
+        // A new key, or a set that grows the table first (which moves pairs).
+        std::string text = n ? n->value : "";
+        for (int i = 0; i < count; i++) dicttext::append(text, std::string(words[i]));
+        return zemloDictSetValue(v, key, text.c_str());
+    }
+    size_t len = 0, room = 0;
+    zemloDictEntrySize(v, n, &len, &room);
+    const size_t had = len;
+    std::string add;
+    for (int i = 0; i < count; i++) {
+        if (len || !add.empty()) add += ' ';
+        add += dicttext::elem(words[i]);
+    }
+    if (len + add.size() + 1 > room) {
+        const size_t want = room * 2 > len + add.size() + 1 ? room * 2 : len + add.size() + 1;
+        char *grown = static_cast<char *>(realloc(n->value, want));
+        if (!grown) return 0;
+        n->value = grown;
+        room = want;
+    }
+    // As in zemloDictSetValue: the kept text, read since its last edit, is
+    // edited with the value.
+    const uint64_t before = t->change_serial();
+    zemloKept *k = current(v);
+    size_t i = k && k->u.dict.read ? place_of(k->u.dict, n) : 0;
+    if (k && (!k->u.dict.read || i >= k->u.dict.count)) k = nullptr;
+    const bool old_exact = k && (k->u.dict.inexact == 0 || dicttext::elem_form(n->value).exact);
+    memcpy(n->value + len, add.c_str(), add.size() + 1);
+    len += add.size();
+    t->note_value_edit();
+    if (k) zemloKeptTake(v, k);
+    v->changed = 1;
+    zemloValueChanged(v);
+    zemloDictEntryWritten(v, n, before, true, len, room);
+    if (!k) return 1;
+    zemloKeptDictText &d = k->u.dict;
+    d.read = false;
+    if (patch_grown(d, i, old_exact, n->value, had, add)) {
+        d.table_serial = t->change_serial();
+        zemloKeptRestore(v, k);
+    } else if (zemloKept *back = zemloKeptRestore(v, k)) {
+        zemloKeptDrop(v, back);
+    }
+    return 1;
 }
 
 size_t zemloDictKeptTextBudget(size_t bytes) {

@@ -45,6 +45,13 @@ bool zemloDictTextReadsBack(zemloVar *v);
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value,
                       const dicttext::ElemForm *value_form = nullptr);
 
+// Appends the words to key's value in v's table as elements, each after a
+// blank unless the value is empty, as setting the longer value would, and
+// marks v changed. The value grows in its own block and a text kept for v is
+// edited at the value's end, so that a value grown one element at a time is
+// not copied whole each time. Returns what zemloDictSetValue returns.
+int zemloDictAppendElems(zemloVar *v, const char *key, char *const *words, int count);
+
 // The bytes all kept dictionary texts may hold together (their places
 // included); returns the bound it replaces. Past it texts are made at each
 // read and none is kept.

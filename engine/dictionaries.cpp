@@ -73,15 +73,24 @@ constexpr CharClasses kClasses;
 
 }  // namespace
 
-// A braced element comes back whole unless it holds braces; a plain one
-// unless it holds any of those characters or starts with a bracket (a
-// bracketed section comes back braced).
+bool braces_balanced(const char *e) {
+    long depth = 0;
+    for (; *e; e++) {
+        if (*e == '{') depth++;
+        else if (*e == '}' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+// A braced element comes back whole unless its braces are unbalanced; a
+// plain one unless it holds any of those characters or starts with a bracket
+// (a bracketed section comes back braced).
 ElemForm elem_form(const char *e) {
     unsigned f = 0;
     size_t n = 0;
     for (; e[n]; n++) f |= kClasses.of[static_cast<unsigned char>(e[n])];
     ElemForm form{n, (f & kBlank) != 0, true};
-    if (form.braced) form.exact = !(f & kBrace);
+    if (form.braced) form.exact = !(f & kBrace) || braces_balanced(e);
     else if (n) form.exact = !(f & (kBrace | kBreaks)) && e[0] != '[';
     return form;
 }

@@ -37,6 +37,9 @@ struct ElemForm {
     bool exact;
 };
 ElemForm elem_form(const char *e);
+// Whether the splitter, reading "{e}", ends the element at the last brace:
+// no brace in e closes more than e opened before it, and e closes them all.
+bool braces_balanced(const char *e);
 // The bytes elem writes for an element of form f.
 inline size_t written_len(const ElemForm &f) { return f.len == 0 ? 2 : f.braced ? f.len + 2 : f.len; }
 // Writes element e of form f at out: written_len(f) bytes, no NUL.

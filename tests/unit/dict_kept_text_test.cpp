@@ -41,7 +41,8 @@ TEST_F(QuietInterpTest, ADictionaryTextLeadsBackToItsTableWhileCurrent) {
         EXPECT_EQ(zemloDictOfText(before.c_str()), nullptr) << change;
     }
     // A text with an element that does not read back leads nowhere either.
-    ASSERT_EQ(run("dict set d a {x{y}; dict set d b 2"), 0);
+    ASSERT_EQ(set_var(&interp, "v", "x{ y"), 0);
+    ASSERT_EQ(run("dict set d a $v; dict set d b 2"), 0);
     EXPECT_EQ(zemloDictOfText(kept_text(d).c_str()), nullptr);
     ASSERT_EQ(run("dict set d a plain"), 0);
     EXPECT_EQ(zemloDictOfText(kept_text(d).c_str()), d);

@@ -1,0 +1,119 @@
+// Nested values edited and read through the kept levels of a dictionary's
+// entry give what splitting and rewriting the entry's text gives.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/dicts.h"
+#include "engine/dict_nested.h"
+#include "engine/dictionaries.h"
+#include "engine/variables.h"
+#include "incw/hash_table.h"
+#include "tests/unit/test_interp.h"
+
+namespace {
+
+class NestedDictTest : public QuietInterpTest {
+protected:
+    std::string entry(const char *key) {
+        zemloVar *d = zemloGetVar(&interp, "d", -1);
+        char *v = nullptr;
+        return d && d->table && d->table->get(key, &v) && v ? std::string(v) : std::string();
+    }
+
+    // Runs `dict set d top PATH... VALUE`, the words given through variables.
+    void set_path(const std::vector<std::string> &path, const std::string &value) {
+        std::string script = "dict set d top";
+        for (size_t i = 0; i < path.size(); i++) {
+            const std::string name = "k" + std::to_string(i);
+            ASSERT_EQ(set_var(&interp, name.c_str(), path[i].c_str()), 0);
+            script += " $" + name;
+        }
+        ASSERT_EQ(set_var(&interp, "v", value.c_str()), 0);
+        script += " $v";
+        // What splitting and rewriting the entry's text makes of it.
+        std::vector<char *> keys;
+        for (const std::string &k : path) keys.push_back(const_cast<char *>(k.c_str()));
+        char *want = zemloListSetPath(entry("top").c_str(), keys.data(), static_cast<int>(keys.size()), value.c_str(), 1);
+        ASSERT_NE(want, nullptr);
+        const std::string expected = want;
+        free(want);
+        ASSERT_EQ(run(script), 0) << script;
+        EXPECT_EQ(result(), "top " + dicttext::elem(expected)) << script;
+        EXPECT_EQ(entry("top"), expected) << script << " = " << value;
+    }
+
+    // `dict get $d top PATH...` answers as a get from the same text does when
+    // no variable keeps it (a blank in front makes it another text).
+    void expect_get(const std::vector<std::string> &path) {
+        ASSERT_EQ(set_var(&interp, "t", (" " + dicttext::table_text(*zemloGetVar(&interp, "d", -1)->table)).c_str()), 0);
+        std::string words;
+        for (size_t i = 0; i < path.size(); i++) {
+            const std::string name = "p" + std::to_string(i);
+            ASSERT_EQ(set_var(&interp, name.c_str(), path[i].c_str()), 0);
+            words += " $" + name;
+        }
+        const int kept_code = run("dict get $d top" + words);
+        const std::string kept = result();
+        const int split_code = run("dict get $t top" + words);
+        EXPECT_EQ(kept_code, split_code) << words;
+        EXPECT_EQ(kept, result()) << words;
+    }
+};
+
+}  // namespace
+
+TEST_F(NestedDictTest, SetsAndGetsThroughKeptLevelsMatchSplittingTheText) {
+    typedef std::vector<std::string> Path;
+    struct Step {
+        Path path;
+        const char *value;
+    };
+    const Step steps[] = {
+        {{"a", "b", "c"}, "1"},  // a new entry: the general path
+        {{"a", "b", "c"}, "2"},
+        {{"a", "b", "d"}, "x y"},
+        {{"a", "e"}, ""},
+        {{"a", "b", "c"}, "{"},  // cannot be read back: the levels go
+        {{"a", "b", "c"}, "3"},
+        {{"a", "f", "g", "h"}, "q}r"},
+        {{"a", "f", "g", "h"}, "{in {braces}} ok"},
+        {{"a", "b", "c"}, "[br]"},  // a bracketed section in the text from now on
+        {{"a", "b", "c"}, "4"},
+        {{"a", "b"}, "odd count three"},
+        {{"a", "b", "c"}, "5"},
+        {{"a", "b"}, "c 1"},
+        {{"a", "q"}, "x 1 x 2"},  // the first of two equal keys
+        {{"a", "q", "x"}, "9"},
+        {{"a", "b", "c"}, "tab\there"},
+        {{"a", "b", "c"}, "quote\"d back\\slash"},
+        {{"a", "b", "c"}, "line\nend"},
+        {{"a", "b", "c"}, "6"},
+        {{"a", "b", "c", "deeper"}, "7"},  // into a plain value
+        {{"a", "{x y}", "z"}, "8"},
+    };
+    const Path probes[] = {{"a", "b", "c"}, {"a", "b", "d"}, {"a", "e"},       {"a", "f", "g", "h"},
+                           {"a", "nope"},   {"a", "b", "nope"}, {"a", "q", "x"}, {"a", "b", "c", "deeper"},
+                           {"a", "{x y}"},  {"a", "b", "c", "d", "e"}};
+    for (const Step &s : steps) {
+        set_path(s.path, s.value);
+        for (const Path &p : probes) expect_get(p);
+        // A change of another entry leaves these levels to be split again.
+        ASSERT_EQ(run("dict set d other [string length [dict get $d top]]"), 0);
+    }
+}
+
+TEST_F(NestedDictTest, ALevelWithManyKeysFindsEachFirstKey) {
+    for (int round = 0; round < 3; round++)
+        for (int i = 0; i < 60; i += round + 1) {
+            set_path({"m", "k" + std::to_string(i)}, std::to_string(i * round));
+            if (i % 7 == 0) expect_get({"m", "k" + std::to_string(i)});
+        }
+    EXPECT_GT(zemloDictNestedHeld(), 0u);  // kept, not split each time
+    set_path({"m", "k3", "inner"}, "deep");
+    expect_get({"m", "k3", "inner"});
+    expect_get({"m", "k61"});
+}
