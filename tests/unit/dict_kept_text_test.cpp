@@ -89,6 +89,47 @@ TEST_F(QuietInterpTest, AValueChangedInPlaceEditsTheKeptText) {
     EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
 }
 
+TEST_F(QuietInterpTest, AValueGrownByLappendIsTheLongerValueSet) {
+    ASSERT_EQ(run("dict set d a 1; dict set d b {two words}; dict set d c {}; dict set d e end"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1);
+    ASSERT_TRUE(d);
+    // Words of each form onto values of each form, the text read between
+    // some appends (so it is edited) and not between others; then a value set
+    // shorter, longer and back in the grown block, and grown again.
+    const char *words[] = {"7", "x y", "", "{", "}", "q}r", "a\\b", "{in} {out}", "plain"};
+    std::string model[4] = {"1", "two words", "", ""};
+    const char *keys[] = {"a", "b", "c", "new"};
+    for (int round = 0; round < 2; round++)
+        for (int k = 0; k < 4; k++)
+            for (size_t w = 0; w < sizeof words / sizeof *words; w++) {
+                ASSERT_EQ(set_var(&interp, "w", words[w]), 0);
+                const std::string script = std::string("dict lappend d ") + keys[k] + " $w";
+                ASSERT_EQ(run(script), 0) << script;
+                dicttext::append(model[k], std::string(words[w]));
+                char *now = nullptr;
+                ASSERT_TRUE(d->table->get(keys[k], &now) && now);
+                EXPECT_EQ(std::string(now), model[k]) << script << " round " << round;
+                EXPECT_EQ(result(), dicttext::table_text(*d->table)) << script;
+                if ((w + round) % 3) {
+                    EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table)) << script;
+                }
+                if (w == 4 && round == 0) {
+                    // Set shorter, longer, and back in the grown block.
+                    for (const char *v : {"s", "a much longer value than before", "{x"}) {
+                        ASSERT_EQ(set_var(&interp, "v", v), 0);
+                        ASSERT_EQ(run(std::string("dict set d ") + keys[k] + " $v"), 0);
+                        model[k] = v;
+                        EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table)) << v;
+                    }
+                }
+            }
+    // Several words at once, onto a key not there yet.
+    ASSERT_EQ(run("dict lappend d fresh 1 {2 3} {}"), 0);
+    char *fresh = nullptr;
+    ASSERT_TRUE(d->table->get("fresh", &fresh) && fresh);
+    EXPECT_EQ(std::string(fresh), "1 {2 3} {}");
+}
+
 TEST_F(InterpTest, NoTextIsKeptForADictionaryALibraryHolds) {
     ASSERT_EQ(run("dict set d a 1; dict set e b 2"), 0);
     zemloVar *d = zemloGetVar(&interp, "d", -1), *e = zemloGetVar(&interp, "e", -1);
