@@ -104,19 +104,6 @@ zemloVar *dict_var(zemloInterp *interp, char **argv, const char *name, bool crea
 
 }  // namespace dictcmd
 
-// The nested text for keys k[0..n-1] and value: "k0 {k1 {... value}}". The
-// value is an element like the keys, so a value with blanks stays one value.
-static std::string nested(char **keys, int n, const char *value) {
-    std::string out;
-    for (int i = 0; i < n; i++) {
-        if (i) out += " {";
-        out += dictcmd::elem(keys[i] ? keys[i] : "");
-    }
-    out += " " + dictcmd::elem(value);
-    if (n > 1) out.append(static_cast<size_t>(n - 1), '}');
-    return out;
-}
-
 char *zemloListSetPath(const char *text, char **keys, int count, const char *value, int) {
     if (!keys || count <= 0 || !value) return nullptr;
     if (stack_bytes_left() < 64 * 1024) return nullptr;  // nested too deep to walk safely
@@ -144,7 +131,7 @@ char *zemloListSetPath(const char *text, char **keys, int count, const char *val
     }
     if (!done) {
         if (!out.empty()) out += ' ';
-        out += nested(keys, count, value);
+        out += dicttext::nested(keys, count, value);
     }
     return zemlo_strndup(out.data(), out.size());
 }

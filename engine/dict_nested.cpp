@@ -130,18 +130,6 @@ bool rewrite(Level &l) {
 // The form of the text rewrite wrote for l, exact as it said.
 dicttext::ElemForm written_form(const Level &l, bool exact) { return {l.text.size(), l.count() > 0, exact}; }
 
-// "k0 {k1 {... value}}" for keys k[0..n-1], as a new nested path is written.
-std::string nested(char *const *keys, int n, const char *value) {
-    std::string out;
-    for (int i = 0; i < n; i++) {
-        if (i) out += " {";
-        out += dicttext::elem(keys[i] ? keys[i] : "");
-    }
-    out += " " + dicttext::elem(value);
-    if (n > 1) out.append(static_cast<size_t>(n - 1), '}');
-    return out;
-}
-
 [[noreturn]] void stale(const char *what) {
     fprintf(stderr, "kept nested dictionary level %s\n", what);
     fflush(stderr);
@@ -286,7 +274,7 @@ const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int
     if (i < 0) {
         // A new pair at the end of the level, the rest of the path nested in its value.
         l->elems.emplace_back(keys[j]);
-        l->elems.push_back(j + 1 == count ? std::string(value) : nested(keys + j + 1, count - j - 1, value));
+        l->elems.push_back(j + 1 == count ? std::string(value) : dicttext::nested(keys + j + 1, count - j - 1, value));
         l->kids.resize(l->elems.size());
         for (size_t e = l->count() - 2; e < l->count(); e++) l->forms.push_back(dicttext::elem_form(l->elems[e].c_str()));
         if (l->index) l->index->emplace(keys[j], l->count() - 2);

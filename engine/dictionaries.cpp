@@ -136,6 +136,17 @@ bool write_table(const hash_table &t, std::string &out) {
     return exact;
 }
 
+std::string nested(char *const *keys, int n, const char *value) {
+    std::string out;
+    for (int i = 0; i < n; i++) {
+        if (i) out += " {";
+        out += elem(keys[i] ? keys[i] : "");
+    }
+    out += " " + elem(value);
+    if (n > 1) out.append(static_cast<size_t>(n - 1), '}');
+    return out;
+}
+
 std::string table_text(const hash_table &t) {
     std::string out;
     write_table(t, out);

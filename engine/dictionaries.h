@@ -47,6 +47,10 @@ void write_elem(char *out, const char *e, const ElemForm &f);
 // Appends an element with one blank before it unless out is empty.
 void append(std::string &out, const std::string &e);
 void append(std::string &out, const char *e);
+// The nested text for keys k[0..n-1] (n at least 1) and value: "k0 {k1
+// {... value}}". The value is an element like the keys, so a value with
+// blanks stays one value.
+std::string nested(char *const *keys, int n, const char *value);
 // The table's pairs in its own order as dictionary text.
 std::string table_text(const hash_table &t);
 // Appends the table's pairs as table_text writes them; true when every
