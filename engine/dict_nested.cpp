@@ -23,6 +23,9 @@ namespace {
 size_t g_budget = size_t(4) << 20;
 size_t g_held = 0;
 
+// The deepest level kept: a longer key path takes the general path, whose
+// walk guards the stack (and so does freeing the levels, one inside another).
+const int kMaxDepth = 64;
 // A level holds many keys past this: looked up by an index, not in order.
 const size_t kIndexFrom = 32;
 // The longest text a verifying build splits again at each use.
@@ -56,7 +59,8 @@ struct Level {
 
 // The level text splits into; NULL when it cannot be kept.
 std::unique_ptr<Level> parse(const std::string &text) {
-    if (g_held > g_budget) return nullptr;
+    // About what the level will hold: its text, its elements and their forms.
+    if (g_held > g_budget || 3 * text.size() > g_budget - g_held) return nullptr;
     zemloSplitBlock block;
     int n;
     {
@@ -238,7 +242,7 @@ zemloNestedFound zemloDictNestedGet(const zemloVar *v, hash_node *n, char *const
     found.value = n->value;
     TableForms *f = forms_of(v);
     Level *l = f ? root_of(*f, n) : nullptr;
-    for (int j = 0; l && j < count; j++) {
+    for (int j = 0; l && j < count && j < kMaxDepth; j++) {
         const long i = find(*l, keys[j]);
         if (i < 0) {
             found.missing = true;
@@ -256,7 +260,7 @@ zemloNestedFound zemloDictNestedGet(const zemloVar *v, hash_node *n, char *const
 const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int count, const char *value,
                                dicttext::ElemForm *form) {
     TableForms *f = forms_of(v);
-    Level *l = f && count > 0 ? root_of(*f, n) : nullptr;
+    Level *l = f && count > 0 && count <= kMaxDepth ? root_of(*f, n) : nullptr;
     if (!l) return nullptr;
     // Down the path first, so that a level that cannot be kept leaves all as it was.
     std::vector<Level *> path;

@@ -117,3 +117,15 @@ TEST_F(NestedDictTest, ALevelWithManyKeysFindsEachFirstKey) {
     expect_get({"m", "k3", "inner"});
     expect_get({"m", "k61"});
 }
+
+TEST_F(NestedDictTest, KeyPathsDeeperThanTheKeptLevelsGiveTheSame) {
+    std::vector<std::string> path;
+    for (int i = 0; i < 70; i++) path.push_back("d" + std::to_string(i % 3));
+    for (const char *value : {"1", "2 3", "4"}) {
+        set_path(path, value);
+        expect_get(path);
+        expect_get(std::vector<std::string>(path.begin(), path.begin() + 65));
+        set_path(std::vector<std::string>(path.begin(), path.begin() + 10), "cut");
+        set_path(path, value);
+    }
+}
