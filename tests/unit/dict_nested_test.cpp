@@ -129,3 +129,17 @@ TEST_F(NestedDictTest, KeyPathsDeeperThanTheKeptLevelsGiveTheSame) {
         set_path(path, value);
     }
 }
+
+TEST_F(NestedDictTest, AnEntryWrittenAnotherWayIsRewrittenAsTheSplitWouldBe) {
+    // Texts a nested set reads as elements and writes again in its own way.
+    const char *texts[] = {"a  {b   c}   q {r s}", "a \"x y\" b {}", "a {{n} {m}} b {1 {2 3}}", "", "a 1 b 2\n"};
+    for (const char *text : texts) {
+        ASSERT_EQ(set_var(&interp, "v", text), 0);
+        ASSERT_EQ(run("dict set d top $v"), 0);
+        set_path({"a", "z"}, "1");
+        expect_get({"a", "z"});
+        expect_get({"b"});
+        set_path({"b", "1"}, "two");
+        expect_get({"b", "1"});
+    }
+}
