@@ -41,6 +41,7 @@ struct Level {
     std::vector<dicttext::ElemForm> forms;  // how each element is written
     std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // each key's first place
     size_t bytes = 0;  // counted in g_held
+    bool written = false;  // text is as rewrite wrote it, every element exact
 
     ~Level() { g_held -= bytes; }
     size_t count() const { return elems.size(); }
@@ -127,8 +128,31 @@ bool rewrite(Level &l) {
         at += dicttext::written_len(l.forms[i]) + 1;
     }
     l.text.swap(out);
+    l.written = exact;
     l.measure();
     return exact;
+}
+
+// Where element i's written form starts in l's text, as rewrite wrote it.
+size_t written_at(const Level &l, size_t i) {
+    size_t at = 0;
+    for (size_t e = 0; e < i; e++) at += dicttext::written_len(l.forms[e]) + 1;
+    return at;
+}
+
+// The value at path.back()'s element at, given value of form f written as
+// long as the one it replaces, is written over it in the text of each level
+// on the path (a kid's text lies inside its parent's, after its brace).
+void overwrite(const std::vector<Level *> &path, const std::vector<size_t> &at_of, size_t at, const char *value,
+               const dicttext::ElemForm &f) {
+    Level &leaf = *path.back();
+    leaf.elems[at] = value;
+    leaf.forms[at] = f;
+    size_t pos = written_at(leaf, at);
+    for (size_t p = path.size(); p-- > 0;) {
+        dicttext::write_elem(&path[p]->text[pos], value, f);
+        if (p) pos += written_at(*path[p - 1], at_of[p - 1]) + 1;
+    }
 }
 
 // The form of the text rewrite wrote for l, exact as it said.
@@ -234,6 +258,19 @@ Level *root_of(TableForms &f, const hash_node *n) {
 
 // The text given back when the levels are let go.
 std::string g_written;
+// The form same_length found for the value.
+dicttext::ElemForm g_form;
+
+// Whether value, replacing l's element at (l last on the path), is written
+// as long as what it replaces, reads back, and every level on the path was
+// written by rewrite: then the texts change in those bytes alone.
+bool same_length(const std::vector<Level *> &path, const Level &l, size_t at, const char *value) {
+    if (l.kids[at]) return false;
+    for (const Level *p : path)
+        if (!p->written) return false;
+    g_form = dicttext::elem_form(value);
+    return g_form.exact && dicttext::written_len(g_form) == dicttext::written_len(l.forms[at]);
+}
 
 }  // namespace
 
@@ -282,8 +319,13 @@ const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int
         l->kids.resize(l->elems.size());
         for (size_t e = l->count() - 2; e < l->count(); e++) l->forms.push_back(dicttext::elem_form(l->elems[e].c_str()));
         if (l->index) l->index->emplace(keys[j], l->count() - 2);
+    } else if (const size_t at = static_cast<size_t>(i) + 1; same_length(path, *l, at, value)) {
+        // Only the value's bytes change, in every level's text.
+        overwrite(path, at_of, at, value, g_form);
+        f->pending = n;
+        *form = written_form(*path[0], true);
+        return path[0]->text.c_str();
     } else {
-        const size_t at = static_cast<size_t>(i) + 1;
         l->elems[at] = value;
         l->kids[at].reset();
         l->forms[at] = dicttext::elem_form(value);
