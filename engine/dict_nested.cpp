@@ -121,13 +121,14 @@ bool rewrite(Level &l) {
         len += dicttext::written_len(f);
         exact = exact && f.exact;
     }
-    std::string out(len, ' ');
+    // Written over the old text: no element's text lies in it.
+    l.text.resize(len);
     size_t at = 0;
     for (size_t i = 0; i < l.count(); i++) {
-        dicttext::write_elem(&out[at], l.at(i).c_str(), l.forms[i]);
-        at += dicttext::written_len(l.forms[i]) + 1;
+        dicttext::write_elem(&l.text[at], l.at(i).c_str(), l.forms[i]);
+        at += dicttext::written_len(l.forms[i]);
+        if (at < len) l.text[at++] = ' ';
     }
-    l.text.swap(out);
     l.written = exact;
     l.measure();
     return exact;
@@ -143,13 +144,13 @@ size_t written_at(const Level &l, size_t i) {
 // The value at path.back()'s element at, given value of form f written as
 // long as the one it replaces, is written over it in the text of each level
 // on the path (a kid's text lies inside its parent's, after its brace).
-void overwrite(const std::vector<Level *> &path, const std::vector<size_t> &at_of, size_t at, const char *value,
+void overwrite(Level *const *path, size_t depth, const size_t *at_of, size_t at, const char *value,
                const dicttext::ElemForm &f) {
-    Level &leaf = *path.back();
+    Level &leaf = *path[depth - 1];
     leaf.elems[at] = value;
     leaf.forms[at] = f;
     size_t pos = written_at(leaf, at);
-    for (size_t p = path.size(); p-- > 0;) {
+    for (size_t p = depth; p-- > 0;) {
         dicttext::write_elem(&path[p]->text[pos], value, f);
         if (p) pos += written_at(*path[p - 1], at_of[p - 1]) + 1;
     }
@@ -264,10 +265,10 @@ dicttext::ElemForm g_form;
 // Whether value, replacing l's element at (l last on the path), is written
 // as long as what it replaces, reads back, and every level on the path was
 // written by rewrite: then the texts change in those bytes alone.
-bool same_length(const std::vector<Level *> &path, const Level &l, size_t at, const char *value) {
+bool same_length(Level *const *path, size_t depth, const Level &l, size_t at, const char *value) {
     if (l.kids[at]) return false;
-    for (const Level *p : path)
-        if (!p->written) return false;
+    for (size_t p = 0; p < depth; p++)
+        if (!path[p]->written) return false;
     g_form = dicttext::elem_form(value);
     return g_form.exact && dicttext::written_len(g_form) == dicttext::written_len(l.forms[at]);
 }
@@ -300,15 +301,16 @@ const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int
     Level *l = f && count > 0 && count <= kMaxDepth ? root_of(*f, n) : nullptr;
     if (!l) return nullptr;
     // Down the path first, so that a level that cannot be kept leaves all as it was.
-    std::vector<Level *> path;
-    std::vector<size_t> at_of;  // where each level on the path holds the next
+    Level *path[kMaxDepth];
+    size_t at_of[kMaxDepth];  // where each level on the path holds the next
+    size_t depth = 0;
     long i = -1;
     int j = 0;
     for (;; j++) {
-        path.push_back(l);
+        path[depth++] = l;
         i = find(*l, keys[j]);
         if (i < 0 || j + 1 == count) break;
-        at_of.push_back(static_cast<size_t>(i) + 1);
+        at_of[depth - 1] = static_cast<size_t>(i) + 1;
         l = kid(*l, static_cast<size_t>(i) + 1);
         if (!l) return nullptr;
     }
@@ -319,9 +321,9 @@ const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int
         l->kids.resize(l->elems.size());
         for (size_t e = l->count() - 2; e < l->count(); e++) l->forms.push_back(dicttext::elem_form(l->elems[e].c_str()));
         if (l->index) l->index->emplace(keys[j], l->count() - 2);
-    } else if (const size_t at = static_cast<size_t>(i) + 1; same_length(path, *l, at, value)) {
+    } else if (const size_t at = static_cast<size_t>(i) + 1; same_length(path, depth, *l, at, value)) {
         // Only the value's bytes change, in every level's text.
-        overwrite(path, at_of, at, value, g_form);
+        overwrite(path, depth, at_of, at, value, g_form);
         f->pending = n;
         *form = written_form(*path[0], true);
         return path[0]->text.c_str();
@@ -332,7 +334,7 @@ const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int
     }
     // Each level's text is an element of the one above it.
     bool exact = true;
-    for (size_t p = path.size(); p-- > 0;) {
+    for (size_t p = depth; p-- > 0;) {
         exact = rewrite(*path[p]) && exact;
         if (p) path[p - 1]->forms[at_of[p - 1]] = written_form(*path[p], exact);
     }
