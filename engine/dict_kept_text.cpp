@@ -401,6 +401,8 @@ int zemloDictAppendElems(zemloVar *v, const char *key, char *const *words, int c
         if (len || !add.empty()) add += ' ';
         add += dicttext::elem(words[i]);
     }
+    // The table's values are blocks of their own from malloc, which it frees
+    // with free (incw/hash_table.cpp): one may grow in place.
     if (len + add.size() + 1 > room) {
         const size_t want = room * 2 > len + add.size() + 1 ? room * 2 : len + add.size() + 1;
         char *grown = static_cast<char *>(realloc(n->value, want));
