@@ -143,3 +143,21 @@ TEST_F(NestedDictTest, AnEntryWrittenAnotherWayIsRewrittenAsTheSplitWouldBe) {
         expect_get({"b", "1"});
     }
 }
+
+TEST_F(NestedDictTest, KeptLevelsStayWithinTheirBudget) {
+    const size_t before = zemloDictNestedHeld();
+    const size_t budget = before + 2000;
+    const size_t old = zemloDictNestedBudget(budget);
+    // Levels that fit are kept.
+    for (int i = 0; i < 5; i++) set_path({"small", "k" + std::to_string(i)}, std::to_string(i));
+    EXPECT_GT(zemloDictNestedHeld(), before);
+    // Grown past what fits, the entry is split each time instead, with the
+    // same answers.
+    for (int i = 0; i < 40; i++) {
+        set_path({"big", "k" + std::to_string(i)}, std::string(60, 'x') + std::to_string(i));
+        EXPECT_LE(zemloDictNestedHeld(), budget) << i;
+        expect_get({"big", "k" + std::to_string(i / 2)});
+        expect_get({"small", "k3"});
+    }
+    zemloDictNestedBudget(old);
+}
