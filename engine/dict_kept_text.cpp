@@ -387,7 +387,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
 int zemloDictAppendElems(zemloVar *v, const char *key, char *const *words, int count) {
     hash_table *t = v->table;
     hash_node *n = dicttext::find(*t, key);
-    if (!n || t->needs_resize() || zemloRawWritesRunning()) {
+    if (!n || t->needs_resize() || v->guarded || v->handed_out || zemloRawWritesRunning()) {
         // A new key, or a set that grows the table first (which moves pairs).
         std::string text = n ? n->value : "";
         for (int i = 0; i < count; i++) dicttext::append(text, std::string(words[i]));

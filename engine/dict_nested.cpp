@@ -219,7 +219,9 @@ TableForms *kept_for(const hash_table *t) {
 
 // The kept levels of v's table, emptied when the table changed since.
 TableForms *forms_of(const zemloVar *v) {
-    if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table || zemloRawWritesRunning()) return nullptr;
+    // As for every kept form: none for a record the memory guard or a library may write.
+    if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table || v->guarded || v->handed_out || zemloRawWritesRunning())
+        return nullptr;
     const hash_table *t = v->table;
     TableForms *f = kept_for(t);
     if (!f) {

@@ -161,3 +161,18 @@ TEST_F(NestedDictTest, KeptLevelsStayWithinTheirBudget) {
     }
     zemloDictNestedBudget(old);
 }
+
+TEST_F(NestedDictTest, NoLevelsAreKeptForADictionaryALibraryHolds) {
+    set_path({"a", "b"}, "1");
+    zemloVar *d = zemloGetVar(&interp, "d", -1);
+    ASSERT_TRUE(d);
+    zemloVarHandedOut(d);
+    const size_t held = zemloDictNestedHeld();
+    for (const char *value : {"2", "33", "4"}) {
+        set_path({"a", "b"}, value);
+        expect_get({"a", "b"});
+        ASSERT_EQ(run("dict lappend d list x"), 0);
+    }
+    EXPECT_LE(zemloDictNestedHeld(), held);
+    EXPECT_EQ(entry("list"), "x x x");
+}
