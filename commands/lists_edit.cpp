@@ -10,6 +10,7 @@
 #include "commands/lists_util.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
@@ -179,24 +180,20 @@ int zemloParseEndIndex(const char *text, int last) {
 
 namespace {
 
-void add_new_elements(std::string &out, int argc, char **argv) {
-    for (int i = 4; i < argc; i++) {
-        if (i > 4) out += ' ';
-        listcmd::put_element(out, argv[i]);
-    }
+void add_new_elements(zemloListBuilder &out, int argc, char **argv) {
+    for (int i = 4; i < argc; i++) out.add(argv[i]);
 }
 
 int lreplace(zemloInterp *interp, int argc, char **argv) {
     Elements e;
-    listcmd::split_words(argv[1], e);
+    listcmd::split_words(argv[1], e, zemloWordVar(interp, argv, 1));
     int n = e.count;
     long first = !strcmp(argv[2], "-1") ? 0 : zemloParseEndIndex(argv[2], n - 1);
     if (first < 0) first = 0;
     bool prepend = !strcmp(argv[3], "-1");
     long last = prepend ? -1 : zemloParseEndIndex(argv[3], n - 1);
     int lvl = listcmd::level(interp);
-    bool have_new = argc > 4;
-    std::string out;
+    zemloListBuilder out;
     if (!argv[1][0]) {
         if (first != 0) {
             zemloReportError(interp, "%s: List doesn't contain element %li at level %i in %s\r\n", argv[0], first,
@@ -204,7 +201,7 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
             return 1;
         }
         add_new_elements(out, argc, argv);
-        listcmd::set_result(interp, out);
+        listcmd::set_list_result(interp, out);
         return 0;
     }
     if (!prepend && last < first) {
@@ -217,26 +214,18 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
                          zemloProcName(interp));
         return 1;
     }
+    // The elements kept are written by the joiner's rule, the new ones and
+    // those after them by the list writer's.
     if (prepend) {
         add_new_elements(out, argc, argv);
-        if (have_new) out += ' ';
-        char *all = zemloListJoin(e.items, n, 0);
-        if (all) out += all;
-        heapstr_free(&all);
+        for (int i = 0; i < n; i++) out.add_from(e, i, true);
     } else {
         int before = first < n ? static_cast<int>(first) : n;
-        char *head = before > 0 ? zemloListJoin(e.items, before, 0) : nullptr;
-        if (head) out += head;
-        heapstr_free(&head);
-        if (have_new) out += ' ';
+        for (int i = 0; i < before; i++) out.add_from(e, i, true);
         add_new_elements(out, argc, argv);
-        for (long i = last + 1; i < n; i++) {
-            out += ' ';
-            listcmd::put_element(out, e.at(static_cast<int>(i)));
-        }
+        for (long i = last + 1; i < n; i++) out.add_from(e, static_cast<int>(i));
     }
-    size_t lead = out.find_first_not_of(' ');
-    listcmd::set_result(interp, lead == std::string::npos ? std::string() : out.substr(lead));
+    listcmd::set_list_result(interp, out);
     return 0;
 }
 

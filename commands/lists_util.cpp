@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "engine/lists.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"
 
@@ -58,6 +59,16 @@ bool begins_end(const char *word, bool nocase) {
 }
 
 void set_result(zemloInterp *interp, const std::string &text) { zemloSetResult(interp, text.c_str(), 0); }
+
+void set_list_result(zemloInterp *interp, zemloListBuilder &b) {
+    zemloValue *v = zemloListValue(b);
+    if (!v) {
+        set_result(interp, b.text);
+        return;
+    }
+    zemloSetResultValue(interp, v);
+    zemloValueRelease(v);
+}
 
 bool refuse_const(zemloInterp *interp, const char *cmd, const char *name) {
     zemloVar *v = zemloGetVar(interp, name, -1);

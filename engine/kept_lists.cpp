@@ -44,6 +44,13 @@ struct zemloKeptList {
     bool bracketed;     // the split printed a line for a bracketed section (with debugging on)
     int8_t plain;       // the text is plain words between single blanks: 1 yes, -1 no, 0 not known yet
     std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
+    // The splitters whose split of the text these elements are (bit per
+    // zemloSplitter): one, or several for a list written from its elements.
+    unsigned answers;
+    // What is kept for each element (held; NULL for none yet), made when a
+    // command first goes down into it, so that a nested list is split once.
+    zemloKeptList **children;
+    int child_count;
 };
 
 uint64_t zemlo_split_serials[64];
@@ -70,8 +77,13 @@ void link_newest(zemloKeptList *l) {
     g_newest = l;
 }
 
+void unref(zemloKeptList *l);
+
 void free_list(zemloKeptList *l) {
     g_bytes -= l->bytes;
+    for (int i = 0; i < l->child_count; i++)
+        if (l->children[i]) unref(l->children[i]);
+    free(l->children);
     free(l->items);
     free(l->keys);
     for (std::string *d : l->derived) delete d;
@@ -173,6 +185,7 @@ zemloKeptList *make_list(const char *text, int how) {
     l->bytes = bytes;
     l->items = items;
     l->bracketed = block->bracketed;
+    l->answers = 1u << how;
     point_into(*block, l->items, n);
     l->block = block.release();
     g_bytes += bytes;
@@ -204,10 +217,18 @@ inline zemloKeptList *answering(zemloKeptList *l, const char *text) {
 }
 
 // The list kept for v's text by how, or made now on its second split.
+// The list kept for b's text that answers for how; NULL when none.
+zemloKeptList *answering_list(zemloValue *b, int how) {
+    if (zemloKept *k = zemloKeptFindOn(b, ZEMLO_KEPT_SPLIT + how)) return k->u.list;
+    for (zemloKept *k = b ? b->kept : nullptr; k; k = k->next)
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u))
+            return zemloKeptFindOn(b, k->kind)->u.list;  // found again as a find checks it
+    return nullptr;
+}
+
 zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
-    zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_SPLIT + how);
-    zemloKeptList *l = k ? k->u.list : nullptr;
+    zemloKeptList *l = v->value ? answering_list(v->value, how) : nullptr;
     if (l) {
         if (l != g_newest) {
             unlink(l);
@@ -227,7 +248,8 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
 // The same, in line for the list used last: its form is v's value's first.
 inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
     const zemloKept *k = v && v->value && !zemlo_kept_verifying ? v->value->kept : nullptr;
-    if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && text && *text)
+    if (k && k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u) &&
+        k->u.list == g_newest && text && *text)
         return answering(k->u.list, text);
     return find_or_keep_slow(v, text, how);
 }
@@ -533,4 +555,264 @@ void zemloKeptListDetached(zemloKeptList *l) {
     l->owner = nullptr;
     l->form = nullptr;
     unref(l);
+}
+
+namespace {
+
+// The lowest splitter a list answers for: the kind of the form holding it.
+int first_answer(unsigned answers) {
+    for (int how = 0; how < ZEMLO_SPLITTERS; how++)
+        if (answers >> how & 1u) return how;
+    return -1;
+}
+
+// Verifying builds: l holds what each splitter it answers for makes of text.
+void verify_answers(const char *text, const zemloKeptList *l) {
+    for (int how = 0; how < ZEMLO_SPLITTERS; how++)
+        if (l->answers >> how & 1u) verify_made(text, how, l->items, l->count, l->quote_eol);
+}
+
+// l (held by nobody but its caller's reference) becomes a form of b.
+bool attach(zemloValue *b, zemloKeptList *l) {
+    zemloKept *k = zemloKeptMakeOn(b, ZEMLO_KEPT_SPLIT + first_answer(l->answers));
+    if (!k) return false;
+    k->u.list = l;
+    l->refs++;
+    l->owner = b;
+    l->form = k;
+    link_newest(l);
+    return true;
+}
+
+// l's slot for what is kept for element i, made now; NULL when it cannot be.
+zemloKeptList **child_slot(zemloKeptList *l, int i) {
+    if (i < 0 || i >= l->count) return nullptr;
+    if (!l->children) {
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(l->count), sizeof(zemloKeptList *)));
+        if (!l->children) return nullptr;
+        l->child_count = l->count;
+    }
+    return i < l->child_count ? &l->children[i] : nullptr;
+}
+
+void borrow(zemloKeptList *l, zemloListSplit &out) {
+    l->refs++;
+    out.kept = l;
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+}
+
+}  // namespace
+
+void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSplit &out) {
+    const char *text = parent.at(i);
+    zemloKeptList **slot = parent.kept && *text ? child_slot(parent.kept, i) : nullptr;
+    if (!slot || (*slot && !((*slot)->answers >> how & 1u))) {
+        split_in_block(text, how, out);
+        return;
+    }
+    if (!*slot) {
+        zemloKeptList *made;
+        {
+            zemloSplitUnseen unseen;  // answering prints what the split prints
+            made = make_list(text, how);
+        }
+        if (!made) {
+            split_in_block(text, how, out);
+            return;
+        }
+        made->refs = 1;
+        *slot = made;
+    } else if (zemlo_kept_verifying) {
+        verify_answers(text, *slot);
+    }
+    borrow(answering(*slot, text), out);
+}
+
+zemloListBuilder::~zemloListBuilder() {
+    for (zemloKeptList *c : children)
+        if (c) unref(c);
+}
+
+namespace {
+
+enum : unsigned {
+    kWords = 1u << ZEMLO_SPLIT_WORDS,
+    kList = 1u << ZEMLO_SPLIT_LIST,
+    kListEmpty = 1u << ZEMLO_SPLIT_LIST_EMPTY,
+    kLines = 1u << ZEMLO_SPLIT_LINES,
+    kAll = (1u << ZEMLO_SPLITTERS) - 1,
+};
+
+// The splitters that read e (n bytes), written braced or as it stands, back
+// as e alone, between blanks or the text's ends.
+unsigned splitters_reading(const char *e, size_t n, bool braced) {
+    if (n == 0) return kWords | kListEmpty;  // "{}": the others drop it
+    unsigned s = kAll;
+    if (!braced) {
+        for (size_t k = 0; k < n; k++) {
+            switch (e[k]) {
+            case ' ': case '\t': case '\r': case '\n': case '"': case '{': case '}':
+                return 0;
+            case '\\':
+                s &= ~kWords;  // it pairs with the byte after it
+                break;
+            default:
+                break;
+            }
+        }
+        if (e[0] == '[') s &= ~kWords;  // a bracketed section
+        return s;
+    }
+    // Inside braces only the braces count, and they must pair up.
+    int depth = 0;
+    for (size_t k = 0; k < n; k++) {
+        const char c = e[k];
+        if (c == '\r' || c == '\n') return 0;
+        if (c == '{') depth++;
+        else if (c == '}' && --depth < 0) return 0;
+    }
+    if (depth) return 0;
+    if (e[n - 1] == ' ' || e[n - 1] == '\t') s &= ~kLines;  // it trims them
+    return s;
+}
+
+}  // namespace
+
+void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
+    if (!at.empty()) text += ' ';
+    if (n == 0) {
+        text += "{}";
+        at.push_back(kSplitEmpty);
+        len.push_back(0);
+        safe &= splitters_reading(e, 0, true);
+        if (!children.empty()) children.push_back(nullptr);
+        return;
+    }
+    const bool blank = memchr(e, ' ', n) || memchr(e, '\t', n);
+    const bool braced = blank && !(join_rule && e[0] == '{');
+    if (braced) text += '{';
+    at.push_back(text.size());
+    len.push_back(n);
+    text.append(e, n);
+    if (braced) text += '}';
+    if (safe) safe &= splitters_reading(e, n, braced);
+    if (!children.empty()) children.push_back(nullptr);
+}
+
+void zemloListBuilder::add(const char *e, bool join_rule) { add(e ? e : "", e ? strlen(e) : 0, join_rule); }
+
+void zemloListBuilder::child(zemloKeptList *c) {
+    if (children.empty()) children.assign(at.size(), nullptr);
+    c->refs++;
+    children.back() = c;
+}
+
+void zemloListBuilder::add_from(const zemloListSplit &from, int i, bool join_rule) {
+    add(from.at(i), join_rule);
+    const zemloKeptList *l = from.kept;
+    if (l && i >= 0 && i < l->child_count && l->children[i] && at.back() != kSplitEmpty) child(l->children[i]);
+}
+
+void zemloListBuilder::add_value(zemloValue *b, const char *text, bool join_rule) {
+    add(text, join_rule);
+    if (!b || zemloValueText(b) != text || !b->kept || at.back() == kSplitEmpty) return;
+    zemloKeptList *l = answering_list(b, ZEMLO_SPLIT_LIST_EMPTY);
+    for (zemloKept *k = b->kept; k && !l; k = k->next)
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) l = zemloKeptFindOn(b, k->kind)->u.list;
+    if (l) child(l);
+}
+
+namespace {
+
+// A list answering for the splitters in b's safe set, of b's text and
+// elements; NULL when none may be made.
+zemloKeptList *list_of(zemloListBuilder &b) {
+    const int n = b.count();
+    if (!b.safe || n == 0) return nullptr;
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    // Each element's NUL lies inside the text, as a split's do (the last one
+    // past the list's end): an element added later goes after it.
+    block->text.reserve(b.text.size() + 1);
+    block->text.assign(b.text);
+    block->text.push_back('\0');
+    const size_t cap = static_cast<size_t>(n);
+    const size_t bytes = sizeof(zemloKeptList) + cap * sizeof(char *) + block->text.capacity();
+    make_room(bytes);
+    if (g_bytes + bytes > kBudget) return nullptr;
+    zemloKeptList *l = static_cast<zemloKeptList *>(calloc(1, sizeof(zemloKeptList)));
+    char **items = static_cast<char **>(malloc(cap * sizeof(char *)));
+    if (!l || !items) {
+        free(l);
+        free(items);
+        return nullptr;
+    }
+    // Each element ends where its closing brace or the blank after it is.
+    char *t = &block->text[0];
+    for (int i = 0; i < n; i++) {
+        const size_t at = b.at[static_cast<size_t>(i)];
+        if (at == kSplitEmpty) {
+            items[i] = nullptr;
+            continue;
+        }
+        t[at + b.len[static_cast<size_t>(i)]] = '\0';
+        items[i] = t + at;
+    }
+    l->count = n;
+    l->cap = n;
+    l->bytes = bytes;
+    l->items = items;
+    l->answers = b.safe;
+    l->block = block.release();
+    g_bytes += bytes;
+    if (!b.children.empty()) {
+        l->children = static_cast<zemloKeptList **>(calloc(cap, sizeof(zemloKeptList *)));
+        if (l->children) {
+            l->child_count = n;
+            for (int i = 0; i < n; i++) std::swap(l->children[i], b.children[static_cast<size_t>(i)]);
+        }
+    }
+    if (zemlo_kept_verifying) verify_answers(b.text.c_str(), l);
+    return l;
+}
+
+}  // namespace
+
+void zemloListBuilder::add_list(zemloListBuilder &inner) {
+    add(inner.text.data(), inner.text.size());
+    if (at.back() == kSplitEmpty) return;
+    zemloKeptList *l = list_of(inner);
+    if (!l) return;
+    l->refs = 0;
+    child(l);  // its one holder
+}
+
+zemloValue *zemloListValue(zemloListBuilder &b) {
+    zemloValue *v = zemloValueNew(b.text.data(), b.text.size(), false);
+    if (!v) return nullptr;
+    if (zemloRawWritesRunning()) return v;
+    zemloKeptList *l = list_of(b);
+    if (!l) return v;
+    if (!attach(v, l)) free_list(l);
+    return v;
+}
+
+bool zemloElementKept(const zemloListSplit &split, int i) {
+    const zemloKeptList *l = split.kept;
+    return l && i >= 0 && i < l->child_count && l->children[i] && !l->children[i]->owner;
+}
+
+zemloValue *zemloElementValue(const zemloListSplit &split, int i) {
+    const char *text = split.at(i);
+    zemloValue *v = zemloValueNew(text, strlen(text), false);
+    if (!v || !*text) return v;
+    const zemloKeptList *l = split.kept;
+    zemloKeptList *c = l && i >= 0 && i < l->child_count ? l->children[i] : nullptr;
+    // A kept list is the form of one block at a time.
+    if (c && !c->owner && !zemloRawWritesRunning()) {
+        if (zemlo_kept_verifying) verify_answers(text, c);
+        attach(v, c);
+    }
+    return v;
 }
