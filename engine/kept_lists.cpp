@@ -645,35 +645,42 @@ enum : unsigned {
     kAll = (1u << ZEMLO_SPLITTERS) - 1,
 };
 
-// The splitters that read e (n bytes), written braced or as it stands, back
-// as e alone, between blanks or the text's ends.
-unsigned splitters_reading(const char *e, size_t n, bool braced) {
+// What the splitters make of a byte inside an element.
+enum : uint8_t { kBlank = 1, kLineEnd = 2, kQuote = 4, kOpen = 8, kClose = 16, kBackslash = 32 };
+struct ByteClasses {
+    uint8_t of[256] = {};
+    ByteClasses() {
+        of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlank;
+        of[static_cast<unsigned char>('\r')] = of[static_cast<unsigned char>('\n')] = kLineEnd;
+        of[static_cast<unsigned char>('"')] = kQuote;
+        of[static_cast<unsigned char>('{')] = kOpen;
+        of[static_cast<unsigned char>('}')] = kClose;
+        of[static_cast<unsigned char>('\\')] = kBackslash;
+    }
+};
+const ByteClasses kClasses;
+
+bool braces_pair(const char *e, size_t n) {
+    int depth = 0;
+    for (size_t k = 0; k < n; k++) {
+        if (e[k] == '{') depth++;
+        else if (e[k] == '}' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+// The splitters that read e (n bytes, holding the classes seen), written
+// braced or as it stands, back as e alone, between blanks or the text's ends.
+unsigned splitters_reading(const char *e, size_t n, uint8_t seen, bool braced) {
     if (n == 0) return kWords | kListEmpty;  // "{}": the others drop it
     unsigned s = kAll;
     if (!braced) {
-        for (size_t k = 0; k < n; k++) {
-            switch (e[k]) {
-            case ' ': case '\t': case '\r': case '\n': case '"': case '{': case '}':
-                return 0;
-            case '\\':
-                s &= ~kWords;  // it pairs with the byte after it
-                break;
-            default:
-                break;
-            }
-        }
-        if (e[0] == '[') s &= ~kWords;  // a bracketed section
+        if (seen & (kBlank | kLineEnd | kQuote | kOpen | kClose)) return 0;
+        if ((seen & kBackslash) || e[0] == '[') s &= ~kWords;  // a pair, or a bracketed section
         return s;
     }
     // Inside braces only the braces count, and they must pair up.
-    int depth = 0;
-    for (size_t k = 0; k < n; k++) {
-        const char c = e[k];
-        if (c == '\r' || c == '\n') return 0;
-        if (c == '{') depth++;
-        else if (c == '}' && --depth < 0) return 0;
-    }
-    if (depth) return 0;
+    if ((seen & kLineEnd) || ((seen & (kOpen | kClose)) && !braces_pair(e, n))) return 0;
     if (e[n - 1] == ' ' || e[n - 1] == '\t') s &= ~kLines;  // it trims them
     return s;
 }
@@ -682,23 +689,23 @@ unsigned splitters_reading(const char *e, size_t n, bool braced) {
 
 void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
     if (!at.empty()) text += ' ';
+    if (!children.empty()) children.push_back(nullptr);
     if (n == 0) {
         text += "{}";
         at.push_back(kSplitEmpty);
         len.push_back(0);
-        safe &= splitters_reading(e, 0, true);
-        if (!children.empty()) children.push_back(nullptr);
+        safe &= splitters_reading(e, 0, 0, true);
         return;
     }
-    const bool blank = memchr(e, ' ', n) || memchr(e, '\t', n);
-    const bool braced = blank && !(join_rule && e[0] == '{');
+    uint8_t seen = 0;
+    for (size_t k = 0; k < n; k++) seen |= kClasses.of[static_cast<unsigned char>(e[k])];
+    const bool braced = (seen & kBlank) && !(join_rule && e[0] == '{');
     if (braced) text += '{';
     at.push_back(text.size());
     len.push_back(n);
     text.append(e, n);
     if (braced) text += '}';
-    if (safe) safe &= splitters_reading(e, n, braced);
-    if (!children.empty()) children.push_back(nullptr);
+    if (safe) safe &= splitters_reading(e, n, seen, braced);
 }
 
 void zemloListBuilder::add(const char *e, bool join_rule) { add(e ? e : "", e ? strlen(e) : 0, join_rule); }
@@ -779,8 +786,8 @@ zemloKeptList *list_of(zemloListBuilder &b) {
 
 }  // namespace
 
-void zemloListBuilder::add_list(zemloListBuilder &inner) {
-    add(inner.text.data(), inner.text.size());
+void zemloListBuilder::add_list(zemloListBuilder &inner, bool join_rule) {
+    add(inner.text.data(), inner.text.size(), join_rule);
     if (at.back() == kSplitEmpty) return;
     zemloKeptList *l = list_of(inner);
     if (!l) return;

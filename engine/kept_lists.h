@@ -141,7 +141,7 @@ struct zemloListBuilder {
     // text, the text of block b when b is given (or NULL), with what b keeps of its elements.
     void add_value(zemloValue *b, const char *text, bool join_rule = false);
     // The text of inner as one element, with inner's elements kept for it.
-    void add_list(zemloListBuilder &inner);
+    void add_list(zemloListBuilder &inner, bool join_rule = false);
     int count() const { return static_cast<int>(at.size()); }
 
     std::vector<size_t> at;    // where each element's text begins; kSplitEmpty for an empty one
