@@ -77,18 +77,29 @@ void link_newest(zemloKeptList *l) {
     g_newest = l;
 }
 
-void unref(zemloKeptList *l);
-
+// Frees l and the lists kept for its elements that no one else holds: in a
+// loop, as lists may nest deeper than the stack reaches. A list freed is in
+// no form and so in no recency order: its older link chains the doomed.
 void free_list(zemloKeptList *l) {
-    g_bytes -= l->bytes;
-    for (int i = 0; i < l->child_count; i++)
-        if (l->children[i]) unref(l->children[i]);
-    free(l->children);
-    free(l->items);
-    free(l->keys);
-    for (std::string *d : l->derived) delete d;
-    delete l->block;
-    free(l);
+    l->older = nullptr;
+    while (l) {
+        zemloKeptList *next = l->older;
+        for (int i = 0; i < l->child_count; i++) {
+            zemloKeptList *c = l->children[i];
+            if (c && --c->refs == 0) {
+                c->older = next;
+                next = c;
+            }
+        }
+        g_bytes -= l->bytes;
+        free(l->children);
+        free(l->items);
+        free(l->keys);
+        for (std::string *d : l->derived) delete d;
+        delete l->block;
+        free(l);
+        l = next;
+    }
 }
 
 void unref(zemloKeptList *l) {
