@@ -305,7 +305,7 @@ int lrange(zemloInterp *interp, char **argv) {
     }
     if (first > last) return 0;
     zemloListBuilder out;
-    for (long i = first; i <= last; i++) out.add_from(e, static_cast<int>(i));
+    out.add_range(e, argv[1], static_cast<int>(first), static_cast<int>(last));
     listcmd::set_list_result(interp, out);
     return 0;
 }

@@ -248,12 +248,12 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
     // those after them by the list writer's.
     if (prepend) {
         add_new_elements(out, argc, argv);
-        for (int i = 0; i < n; i++) out.add_from(e, i, true);
+        out.add_range(e, argv[1], 0, n - 1, true);
     } else {
         int before = first < n ? static_cast<int>(first) : n;
-        for (int i = 0; i < before; i++) out.add_from(e, i, true);
+        out.add_range(e, argv[1], 0, before - 1, true);
         add_new_elements(out, argc, argv);
-        for (long i = last + 1; i < n; i++) out.add_from(e, static_cast<int>(i));
+        if (last + 1 < n) out.add_range(e, argv[1], static_cast<int>(last + 1), n - 1);
     }
     listcmd::set_list_result(interp, out);
     return 0;

@@ -43,6 +43,9 @@ struct zemloKeptList {
     bool unindexed;     // no index fits: keys are searched in order
     bool bracketed;     // the split printed a line for a bracketed section (with debugging on)
     int8_t plain;       // the text is plain words between single blanks: 1 yes, -1 no, 0 not known yet
+    // The block is the text itself, each element's end (a blank or closing
+    // brace) a NUL: a run of elements is a run of the text (zemloListBuilder).
+    bool canonical;
     std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
     // The splitters whose split of the text these elements are (bit per
     // zemloSplitter): one, or several for a list written from its elements.
@@ -727,6 +730,41 @@ void zemloListBuilder::child(zemloKeptList *c) {
     children.back() = c;
 }
 
+void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_text, int first, int last,
+                                 bool join_rule) {
+    const zemloKeptList *l = from.kept;
+    if (first < 0) first = 0;
+    if (last >= from.count) last = from.count - 1;
+    if (first > last) return;
+    // A run of a list written as this one writes is taken as it stands.
+    if (!l || !l->canonical || !l->items[first] || !l->items[last]) {
+        for (int i = first; i <= last; i++) add_from(from, i, join_rule);
+        return;
+    }
+    const char *base = l->block->text.data();
+    const auto braced = [base](const char *e) { return e > base && e[-1] == '{'; };
+    const size_t from_at = static_cast<size_t>(l->items[first] - base) - (braced(l->items[first]) ? 1 : 0);
+    const size_t to_at = static_cast<size_t>(l->items[last] - base) + strlen(l->items[last]) + (braced(l->items[last]) ? 1 : 0);
+    if (!at.empty()) text += ' ';
+    const size_t shift = text.size() - from_at;
+    text.append(from_text + from_at, to_at - from_at);
+    safe &= l->answers;
+    const size_t n = static_cast<size_t>(last - first + 1);
+    at.reserve(at.size() + n);
+    len.reserve(len.size() + n);
+    if (l->children && children.empty()) children.assign(at.size(), nullptr);
+    if (!children.empty()) children.reserve(children.size() + n);
+    for (int i = first; i <= last; i++) {
+        const char *e = l->items[i];
+        at.push_back(e ? static_cast<size_t>(e - base) + shift : kSplitEmpty);
+        len.push_back(e ? strlen(e) : 0);
+        if (children.empty()) continue;
+        zemloKeptList *c = i < l->child_count ? l->children[i] : nullptr;
+        if (c && e) c->refs++;
+        children.push_back(e ? c : nullptr);
+    }
+}
+
 void zemloListBuilder::add_from(const zemloListSplit &from, int i, bool join_rule) {
     add(from.at(i), join_rule);
     const zemloKeptList *l = from.kept;
@@ -782,6 +820,7 @@ zemloKeptList *list_of(zemloListBuilder &b) {
     l->bytes = bytes;
     l->items = items;
     l->answers = b.safe;
+    l->canonical = true;
     l->block = block.release();
     g_bytes += bytes;
     if (!b.children.empty()) {

@@ -140,6 +140,9 @@ struct zemloListBuilder {
     void add_from(const zemloListSplit &from, int i, bool join_rule = false);
     // text, the text of block b when b is given (or NULL), with what b keeps of its elements.
     void add_value(zemloValue *b, const char *text, bool join_rule = false);
+    // Elements first to last of from, the split of from_text, as add_from
+    // adds them; a run of a list this one wrote is copied as one.
+    void add_range(const zemloListSplit &from, const char *from_text, int first, int last, bool join_rule = false);
     // The text of inner as one element, with inner's elements kept for it.
     void add_list(zemloListBuilder &inner, bool join_rule = false);
     int count() const { return static_cast<int>(at.size()); }
