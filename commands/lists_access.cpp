@@ -26,6 +26,15 @@ using listcmd::Elements;
 int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 1) return zemloArityError(interp, argc, argv);
     return listcmd::guarded(argv[0], [&] {
+        // A short list is copied by whoever keeps it: written as it stands.
+        size_t bytes = 0;
+        for (int i = 1; i < argc && bytes < ZEMLO_SHARE_RESULT_FROM; i++) bytes += strlen(argv[i]) + 3;
+        if (bytes < ZEMLO_SHARE_RESULT_FROM) {
+            char *joined = zemloListJoin(argv + 1, argc - 1, 0);
+            zemloSetResult(interp, joined ? joined : "", 0);
+            heapstr_free(&joined);
+            return 0;
+        }
         // Each word that is a kept list's text brings what is kept for it.
         zemloListBuilder out;
         for (int i = 1; i < argc; i++) out.add_value(zemloWordValue(interp, argv, i), argv[i], true);

@@ -49,12 +49,19 @@ std::unique_ptr<zemloListBuilder> replace_indexed(const char *list, zemloVar *so
         return nullptr;
     }
     std::vector<std::unique_ptr<Elements>> levels;
+    std::vector<const char *> texts;          // what each level was split from
+    std::vector<std::unique_ptr<std::string>> trimmed;
     const char *text = list ? list : "";
     for (int p = pos;; p++) {
         levels.emplace_back(new Elements);
         Elements &e = *levels.back();
-        if (!untrimmed(text))
-            listcmd::split_lines(trim_blank_tab(text).c_str(), e);
+        if (!untrimmed(text)) {
+            trimmed.emplace_back(new std::string(trim_blank_tab(text)));
+            text = trimmed.back()->c_str();
+        }
+        texts.push_back(text);
+        if (!trimmed.empty() && text == trimmed.back()->c_str())
+            listcmd::split_lines(text, e);
         else if (levels.size() == 1)
             zemloSplitKept(source, text, ZEMLO_SPLIT_LINES, e);
         else
@@ -73,14 +80,12 @@ std::unique_ptr<zemloListBuilder> replace_indexed(const char *list, zemloVar *so
         std::unique_ptr<zemloListBuilder> b(new zemloListBuilder);
         const Elements &e = *levels[k];
         const int at = indices[pos + static_cast<int>(k)];
-        for (int j = 0; j < e.count; j++) {
-            if (j != at)
-                b->add_from(e, j, true);
-            else if (inner)
-                b->add_list(*inner, true);
-            else
-                b->add((value && *value) ? value : "{}", true);
-        }
+        b->add_range(e, texts[k], 0, at - 1, true);
+        if (inner)
+            b->add_list(*inner, true);
+        else
+            b->add((value && *value) ? value : "{}", true);
+        b->add_range(e, texts[k], at + 1, e.count - 1, true);
         inner = std::move(b);
     }
     return inner;
