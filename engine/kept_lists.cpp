@@ -176,11 +176,10 @@ void point_into(zemloSplitBlock &block, char **items, int n) {
     std::vector<size_t>().swap(block.at);
 }
 
-zemloKeptList *make_list(const char *text, int how) {
-    // The texts stay in the split's block: they are not copied once more.
-    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
-    int quote_eol = 0;
-    const int n = zemloSplitInto(text, how, &quote_eol, *block);
+// A new list of n elements (room for one at least) over block, which it
+// takes when made, counted under the bound; NULL, block left, when it does
+// not fit or memory runs out.
+zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block) {
     const size_t cap = n > 0 ? static_cast<size_t>(n) : 1;
     const size_t bytes = sizeof(zemloKeptList) + cap * sizeof(char *) + block->text.capacity();
     if (bytes > kBudget) return nullptr;
@@ -195,14 +194,25 @@ zemloKeptList *make_list(const char *text, int how) {
     }
     l->count = n;
     l->cap = static_cast<int>(cap);
-    l->quote_eol = quote_eol;
     l->bytes = bytes;
     l->items = items;
-    l->bracketed = block->bracketed;
-    l->answers = 1u << how;
-    point_into(*block, l->items, n);
     l->block = block.release();
     g_bytes += bytes;
+    return l;
+}
+
+zemloKeptList *make_list(const char *text, int how) {
+    // The texts stay in the split's block: they are not copied once more.
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    int quote_eol = 0;
+    const int n = zemloSplitInto(text, how, &quote_eol, *block);
+    const bool bracketed = block->bracketed;
+    zemloKeptList *l = new_list(n, block);
+    if (!l) return nullptr;
+    l->quote_eol = quote_eol;
+    l->bracketed = bracketed;
+    l->answers = 1u << how;
+    point_into(*l->block, l->items, n);
     if (zemlo_kept_verifying) verify_made(text, how, l->items, l->count, l->quote_eol);
     return l;
 }
@@ -525,6 +535,10 @@ bool append_element(zemloKeptList *l, const char *w, size_t n) {
 
 }  // namespace
 
+namespace {
+void verify_answers(const char *text, const zemloKeptList *l);
+}  // namespace
+
 void zemloListGrowth::begin() {
     zemloVar *v = var;
     if (!plain_word(word, n)) return;
@@ -555,8 +569,7 @@ void zemloListGrowth::finish(bool grew) {
             zemloKeptDrop(var, back);
             continue;
         }
-        if (grew && zemlo_kept_verifying)
-            verify_made(var->val, k->kind - ZEMLO_KEPT_SPLIT, l->items, l->count, l->quote_eol);
+        if (grew && zemlo_kept_verifying) verify_answers(var->val, l);
     }
 }
 
@@ -793,19 +806,11 @@ zemloKeptList *list_of(zemloListBuilder &b) {
     block->text.reserve(b.text.size() + 1);
     block->text.assign(b.text);
     block->text.push_back('\0');
-    const size_t cap = static_cast<size_t>(n);
-    const size_t bytes = sizeof(zemloKeptList) + cap * sizeof(char *) + block->text.capacity();
-    make_room(bytes);
-    if (g_bytes + bytes > kBudget) return nullptr;
-    zemloKeptList *l = static_cast<zemloKeptList *>(calloc(1, sizeof(zemloKeptList)));
-    char **items = static_cast<char **>(malloc(cap * sizeof(char *)));
-    if (!l || !items) {
-        free(l);
-        free(items);
-        return nullptr;
-    }
+    zemloKeptList *l = new_list(n, block);
+    if (!l) return nullptr;
     // Each element ends where its closing brace or the blank after it is.
-    char *t = &block->text[0];
+    char *t = &l->block->text[0];
+    char **items = l->items;
     for (int i = 0; i < n; i++) {
         const size_t at = b.at[static_cast<size_t>(i)];
         if (at == kSplitEmpty) {
@@ -815,16 +820,10 @@ zemloKeptList *list_of(zemloListBuilder &b) {
         t[at + b.len[static_cast<size_t>(i)]] = '\0';
         items[i] = t + at;
     }
-    l->count = n;
-    l->cap = n;
-    l->bytes = bytes;
-    l->items = items;
     l->answers = b.safe;
     l->canonical = true;
-    l->block = block.release();
-    g_bytes += bytes;
     if (!b.children.empty()) {
-        l->children = static_cast<zemloKeptList **>(calloc(cap, sizeof(zemloKeptList *)));
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
         if (l->children) {
             l->child_count = n;
             for (int i = 0; i < n; i++) std::swap(l->children[i], b.children[static_cast<size_t>(i)]);

@@ -432,6 +432,22 @@ TEST(KeptLists, WordsNameOnlyTheVariableTheyAreTheValueOf) {
     EXPECT_EQ(t.result(), "-");
 }
 
+namespace {
+
+struct ScriptCase {
+    const char *script, *want;
+};
+
+// Runs each script in t in turn, each to give its text.
+void expect_each(Interp &t, const std::vector<ScriptCase> &cases) {
+    for (const ScriptCase &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+}
+
+}  // namespace
+
 // Lists the commands write from elements keep them, and nested ones what is
 // kept for their elements: every reader answers as it does on the same text
 // split afresh, for elements of every shape the writers brace or leave.
@@ -476,9 +492,7 @@ TEST(KeptLists, ListsWrittenFromElementsReadAsTheirText) {
 // elements: which elements are braced, and where an empty one shows.
 TEST(KeptLists, WritersGiveTheTextsTheyGave) {
     Interp t;
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    expect_each(t, {
         {"list a {} {b c} \"t\tu\" {{x y} z}", "a {} {b c} {t\tu} {x y} z"},
         {"lrange [list a {} {b c} {{x y} z} {[p q]}] 1 end", "{} {b c} {x y} z {[p q]}"},
         {"lreplace [list {{a b} c} q {} r] 1 1 {r s} {}", "{a b} {r s} {} q {} r"},
@@ -492,11 +506,7 @@ TEST(KeptLists, WritersGiveTheTextsTheyGave) {
         {"set l [list {x } y {} {a\t}]; lset l 1 z; set l", "x z a"},
         {"set l [list [list y {x }] [list w {}]]; lset l 0 0 z; lset l 1 0 q; set l", "{z x} q"},
         {"set l [list {a\\b} {[c d]} {[e]}]; lset l 2 f; set l", "a\\b {[c d]} f"},
-    };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    });
 }
 
 // Going down into nested lists and editing them, long elements and short,
@@ -505,9 +515,7 @@ TEST(KeptLists, WritersGiveTheTextsTheyGave) {
 TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
     Interp t;
     const size_t before = zemloKeptListBytes();
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    expect_each(t, {
         // An element past the length a result copies is given whole.
         {"set l [list [list aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd] x]; llength $l; lindex $l 0",
          "aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd"},
@@ -523,10 +531,6 @@ TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
         {"set q [list 1 2 3 4]; set q [lrange $q 1 end]; lappend q 5; set q [lreplace $q end end]; list $q [lindex $q 0]",
          "{2 3 4} 2"},
         {"unset l a b g h r t q; set z {}", ""},
-    };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    });
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
