@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/eval.h"
 #include "engine/lists.h"
 #include "engine/short_result.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -23,10 +25,22 @@ using listcmd::Elements;
 
 int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 1) return zemloArityError(interp, argc, argv);
-    char *joined = zemloListJoin(argv + 1, argc - 1, 0);
-    zemloSetResult(interp, joined ? joined : "", 0);
-    heapstr_free(&joined);
-    return 0;
+    return listcmd::guarded(argv[0], [&] {
+        // A short list is copied by whoever keeps it: written as it stands.
+        size_t bytes = 0;
+        for (int i = 1; i < argc && bytes < ZEMLO_SHARE_RESULT_FROM; i++) bytes += strlen(argv[i]) + 3;
+        if (bytes < ZEMLO_SHARE_RESULT_FROM) {
+            char *joined = zemloListJoin(argv + 1, argc - 1, 0);
+            zemloSetResult(interp, joined ? joined : "", 0);
+            heapstr_free(&joined);
+            return 0;
+        }
+        // Each word that is a kept list's text brings what is kept for it.
+        zemloListBuilder out;
+        for (int i = 1; i < argc; i++) out.add_value(zemloWordValue(interp, argv, i), argv[i], true);
+        listcmd::set_list_result(interp, out);
+        return 0;
+    });
 }
 
 int zemloCommandLLength(zemloInterp *interp, int argc, char **argv, void *) {
@@ -97,19 +111,24 @@ namespace {
 const int kQuoteEol = -2;
 
 // One level down from the list text (source: the variable whose whole value
-// it is, or NULL): current becomes the element at index, or the text
-// unbraced when it holds one element or none (its remaining indices unused).
-// Returns 1 on descending, 0 when the word is used up, kQuoteEol on a
-// quoted element before a line end, -1 when the index is out of range.
-int descend(const char *text, zemloVar *source, const char *index, std::string &current) {
-    int qe = 0;
-    Elements e;
-    listcmd::split_list(text, e, 1, &qe, source);
-    if (qe) return kQuoteEol;
-    if (e.count > 1) {
+// it is, or NULL; or, when held is given, element held_at of held): current
+// becomes the element at index, its split now held, or the text unbraced when
+// it holds one element or none (its remaining indices unused). Returns 1 on
+// descending, 0 when the word is used up, kQuoteEol on a quoted element
+// before a line end, -1 when the index is out of range.
+int descend(const char *text, zemloVar *source, std::unique_ptr<Elements> &held, int &held_at, const char *index,
+            std::string &current) {
+    std::unique_ptr<Elements> e(new Elements);
+    if (held)
+        zemloSplitElement(*held, held_at, ZEMLO_SPLIT_LIST_EMPTY, *e);
+    else
+        listcmd::split_list(text, *e, 1, nullptr, source);
+    if (e->quote_eol) return kQuoteEol;
+    if (e->count > 1) {
         int i = crt_atol(index);
-        if (i < 0 || i >= e.count) return -1;
-        current = e.at(i);
+        if (i < 0 || i >= e->count) return -1;
+        held = std::move(e);
+        held_at = i;
         return 1;
     }
     std::vector<char> buf(text, text + strlen(text) + 1);
@@ -117,6 +136,27 @@ int descend(const char *text, zemloVar *source, const char *index, std::string &
         current = buf.data();
     else if (text != current.c_str())
         current = text;
+    held.reset();
+    return 0;
+}
+
+// The result becomes element i of e, with what is kept for it when a
+// nested list is kept there; a short one is set in line.
+int set_element_result(zemloInterp *interp, const Elements &e, int i) {
+    const char *t = e.at(i);
+    const size_t n = strnlen(t, ZEMLO_SHARE_RESULT_FROM);
+    if (n < ZEMLO_SHARE_RESULT_FROM || !zemloElementKept(e, i)) {
+        const int known = n < ZEMLO_SHARE_RESULT_FROM ? static_cast<int>(n) : 0;  // 0: measured there
+        if (!zemloSetShortResult(interp, t, known)) zemloSetResult(interp, t, known);
+        return 0;
+    }
+    zemloValue *v = zemloElementValue(e, i);
+    if (!v) {
+        zemloSetResult(interp, t, 0);
+        return 0;
+    }
+    zemloSetResultValue(interp, v);
+    zemloValueRelease(v);
     return 0;
 }
 
@@ -172,7 +212,14 @@ bool lindex_plain(zemloInterp *interp, char **argv) {
         // here and set in line.
         const char *t = kept.at(i);
         const int n = static_cast<int>(strnlen(t, 17));
-        if (!zemloSetShortResult(interp, t, n)) zemloSetResult(interp, t, 0);
+        if (n <= 16) {
+            if (!zemloSetShortResult(interp, t, n)) zemloSetResult(interp, t, 0);
+            return true;
+        }
+        // A longer one may be a nested list with its split kept.
+        Elements e;
+        listcmd::split_list(argv[1], e, 1, nullptr, source);
+        set_element_result(interp, e, i);
         return true;
     }
     zemloTextRun run;
@@ -200,6 +247,9 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
     const char *list = argv[1];
     zemloVar *source = zemloWordVar(interp, argv, 1);
     std::string current;
+    // The split the list gone down into is an element of, kept while needed.
+    std::unique_ptr<Elements> held;
+    int held_at = 0;
     bool out_of_range = false;
     for (int w = 2; w < argc; w++) {
         Elements indices;
@@ -215,16 +265,17 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
             return 1;
         }
         for (int k = 0; k < count && !out_of_range; k++) {
-            int step = descend(list, source, single ? single : indices.at(k), current);
+            int step = descend(list, source, held, held_at, single ? single : indices.at(k), current);
             if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
             if (step >= 0) {
-                list = current.c_str();
+                list = step ? held->at(held_at) : current.c_str();
                 source = nullptr;
             }
             if (step < 0) out_of_range = true;
             if (step == 0) break;
         }
     }
+    if (!out_of_range && held) return set_element_result(interp, *held, held_at);
     zemloSetResult(interp, out_of_range ? "" : list, 0);
     return 0;
 }
@@ -262,13 +313,9 @@ int lrange(zemloInterp *interp, char **argv) {
         return 1;
     }
     if (first > last) return 0;
-    std::string out;
-    for (long i = first; i <= last; i++) {
-        const char *el = e.at(static_cast<int>(i));
-        if (i > first) out += ' ';
-        listcmd::put_element(out, el);
-    }
-    listcmd::set_result(interp, out);
+    zemloListBuilder out;
+    out.add_range(e, argv[1], static_cast<int>(first), static_cast<int>(last));
+    listcmd::set_list_result(interp, out);
     return 0;
 }
 
@@ -287,7 +334,17 @@ int zemloCommandLAssign(zemloInterp *interp, int argc, char **argv, void *) {
         Elements e;
         listcmd::split_list(argv[1], e, 1, nullptr, zemloWordVar(interp, argv, 1));
         int vars = argc - 2;
-        for (int i = 0; i < vars; i++) set_var(interp, argv[i + 2], i < e.count ? e.at(i) : "{}");
+        for (int i = 0; i < vars; i++) {
+            const char *name = argv[i + 2];
+            if (set_var(interp, name, i < e.count ? e.at(i) : "{}") || !zemloElementKept(e, i)) continue;
+            // A nested list comes with what is kept for it.
+            zemloVar *v = zemloGetVar(interp, name, -1);
+            if (!v || v->is_constant || v->type != ZEMLO_VT_AUTO || v->parent) continue;
+            if (zemloValue *b = zemloElementValue(e, i)) {
+                zemloVarShare(v, b);
+                zemloValueRelease(b);
+            }
+        }
         if (e.count > vars) {
             char *rest = zemloListJoin(e.items + vars, e.count - vars, 0);
             zemloSetResult(interp, rest ? rest : "", 0);

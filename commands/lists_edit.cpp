@@ -10,7 +10,10 @@
 #include "commands/lists_util.h"
 #include "engine/errors.h"
 #include "engine/escapes.h"
+#include "engine/eval.h"
 #include "engine/lists.h"
+#include "engine/textutil.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -27,31 +30,42 @@ std::string trim_blank_tab(const char *text) {
     return std::string(a, static_cast<size_t>(b - a));
 }
 
-// The elements with one of them replaced, written as list text.
-char *join_replacing(const Elements &e, int at, const char *with) {
-    std::vector<char *> words(e.items, e.items + e.count);
-    words[static_cast<size_t>(at)] = const_cast<char *>(with);
-    return zemloListJoin(words.data(), e.count, 0);
+// Whether a level's text has no blank or tab at its ends to be trimmed.
+bool untrimmed(const char *t) {
+    const size_t n = strlen(t);
+    return !n || (t[0] != ' ' && t[0] != '\t' && t[n - 1] != ' ' && t[n - 1] != '\t');
 }
-
-}  // namespace
 
 // Walks down one list level per index, keeping each level's elements, then
 // writes the levels back from the innermost out; a loop rather than
-// recursion, so a long index vector cannot exhaust the stack.
-char *zemloListReplaceIndexed(const char *list, const int *indices, int count, int pos, const char *value,
-                              int *failure) {
+// recursion, so a long index vector cannot exhaust the stack. source: the
+// variable whose whole value list is, or NULL; each level's split is the one
+// kept for it when there is one. NULL, and the failure, when an index misses.
+std::unique_ptr<zemloListBuilder> replace_indexed(const char *list, zemloVar *source, const int *indices, int count,
+                                                  int pos, const char *value, int *failure) {
     if (failure) *failure = 0;
     if (pos < 0 || pos >= count || !indices) {
         if (failure) *failure = 2;
         return nullptr;
     }
     std::vector<std::unique_ptr<Elements>> levels;
-    std::string text = list ? list : "";
+    std::vector<const char *> texts;          // what each level was split from
+    std::vector<std::unique_ptr<std::string>> trimmed;
+    const char *text = list ? list : "";
     for (int p = pos;; p++) {
         levels.emplace_back(new Elements);
         Elements &e = *levels.back();
-        listcmd::split_lines(trim_blank_tab(text.c_str()).c_str(), e);
+        if (!untrimmed(text)) {
+            trimmed.emplace_back(new std::string(trim_blank_tab(text)));
+            text = trimmed.back()->c_str();
+        }
+        texts.push_back(text);
+        if (!trimmed.empty() && text == trimmed.back()->c_str())
+            listcmd::split_lines(text, e);
+        else if (levels.size() == 1)
+            zemloSplitKept(source, text, ZEMLO_SPLIT_LINES, e);
+        else
+            zemloSplitElement(*levels[levels.size() - 2], indices[p - 1], ZEMLO_SPLIT_LINES, e);
         int at = indices[p];
         if (at < 0 || at >= e.count) {
             if (failure) *failure = p < count - 1 ? 1 : 3;
@@ -60,17 +74,29 @@ char *zemloListReplaceIndexed(const char *list, const int *indices, int count, i
         if (p == count - 1) break;
         text = e.at(at);
     }
-    std::string replacement = (value && *value) ? value : "{}";
-    char *joined = nullptr;
+    // Written by the joiner's rule, each level taking the one inside it.
+    std::unique_ptr<zemloListBuilder> inner;
     for (size_t k = levels.size(); k-- > 0;) {
-        joined = join_replacing(*levels[k], indices[pos + static_cast<int>(k)], replacement.c_str());
-        if (!joined) return nullptr;
-        if (k > 0) {
-            replacement = joined;
-            heapstr_free(&joined);
-        }
+        std::unique_ptr<zemloListBuilder> b(new zemloListBuilder);
+        const Elements &e = *levels[k];
+        const int at = indices[pos + static_cast<int>(k)];
+        b->add_range(e, texts[k], 0, at - 1, true);
+        if (inner)
+            b->add_list(*inner, true);
+        else
+            b->add((value && *value) ? value : "{}", true);
+        b->add_range(e, texts[k], at + 1, e.count - 1, true);
+        inner = std::move(b);
     }
-    return joined;
+    return inner;
+}
+
+}  // namespace
+
+char *zemloListReplaceIndexed(const char *list, const int *indices, int count, int pos, const char *value,
+                              int *failure) {
+    std::unique_ptr<zemloListBuilder> b = replace_indexed(list, nullptr, indices, count, pos, value, failure);
+    return b ? zemlo_strndup(b->text.data(), b->text.size()) : nullptr;
 }
 
 namespace {
@@ -138,12 +164,15 @@ int lset(zemloInterp *interp, int argc, char **argv) {
     std::string index_text = argv[2];
     for (int i = 3; i < argc - 1; i++) (index_text += ' ') += argv[i];
     const char *value = argv[argc - 1];
-    std::string current = zemloVarText(v) ? zemloVarText(v) : "";
+    const char *current = zemloVarText(v) ? zemloVarText(v) : "";
     std::vector<int> indices;
-    if (lset_indices(interp, argv[0], index_text.c_str(), current.c_str(), indices)) return 1;
+    if (lset_indices(interp, argv[0], index_text.c_str(), current, indices)) return 1;
     int kind = 0;
-    char *updated = zemloListReplaceIndexed(current.c_str(), indices.data(), static_cast<int>(indices.size()), 0,
-                                            value, &kind);
+    // The levels' splits kept for the value are used, and the value written
+    // keeps its own; the text is not split and joined again on every edit.
+    zemloVar *source = v->value && !(v->value->flags & ZEMLO_VALUE_NUL_INSIDE) ? v : nullptr;
+    std::unique_ptr<zemloListBuilder> updated =
+        replace_indexed(current, source, indices.data(), static_cast<int>(indices.size()), 0, value, &kind);
     if (!updated) {
         static const char *const kMessages[] = {
             "%s: Element index > total list count at level %i in %s\r\n",
@@ -153,9 +182,16 @@ int lset(zemloInterp *interp, int argc, char **argv) {
         zemloReportError(interp, format, argv[0], listcmd::level(interp), zemloProcName(interp));
         return 1;
     }
-    int rc = set_var(interp, name, updated);
-    if (rc == 0) zemloSetResult(interp, updated, 0);
-    heapstr_free(&updated);
+    zemloValue *b = zemloListValue(*updated);
+    if (!b) {
+        int rc = set_var(interp, name, updated->text.c_str());
+        if (rc == 0) zemloSetResult(interp, updated->text.c_str(), 0);
+        return rc;
+    }
+    int rc = 0;
+    if (v->is_constant || v->parent || !zemloVarShare(v, b)) rc = set_var(interp, name, zemloValueText(b));
+    if (rc == 0) zemloSetResultValue(interp, b);
+    zemloValueRelease(b);
     return rc;
 }
 
@@ -179,24 +215,20 @@ int zemloParseEndIndex(const char *text, int last) {
 
 namespace {
 
-void add_new_elements(std::string &out, int argc, char **argv) {
-    for (int i = 4; i < argc; i++) {
-        if (i > 4) out += ' ';
-        listcmd::put_element(out, argv[i]);
-    }
+void add_new_elements(zemloListBuilder &out, int argc, char **argv) {
+    for (int i = 4; i < argc; i++) out.add(argv[i]);
 }
 
 int lreplace(zemloInterp *interp, int argc, char **argv) {
     Elements e;
-    listcmd::split_words(argv[1], e);
+    listcmd::split_words(argv[1], e, zemloWordVar(interp, argv, 1));
     int n = e.count;
     long first = !strcmp(argv[2], "-1") ? 0 : zemloParseEndIndex(argv[2], n - 1);
     if (first < 0) first = 0;
     bool prepend = !strcmp(argv[3], "-1");
     long last = prepend ? -1 : zemloParseEndIndex(argv[3], n - 1);
     int lvl = listcmd::level(interp);
-    bool have_new = argc > 4;
-    std::string out;
+    zemloListBuilder out;
     if (!argv[1][0]) {
         if (first != 0) {
             zemloReportError(interp, "%s: List doesn't contain element %li at level %i in %s\r\n", argv[0], first,
@@ -204,7 +236,7 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
             return 1;
         }
         add_new_elements(out, argc, argv);
-        listcmd::set_result(interp, out);
+        listcmd::set_list_result(interp, out);
         return 0;
     }
     if (!prepend && last < first) {
@@ -217,26 +249,18 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
                          zemloProcName(interp));
         return 1;
     }
+    // The elements kept are written by the joiner's rule, the new ones and
+    // those after them by the list writer's.
     if (prepend) {
         add_new_elements(out, argc, argv);
-        if (have_new) out += ' ';
-        char *all = zemloListJoin(e.items, n, 0);
-        if (all) out += all;
-        heapstr_free(&all);
+        out.add_range(e, argv[1], 0, n - 1, true);
     } else {
         int before = first < n ? static_cast<int>(first) : n;
-        char *head = before > 0 ? zemloListJoin(e.items, before, 0) : nullptr;
-        if (head) out += head;
-        heapstr_free(&head);
-        if (have_new) out += ' ';
+        out.add_range(e, argv[1], 0, before - 1, true);
         add_new_elements(out, argc, argv);
-        for (long i = last + 1; i < n; i++) {
-            out += ' ';
-            listcmd::put_element(out, e.at(static_cast<int>(i)));
-        }
+        if (last + 1 < n) out.add_range(e, argv[1], static_cast<int>(last + 1), n - 1);
     }
-    size_t lead = out.find_first_not_of(' ');
-    listcmd::set_result(interp, lead == std::string::npos ? std::string() : out.substr(lead));
+    listcmd::set_list_result(interp, out);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/errors.h"
 #include "engine/lists.h"
+#include "engine/short_result.h"
+#include "engine/values/value.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"
 
@@ -58,6 +60,23 @@ bool begins_end(const char *word, bool nocase) {
 }
 
 void set_result(zemloInterp *interp, const std::string &text) { zemloSetResult(interp, text.c_str(), 0); }
+
+void set_list_result(zemloInterp *interp, zemloListBuilder &b) {
+    // A short text is copied by whoever keeps it, and split again at little
+    // cost: it is set as it stands.
+    if (b.text.size() < ZEMLO_SHARE_RESULT_FROM) {
+        const int n = static_cast<int>(b.text.size());
+        if (!zemloSetShortResult(interp, b.text.c_str(), n)) zemloSetResult(interp, b.text.c_str(), n);
+        return;
+    }
+    zemloValue *v = zemloListValue(b);
+    if (!v) {
+        set_result(interp, b.text);
+        return;
+    }
+    zemloSetResultValue(interp, v);
+    zemloValueRelease(v);
+}
 
 bool refuse_const(zemloInterp *interp, const char *cmd, const char *name) {
     zemloVar *v = zemloGetVar(interp, name, -1);

@@ -36,6 +36,8 @@ void add_braced(std::string &out, const char *e);
 bool begins_end(const char *word, bool nocase);
 
 void set_result(zemloInterp *interp, const std::string &text);
+// The result becomes the list written in b, keeping its elements.
+void set_list_result(zemloInterp *interp, zemloListBuilder &b);
 
 // Whether name is a constant that the command must not write; reports the
 // refusal when it is.

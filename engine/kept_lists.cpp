@@ -43,7 +43,17 @@ struct zemloKeptList {
     bool unindexed;     // no index fits: keys are searched in order
     bool bracketed;     // the split printed a line for a bracketed section (with debugging on)
     int8_t plain;       // the text is plain words between single blanks: 1 yes, -1 no, 0 not known yet
+    // The block is the text itself, each element's end (a blank or closing
+    // brace) a NUL: a run of elements is a run of the text (zemloListBuilder).
+    bool canonical;
     std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
+    // The splitters whose split of the text these elements are (bit per
+    // zemloSplitter): one, or several for a list written from its elements.
+    unsigned answers;
+    // What is kept for each element (held; NULL for none yet), made when a
+    // command first goes down into it, so that a nested list is split once.
+    zemloKeptList **children;
+    int child_count;
 };
 
 uint64_t zemlo_split_serials[64];
@@ -70,13 +80,29 @@ void link_newest(zemloKeptList *l) {
     g_newest = l;
 }
 
+// Frees l and the lists kept for its elements that no one else holds: in a
+// loop, as lists may nest deeper than the stack reaches. A list freed is in
+// no form and so in no recency order: its older link chains the doomed.
 void free_list(zemloKeptList *l) {
-    g_bytes -= l->bytes;
-    free(l->items);
-    free(l->keys);
-    for (std::string *d : l->derived) delete d;
-    delete l->block;
-    free(l);
+    l->older = nullptr;
+    while (l) {
+        zemloKeptList *next = l->older;
+        for (int i = 0; i < l->child_count; i++) {
+            zemloKeptList *c = l->children[i];
+            if (c && --c->refs == 0) {
+                c->older = next;
+                next = c;
+            }
+        }
+        g_bytes -= l->bytes;
+        free(l->children);
+        free(l->items);
+        free(l->keys);
+        for (std::string *d : l->derived) delete d;
+        delete l->block;
+        free(l);
+        l = next;
+    }
 }
 
 void unref(zemloKeptList *l) {
@@ -150,11 +176,10 @@ void point_into(zemloSplitBlock &block, char **items, int n) {
     std::vector<size_t>().swap(block.at);
 }
 
-zemloKeptList *make_list(const char *text, int how) {
-    // The texts stay in the split's block: they are not copied once more.
-    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
-    int quote_eol = 0;
-    const int n = zemloSplitInto(text, how, &quote_eol, *block);
+// A new list of n elements (room for one at least) over block, which it
+// takes when made, counted under the bound; NULL, block left, when it does
+// not fit or memory runs out.
+zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block) {
     const size_t cap = n > 0 ? static_cast<size_t>(n) : 1;
     const size_t bytes = sizeof(zemloKeptList) + cap * sizeof(char *) + block->text.capacity();
     if (bytes > kBudget) return nullptr;
@@ -169,13 +194,25 @@ zemloKeptList *make_list(const char *text, int how) {
     }
     l->count = n;
     l->cap = static_cast<int>(cap);
-    l->quote_eol = quote_eol;
     l->bytes = bytes;
     l->items = items;
-    l->bracketed = block->bracketed;
-    point_into(*block, l->items, n);
     l->block = block.release();
     g_bytes += bytes;
+    return l;
+}
+
+zemloKeptList *make_list(const char *text, int how) {
+    // The texts stay in the split's block: they are not copied once more.
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    int quote_eol = 0;
+    const int n = zemloSplitInto(text, how, &quote_eol, *block);
+    const bool bracketed = block->bracketed;
+    zemloKeptList *l = new_list(n, block);
+    if (!l) return nullptr;
+    l->quote_eol = quote_eol;
+    l->bracketed = bracketed;
+    l->answers = 1u << how;
+    point_into(*l->block, l->items, n);
     if (zemlo_kept_verifying) verify_made(text, how, l->items, l->count, l->quote_eol);
     return l;
 }
@@ -204,10 +241,18 @@ inline zemloKeptList *answering(zemloKeptList *l, const char *text) {
 }
 
 // The list kept for v's text by how, or made now on its second split.
+// The list kept for b's text that answers for how; NULL when none.
+zemloKeptList *answering_list(zemloValue *b, int how) {
+    if (zemloKept *k = zemloKeptFindOn(b, ZEMLO_KEPT_SPLIT + how)) return k->u.list;
+    for (zemloKept *k = b ? b->kept : nullptr; k; k = k->next)
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u))
+            return zemloKeptFindOn(b, k->kind)->u.list;  // found again as a find checks it
+    return nullptr;
+}
+
 zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
-    zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_SPLIT + how);
-    zemloKeptList *l = k ? k->u.list : nullptr;
+    zemloKeptList *l = v->value ? answering_list(v->value, how) : nullptr;
     if (l) {
         if (l != g_newest) {
             unlink(l);
@@ -227,7 +272,8 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
 // The same, in line for the list used last: its form is v's value's first.
 inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
     const zemloKept *k = v && v->value && !zemlo_kept_verifying ? v->value->kept : nullptr;
-    if (k && k->kind == ZEMLO_KEPT_SPLIT + how && k->u.list == g_newest && text && *text)
+    if (k && k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u) &&
+        k->u.list == g_newest && text && *text)
         return answering(k->u.list, text);
     return find_or_keep_slow(v, text, how);
 }
@@ -489,6 +535,10 @@ bool append_element(zemloKeptList *l, const char *w, size_t n) {
 
 }  // namespace
 
+namespace {
+void verify_answers(const char *text, const zemloKeptList *l);
+}  // namespace
+
 void zemloListGrowth::begin() {
     zemloVar *v = var;
     if (!plain_word(word, n)) return;
@@ -519,8 +569,7 @@ void zemloListGrowth::finish(bool grew) {
             zemloKeptDrop(var, back);
             continue;
         }
-        if (grew && zemlo_kept_verifying)
-            verify_made(var->val, k->kind - ZEMLO_KEPT_SPLIT, l->items, l->count, l->quote_eol);
+        if (grew && zemlo_kept_verifying) verify_answers(var->val, l);
     }
 }
 
@@ -533,4 +582,293 @@ void zemloKeptListDetached(zemloKeptList *l) {
     l->owner = nullptr;
     l->form = nullptr;
     unref(l);
+}
+
+namespace {
+
+// The lowest splitter a list answers for: the kind of the form holding it.
+int first_answer(unsigned answers) {
+    for (int how = 0; how < ZEMLO_SPLITTERS; how++)
+        if (answers >> how & 1u) return how;
+    return -1;
+}
+
+// Verifying builds: l holds what each splitter it answers for makes of text.
+void verify_answers(const char *text, const zemloKeptList *l) {
+    for (int how = 0; how < ZEMLO_SPLITTERS; how++)
+        if (l->answers >> how & 1u) verify_made(text, how, l->items, l->count, l->quote_eol);
+}
+
+// l (held by nobody but its caller's reference) becomes a form of b.
+bool attach(zemloValue *b, zemloKeptList *l) {
+    zemloKept *k = zemloKeptMakeOn(b, ZEMLO_KEPT_SPLIT + first_answer(l->answers));
+    if (!k) return false;
+    k->u.list = l;
+    l->refs++;
+    l->owner = b;
+    l->form = k;
+    link_newest(l);
+    return true;
+}
+
+// l's slot for what is kept for element i, made now; NULL when it cannot be.
+zemloKeptList **child_slot(zemloKeptList *l, int i) {
+    if (i < 0 || i >= l->count) return nullptr;
+    if (!l->children) {
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(l->count), sizeof(zemloKeptList *)));
+        if (!l->children) return nullptr;
+        l->child_count = l->count;
+    }
+    return i < l->child_count ? &l->children[i] : nullptr;
+}
+
+void borrow(zemloKeptList *l, zemloListSplit &out) {
+    l->refs++;
+    out.kept = l;
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+}
+
+}  // namespace
+
+void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSplit &out) {
+    const char *text = parent.at(i);
+    zemloKeptList **slot = parent.kept && *text ? child_slot(parent.kept, i) : nullptr;
+    if (!slot || (*slot && !((*slot)->answers >> how & 1u))) {
+        split_in_block(text, how, out);
+        return;
+    }
+    if (!*slot) {
+        zemloKeptList *made;
+        {
+            zemloSplitUnseen unseen;  // answering prints what the split prints
+            made = make_list(text, how);
+        }
+        if (!made) {
+            split_in_block(text, how, out);
+            return;
+        }
+        made->refs = 1;
+        *slot = made;
+    } else if (zemlo_kept_verifying) {
+        verify_answers(text, *slot);
+    }
+    borrow(answering(*slot, text), out);
+}
+
+zemloListBuilder::~zemloListBuilder() {
+    for (zemloKeptList *c : children)
+        if (c) unref(c);
+}
+
+namespace {
+
+enum : unsigned {
+    kWords = 1u << ZEMLO_SPLIT_WORDS,
+    kList = 1u << ZEMLO_SPLIT_LIST,
+    kListEmpty = 1u << ZEMLO_SPLIT_LIST_EMPTY,
+    kLines = 1u << ZEMLO_SPLIT_LINES,
+    kAll = (1u << ZEMLO_SPLITTERS) - 1,
+};
+
+// What the splitters make of a byte inside an element.
+enum : uint8_t { kBlank = 1, kLineEnd = 2, kQuote = 4, kOpen = 8, kClose = 16, kBackslash = 32 };
+struct ByteClasses {
+    uint8_t of[256] = {};
+    ByteClasses() {
+        of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlank;
+        of[static_cast<unsigned char>('\r')] = of[static_cast<unsigned char>('\n')] = kLineEnd;
+        of[static_cast<unsigned char>('"')] = kQuote;
+        of[static_cast<unsigned char>('{')] = kOpen;
+        of[static_cast<unsigned char>('}')] = kClose;
+        of[static_cast<unsigned char>('\\')] = kBackslash;
+    }
+};
+const ByteClasses kClasses;
+
+bool braces_pair(const char *e, size_t n) {
+    int depth = 0;
+    for (size_t k = 0; k < n; k++) {
+        if (e[k] == '{') depth++;
+        else if (e[k] == '}' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+// The splitters that read e (n bytes, holding the classes seen), written
+// braced or as it stands, back as e alone, between blanks or the text's ends.
+unsigned splitters_reading(const char *e, size_t n, uint8_t seen, bool braced) {
+    if (n == 0) return kWords | kListEmpty;  // "{}": the others drop it
+    unsigned s = kAll;
+    if (!braced) {
+        if (seen & (kBlank | kLineEnd | kQuote | kOpen | kClose)) return 0;
+        if ((seen & kBackslash) || e[0] == '[') s &= ~kWords;  // a pair, or a bracketed section
+        return s;
+    }
+    // Inside braces only the braces count, and they must pair up.
+    if ((seen & kLineEnd) || ((seen & (kOpen | kClose)) && !braces_pair(e, n))) return 0;
+    if (e[n - 1] == ' ' || e[n - 1] == '\t') s &= ~kLines;  // it trims them
+    return s;
+}
+
+}  // namespace
+
+void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
+    if (!at.empty()) text += ' ';
+    if (!children.empty()) children.push_back(nullptr);
+    if (n == 0) {
+        text += "{}";
+        at.push_back(kSplitEmpty);
+        len.push_back(0);
+        safe &= splitters_reading(e, 0, 0, true);
+        return;
+    }
+    uint8_t seen = 0;
+    for (size_t k = 0; k < n; k++) seen |= kClasses.of[static_cast<unsigned char>(e[k])];
+    const bool braced = (seen & kBlank) && !(join_rule && e[0] == '{');
+    if (braced) text += '{';
+    at.push_back(text.size());
+    len.push_back(n);
+    text.append(e, n);
+    if (braced) text += '}';
+    if (safe) safe &= splitters_reading(e, n, seen, braced);
+}
+
+void zemloListBuilder::add(const char *e, bool join_rule) { add(e ? e : "", e ? strlen(e) : 0, join_rule); }
+
+void zemloListBuilder::child(zemloKeptList *c) {
+    if (children.empty()) children.assign(at.size(), nullptr);
+    c->refs++;
+    children.back() = c;
+}
+
+void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_text, int first, int last,
+                                 bool join_rule) {
+    const zemloKeptList *l = from.kept;
+    if (first < 0) first = 0;
+    if (last >= from.count) last = from.count - 1;
+    if (first > last) return;
+    // A run of a list written as this one writes is taken as it stands.
+    if (!l || !l->canonical || !l->items[first] || !l->items[last]) {
+        for (int i = first; i <= last; i++) add_from(from, i, join_rule);
+        return;
+    }
+    const char *base = l->block->text.data();
+    const auto braced = [base](const char *e) { return e > base && e[-1] == '{'; };
+    const size_t from_at = static_cast<size_t>(l->items[first] - base) - (braced(l->items[first]) ? 1 : 0);
+    const size_t to_at = static_cast<size_t>(l->items[last] - base) + strlen(l->items[last]) + (braced(l->items[last]) ? 1 : 0);
+    if (!at.empty()) text += ' ';
+    const size_t shift = text.size() - from_at;
+    text.append(from_text + from_at, to_at - from_at);
+    safe &= l->answers;
+    const size_t n = static_cast<size_t>(last - first + 1);
+    at.reserve(at.size() + n);
+    len.reserve(len.size() + n);
+    if (l->children && children.empty()) children.assign(at.size(), nullptr);
+    if (!children.empty()) children.reserve(children.size() + n);
+    for (int i = first; i <= last; i++) {
+        const char *e = l->items[i];
+        at.push_back(e ? static_cast<size_t>(e - base) + shift : kSplitEmpty);
+        len.push_back(e ? strlen(e) : 0);
+        if (children.empty()) continue;
+        zemloKeptList *c = i < l->child_count ? l->children[i] : nullptr;
+        if (c && e) c->refs++;
+        children.push_back(e ? c : nullptr);
+    }
+}
+
+void zemloListBuilder::add_from(const zemloListSplit &from, int i, bool join_rule) {
+    add(from.at(i), join_rule);
+    const zemloKeptList *l = from.kept;
+    if (l && i >= 0 && i < l->child_count && l->children[i] && at.back() != kSplitEmpty) child(l->children[i]);
+}
+
+void zemloListBuilder::add_value(zemloValue *b, const char *text, bool join_rule) {
+    add(text, join_rule);
+    if (!b || zemloValueText(b) != text || !b->kept || at.back() == kSplitEmpty) return;
+    zemloKeptList *l = answering_list(b, ZEMLO_SPLIT_LIST_EMPTY);
+    for (zemloKept *k = b->kept; k && !l; k = k->next)
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) l = zemloKeptFindOn(b, k->kind)->u.list;
+    if (l) child(l);
+}
+
+namespace {
+
+// A list answering for the splitters in b's safe set, of b's text and
+// elements; NULL when none may be made.
+zemloKeptList *list_of(zemloListBuilder &b) {
+    const int n = b.count();
+    if (!b.safe || n == 0) return nullptr;
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    // Each element's NUL lies inside the text, as a split's do (the last one
+    // past the list's end): an element added later goes after it.
+    block->text.reserve(b.text.size() + 1);
+    block->text.assign(b.text);
+    block->text.push_back('\0');
+    zemloKeptList *l = new_list(n, block);
+    if (!l) return nullptr;
+    // Each element ends where its closing brace or the blank after it is.
+    char *t = &l->block->text[0];
+    char **items = l->items;
+    for (int i = 0; i < n; i++) {
+        const size_t at = b.at[static_cast<size_t>(i)];
+        if (at == kSplitEmpty) {
+            items[i] = nullptr;
+            continue;
+        }
+        t[at + b.len[static_cast<size_t>(i)]] = '\0';
+        items[i] = t + at;
+    }
+    l->answers = b.safe;
+    l->canonical = true;
+    if (!b.children.empty()) {
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
+        if (l->children) {
+            l->child_count = n;
+            for (int i = 0; i < n; i++) std::swap(l->children[i], b.children[static_cast<size_t>(i)]);
+        }
+    }
+    if (zemlo_kept_verifying) verify_answers(b.text.c_str(), l);
+    return l;
+}
+
+}  // namespace
+
+void zemloListBuilder::add_list(zemloListBuilder &inner, bool join_rule) {
+    add(inner.text.data(), inner.text.size(), join_rule);
+    if (at.back() == kSplitEmpty) return;
+    zemloKeptList *l = list_of(inner);
+    if (!l) return;
+    l->refs = 0;
+    child(l);  // its one holder
+}
+
+zemloValue *zemloListValue(zemloListBuilder &b) {
+    zemloValue *v = zemloValueNew(b.text.data(), b.text.size(), false);
+    if (!v) return nullptr;
+    if (zemloRawWritesRunning()) return v;
+    zemloKeptList *l = list_of(b);
+    if (!l) return v;
+    if (!attach(v, l)) free_list(l);
+    return v;
+}
+
+bool zemloElementKept(const zemloListSplit &split, int i) {
+    const zemloKeptList *l = split.kept;
+    return l && i >= 0 && i < l->child_count && l->children[i] && !l->children[i]->owner;
+}
+
+zemloValue *zemloElementValue(const zemloListSplit &split, int i) {
+    const char *text = split.at(i);
+    zemloValue *v = zemloValueNew(text, strlen(text), false);
+    if (!v || !*text) return v;
+    const zemloKeptList *l = split.kept;
+    zemloKeptList *c = l && i >= 0 && i < l->child_count ? l->children[i] : nullptr;
+    // A kept list is the form of one block at a time.
+    if (c && !c->owner && !zemloRawWritesRunning()) {
+        if (zemlo_kept_verifying) verify_answers(text, c);
+        attach(v, c);
+    }
+    return v;
 }

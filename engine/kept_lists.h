@@ -113,3 +113,55 @@ size_t zemloKeptListBudget(void);
 
 // For engine/kept_forms.cpp: the form holding list is freed.
 void zemloKeptListDetached(zemloKeptList *list);
+
+// The split of element i of parent by how, into a fresh out: kept with
+// parent's elements when parent borrows a kept form, so that a nested list is
+// split once however often it is gone down into; else split now.
+void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSplit &out);
+
+// A list text written one element at a time, as the list commands write
+// their elements (an empty one as "{}", one with a blank or tab inside
+// braces), with where each lies in it: the value made of it keeps its
+// elements for every splitter that reads that text back into exactly them,
+// so the next command that splits it finds them split, and what was kept for
+// an element taken from a kept split comes along with it.
+struct zemloListBuilder {
+    std::string text;
+    zemloListBuilder() = default;
+    ~zemloListBuilder();
+    zemloListBuilder(const zemloListBuilder &) = delete;
+    zemloListBuilder &operator=(const zemloListBuilder &) = delete;
+
+    // join_rule: the rule of zemloListJoin, which leaves an element that
+    // begins with an opening brace unbraced.
+    void add(const char *e, size_t n, bool join_rule = false);
+    void add(const char *e, bool join_rule = false);
+    // Element i of from (e.g. a kept split's), with the split of it kept there.
+    void add_from(const zemloListSplit &from, int i, bool join_rule = false);
+    // text, the text of block b when b is given (or NULL), with what b keeps of its elements.
+    void add_value(zemloValue *b, const char *text, bool join_rule = false);
+    // Elements first to last of from, the split of from_text, as add_from
+    // adds them; a run of a list this one wrote is copied as one.
+    void add_range(const zemloListSplit &from, const char *from_text, int first, int last, bool join_rule = false);
+    // The text of inner as one element, with inner's elements kept for it.
+    void add_list(zemloListBuilder &inner, bool join_rule = false);
+    int count() const { return static_cast<int>(at.size()); }
+
+    std::vector<size_t> at;    // where each element's text begins; kSplitEmpty for an empty one
+    std::vector<size_t> len;   // its bytes
+    unsigned safe = (1u << ZEMLO_SPLITTERS) - 1;  // splitters that read text back into these elements
+    std::vector<zemloKeptList *> children;  // held: what is kept for each element, or NULL (or none)
+
+  private:
+    void child(zemloKeptList *c);
+};
+
+// A new value block (refs 1) of b's text keeping b's elements; NULL when
+// memory runs out. b gives up what it holds.
+zemloValue *zemloListValue(zemloListBuilder &b);
+
+// Whether what is kept for split's element i would come with its value.
+bool zemloElementKept(const zemloListSplit &split, int i);
+// A new value block of element i of split's text (refs 1), keeping what is
+// kept for it there; NULL when memory runs out.
+zemloValue *zemloElementValue(const zemloListSplit &split, int i);

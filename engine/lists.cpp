@@ -426,14 +426,65 @@ const char *plain_prefix_in_block(const char *text, size_t len, Sink &out) {
     return rest;
 }
 
-// split_list, its plain words first taken as they stand.
-int split_list_plain_first(const char *text, Sink &out, int *quote_eol, short keep_empty) {
-    if (out.block && out.count == 0 && out.block->at.empty()) {
-        const char *rest = plain_prefix_in_block(text, strlen(text), out);
-        return rest ? split_list(rest, out, quote_eol, keep_empty) : out.count;
+// The element of a text of words and braced groups that begins at p: its
+// text (from, n) and where the one after it begins (NULL at the end), as
+// split_list reads it; false when split_list would read anything else there
+// (a quote, tab or line end outside braces, a brace inside a word, a group
+// not followed by one blank and a word or by the end, or a line end inside
+// one).
+bool simple_element(const char *p, const char *&from, size_t &n, const char *&next) {
+    const char *q = p;
+    if (*p == '{') {
+        int depth = 1;
+        for (q = p + 1; depth > 0; q++) {
+            const char c = *q;
+            if (!c || c == '\r' || c == '\n') return false;
+            if (c == '{') depth++;
+            else if (c == '}') depth--;
+        }
+        from = p + 1;
+        n = static_cast<size_t>(q - 1 - from);
+    } else {
+        while (kOrdinary.of[static_cast<unsigned char>(*q)] && *q) q++;
+        if (q == p) return false;
+        from = p;
+        n = static_cast<size_t>(q - p);
     }
-    const char *rest = plain_prefix(text, out);
-    return rest ? split_list(rest, out, quote_eol, keep_empty) : out.count;
+    if (!*q) {
+        next = nullptr;
+        return true;
+    }
+    if (*q != ' ' || is_ws(q[1]) || !q[1]) return false;
+    next = q + 1;
+    return true;
+}
+
+// split_list of a text of plain words and braced groups between single
+// blanks (an empty group kept only when keep_empty): read in one pass after
+// checking it is one, without copying each byte on its own. False, having
+// added nothing, for any other text.
+bool split_simple(const char *text, Sink &out, short keep_empty) {
+    const char *from = nullptr, *next = nullptr;
+    size_t n = 0;
+    for (const char *p = text; p; p = next)
+        if (!simple_element(p, from, n, next) || (n == 0 && !keep_empty)) return false;
+    for (const char *p = text; p; p = next) {
+        simple_element(p, from, n, next);
+        out.add(from, n);
+    }
+    return true;
+}
+
+// split_list, its plain words first taken as they stand, and the rest read in
+// one pass when it is words and braced groups alone.
+int split_list_plain_first(const char *text, Sink &out, int *quote_eol, short keep_empty) {
+    const char *rest = nullptr;
+    if (out.block && out.count == 0 && out.block->at.empty())
+        rest = plain_prefix_in_block(text, strlen(text), out);
+    else
+        rest = plain_prefix(text, out);
+    if (!rest || split_simple(rest, out, keep_empty)) return out.count;
+    return split_list(rest, out, quote_eol, keep_empty);
 }
 
 int split_lines(const char *text, Sink &out) {

@@ -122,12 +122,14 @@ std::string read(const Reader &r, const std::string &name) {
 // Expands U(name) to a use of the reader on name's value, K(name) to the
 // check that name keeps the reader's elements, and C(name) to the check that
 // the reader answers as it does on a copy of the value in a variable of its
-// own (split anew: never split before); E(name) likewise, an error included.
+// own (split anew: never split before); E(name) likewise, an error included;
+// F(name) as E, the copy made by appending the text to an empty variable, so
+// that it shares nothing kept with name.
 std::string expand(const std::string &script, const Reader &r) {
     std::string out;
     for (size_t i = 0; i < script.size(); i++) {
         char c = script[i];
-        if (strchr("UKCE", c) && i + 1 < script.size() && script[i + 1] == '(') {
+        if (strchr("UKCEF", c) && i + 1 < script.size() && script[i + 1] == '(') {
             size_t close = script.find(')', i);
             std::string name = script.substr(i + 2, close - i - 2);
             if (c == 'K')
@@ -137,8 +139,8 @@ std::string expand(const std::string &script, const Reader &r) {
             else if (c == 'C')
                 out += "set _f $" + name + "; same " + read(r, name) + " " + read(r, "_f");
             else
-                out += "set _f $" + name + "; same [list [catch {set _a " + read(r, name) + "} _r] $_r] [list [catch {set _a " +
-                       read(r, "_f") + "} _r] $_r]";
+                out += (c == 'F' ? "set _f {}; append _f $" : "set _f $") + name + "; same [list [catch {set _a " +
+                       read(r, name) + "} _r] $_r] [list [catch {set _a " + read(r, "_f") + "} _r] $_r]";
             i = close;
             continue;
         }
@@ -428,4 +430,107 @@ TEST(KeptLists, WordsNameOnlyTheVariableTheyAreTheValueOf) {
     // A struct field's value is read through the struct, never as a word's source.
     ASSERT_EQ(t.eval("wordvars $pt.x"), 0) << t.result();
     EXPECT_EQ(t.result(), "-");
+}
+
+namespace {
+
+struct ScriptCase {
+    const char *script, *want;
+};
+
+// Runs each script in t in turn, each to give its text.
+void expect_each(Interp &t, const std::vector<ScriptCase> &cases) {
+    for (const ScriptCase &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+}
+
+}  // namespace
+
+// Lists the commands write from elements keep them, and nested ones what is
+// kept for their elements: every reader answers as it does on the same text
+// split afresh, for elements of every shape the writers brace or leave.
+TEST(KeptLists, ListsWrittenFromElementsReadAsTheirText) {
+    const char *const kRows[] = {
+        "a {} {b c} c",
+        "{t\tu} c {n\nl} x",
+        "{a\\b} c {a\\ b}",
+        "{[x]} {[x y]} {{a b} c} c",
+        "{x } { y} {a{b}c} c",
+        "{} {} c",
+        "$bs c $rb d",
+    };
+    const char *const kWriters[] = {
+        "set l [list ROW]",
+        "set l [lrange [list first ROW] 1 end]",
+        "set l [lreplace [list ROW] 0 0 new {}]",
+        "set l [lreplace [list ROW] end end]",
+        "set l [lreplace [list ROW] -1 -1 {p q}]",
+        "set l [list ROW]; lset l 0 {p q}",
+        "set l [list [list ROW] [list ROW]]; lset l 1 0 {r s}",
+        "set m [list ROW]; set l [list $m mid $m]",
+        "set m [list [list ROW] [list ROW]]; set l [lindex $m 1]",
+    };
+    std::vector<std::string> scripts;
+    for (const char *w : kWriters) {
+        std::string script;
+        for (const char *row : kRows) {
+            std::string one = w;
+            one.replace(one.find("ROW"), 3, row);
+            size_t again = one.find("ROW");
+            if (again != std::string::npos) one.replace(again, 3, row);
+            script += one + "; F(l); F(l); ";
+        }
+        scripts.push_back(script);
+    }
+    // Elements ending in a backslash, holding a closing brace.
+    run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"", scripts);
+}
+
+// The texts the writers give are the ones they gave before they kept
+// elements: which elements are braced, and where an empty one shows.
+TEST(KeptLists, WritersGiveTheTextsTheyGave) {
+    Interp t;
+    expect_each(t, {
+        {"list a {} {b c} \"t\tu\" {{x y} z}", "a {} {b c} {t\tu} {x y} z"},
+        {"lrange [list a {} {b c} {{x y} z} {[p q]}] 1 end", "{} {b c} {x y} z {[p q]}"},
+        {"lreplace [list {{a b} c} q {} r] 1 1 {r s} {}", "{a b} {r s} {} q {} r"},
+        {"lreplace [list {{a b} c} q r] -1 -1 {n m}", "{n m} {a b} c q r"},
+        {"lreplace [list a b c] end end", "a b"},
+        {"set l [list {a b} {c {d e}} f]; lset l 1 1 0 {g h}; set l", "{a b} {c {g h} e} f"},
+        {"set l [list {{x y} z} w]; lset l 1 {}; set l", "{x y} {} w"},
+        {"set l [list a b]; lset l 0 {{p q} r}", "{p q} r b"},
+        {"set m [list 1 {2 3}]; list $m $m {}", "{1 {2 3}} {1 {2 3}} {}"},
+        // lset's splitter trims elements and drops empty ones.
+        {"set l [list {x } y {} {a\t}]; lset l 1 z; set l", "x z a"},
+        {"set l [list [list y {x }] [list w {}]]; lset l 0 0 z; lset l 1 0 q; set l", "{z x} q"},
+        {"set l [list {a\\b} {[c d]} {[e]}]; lset l 2 f; set l", "a\\b {[c d]} f"},
+    });
+}
+
+// Going down into nested lists and editing them, long elements and short,
+// answers as the texts do; and what the nested lists keep is all given back
+// once their values are gone.
+TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
+    Interp t;
+    const size_t before = zemloKeptListBytes();
+    expect_each(t, {
+        // An element past the length a result copies is given whole.
+        {"set l [list [list aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd] x]; llength $l; lindex $l 0",
+         "aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd"},
+        {"lindex $l 0 3", "dddddddddd"},
+        {"lassign $l a b; list [lindex $a 2] $b [llength $a]", "cccccccccc x 4"},
+        {"set g [list [list 0 0 0] [list 0 0 0]]; lset g 1 2 1; lset g 0 0 1; list [lindex $g 1 2] [lindex $g 0] $g",
+         "1 {1 0 0} {1 0 0} {0 0 1}"},
+        {"set h $g; lset h 1 1 x; list $g $h [lindex $g 1 1] [lindex $h 1 1]", "{1 0 0} {0 0 1} {1 0 0} {0 x 1} 0 x"},
+        {"lappend g {2 2}; list [llength $g] [lindex $g 2 1] [lindex $g end]", "3 2 {2 2}"},
+        {"set r [lindex $g 1]; lset r 0 y; list $r [lindex $g 1]", "{y 0 1} {0 0 1}"},
+        {"set t [list 5 [list 3 {} {}] [list 8 [list 7 {} {}] {}]]; list [lindex $t 2 1 0] [lindex [lindex $t 2] 1]",
+         "7 {7 {} {}}"},
+        {"set q [list 1 2 3 4]; set q [lrange $q 1 end]; lappend q 5; set q [lreplace $q end end]; list $q [lindex $q 0]",
+         "{2 3 4} 2"},
+        {"unset l a b g h r t q; set z {}", ""},
+    });
+    EXPECT_EQ(zemloKeptListBytes(), before);
 }

@@ -183,3 +183,38 @@ TEST(ArgsToList, JoinsAndBracesWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts of words and braced groups, which the list splitter reads in one
+// pass, and ones that only look like them: each split, by the block and the
+// argument-array splitters, with empty elements kept and dropped.
+TEST(ListSplitterRules, WordsAndGroupsSplitAsAnyText) {
+    struct Split {
+        const char *text;
+        List keep, drop;
+    };
+    const Split kSplits[] = {
+        {"a {b c} d", {"a", "b c", "d"}, {"a", "b c", "d"}},
+        {"{a b} {} x", {"a b", "", "x"}, {"a b", "", "x"}},
+        {"p {} {}", {"p", "", ""}, {"p", ""}},
+        {"{t\tu} {q\"r} w", {"t\tu", "q\"r", "w"}, {"t\tu", "q\"r", "w"}},
+        {"{{}} {a {b} c}", {"{}", "a {b} c"}, {"{}", "a {b} c"}},
+        {"x {a b}y", {"x", "a by"}, {"x", "a by"}},
+        {"x {a b} ", {"x", "a b"}, {"x", "a b"}},
+        {"x {a\nb} y", {"x", "a\nb", "y"}, {"x", "a\nb", "y"}},
+        {"x {a\r\nb} y", {"x", "a\nb", "y"}, {"x", "a\nb", "y"}},
+        {"{a b}  c", {"a b", "c"}, {"a b", "c"}},
+        {"a {b", {"a", "b"}, {"a", "b"}},
+        {"a x{b c}", {"a", "xb c"}, {"a", "xb c"}},
+    };
+    for (const Split &s : kSplits) {
+        EXPECT_EQ(split_list(s.text, 1), s.keep) << s.text;
+        EXPECT_EQ(split_list(s.text, 0), s.drop) << s.text;
+        EXPECT_EQ(split_into(s.text, ZEMLO_SPLIT_LIST_EMPTY), s.keep) << s.text;
+        EXPECT_EQ(split_into(s.text, ZEMLO_SPLIT_LIST), s.drop) << s.text;
+        EXPECT_EQ(zemloListCount(s.text), static_cast<int>(s.keep.size())) << s.text;
+    }
+}
+
+}  // namespace
