@@ -9,6 +9,12 @@
 // completion code, also left in the interpreter's last code.
 int zemloEvalExpr(zemloInterp *interp, const char *text, char **out);
 
+// The first condition of `if` with conditions as expressions: cond trimmed
+// of its edge blanks and its line breaks, its words substituted and joined,
+// and the join evaluated as by zemloEvalExpr. *out stays NULL when nothing
+// is left to evaluate.
+int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, char **out);
+
 // Scans and evaluates *textp, advancing it to where scanning stopped.
 // Returns a new heap string, or NULL; *err (optional) receives an abort code.
 char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err);
@@ -25,6 +31,8 @@ struct zemloExprCompiled {
     int (*evaluate)(zemloInterp *interp, const char *text, char **out);
     // expr past its arity check and its calc form.
     int (*command)(zemloInterp *interp, int argc, char **argv);
+    // zemloEvalSubstitutedExpr's work, or -1 (nothing done) for the general path.
+    int (*substituted)(zemloInterp *interp, const char *cond, char **out);
     // Drops every program not in use.
     void (*forget)();
 };

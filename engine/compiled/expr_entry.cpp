@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/compiled/expr_condition.h"
 #include "engine/compiled/expr_run.h"
 #include "engine/compiled/expr_store.h"
 #include "engine/errors.h"
@@ -17,8 +18,6 @@
 namespace compiled {
 
 namespace {
-
-const char kExprFailed[] = "Error found in expr. Check expression arguments";
 
 // What an evaluation leaves that a script can see.
 struct Seen {
@@ -89,29 +88,35 @@ int evaluate_compiled(zemloInterp *interp, const char *text, const Code &code, c
     return scanned.code;
 }
 
-int evaluate(zemloInterp *interp, const char *text, char **out) {
+}  // namespace
+
+int evaluate_program(zemloInterp *interp, const char *text, const Code &code, const Params *params, char **out) {
+    if (!may_run(interp, code)) return exprgen::evaluate(interp, text, out);
+    heapstr_free(out);
+    return evaluate_compiled(interp, text, code, params, out);
+}
+
+int evaluate_text(zemloInterp *interp, const char *text, char **out) {
     if (!text) return exprgen::evaluate(interp, text, out);
-    std::shared_ptr<const Code> code;
     if (const std::shared_ptr<const Code> *r = find_recent(Kind::kEvaluate, text)) {
-        code = *r;
-        if (!may_run(interp, *code)) return exprgen::evaluate(interp, text, out);
-        heapstr_free(out);
-        return evaluate_compiled(interp, text, *code, nullptr, out);
+        // Held: a run may find other programs, in the place of this one.
+        const std::shared_ptr<const Code> code = *r;
+        return evaluate_program(interp, text, *code, nullptr, out);
     }
     Shape shape;
     const char *words[1] = {text};
     const bool shaped = read_shape(words, 1, &shape);
-    code = shaped ? find_shape(Kind::kEvaluate, shape) : find(Kind::kEvaluate, text);
-    if (!code || !may_run(interp, *code)) return exprgen::evaluate(interp, text, out);
-    heapstr_free(out);
-    return evaluate_compiled(interp, text, code.get()[0], shaped ? &shape.numbers : nullptr, out);
+    const std::shared_ptr<const Code> code = shaped ? find_shape(Kind::kEvaluate, shape) : find(Kind::kEvaluate, text);
+    if (!code) return exprgen::evaluate(interp, text, out);
+    return evaluate_program(interp, text, *code, shaped ? &shape.numbers : nullptr, out);
 }
+
+namespace {
 
 // expr's answer from a run: the value as the result, or the failure's text.
 int command_outcome(zemloInterp *interp, const RunOutcome &o) {
     if ((o.code == 0 || o.code == 2) && o.value_set) return o.code;
-    zemloSetResult(interp, kExprFailed, 0);
-    return 1;
+    return exprgen::expr_failed(interp);
 }
 
 int command_compiled(zemloInterp *interp, int argc, char **argv, const Code &code, const Params *params) {
@@ -158,7 +163,12 @@ int command(zemloInterp *interp, int argc, char **argv) {
     return command_compiled(interp, argc, argv, *code, shaped ? &shape.numbers : nullptr);
 }
 
-const zemloExprCompiled kCompiled = {evaluate, command, forget};
+void forget_all() {
+    forget();
+    forget_conditions();
+}
+
+const zemloExprCompiled kCompiled = {evaluate_text, command, evaluate_substituted, forget_all};
 
 }  // namespace
 

@@ -5,7 +5,15 @@
 // the same text, whose outcome is then the one kept.
 #pragma once
 
+#include "engine/compiled/expr_run.h"
+
 namespace compiled {
+
+// zemloEvalExpr's course for text: its program found and run where it may
+// run, the general path otherwise.
+int evaluate_text(zemloInterp *interp, const char *text, char **out);
+// The same with the program of text's shape known, and text's numbers.
+int evaluate_program(zemloInterp *interp, const char *text, const Code &code, const Params *params, char **out);
 
 // Links the compiled form into the engine; the command table of a program
 // calls it before main runs.

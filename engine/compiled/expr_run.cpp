@@ -105,8 +105,6 @@ struct Slots {
     std::string scratch[2];  // operand texts read for a step
 };
 
-const char *code_name(int code) { return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error"; }
-
 // The per-run state of a program, its cells kept from one run to the next
 // at each depth of runs in progress.
 class Run {
@@ -229,23 +227,16 @@ int Run::run_child(uint16_t k) {
     const Child &child = code.children[k];
     if (!child.held) child.held = std::make_shared<zemloHeldScript>(child.text.c_str());
     pure = false;
-    const int rc = zemloEvalHeld(interp, *child.held);
-    const char *r = zemloResultText(interp);
+    bool added = false;
+    const int rc = exprgen::bracket_outcome(interp, zemloEvalHeld(interp, *child.held), child.text.c_str(),
+                                            child.nested, &added);
     Cell &c = cells[k];
     c.clear();
-    bool added;
-    if (child.nested) {
-        added = (rc == 0 || rc == 4) && *r;
-    } else {
-        interp->last_code = rc;
-        if (rc != 0 && rc != 2 && rc != 4) {
-            zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
-                             (long)exprgen::kSiteSubExpression, rc, code_name(rc), child.text.c_str());
-            return rc;
-        }
-        added = *r != '\0';
+    if (rc) return rc;
+    if (added) {
+        const char *r = zemloResultText(interp);
+        c.set_text(r, strlen(r));
     }
-    if (added) c.set_text(r, strlen(r));
     return 0;
 }
 
