@@ -55,10 +55,10 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
             if (rc) return rc;
             if (reads_as_zero(interp->result)) return 0;
         } else {
-            char *value = NULL;
-            rc = zemloEvalExpr(interp, cond, &value);
-            bool end = crt_atol(interp->result) == 0 || crt_atoi(value) == 0;
-            heapstr_free(&value);
+            std::string value;
+            bool present = false;
+            rc = zemloEvalExprText(interp, cond, value, present);
+            bool end = crt_atol(interp->result) == 0 || crt_atoi(present ? value.c_str() : NULL) == 0;
             if (rc) return rc;
             if (end) return 0;
         }
@@ -77,12 +77,8 @@ int do_condition(zemloInterp *interp, zemloHeldScript &cond, std::string *text, 
         *text = zemloResultText(interp);
         return rc;
     }
-    char *value = NULL;
-    int rc = zemloEvalExpr(interp, cond.text, &value);
-    *present = value != NULL;
-    *text = value ? value : "";
-    heapstr_free(&value);
-    return rc;
+    text->clear();
+    return zemloEvalExprText(interp, cond.text, *text, *present);
 }
 
 } // namespace
@@ -259,10 +255,10 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
             if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
-            char *value = NULL;
-            const int rc = zemloEvalExpr(interp, argv[1], &value);
-            bool end = interp->last_code == 1 || (value && crt_atol(value) == 0);
-            heapstr_free(&value);
+            std::string value;
+            bool present = false;
+            const int rc = zemloEvalExprText(interp, argv[1], value, present);
+            bool end = interp->last_code == 1 || (present && crt_atol(value.c_str()) == 0);
             if (zemloEndsEveryLevel(rc)) return rc;
             if (end) return 0;
         }

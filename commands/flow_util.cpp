@@ -47,10 +47,10 @@ int word_truth(zemloInterp *interp, char **argv, int i, bool *truth)
 
 int expr_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
-    char *value = NULL;
-    int rc = zemloEvalExpr(interp, cond, &value);
-    if (rc == 0) *truth = value && crt_atof(value) != 0.0;
-    heapstr_free(&value);
+    std::string value;
+    bool present = false;
+    int rc = zemloEvalExprText(interp, cond, value, present);
+    if (rc == 0) *truth = present && crt_atof(value.c_str()) != 0.0;
     return rc;
 }
 

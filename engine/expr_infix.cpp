@@ -430,9 +430,20 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     return exprgen::evaluate(interp, text, out);
 }
 
-int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, char **out) {
+int zemloEvalExprText(zemloInterp *interp, const char *text, std::string &value, bool &present) {
+    if (g_compiled && !g_scan_only && interp) return g_compiled->evaluate_text(interp, text ? text : "", &value, &present);
+    char *v = NULL;
+    const int rc = exprgen::evaluate(interp, text, &v);
+    present = v != NULL;
+    if (v) value.assign(v);
+    heapstr_free(&v);
+    return rc;
+}
+
+int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, std::string &value, bool &present) {
+    present = false;
     if (g_compiled && !g_scan_only && cond) {
-        const int rc = g_compiled->substituted(interp, cond, out);
+        const int rc = g_compiled->substituted(interp, cond, &value, &present);
         if (rc >= 0) return rc;
     }
     const std::string trimmed = exprgen::trimmed_condition(cond);
@@ -443,7 +454,7 @@ int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, char **out) 
     if (rc) return rc;
     const std::string substituted = zemloResultText(interp);
     if (substituted.empty()) return 0;
-    return zemloEvalExpr(interp, substituted.c_str(), out);
+    return zemloEvalExprText(interp, substituted.c_str(), value, present);
 }
 
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {

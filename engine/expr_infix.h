@@ -3,17 +3,23 @@
 // commands through eval.
 #pragma once
 
+#include <string>
+
 #include "engine/interp.h"
 
 // Evaluates text; *out must be empty and receives the value. Returns a
 // completion code, also left in the interpreter's last code.
 int zemloEvalExpr(zemloInterp *interp, const char *text, char **out);
 
+// zemloEvalExpr with the value in the caller's text (present: whether there
+// was one), as a condition reads it: no heap string made for it.
+int zemloEvalExprText(zemloInterp *interp, const char *text, std::string &value, bool &present);
+
 // The first condition of `if` with conditions as expressions: cond trimmed
 // of its edge blanks and its line breaks, its words substituted and joined,
-// and the join evaluated as by zemloEvalExpr. *out stays NULL when nothing
-// is left to evaluate.
-int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, char **out);
+// and the join evaluated as by zemloEvalExprText. No value is present when
+// nothing is left to evaluate.
+int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, std::string &value, bool &present);
 
 // Scans and evaluates *textp, advancing it to where scanning stopped.
 // Returns a new heap string, or NULL; *err (optional) receives an abort code.
@@ -29,10 +35,11 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
 // is scanned.
 struct zemloExprCompiled {
     int (*evaluate)(zemloInterp *interp, const char *text, char **out);
+    int (*evaluate_text)(zemloInterp *interp, const char *text, std::string *value, bool *present);
     // expr past its arity check and its calc form.
     int (*command)(zemloInterp *interp, int argc, char **argv);
     // zemloEvalSubstitutedExpr's work, or -1 (nothing done) for the general path.
-    int (*substituted)(zemloInterp *interp, const char *cond, char **out);
+    int (*substituted)(zemloInterp *interp, const char *cond, std::string *value, bool *present);
     // Drops every program not in use.
     void (*forget)();
 };

@@ -16,6 +16,7 @@
 #include "engine/eval_internal.h"
 #include "engine/expr_general.h"
 #include "engine/kept_forms.h"
+#include "engine/short_result.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
 
@@ -153,8 +154,8 @@ void read_shape_of(Condition &c) {
     c.shaped = true;
 }
 
-std::shared_ptr<Condition> read_condition(const char *cond) {
-    auto c = std::make_shared<Condition>();
+std::unique_ptr<Condition> read_condition(const char *cond) {
+    auto c = std::make_unique<Condition>();
     c->word = cond;
     c->trimmed = exprgen::trimmed_condition(cond);
     c->usable = read_pieces(*c);
@@ -163,34 +164,48 @@ std::shared_ptr<Condition> read_condition(const char *cond) {
 }
 
 // The conditions read last: an `if` in a loop brings the same few again.
+// One being evaluated is not replaced (busy).
 struct Conditions {
     static const int kKept = 16;
     const char *at[kKept] = {};
-    std::shared_ptr<Condition> kept[kKept];
+    std::unique_ptr<Condition> kept[kKept];
+    int busy[kKept] = {};
     int next = 0;
-    int last = 0;
 };
 Conditions &the_conditions = *new Conditions();
 
-std::shared_ptr<Condition> condition_of(const char *cond) {
+// The slot of the condition cond, read now if it was not kept; -1 when every
+// slot is busy.
+int condition_of(const char *cond) {
     Conditions &cs = the_conditions;
     // A prepared word hands the same text at the same place on every pass;
     // the bytes are compared all the same (the place may hold another text now).
-    if (cs.at[cs.last] == cond && strcmp(cs.kept[cs.last]->word.c_str(), cond) == 0) return cs.kept[cs.last];
+    for (int k = 0; k < Conditions::kKept; k++)
+        if (cs.at[k] == cond && strcmp(cs.kept[k]->word.c_str(), cond) == 0) return k;
     for (int k = 0; k < Conditions::kKept; k++) {
         if (cs.kept[k] && strcmp(cs.kept[k]->word.c_str(), cond) == 0) {
             cs.at[k] = cond;
-            cs.last = k;
-            return cs.kept[k];
+            return k;
         }
     }
-    const int k = cs.next;
-    cs.next = (cs.next + 1) % Conditions::kKept;
-    cs.kept[k] = read_condition(cond);
-    cs.at[k] = cond;
-    cs.last = k;
-    return cs.kept[k];
+    for (int tried = 0; tried < Conditions::kKept; tried++) {
+        const int k = cs.next;
+        cs.next = (cs.next + 1) % Conditions::kKept;
+        if (cs.busy[k]) continue;
+        cs.kept[k] = read_condition(cond);
+        cs.at[k] = cond;
+        return k;
+    }
+    return -1;
 }
+
+struct Busy {
+    int &n;
+    explicit Busy(int &n) : n(n) { n++; }
+    ~Busy() { n--; }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+};
 
 // The text substitution gives piece p, or NULL where it is not a plain
 // value the join holds as it stands (the general course then decides).
@@ -228,9 +243,12 @@ void check_join(zemloInterp *interp, const Condition &c, const char *join, size_
 
 }  // namespace
 
-int evaluate_substituted(zemloInterp *interp, const char *cond, char **out) {
-    std::shared_ptr<Condition> held = condition_of(cond);
-    Condition &c = *held;
+int evaluate_substituted(zemloInterp *interp, const char *cond, std::string *value, bool *present) {
+    const int slot = condition_of(cond);
+    if (slot < 0) return -1;
+    Conditions &cs = the_conditions;
+    const Busy busy(cs.busy[slot]);
+    Condition &c = *cs.kept[slot];
     // The general course substitutes in a nested evaluation: where that
     // might be refused, it runs.
     if (!c.usable || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve()) return -1;
@@ -249,9 +267,13 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, char **out) {
             // An empty value or one with a blank is braced in the join, a
             // backslash may be unescaped: those take the general course.
             if (!t || !*t) return -1;
-            n = strcspn(t, " \\");
-            if (t[n]) return -1;
-            if (numbers && !(t[0] >= '0' && t[0] <= '9' && strspn(t, "0123456789.") == n)) numbers = false;
+            bool number = t[0] >= '0' && t[0] <= '9';
+            for (n = 0; t[n]; n++) {
+                const char ch = t[n];
+                if (ch == ' ' || ch == '\\') return -1;
+                number = number && ((ch >= '0' && ch <= '9') || ch == '.');
+            }
+            numbers = numbers && number;
         }
         if (len + n > kLongestJoin) return -1;
         memcpy(join + len, t, n);
@@ -260,8 +282,12 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, char **out) {
     join[len] = '\0';
     if (zemlo_kept_verifying) check_join(interp, c, join, len);
     // What the substitution leaves.
-    zemloSetResult(interp, join, (int)len);
+    if (!zemloSetShortResult(interp, join, (int)len) && !zemloSetMediumResult(interp, join, (int)len))
+        zemloSetResult(interp, join, (int)len);
     if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
+    Sink out;
+    out.text = value;
+    out.present = present;
     if (!numbers || !c.code) return evaluate_text(interp, join, out);
     Params params;
     params.count = (int)c.numbers.size();
@@ -277,10 +303,10 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, char **out) {
 void forget_conditions() {
     Conditions &cs = the_conditions;
     for (int k = 0; k < Conditions::kKept; k++) {
+        if (cs.busy[k]) continue;
         cs.kept[k].reset();
         cs.at[k] = nullptr;
     }
-    cs.last = 0;
 }
 
 }  // namespace compiled

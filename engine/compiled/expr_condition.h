@@ -7,14 +7,16 @@
 // the values as its numbers, found without a lookup by text.
 #pragma once
 
+#include <string>
+
 struct zemloInterp;
 
 namespace compiled {
 
-// The value of the condition into *out (NULL when none) and the code, as
-// the general course gives them; -1, having done nothing a script could
-// tell, when the condition or its values are not of that kind.
-int evaluate_substituted(zemloInterp *interp, const char *cond, char **out);
+// The value of the condition into *value (*present: whether there was one)
+// and the code, as the general course gives them; -1, having done nothing a
+// script could tell, when the condition or its values are not of that kind.
+int evaluate_substituted(zemloInterp *interp, const char *cond, std::string *value, bool *present);
 
 // Drops the conditions read so far.
 void forget_conditions();

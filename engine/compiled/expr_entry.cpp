@@ -90,14 +90,44 @@ int evaluate_compiled(zemloInterp *interp, const char *text, const Code &code, c
 
 }  // namespace
 
-int evaluate_program(zemloInterp *interp, const char *text, const Code &code, const Params *params, char **out) {
-    if (!may_run(interp, code)) return exprgen::evaluate(interp, text, out);
-    heapstr_free(out);
-    return evaluate_compiled(interp, text, code, params, out);
+namespace {
+
+// The general path's evaluation, its value where out takes it.
+int evaluate_generally(zemloInterp *interp, const char *text, const Sink &out) {
+    if (out.heap) return exprgen::evaluate(interp, text, out.heap);
+    char *value = nullptr;
+    const int rc = exprgen::evaluate(interp, text, &value);
+    *out.present = value != nullptr;
+    if (value) out.text->assign(value);
+    heapstr_free(&value);
+    return rc;
 }
 
-int evaluate_text(zemloInterp *interp, const char *text, char **out) {
-    if (!text) return exprgen::evaluate(interp, text, out);
+}  // namespace
+
+int evaluate_program(zemloInterp *interp, const char *text, const Code &code, const Params *params,
+                     const Sink &out) {
+    if (!may_run(interp, code)) return evaluate_generally(interp, text, out);
+    if (out.heap) {
+        heapstr_free(out.heap);
+        return evaluate_compiled(interp, text, code, params, out.heap);
+    }
+    if (zemlo_kept_verifying) {
+        // Checked as zemloEvalExpr's runs are.
+        char *value = nullptr;
+        const int rc = evaluate_compiled(interp, text, code, params, &value);
+        *out.present = value != nullptr;
+        if (value) out.text->assign(value);
+        heapstr_free(&value);
+        return rc;
+    }
+    const RunOutcome o = run_expression(interp, code, params, nullptr, false, out.text);
+    *out.present = o.value_set;
+    return o.code;
+}
+
+int evaluate_text(zemloInterp *interp, const char *text, const Sink &out) {
+    if (!text) return evaluate_generally(interp, text, out);
     if (const std::shared_ptr<const Code> *r = find_recent(Kind::kEvaluate, text)) {
         // Held: a run may find other programs, in the place of this one.
         const std::shared_ptr<const Code> code = *r;
@@ -107,7 +137,7 @@ int evaluate_text(zemloInterp *interp, const char *text, char **out) {
     const char *words[1] = {text};
     const bool shaped = read_shape(words, 1, &shape);
     const std::shared_ptr<const Code> code = shaped ? find_shape(Kind::kEvaluate, shape) : find(Kind::kEvaluate, text);
-    if (!code) return exprgen::evaluate(interp, text, out);
+    if (!code) return evaluate_generally(interp, text, out);
     return evaluate_program(interp, text, *code, shaped ? &shape.numbers : nullptr, out);
 }
 
@@ -163,12 +193,25 @@ int command(zemloInterp *interp, int argc, char **argv) {
     return command_compiled(interp, argc, argv, *code, shaped ? &shape.numbers : nullptr);
 }
 
+int evaluate_heap(zemloInterp *interp, const char *text, char **out) {
+    Sink sink;
+    sink.heap = out;
+    return evaluate_text(interp, text, sink);
+}
+
+int evaluate_string(zemloInterp *interp, const char *text, std::string *value, bool *present) {
+    Sink sink;
+    sink.text = value;
+    sink.present = present;
+    return evaluate_text(interp, text, sink);
+}
+
 void forget_all() {
     forget();
     forget_conditions();
 }
 
-const zemloExprCompiled kCompiled = {evaluate_text, command, evaluate_substituted, forget_all};
+const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_string, command, evaluate_substituted, forget_all};
 
 }  // namespace
 

@@ -73,24 +73,74 @@ struct Slot {
 };
 
 // The literal texts a shape's run gives its parameters, with their readings.
-// Each text is read as an operand when a step first needs it that way.
+// Each text is written, and read as an operand, when a step first needs it
+// that way: a sign and digits are read as the integer they are unwritten.
 struct ParamTexts {
-    enum : uint8_t { kMathRead = 1, kCompareRead = 2 };
+    enum : uint8_t { kMathRead = 1, kCompareRead = 2, kWritten = 4 };
     std::vector<std::string> text;
     std::vector<OpsMathOperand> math;
     std::vector<OpsCompareOperand> compare;
     std::vector<uint8_t> read;
+    // Parameter i's text: its literal's prefix, then len bytes at at.
+    std::vector<const std::string *> prefix;
+    std::vector<const char *> at;
+    std::vector<uint32_t> len;
 
+    void resize(size_t n) {
+        if (text.size() >= n) return;
+        text.resize(n);
+        math.resize(n);
+        compare.resize(n);
+        read.resize(n);
+        prefix.resize(n);
+        at.resize(n);
+        len.resize(n);
+    }
+    void bind(size_t i, const std::string &p, const char *t, uint32_t n) {
+        prefix[i] = &p;
+        at[i] = t;
+        len[i] = n;
+        read[i] = 0;
+    }
+    const std::string &text_of(size_t i) {
+        if (!(read[i] & kWritten)) {
+            text[i].assign(*prefix[i]);
+            text[i].append(at[i], len[i]);
+            read[i] |= kWritten;
+        }
+        return text[i];
+    }
+    size_t size_of(size_t i) const { return prefix[i]->size() + len[i]; }
+    // The integer ops_plain_integer reads in the text, when it is one.
+    bool plain_whole(size_t i, int64_t *whole) const {
+        const std::string &p = *prefix[i];
+        if (p.size() > 1 || (p.size() == 1 && p[0] != '-' && p[0] != '+') || len[i] == 0) return false;
+        uint64_t v = 0;
+        for (uint32_t k = 0; k < len[i]; k++) {
+            const unsigned d = (unsigned char)at[i][k] - '0';
+            if (d > 9) return false;
+            v = v * 10 + d;
+        }
+        *whole = (int64_t)(!p.empty() && p[0] == '-' ? 0 - v : v);
+        return true;
+    }
     const OpsMathOperand &math_of(size_t i) {
         if (!(read[i] & kMathRead)) {
-            math[i] = ops_math_operand(text[i].c_str());
+            OpsMathOperand &o = math[i];
+            o = OpsMathOperand();
+            if (!plain_whole(i, &o.whole)) o = ops_math_operand(text_of(i).c_str());
             read[i] |= kMathRead;
         }
         return math[i];
     }
+    // Its text is not given with an integer's reading (the relations read
+    // it only beside an operand that is no number).
     const OpsCompareOperand &compare_of(size_t i) {
         if (!(read[i] & kCompareRead)) {
-            compare[i] = ops_compare_operand(text[i].c_str());
+            OpsCompareOperand &o = compare[i];
+            o = OpsCompareOperand();
+            if (plain_whole(i, &o.whole)) o.cls = 1;
+            else o = ops_compare_operand(text_of(i).c_str());
             read[i] |= kCompareRead;
         }
         return compare[i];
@@ -115,6 +165,7 @@ public:
           literals(code.literals.data()), operators(code.operators.data()),
           untraced(exprop::operators_untraced(interp)) {}
     RunOutcome go(char **out, bool into_result);
+    void value_into(std::string *t) { text_out = t; }
     bool quick(char **out, bool into_result, RunOutcome &o);
 
 private:
@@ -128,6 +179,7 @@ private:
     const Literal *literals;
     const Operator *operators;
     const bool untraced;  // at the start
+    std::string *text_out = nullptr;  // the value's text goes here, not to *out
     bool pure = true;     // nothing ran that a second evaluation could not undo
     bool outermost = false;
     int pending = -1;     // the cell whose text the last step computed here leaves as the result
@@ -136,7 +188,7 @@ private:
     bool room_free = false;  // and no step's words can exceed it
 
     const std::string &literal_text(const Literal &l, uint16_t index) const {
-        return l.param >= 0 ? pt.text[index] : l.text;
+        return l.param >= 0 ? pt.text_of(index) : l.text;
     }
     void flush() {
         if (pending < 0) return;
@@ -184,6 +236,7 @@ private:
     int apply(const Instr &in);
     bool direct(const Instr &in, const Operator &op);
     bool resolve(const Ref &r, int k, Arg *a);
+    const char *element_text(const Literal &l);
     OpsMathOperand math_of(const Arg &a) const;
     OpsCompareOperand compare_of(const Arg &a) const;
     const char *text_c(const Arg &a);
@@ -205,19 +258,11 @@ private:
 void Run::bind_params() {
     if (!params) return;
     const size_t n = code.literals.size();
-    if (pt.text.size() < n) {
-        pt.text.resize(n);
-        pt.math.resize(n);
-        pt.compare.resize(n);
-        pt.read.resize(n);
-    }
+    pt.resize(n);
     for (size_t i = 0; i < n; i++) {
         const Literal &l = code.literals[i];
         if (l.param < 0 || l.param >= params->count) continue;
-        std::string &t = pt.text[i];
-        t.assign(l.prefix);
-        t.append(params->at[l.param], params->len[l.param]);
-        pt.read[i] = 0;
+        pt.bind(i, l.prefix, params->at[l.param], params->len[l.param]);
     }
 }
 
@@ -302,7 +347,7 @@ OpsCompareOperand Run::compare_of(const Arg &a) const {
     if (a.lit) {
         OpsCompareOperand o = a.lit->param >= 0 ? pt.compare_of(a.index) : a.lit->compare;
         // Read when the literal was, its text is where the literal keeps it now.
-        const char *t = a.lit->param >= 0 ? pt.text[a.index].c_str() : a.lit->value.c_str();
+        const char *t = a.lit->param >= 0 ? pt.text_of(a.index).c_str() : a.lit->value.c_str();
         o.text = strcmp(t, "{}") == 0 ? "" : t;
         return o;
     }
@@ -312,8 +357,25 @@ OpsCompareOperand Run::compare_of(const Arg &a) const {
 const char *Run::text_c(const Arg &a) {
     if (a.cell) return text_of(*const_cast<Cell *>(a.cell)).c_str();
     if (a.var) return a.var->val ? a.var->val : "";
-    if (a.lit) return a.lit->param >= 0 ? pt.text[a.index].c_str() : a.lit->value.c_str();
+    if (a.lit) return a.lit->param >= 0 ? pt.text_of(a.index).c_str() : a.lit->value.c_str();
     return a.text;
+}
+
+// The value of the element literal l names, as eval substitutes it; NULL
+// where eval decides (a variable missing or of another kind, no such element).
+const char *Run::element_text(const Literal &l) {
+    zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return nullptr;
+    const char *key = l.key.c_str();
+    if (l.key_var) {
+        zemloVar *kv = zemloGetVarMemo(interp, l.key.c_str(), &l.key_memo);
+        if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val || !*kv->val)
+            return nullptr;
+        key = kv->val;
+    }
+    const hash_node *n = v->table->find_entry(key);
+    if (!n) return nullptr;
+    return n->value ? n->value : "";
 }
 
 // Operand k of a step computed here, as eval would make its word; false when
@@ -353,22 +415,11 @@ bool Run::resolve(const Ref &r, int k, Arg *a) {
         a->len = scratch[k].size();
         return true;
     }
-    case Recipe::kElement: {
-        zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
-        if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return false;
-        const char *key = l.key.c_str();
-        if (l.key_var) {
-            zemloVar *kv = zemloGetVarMemo(interp, l.key.c_str(), &l.key_memo);
-            if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val || !*kv->val)
-                return false;
-            key = kv->val;
-        }
-        const hash_node *n = v->table->find_entry(key);
-        if (!n) return false;
-        a->text = n->value ? n->value : "";
+    case Recipe::kElement:
+        a->text = element_text(l);
+        if (!a->text) return false;
         a->len = strlen(a->text);
         return true;
-    }
     default: return false;
     }
 }
@@ -384,7 +435,7 @@ size_t Run::words_size(const Instr &in, const Operator &op) const {
             n += c.number ? kNumberText : c.text.size();
         } else {
             const Literal &l = literals[r.index];
-            n += l.param >= 0 ? pt.text[r.index].size() : l.text.size();
+            n += l.param >= 0 ? pt.size_of(r.index) : l.text.size();
         }
     }
     return n;
@@ -687,6 +738,17 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
         err = 1;
     }
     const int rc = exprgen::finish_code(interp, value.present, err);
+    if (!into_result && text_out) {
+        flush();
+        if (value.present && value.number && !value.written) {
+            char buf[kNumberText];
+            text_out->assign(buf, write_cell_number(value, buf));
+        } else if (value.present) {
+            *text_out = text_of(value);
+        }
+        o.value_set = value.present;
+        return rc;
+    }
     if (!into_result) {
         flush();
         if (value.present && value.number && !value.written) {
@@ -738,6 +800,12 @@ inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOpe
         return true;
     case QuickStep::kReading: *o = literals[i].math; return true;
     case QuickStep::kParam: *o = pt.math_of(i); return true;
+    case QuickStep::kElement: {
+        const char *t = element_text(literals[i]);
+        if (!t) return false;
+        *o = ops_math_operand(t);
+        return true;
+    }
     default: {
         const Literal &l = literals[i];
         zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
@@ -758,8 +826,16 @@ inline bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsComp
         o->value = s[i].value;
         o->text = nullptr;
         return true;
-    case QuickStep::kReading:
-    case QuickStep::kParam: {
+    case QuickStep::kParam:
+        *o = pt.compare_of(i);
+        break;
+    case QuickStep::kElement: {
+        const char *t = element_text(literals[i]);
+        if (!t) return false;
+        *o = ops_compare_operand(t);
+        break;
+    }
+    case QuickStep::kReading: {
         Arg a;
         a.lit = &literals[i];
         a.index = i;
@@ -968,6 +1044,7 @@ void decode_quick_course(const Code &code) {
                 const Literal &l = code.literals[r.index];
                 if (l.recipe == Recipe::kText) q.from[k] = l.param >= 0 ? QuickStep::kParam : QuickStep::kReading;
                 else if (l.recipe == Recipe::kVariable && l.prefix.empty()) q.from[k] = QuickStep::kVariable;
+                else if (l.recipe == Recipe::kElement) q.from[k] = QuickStep::kElement;
                 else return;
                 q.index[k] = r.index;
             }
@@ -1009,7 +1086,7 @@ bool recheck_commands(zemloInterp *interp, const Code &code) {
 }
 
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,
-                          bool into_result) {
+                          bool into_result, std::string *text_out) {
     struct Running {
         Running() { runs_in_progress++; }
         ~Running() { runs_in_progress--; }
@@ -1020,6 +1097,17 @@ RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *p
     // (may_run saw that operands are not made literal.)
     Run run(interp, code, params, slots);
     char *value = nullptr;
+    if (text_out) {
+        // A run that left the program's course has its value as a heap text.
+        run.value_into(text_out);
+        RunOutcome o = run.go(&value, false);
+        if (value) {
+            text_out->assign(value);
+            o.value_set = true;
+            heapstr_free(&value);
+        }
+        return o;
+    }
     RunOutcome o = run.go(into_result ? &value : out, into_result);
     // A run that left the program's course has its value as a text.
     if (value) {

@@ -53,8 +53,10 @@ inline bool may_run(zemloInterp *interp, const Code &code) {
     return !zemloMathArgumentsAreLiteral() && exprgen::depth() + code.nesting <= ZEMLO_EXPR_MAX_DEPTH;
 }
 
-// Runs code (may_run holds); params for a shape's program, else NULL.
+// Runs code (may_run holds); params for a shape's program, else NULL. With
+// text_out the value's text goes there instead of *out (value_set then says
+// whether there was one).
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,
-                          bool into_result);
+                          bool into_result, std::string *text_out = nullptr);
 
 }  // namespace compiled
