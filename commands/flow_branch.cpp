@@ -21,10 +21,9 @@ namespace {
 // Expression-mode first condition: substituted, then evaluated.
 int first_condition_expr(zemloInterp *interp, const char *cond, bool *truth)
 {
-    std::string value;
-    bool present = false;
-    const int rc = zemloEvalSubstitutedExpr(interp, cond, value, present);
-    *truth = rc == 0 && present && crt_atof(value.c_str()) != 0.0;
+    zemloExprValue value;
+    const int rc = zemloEvalSubstitutedExpr(interp, cond, value);
+    *truth = rc == 0 && value.reads_nonzero();
     return rc;
 }
 

@@ -55,10 +55,9 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
             if (rc) return rc;
             if (reads_as_zero(interp->result)) return 0;
         } else {
-            std::string value;
-            bool present = false;
-            rc = zemloEvalExprText(interp, cond, value, present);
-            bool end = crt_atol(interp->result) == 0 || crt_atoi(present ? value.c_str() : NULL) == 0;
+            zemloExprValue value;
+            rc = zemloEvalExprValue(interp, cond, value);
+            bool end = crt_atol(interp->result) == 0 || !value.present || value.reads_zero_int();
             if (rc) return rc;
             if (end) return 0;
         }
@@ -77,8 +76,12 @@ int do_condition(zemloInterp *interp, zemloHeldScript &cond, std::string *text, 
         *text = zemloResultText(interp);
         return rc;
     }
-    text->clear();
-    return zemloEvalExprText(interp, cond.text, *text, *present);
+    zemloExprValue value;
+    const int rc = zemloEvalExprValue(interp, cond.text, value);
+    *present = value.present;
+    if (value.whole) *text = std::to_string(value.number);
+    else *text = value.present ? value.text : "";
+    return rc;
 }
 
 } // namespace
@@ -255,10 +258,9 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
             if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
-            std::string value;
-            bool present = false;
-            const int rc = zemloEvalExprText(interp, argv[1], value, present);
-            bool end = interp->last_code == 1 || (present && crt_atol(value.c_str()) == 0);
+            zemloExprValue value;
+            const int rc = zemloEvalExprValue(interp, argv[1], value);
+            bool end = interp->last_code == 1 || value.reads_zero_int();
             if (zemloEndsEveryLevel(rc)) return rc;
             if (end) return 0;
         }

@@ -47,10 +47,9 @@ int word_truth(zemloInterp *interp, char **argv, int i, bool *truth)
 
 int expr_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
-    std::string value;
-    bool present = false;
-    int rc = zemloEvalExprText(interp, cond, value, present);
-    if (rc == 0) *truth = present && crt_atof(value.c_str()) != 0.0;
+    zemloExprValue value;
+    int rc = zemloEvalExprValue(interp, cond, value);
+    if (rc == 0) *truth = value.reads_nonzero();
     return rc;
 }
 

@@ -430,20 +430,32 @@ int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     return exprgen::evaluate(interp, text, out);
 }
 
-int zemloEvalExprText(zemloInterp *interp, const char *text, std::string &value, bool &present) {
-    if (g_compiled && !g_scan_only && interp) return g_compiled->evaluate_text(interp, text ? text : "", &value, &present);
+bool zemloExprValue::reads_nonzero() const {
+    if (!present) return false;
+    return whole ? number != 0 : crt_atof(text.c_str()) != 0.0;
+}
+
+bool zemloExprValue::reads_zero_int() const {
+    if (!present) return false;
+    // The text of an integer reads back as it, wrapping to 32 bits.
+    return whole ? (uint32_t)number == 0 : crt_atoi(text.c_str()) == 0;
+}
+
+int zemloEvalExprValue(zemloInterp *interp, const char *text, zemloExprValue &value) {
+    if (g_compiled && !g_scan_only && interp) return g_compiled->evaluate_value(interp, text ? text : "", &value);
     char *v = NULL;
     const int rc = exprgen::evaluate(interp, text, &v);
-    present = v != NULL;
-    if (v) value.assign(v);
+    value.present = v != NULL;
+    value.whole = false;
+    if (v) value.text.assign(v);
     heapstr_free(&v);
     return rc;
 }
 
-int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, std::string &value, bool &present) {
-    present = false;
+int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, zemloExprValue &value) {
+    value.present = false;
     if (g_compiled && !g_scan_only && cond) {
-        const int rc = g_compiled->substituted(interp, cond, &value, &present);
+        const int rc = g_compiled->substituted(interp, cond, &value);
         if (rc >= 0) return rc;
     }
     const std::string trimmed = exprgen::trimmed_condition(cond);
@@ -454,7 +466,7 @@ int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, std::string 
     if (rc) return rc;
     const std::string substituted = zemloResultText(interp);
     if (substituted.empty()) return 0;
-    return zemloEvalExprText(interp, substituted.c_str(), value, present);
+    return zemloEvalExprValue(interp, substituted.c_str(), value);
 }
 
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {

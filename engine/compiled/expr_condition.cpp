@@ -243,7 +243,7 @@ void check_join(zemloInterp *interp, const Condition &c, const char *join, size_
 
 }  // namespace
 
-int evaluate_substituted(zemloInterp *interp, const char *cond, std::string *value, bool *present) {
+int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *value) {
     const int slot = condition_of(cond);
     if (slot < 0) return -1;
     Conditions &cs = the_conditions;
@@ -286,8 +286,7 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, std::string *val
         zemloSetResult(interp, join, (int)len);
     if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
     Sink out;
-    out.text = value;
-    out.present = present;
+    out.value = value;
     if (!numbers || !c.code) return evaluate_text(interp, join, out);
     Params params;
     params.count = (int)c.numbers.size();

@@ -7,16 +7,15 @@
 // the values as its numbers, found without a lookup by text.
 #pragma once
 
-#include <string>
-
 struct zemloInterp;
+struct zemloExprValue;
 
 namespace compiled {
 
-// The value of the condition into *value (*present: whether there was one)
-// and the code, as the general course gives them; -1, having done nothing a
-// script could tell, when the condition or its values are not of that kind.
-int evaluate_substituted(zemloInterp *interp, const char *cond, std::string *value, bool *present);
+// The value of the condition into *value and the code, as the general
+// course gives them; -1, having done nothing a script could tell, when the
+// condition or its values are not of that kind.
+int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *value);
 
 // Drops the conditions read so far.
 void forget_conditions();

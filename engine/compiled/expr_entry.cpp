@@ -97,8 +97,9 @@ int evaluate_generally(zemloInterp *interp, const char *text, const Sink &out) {
     if (out.heap) return exprgen::evaluate(interp, text, out.heap);
     char *value = nullptr;
     const int rc = exprgen::evaluate(interp, text, &value);
-    *out.present = value != nullptr;
-    if (value) out.text->assign(value);
+    out.value->present = value != nullptr;
+    out.value->whole = false;
+    if (value) out.value->text.assign(value);
     heapstr_free(&value);
     return rc;
 }
@@ -116,14 +117,13 @@ int evaluate_program(zemloInterp *interp, const char *text, const Code &code, co
         // Checked as zemloEvalExpr's runs are.
         char *value = nullptr;
         const int rc = evaluate_compiled(interp, text, code, params, &value);
-        *out.present = value != nullptr;
-        if (value) out.text->assign(value);
+        out.value->present = value != nullptr;
+        out.value->whole = false;
+        if (value) out.value->text.assign(value);
         heapstr_free(&value);
         return rc;
     }
-    const RunOutcome o = run_expression(interp, code, params, nullptr, false, out.text);
-    *out.present = o.value_set;
-    return o.code;
+    return run_expression(interp, code, params, nullptr, false, out.value).code;
 }
 
 int evaluate_text(zemloInterp *interp, const char *text, const Sink &out) {
@@ -199,10 +199,9 @@ int evaluate_heap(zemloInterp *interp, const char *text, char **out) {
     return evaluate_text(interp, text, sink);
 }
 
-int evaluate_string(zemloInterp *interp, const char *text, std::string *value, bool *present) {
+int evaluate_value(zemloInterp *interp, const char *text, zemloExprValue *value) {
     Sink sink;
-    sink.text = value;
-    sink.present = present;
+    sink.value = value;
     return evaluate_text(interp, text, sink);
 }
 
@@ -211,7 +210,7 @@ void forget_all() {
     forget_conditions();
 }
 
-const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_string, command, evaluate_substituted, forget_all};
+const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_value, command, evaluate_substituted, forget_all};
 
 }  // namespace
 

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "engine/compiled/expr_run.h"
+#include "engine/expr_infix.h"
 
 namespace compiled {
 
 // Where an evaluation leaves its value: a heap string (*heap, NULL when
-// none), or the caller's text and whether there was one.
+// none), or the caller's value.
 struct Sink {
     char **heap = nullptr;
-    std::string *text = nullptr;
-    bool *present = nullptr;
+    zemloExprValue *value = nullptr;
 };
 
 // zemloEvalExpr's course for text: its program found and run where it may

@@ -165,7 +165,7 @@ public:
           literals(code.literals.data()), operators(code.operators.data()),
           untraced(exprop::operators_untraced(interp)) {}
     RunOutcome go(char **out, bool into_result);
-    void value_into(std::string *t) { text_out = t; }
+    void value_into(zemloExprValue *v) { value_out = v; }
     bool quick(char **out, bool into_result, RunOutcome &o);
 
 private:
@@ -179,7 +179,7 @@ private:
     const Literal *literals;
     const Operator *operators;
     const bool untraced;  // at the start
-    std::string *text_out = nullptr;  // the value's text goes here, not to *out
+    zemloExprValue *value_out = nullptr;  // the value goes here, not to *out
     bool pure = true;     // nothing ran that a second evaluation could not undo
     bool outermost = false;
     int pending = -1;     // the cell whose text the last step computed here leaves as the result
@@ -738,15 +738,12 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
         err = 1;
     }
     const int rc = exprgen::finish_code(interp, value.present, err);
-    if (!into_result && text_out) {
+    if (!into_result && value_out) {
         flush();
-        if (value.present && value.number && !value.written) {
-            char buf[kNumberText];
-            text_out->assign(buf, write_cell_number(value, buf));
-        } else if (value.present) {
-            *text_out = text_of(value);
-        }
-        o.value_set = value.present;
+        value_out->present = value.present;
+        value_out->whole = value.present && value.number && value.num.kind == OpsNumber::kSigned;
+        if (value_out->whole) value_out->number = value.num.whole;
+        else if (value.present) value_out->text = text_of(value);
         return rc;
     }
     if (!into_result) {
@@ -910,7 +907,7 @@ bool Run::quick(char **out, bool into_result, RunOutcome &o) {
     return true;
 }
 
-RunOutcome Run::go(char **out, bool into_result) {
+inline __attribute__((always_inline)) RunOutcome Run::go(char **out, bool into_result) {
     RunOutcome o;
     outermost = exprgen::depth() == 0;
     if (outermost) exprgen::take_too_deep();
@@ -1086,7 +1083,7 @@ bool recheck_commands(zemloInterp *interp, const Code &code) {
 }
 
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,
-                          bool into_result, std::string *text_out) {
+                          bool into_result, zemloExprValue *value_out) {
     struct Running {
         Running() { runs_in_progress++; }
         ~Running() { runs_in_progress--; }
@@ -1097,13 +1094,15 @@ RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *p
     // (may_run saw that operands are not made literal.)
     Run run(interp, code, params, slots);
     char *value = nullptr;
-    if (text_out) {
+    if (value_out) {
         // A run that left the program's course has its value as a heap text.
-        run.value_into(text_out);
+        value_out->present = false;
+        run.value_into(value_out);
         RunOutcome o = run.go(&value, false);
         if (value) {
-            text_out->assign(value);
-            o.value_set = true;
+            value_out->present = true;
+            value_out->whole = false;
+            value_out->text.assign(value);
             heapstr_free(&value);
         }
         return o;

@@ -13,6 +13,7 @@
 
 #include "engine/compiled/code.h"
 #include "engine/expr_general.h"
+#include "engine/expr_infix.h"
 #include "engine/expr_normalise.h"
 #include "engine/mathfuncs.h"
 
@@ -54,9 +55,8 @@ inline bool may_run(zemloInterp *interp, const Code &code) {
 }
 
 // Runs code (may_run holds); params for a shape's program, else NULL. With
-// text_out the value's text goes there instead of *out (value_set then says
-// whether there was one).
+// value_out the value goes there instead of *out.
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,
-                          bool into_result, std::string *text_out = nullptr);
+                          bool into_result, zemloExprValue *value_out = nullptr);
 
 }  // namespace compiled

@@ -284,7 +284,11 @@ TEST_F(CompiledExpressions, ShapesServeEveryTextOfTheirForm) {
     const char *const shaped[][3] = {{"42 << (~qz) ^ 5", "7 << (~qz) ^ 1", "0 << (~qz) ^ 12"},
                                      {"3 + (~x) * 2", "8 + (~x) * 5", "1 + (~x) * 0"},
                                      {"(1 + nofunc(2)) * 3", "(4 + nofunc(5)) * 6", "(0 + nofunc(0)) * 1"},
-                                     {"2 > (1 < y) - 3", "9 > (7 < y) - 1", "0 > (0 < y) - 0"}};
+                                     {"2 > (1 < y) - 3", "9 > (7 < y) - 1", "0 > (0 < y) - 0"},
+                                     // Numbers read unwritten as integers, and those that are not.
+                                     {"007 + 3 < 99999999999999999999", "1 + -3 < 18446744073709551616",
+                                      "2.5 + -0 < 1.2.3"},
+                                     {"5 - -5 == 10", "0 - -9223372036854775808 == 0", "1.0 - -0.5 == 1.5"}};
     for (const auto &texts_of_shape : shaped) {
         for (int i = 0; i < 2; i++) {
             command(texts_of_shape[0], false);

@@ -115,4 +115,36 @@ TEST_F(ExpressionConditions, FirstConditionsSubstituteTheirWordsFirst)
     }
 }
 
+// Each loop and branch reads its condition's value as it always has: as a
+// real (if, elseif), as a 32-bit integer (while, for, do), a text that is no
+// number as zero.
+TEST_F(ExpressionConditions, ConditionValuesAreReadAsEachCommandReadsThem)
+{
+    ASSERT_EQ(run("proc reads {v} {set out {}; set n 0; while {($v + 0) && ($n < 1)} {incr n}; lappend out w$n; "
+                  "set n 0; while {$v * 1} {incr n; break}; lappend out x$n; "
+                  "if {$v * 1} {lappend out i1} else {lappend out i0}; "
+                  "if {0} {} elseif {$v * 1} {lappend out e1} else {lappend out e0}; "
+                  "set n 0; do {incr n} while {($v * 1) && ($n < 3)}; lappend out d$n; "
+                  "set n 0; for {set k 0} {($v * 1) && ($k < 3)} {incr k} {incr n}; lappend out f$n; "
+                  "set m 0; for {set k 0} {($k < 3) * $v} {incr k} {incr m}; lappend out g$m; join $out}")
+                  .substr(0, 1),
+              "0");
+    struct Case { const char *value, *expected; };
+    const Case cases[] = {
+        {"0", "w0 x0 i0 e0 d1 f1 g1"},
+        {"1", "w1 x1 i1 e1 d3 f3 g3"},
+        {"-1", "w1 x1 i1 e1 d3 f3 g3"},
+        {"0.5", "w0 x0 i1 e1 d1 f1 g1"},
+        {"4294967296", "w1 x0 i1 e1 d3 f3 g1"},
+        {"4294967297", "w1 x1 i1 e1 d3 f3 g3"},
+        {"abc", "w0 x0 i0 e0 d1 f1 g1"},
+        {"", "w0 x0 i0 e0 d1 f1 g1"},
+        {"2.0", "w0 x1 i1 e1 d1 f1 g3"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(run(std::string("reads {") + c.value + "}"), std::string("0:") + c.expected) << c.value;
+    // A wide integer as a do condition.
+    EXPECT_EQ(run("set n 0; do {incr n} while {((1 << 63) >> 31) && ($n < 2)}; set n"), "0:2");
+}
+
 } // namespace
