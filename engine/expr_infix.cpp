@@ -314,22 +314,11 @@ char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err) {
 
 namespace exprgen {
 
-int bracket_outcome(zemloInterp *interp, int rc, const char *command, bool nested, bool *added) {
-    const char *r = zemloResultText(interp);
-    *added = false;
-    if (nested) {
-        *added = (rc == 0 || rc == 4) && *r;
-        return 0;
-    }
-    interp->last_code = rc;
-    if (rc != 0 && rc != 2 && rc != 4) {
-        const char *name = (rc >= 0 && rc <= 8) ? zemloCodeNames[rc] : "Unhandled error";
-        zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
-                         (long)kSiteSubExpression, rc, name, command);
-        return rc;
-    }
-    *added = *r != '\0';
-    return 0;
+int report_sub_expression(zemloInterp *interp, int rc, const char *command) {
+    const char *name = (rc >= 0 && rc <= 8) ? zemloCodeNames[rc] : "Unhandled error";
+    zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
+                     (long)kSiteSubExpression, rc, name, command);
+    return rc;
 }
 
 int expr_failed(zemloInterp *interp) {

@@ -268,7 +268,7 @@ void Run::bind_params() {
 
 // A child runs as the preparation of the working copy runs it; 0, or the
 // code that ends the evaluation.
-int Run::run_child(uint16_t k) {
+inline __attribute__((always_inline)) int Run::run_child(uint16_t k) {
     const Child &child = code.children[k];
     if (!child.held) child.held = std::make_shared<zemloHeldScript>(child.text.c_str());
     pure = false;
@@ -539,7 +539,7 @@ int Run::by_command(const Instr &in, const Operator &op) {
     return 0;
 }
 
-int Run::apply(const Instr &in) {
+inline __attribute__((always_inline)) int Run::apply(const Instr &in) {
     const Operator &op = operators[in.a];
     // Nothing a direct step does can start a trace: asked again once
     // anything else has run.
