@@ -15,6 +15,7 @@
 #include "engine/eval.h"
 #include "engine/eval_internal.h"
 #include "engine/expr_general.h"
+#include "engine/expr_operands.h"
 #include "engine/kept_forms.h"
 #include "engine/short_result.h"
 #include "engine/variables.h"
@@ -250,8 +251,10 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
     const Busy busy(cs.busy[slot]);
     Condition &c = *cs.kept[slot];
     // The general course substitutes in a nested evaluation: where that
-    // might be refused, it runs.
-    if (!c.usable || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve()) return -1;
+    // might be refused, or traced or stepped through, it runs.
+    if (!c.usable || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve() ||
+        !exprop::operators_untraced(interp))
+        return -1;
     char join[kLongestJoin + 1];
     size_t len = 0;
     uint16_t starts[kLongestJoin];
