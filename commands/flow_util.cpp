@@ -3,7 +3,6 @@
 #include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
-#include "incw/heapstr.h"
 
 namespace flow {
 
