@@ -787,7 +787,7 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
 // given once, at the end. False, having done nothing a script could tell,
 // where a step cannot be computed so: the general course then runs the
 // program from its start.
-inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOperand *o) {
+inline __attribute__((always_inline)) bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOperand *o) {
     const uint16_t i = q.index[k];
     switch (q.from[k]) {
     case QuickStep::kSlot:
@@ -803,6 +803,11 @@ inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOpe
         *o = ops_math_operand(t);
         return true;
     }
+    case QuickStep::kChild:
+        // A value eval would not pass as it stands goes to the command.
+        if (!exprv::ScratchWords::is_inert(cells[i].text)) return false;
+        *o = ops_math_operand(cells[i].text.c_str());
+        return true;
     default: {
         const Literal &l = literals[i];
         zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
@@ -814,7 +819,7 @@ inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOpe
     }
 }
 
-inline bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsCompareOperand *o) {
+inline __attribute__((always_inline)) bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsCompareOperand *o) {
     const uint16_t i = q.index[k];
     switch (q.from[k]) {
     case QuickStep::kSlot:
@@ -832,6 +837,10 @@ inline bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsComp
         *o = ops_compare_operand(t);
         break;
     }
+    case QuickStep::kChild:
+        if (!exprv::ScratchWords::is_inert(cells[i].text)) return false;
+        *o = ops_compare_operand(cells[i].text.c_str());
+        break;
     case QuickStep::kReading: {
         Arg a;
         a.lit = &literals[i];
@@ -852,7 +861,11 @@ inline bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsComp
 }
 
 bool Run::quick(char **out, bool into_result, RunOutcome &o) {
-    if (!untraced || !room_is_free() || (code.quick_lookups && !no_number_names(interp))) return false;
+    // Children that ran may have started a trace or changed the commands.
+    const bool free = code.children.empty()
+                          ? untraced
+                          : exprop::operators_untraced(interp) && code.checked_epoch == zemlo_command_epoch;
+    if (!free || !room_is_free() || (code.quick_lookups && !no_number_names(interp))) return false;
     Slot s[kQuickSlots];
     // The last real's text, as scaled_real_15 gave it.
     const Slot *scaled = nullptr;
@@ -903,7 +916,7 @@ bool Run::quick(char **out, bool into_result, RunOutcome &o) {
     }
     pending = last.out;
     o.code = finish(out, into_result, o);
-    o.pure = true;
+    o.pure = pure;
     return true;
 }
 
@@ -912,7 +925,8 @@ inline __attribute__((always_inline)) RunOutcome Run::go(char **out, bool into_r
     outermost = exprgen::depth() == 0;
     if (outermost) exprgen::take_too_deep();
     if (params) bind_params();
-    if (!code.quick.empty() && quick(out, into_result, o)) return o;
+    const bool children = !code.children.empty();
+    if (!children && !code.quick.empty() && quick(out, into_result, o)) return o;
     const Instr *instrs = code.instrs.data();
     uint32_t pc = 0;
     for (; instrs[pc].op == Op::kRunChild; pc++) {
@@ -927,6 +941,8 @@ inline __attribute__((always_inline)) RunOutcome Run::go(char **out, bool into_r
             return o;
         }
     }
+    // The children's values are in: the steps may take the quick course.
+    if (children && !code.quick.empty() && quick(out, into_result, o)) return o;
     for (;;) {
         const Instr &in = instrs[pc];
         switch (in.op) {
@@ -1010,7 +1026,8 @@ bool check_commands(zemloInterp *interp, const Code &code) {
 void decode_quick_course(const Code &code) {
     code.quick.clear();
     code.quick_lookups = false;
-    if (!code.sound || !code.children.empty() || code.cells > kQuickSlots) return;
+    if (!code.sound || code.cells > kQuickSlots) return;
+    const uint16_t children = (uint16_t)code.children.size();
     std::vector<QuickStep> steps;
     // The slot each cell's value is in.
     std::vector<uint16_t> slot(code.cells);
@@ -1018,6 +1035,7 @@ void decode_quick_course(const Code &code) {
     bool lookups = false;
     for (const Instr &in : code.instrs) {
         switch (in.op) {
+        case Op::kRunChild:    // run before the course starts
         case Op::kEnterLevel:
         case Op::kCheckGroup:  // every value of the course is a number
         case Op::kEnd:
@@ -1033,6 +1051,11 @@ void decode_quick_course(const Code &code) {
             q.out = in.out;
             for (int k = 0; k < 2; k++) {
                 const Ref &r = code.refs[in.arg + (uint32_t)k];
+                if (r.from == From::kCell && r.index < children) {
+                    q.from[k] = QuickStep::kChild;
+                    q.index[k] = r.index;
+                    continue;
+                }
                 if (r.from == From::kCell) {
                     q.from[k] = QuickStep::kSlot;
                     q.index[k] = slot[r.index];
@@ -1049,12 +1072,12 @@ void decode_quick_course(const Code &code) {
             break;
         }
         case Op::kLookup:
-            if (code.refs[in.arg].from != From::kCell) return;
+            if (code.refs[in.arg].from != From::kCell || code.refs[in.arg].index < children) return;
             slot[in.out] = slot[code.refs[in.arg].index];
             lookups = true;
             break;
         case Op::kEndLevel:
-            if (in.argc != 1 || code.refs[in.arg].from != From::kCell) return;
+            if (in.argc != 1 || code.refs[in.arg].from != From::kCell || code.refs[in.arg].index < children) return;
             slot[in.out] = slot[code.refs[in.arg].index];
             break;
         default:

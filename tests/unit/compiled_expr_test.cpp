@@ -226,7 +226,11 @@ TEST_F(CompiledExpressions, FunctionsTernariesAndBrackets) {
                                  "[two] * $a", "[none] + $a", "[fails] + 1", "[two] + [none] - $b",
                                  "[set a] + [incr b]", "($a / $b) + 1", "(($a / $b) * 2) + $c", "nofunc(1) + 2",
                                  "$a + ($b % $c)", "round($a) + 0", "int($a / 3)", "[break] + 1",
-                                 "[return 4] * $a"};
+                                 "[return 4] * $a",
+                                 // Child values read as numbers by the steps, or not.
+                                 "[two] < $a", "([two] * 3) > ($b - [two])", "[set a] * 1.5 + [set b]",
+                                 "[list 1 2] + 1", "[set c] == [set a]", "([two] + 1) * ([none] + 2)",
+                                 "[string length abc] <= $a + [two]"};
     const char *const operands[][3] = {{"4", "2", "3"}, {"9", "0", "0"}, {"-2.5", "x", "1"}, {"0", "", "7"}};
     for (const char *text : texts)
         for (const auto &ops : operands) compare(text, ops[0], ops[1], ops[2]);
