@@ -18,35 +18,13 @@
 
 namespace {
 
-bool is_edge_space(char c)
-{
-    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
-}
-
-// Expression-mode first condition: trimmed, line breaks removed, substituted,
-// then handed to the expression engine.
+// Expression-mode first condition: substituted, then evaluated.
 int first_condition_expr(zemloInterp *interp, const char *cond, bool *truth)
 {
-    std::string text(cond ? cond : "");
-    size_t b = 0, e = text.size();
-    while (b < e && is_edge_space(text[b])) b++;
-    while (e > b && is_edge_space(text[e - 1])) e--;
-    std::string trimmed;
-    for (size_t i = b; i < e; i++)
-        if (text[i] != '\r' && text[i] != '\n') trimmed += text[i];
-    // Eval leaves the result alone for an empty text, so an empty condition
-    // must not read the previous command's result.
-    std::string substituted;
-    if (!trimmed.empty()) {
-        int rc = zemloEval(interp, trimmed.c_str(), 1);
-        if (rc) return rc;
-        substituted = zemloResultText(interp);
-    }
-    if (substituted.empty()) {
-        *truth = false;
-        return 0;
-    }
-    return flow::expr_truth(interp, substituted.c_str(), truth);
+    zemloExprValue value;
+    const int rc = zemloEvalSubstitutedExpr(interp, cond, value);
+    *truth = rc == 0 && value.reads_nonzero();
+    return rc;
 }
 
 // The body if ends with: its result is if's own.

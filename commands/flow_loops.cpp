@@ -55,10 +55,9 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
             if (rc) return rc;
             if (reads_as_zero(interp->result)) return 0;
         } else {
-            char *value = NULL;
-            rc = zemloEvalExpr(interp, cond, &value);
-            bool end = crt_atol(interp->result) == 0 || crt_atoi(value) == 0;
-            heapstr_free(&value);
+            zemloExprValue value;
+            rc = zemloEvalExprValue(interp, cond, value);
+            bool end = crt_atol(interp->result) == 0 || !value.present || value.reads_zero_int();
             if (rc) return rc;
             if (end) return 0;
         }
@@ -77,11 +76,11 @@ int do_condition(zemloInterp *interp, zemloHeldScript &cond, std::string *text, 
         *text = zemloResultText(interp);
         return rc;
     }
-    char *value = NULL;
-    int rc = zemloEvalExpr(interp, cond.text, &value);
-    *present = value != NULL;
-    *text = value ? value : "";
-    heapstr_free(&value);
+    zemloExprValue value;
+    const int rc = zemloEvalExprValue(interp, cond.text, value);
+    *present = value.present;
+    if (value.whole) *text = std::to_string(value.number);
+    else *text = value.present ? value.text : "";
     return rc;
 }
 
@@ -259,10 +258,9 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
             if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
-            char *value = NULL;
-            const int rc = zemloEvalExpr(interp, argv[1], &value);
-            bool end = interp->last_code == 1 || (value && crt_atol(value) == 0);
-            heapstr_free(&value);
+            zemloExprValue value;
+            const int rc = zemloEvalExprValue(interp, argv[1], value);
+            bool end = interp->last_code == 1 || value.reads_zero_int();
             if (zemloEndsEveryLevel(rc)) return rc;
             if (end) return 0;
         }

@@ -3,7 +3,6 @@
 #include "engine/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
-#include "incw/heapstr.h"
 
 namespace flow {
 
@@ -47,10 +46,9 @@ int word_truth(zemloInterp *interp, char **argv, int i, bool *truth)
 
 int expr_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
-    char *value = NULL;
-    int rc = zemloEvalExpr(interp, cond, &value);
-    if (rc == 0) *truth = value && crt_atof(value) != 0.0;
-    heapstr_free(&value);
+    zemloExprValue value;
+    int rc = zemloEvalExprValue(interp, cond, value);
+    if (rc == 0) *truth = value.reads_nonzero();
     return rc;
 }
 

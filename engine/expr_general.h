@@ -29,6 +29,33 @@ int command(zemloInterp *interp, int argc, char **argv);
 // a live exprv::ValueTable): the balance check and the scan.
 int scan_copy(zemloInterp *interp, const std::string &copy, char **out);
 
+// What a bracketed command of an expression gave, having run with code rc
+// and left its value as the result: 0, with *added telling whether the value
+// counts; or the code that ends the evaluation, reported. nested: its text
+// holds brackets of its own, whose failures its run has reported already.
+int report_sub_expression(zemloInterp *interp, int rc, const char *command);
+inline int bracket_outcome(zemloInterp *interp, int rc, const char *command, bool nested, bool *added) {
+    const char *r = zemloResultText(interp);
+    if (nested) {
+        *added = (rc == 0 || rc == 4) && *r;
+        return 0;
+    }
+    interp->last_code = rc;
+    if (rc != 0 && rc != 2 && rc != 4) {
+        *added = false;
+        return report_sub_expression(interp, rc, command);
+    }
+    *added = *r != '\0';
+    return 0;
+}
+
+// expr's answer when its expression gave no value: the failure's text, code 1.
+int expr_failed(zemloInterp *interp);
+
+// A first condition as it is substituted (zemloEvalSubstitutedExpr): its
+// edge blanks and line breaks dropped, the line breaks inside removed.
+std::string trimmed_condition(const char *cond);
+
 // The code an evaluation ends with, also left in the interpreter, for a
 // value present or not and the scan's abort code.
 int finish_code(zemloInterp *interp, bool value, int err);

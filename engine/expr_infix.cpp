@@ -30,10 +30,6 @@ using namespace exprgen;
 
 using exprscan::is_blank;
 
-const char *code_name(int code) {
-    return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error";
-}
-
 using exprop::Operand;
 using exprop::OperandView;
 using exprop::LiteralOff;
@@ -263,22 +259,12 @@ bool Scanner::run_branch(const std::string &part) {
 // ends the evaluation.
 int run_bracket(zemloInterp *interp, const std::string &inner, bool nested, exprv::ValueTable &values,
                 bool *added) {
-    *added = false;
-    int rc = zemloEval(interp, inner.c_str(), 0);
-    const char *r = zemloResultText(interp);
-    if (nested) {
-        if ((rc == 0 || rc == 4) && *r) *added = true;
-    } else {
-        interp->last_code = rc;
-        if (rc != 0 && rc != 2 && rc != 4) {
-            zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
-                             (long)kSiteSubExpression, rc, code_name(rc), inner.c_str());
-            return rc;
-        }
-        *added = *r != '\0';
+    const int rc = bracket_outcome(interp, zemloEval(interp, inner.c_str(), 0), inner.c_str(), nested, added);
+    if (!rc && *added) {
+        const char *r = zemloResultText(interp);
+        values.push(r, strlen(r));
     }
-    if (*added) values.push(r, strlen(r));
-    return 0;
+    return rc;
 }
 
 // Builds the working copy: braces dropped around their text, bracketed
@@ -301,8 +287,7 @@ int expr_result(zemloInterp *interp, int rc, char *value) {
         return rc;
     }
     heapstr_free(&value);
-    zemloSetResult(interp, "Error found in expr. Check expression arguments", 0);
-    return 1;
+    return expr_failed(interp);
 }
 
 // The compiled form, when a program links it (engine/compiled), and whether
@@ -328,6 +313,29 @@ char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err) {
 }
 
 namespace exprgen {
+
+int report_sub_expression(zemloInterp *interp, int rc, const char *command) {
+    const char *name = (rc >= 0 && rc <= 8) ? zemloCodeNames[rc] : "Unhandled error";
+    zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
+                     (long)kSiteSubExpression, rc, name, command);
+    return rc;
+}
+
+int expr_failed(zemloInterp *interp) {
+    zemloSetResult(interp, "Error found in expr. Check expression arguments", 0);
+    return 1;
+}
+
+std::string trimmed_condition(const char *cond) {
+    const char *b = cond ? cond : "", *e = b + strlen(b);
+    auto edge = [](char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; };
+    while (b < e && edge(*b)) b++;
+    while (e > b && edge(e[-1])) e--;
+    std::string t;
+    for (const char *p = b; p < e; p++)
+        if (*p != '\r' && *p != '\n') t += *p;
+    return t;
+}
 
 int finish_code(zemloInterp *interp, bool value, int err) {
     if (err) interp->last_code = 1;
@@ -409,6 +417,45 @@ void zemloExprScanOnly(bool on) {
 int zemloEvalExpr(zemloInterp *interp, const char *text, char **out) {
     if (g_compiled && !g_scan_only && interp && out) return g_compiled->evaluate(interp, text ? text : "", out);
     return exprgen::evaluate(interp, text, out);
+}
+
+bool zemloExprValue::reads_nonzero() const {
+    if (!present) return false;
+    return whole ? number != 0 : crt_atof(text.c_str()) != 0.0;
+}
+
+bool zemloExprValue::reads_zero_int() const {
+    if (!present) return false;
+    // The text of an integer reads back as it, wrapping to 32 bits.
+    return whole ? (uint32_t)number == 0 : crt_atoi(text.c_str()) == 0;
+}
+
+int zemloEvalExprValue(zemloInterp *interp, const char *text, zemloExprValue &value) {
+    if (g_compiled && !g_scan_only && interp) return g_compiled->evaluate_value(interp, text ? text : "", &value);
+    char *v = NULL;
+    const int rc = exprgen::evaluate(interp, text, &v);
+    value.present = v != NULL;
+    value.whole = false;
+    if (v) value.text.assign(v);
+    heapstr_free(&v);
+    return rc;
+}
+
+int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, zemloExprValue &value) {
+    value.present = false;
+    if (g_compiled && !g_scan_only && cond) {
+        const int rc = g_compiled->substituted(interp, cond, &value);
+        if (rc >= 0) return rc;
+    }
+    const std::string trimmed = exprgen::trimmed_condition(cond);
+    // Eval leaves the result alone for an empty text, so an empty condition
+    // must not read the previous command's result.
+    if (trimmed.empty()) return 0;
+    const int rc = zemloEval(interp, trimmed.c_str(), 1);
+    if (rc) return rc;
+    const std::string substituted = zemloResultText(interp);
+    if (substituted.empty()) return 0;
+    return zemloEvalExprValue(interp, substituted.c_str(), value);
 }
 
 int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata) {

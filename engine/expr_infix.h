@@ -3,11 +3,38 @@
 // commands through eval.
 #pragma once
 
+#include <stdint.h>
+
+#include <string>
+
 #include "engine/interp.h"
 
 // Evaluates text; *out must be empty and receives the value. Returns a
 // completion code, also left in the interpreter's last code.
 int zemloEvalExpr(zemloInterp *interp, const char *text, char **out);
+
+// The value of an expression as a condition reads it: none, an integer whose
+// text was not written, or a text.
+struct zemloExprValue {
+    bool present = false;
+    bool whole = false;  // the value is the signed integer number, its text the decimal one
+    int64_t number = 0;
+    std::string text;    // present and not whole: the value
+    // crt_atof of the value's text is not zero.
+    bool reads_nonzero() const;
+    // crt_atoi (crt_atol) of the value's text is zero; false when none is present.
+    bool reads_zero_int() const;
+};
+
+// zemloEvalExpr with the value where a condition reads it: no heap string
+// made for it, an integer's text not written.
+int zemloEvalExprValue(zemloInterp *interp, const char *text, zemloExprValue &value);
+
+// The first condition of `if` with conditions as expressions: cond trimmed
+// of its edge blanks and its line breaks, its words substituted and joined,
+// and the join evaluated as by zemloEvalExprValue. No value is present when
+// nothing is left to evaluate.
+int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, zemloExprValue &value);
 
 // Scans and evaluates *textp, advancing it to where scanning stopped.
 // Returns a new heap string, or NULL; *err (optional) receives an abort code.
@@ -23,8 +50,11 @@ int zemloCommandExpr(zemloInterp *interp, int argc, char **argv, void *privdata)
 // is scanned.
 struct zemloExprCompiled {
     int (*evaluate)(zemloInterp *interp, const char *text, char **out);
+    int (*evaluate_value)(zemloInterp *interp, const char *text, zemloExprValue *value);
     // expr past its arity check and its calc form.
     int (*command)(zemloInterp *interp, int argc, char **argv);
+    // zemloEvalSubstitutedExpr's work, or -1 (nothing done) for the general path.
+    int (*substituted)(zemloInterp *interp, const char *cond, zemloExprValue *value);
     // Drops every program not in use.
     void (*forget)();
 };

@@ -312,16 +312,26 @@ bool is_nocase_relation(const char *n)
     return strlen(n) == 3 && n[2] == 'i' && is_plain_relation(std::string(n, 2).c_str());
 }
 
+// Whether the plain relation name (eq, ne, lt, le, gt, ge) holds between a
+// and b; -1 when name is none of them.
+int plain_relation(const char *name, const char *a, const char *b, bool nocase)
+{
+    if (!is_plain_relation(name)) return -1;
+    return relation_of(name, compare_bytes(a, b, nocase, (size_t)-1)) ? 1 : 0;
+}
+
+bool is_empty_word(const char *w)
+{
+    return !strcmp(w, "{}") || !strcmp(w, "\"\"");
+}
+
 } // namespace
 
 int ops_string_relation(const char *name, const char *a, const char *b)
 {
     if (name[0] == ':' && name[1] == ':') name += 2;
-    if (!is_plain_relation(name)) return -1;
     const bool nocase = !strcmp(a, "-nocase") || !strcmp(b, "-nocase");
-    if (!strcmp(a, "{}") || !strcmp(a, "\"\"")) a = "";
-    if (!strcmp(b, "{}") || !strcmp(b, "\"\"")) b = "";
-    return relation_of(name, compare_bytes(a, b, nocase, (size_t)-1)) ? 1 : 0;
+    return plain_relation(name, is_empty_word(a) ? "" : a, is_empty_word(b) ? "" : b, nocase);
 }
 
 int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
@@ -332,7 +342,7 @@ int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
     bool nocase = false;
     int last_positional = 0;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "{}") || !strcmp(argv[i], "\"\"")) argv[i][0] = 0;
+        if (is_empty_word(argv[i])) argv[i][0] = 0;
         else if (argv[i][0] == '-') {
             if (!strcmp(argv[i], "-nocase")) nocase = true;
             continue;
@@ -347,8 +357,8 @@ int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
         int32_t n = crt_atol(argv[last_positional]);
         int cmp = compare_bytes(a, b, nocase, n < 0 ? 0 : (size_t)n);
         holds = eqn ? cmp == 0 : cmp != 0;
-    } else if (is_plain_relation(name)) {
-        holds = relation_of(name, compare_bytes(a, b, nocase, (size_t)-1));
+    } else if (int plain = plain_relation(name, a, b, nocase); plain >= 0) {
+        holds = plain == 1;
     } else if (!nocase && is_nocase_relation(name)) {
         holds = relation_of(std::string(name, 2).c_str(), compare_bytes(a, b, true, (size_t)-1));
     } else {

@@ -151,9 +151,10 @@ struct Instr {
 // A step of the quick course (expr_run.cpp): an arithmetic or relational
 // operator on two numbers, each a slot (the cell a step wrote, through the
 // groups and lookups that hand it on), a literal's reading (a shape's
-// parameter's, for kParam) or a plain variable's.
+// parameter's, for kParam), a plain variable's, an array element's or a
+// child script's value (kChild: the cell it ran into).
 struct QuickStep {
-    enum From : uint8_t { kSlot, kReading, kParam, kVariable };
+    enum From : uint8_t { kSlot, kReading, kParam, kVariable, kElement, kChild };
     bool compare = false;
     From from[2] = {kSlot, kSlot};
     uint16_t index[2] = {0, 0};  // slot or literal

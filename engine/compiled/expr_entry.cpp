@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/compiled/expr_condition.h"
 #include "engine/compiled/expr_run.h"
 #include "engine/compiled/expr_store.h"
 #include "engine/errors.h"
@@ -17,8 +18,6 @@
 namespace compiled {
 
 namespace {
-
-const char kExprFailed[] = "Error found in expr. Check expression arguments";
 
 // What an evaluation leaves that a script can see.
 struct Seen {
@@ -89,29 +88,65 @@ int evaluate_compiled(zemloInterp *interp, const char *text, const Code &code, c
     return scanned.code;
 }
 
-int evaluate(zemloInterp *interp, const char *text, char **out) {
-    if (!text) return exprgen::evaluate(interp, text, out);
-    std::shared_ptr<const Code> code;
+}  // namespace
+
+namespace {
+
+// The general path's evaluation, its value where out takes it.
+int evaluate_generally(zemloInterp *interp, const char *text, const Sink &out) {
+    if (out.heap) return exprgen::evaluate(interp, text, out.heap);
+    char *value = nullptr;
+    const int rc = exprgen::evaluate(interp, text, &value);
+    out.value->present = value != nullptr;
+    out.value->whole = false;
+    if (value) out.value->text.assign(value);
+    heapstr_free(&value);
+    return rc;
+}
+
+}  // namespace
+
+int evaluate_program(zemloInterp *interp, const char *text, const Code &code, const Params *params,
+                     const Sink &out) {
+    if (!may_run(interp, code)) return evaluate_generally(interp, text, out);
+    if (out.heap) {
+        heapstr_free(out.heap);
+        return evaluate_compiled(interp, text, code, params, out.heap);
+    }
+    if (zemlo_kept_verifying) {
+        // Checked as zemloEvalExpr's runs are.
+        char *value = nullptr;
+        const int rc = evaluate_compiled(interp, text, code, params, &value);
+        out.value->present = value != nullptr;
+        out.value->whole = false;
+        if (value) out.value->text.assign(value);
+        heapstr_free(&value);
+        return rc;
+    }
+    return run_expression(interp, code, params, nullptr, false, out.value).code;
+}
+
+int evaluate_text(zemloInterp *interp, const char *text, const Sink &out) {
+    if (!text) return evaluate_generally(interp, text, out);
     if (const std::shared_ptr<const Code> *r = find_recent(Kind::kEvaluate, text)) {
-        code = *r;
-        if (!may_run(interp, *code)) return exprgen::evaluate(interp, text, out);
-        heapstr_free(out);
-        return evaluate_compiled(interp, text, *code, nullptr, out);
+        // Held: a run may find other programs, in the place of this one.
+        const std::shared_ptr<const Code> code = *r;
+        return evaluate_program(interp, text, *code, nullptr, out);
     }
     Shape shape;
     const char *words[1] = {text};
     const bool shaped = read_shape(words, 1, &shape);
-    code = shaped ? find_shape(Kind::kEvaluate, shape) : find(Kind::kEvaluate, text);
-    if (!code || !may_run(interp, *code)) return exprgen::evaluate(interp, text, out);
-    heapstr_free(out);
-    return evaluate_compiled(interp, text, code.get()[0], shaped ? &shape.numbers : nullptr, out);
+    const std::shared_ptr<const Code> code = shaped ? find_shape(Kind::kEvaluate, shape) : find(Kind::kEvaluate, text);
+    if (!code) return evaluate_generally(interp, text, out);
+    return evaluate_program(interp, text, *code, shaped ? &shape.numbers : nullptr, out);
 }
+
+namespace {
 
 // expr's answer from a run: the value as the result, or the failure's text.
 int command_outcome(zemloInterp *interp, const RunOutcome &o) {
     if ((o.code == 0 || o.code == 2) && o.value_set) return o.code;
-    zemloSetResult(interp, kExprFailed, 0);
-    return 1;
+    return exprgen::expr_failed(interp);
 }
 
 int command_compiled(zemloInterp *interp, int argc, char **argv, const Code &code, const Params *params) {
@@ -158,7 +193,24 @@ int command(zemloInterp *interp, int argc, char **argv) {
     return command_compiled(interp, argc, argv, *code, shaped ? &shape.numbers : nullptr);
 }
 
-const zemloExprCompiled kCompiled = {evaluate, command, forget};
+int evaluate_heap(zemloInterp *interp, const char *text, char **out) {
+    Sink sink;
+    sink.heap = out;
+    return evaluate_text(interp, text, sink);
+}
+
+int evaluate_value(zemloInterp *interp, const char *text, zemloExprValue *value) {
+    Sink sink;
+    sink.value = value;
+    return evaluate_text(interp, text, sink);
+}
+
+void forget_all() {
+    forget();
+    forget_conditions();
+}
+
+const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_value, command, evaluate_substituted, forget_all};
 
 }  // namespace
 

@@ -73,24 +73,74 @@ struct Slot {
 };
 
 // The literal texts a shape's run gives its parameters, with their readings.
-// Each text is read as an operand when a step first needs it that way.
+// Each text is written, and read as an operand, when a step first needs it
+// that way: a sign and digits are read as the integer they are unwritten.
 struct ParamTexts {
-    enum : uint8_t { kMathRead = 1, kCompareRead = 2 };
+    enum : uint8_t { kMathRead = 1, kCompareRead = 2, kWritten = 4 };
     std::vector<std::string> text;
     std::vector<OpsMathOperand> math;
     std::vector<OpsCompareOperand> compare;
     std::vector<uint8_t> read;
+    // Parameter i's text: its literal's prefix, then len bytes at at.
+    std::vector<const std::string *> prefix;
+    std::vector<const char *> at;
+    std::vector<uint32_t> len;
 
+    void resize(size_t n) {
+        if (text.size() >= n) return;
+        text.resize(n);
+        math.resize(n);
+        compare.resize(n);
+        read.resize(n);
+        prefix.resize(n);
+        at.resize(n);
+        len.resize(n);
+    }
+    void bind(size_t i, const std::string &p, const char *t, uint32_t n) {
+        prefix[i] = &p;
+        at[i] = t;
+        len[i] = n;
+        read[i] = 0;
+    }
+    const std::string &text_of(size_t i) {
+        if (!(read[i] & kWritten)) {
+            text[i].assign(*prefix[i]);
+            text[i].append(at[i], len[i]);
+            read[i] |= kWritten;
+        }
+        return text[i];
+    }
+    size_t size_of(size_t i) const { return prefix[i]->size() + len[i]; }
+    // The integer ops_plain_integer reads in the text, when it is one.
+    bool plain_whole(size_t i, int64_t *whole) const {
+        const std::string &p = *prefix[i];
+        if (p.size() > 1 || (p.size() == 1 && p[0] != '-' && p[0] != '+') || len[i] == 0) return false;
+        uint64_t v = 0;
+        for (uint32_t k = 0; k < len[i]; k++) {
+            const unsigned d = (unsigned char)at[i][k] - '0';
+            if (d > 9) return false;
+            v = v * 10 + d;
+        }
+        *whole = (int64_t)(!p.empty() && p[0] == '-' ? 0 - v : v);
+        return true;
+    }
     const OpsMathOperand &math_of(size_t i) {
         if (!(read[i] & kMathRead)) {
-            math[i] = ops_math_operand(text[i].c_str());
+            OpsMathOperand &o = math[i];
+            o = OpsMathOperand();
+            if (!plain_whole(i, &o.whole)) o = ops_math_operand(text_of(i).c_str());
             read[i] |= kMathRead;
         }
         return math[i];
     }
+    // Its text is not given with an integer's reading (the relations read
+    // it only beside an operand that is no number).
     const OpsCompareOperand &compare_of(size_t i) {
         if (!(read[i] & kCompareRead)) {
-            compare[i] = ops_compare_operand(text[i].c_str());
+            OpsCompareOperand &o = compare[i];
+            o = OpsCompareOperand();
+            if (plain_whole(i, &o.whole)) o.cls = 1;
+            else o = ops_compare_operand(text_of(i).c_str());
             read[i] |= kCompareRead;
         }
         return compare[i];
@@ -105,8 +155,6 @@ struct Slots {
     std::string scratch[2];  // operand texts read for a step
 };
 
-const char *code_name(int code) { return (code >= 0 && code <= 8) ? zemloCodeNames[code] : "Unhandled error"; }
-
 // The per-run state of a program, its cells kept from one run to the next
 // at each depth of runs in progress.
 class Run {
@@ -117,6 +165,7 @@ public:
           literals(code.literals.data()), operators(code.operators.data()),
           untraced(exprop::operators_untraced(interp)) {}
     RunOutcome go(char **out, bool into_result);
+    void value_into(zemloExprValue *v) { value_out = v; }
     bool quick(char **out, bool into_result, RunOutcome &o);
 
 private:
@@ -130,6 +179,7 @@ private:
     const Literal *literals;
     const Operator *operators;
     const bool untraced;  // at the start
+    zemloExprValue *value_out = nullptr;  // the value goes here, not to *out
     bool pure = true;     // nothing ran that a second evaluation could not undo
     bool outermost = false;
     int pending = -1;     // the cell whose text the last step computed here leaves as the result
@@ -138,7 +188,7 @@ private:
     bool room_free = false;  // and no step's words can exceed it
 
     const std::string &literal_text(const Literal &l, uint16_t index) const {
-        return l.param >= 0 ? pt.text[index] : l.text;
+        return l.param >= 0 ? pt.text_of(index) : l.text;
     }
     void flush() {
         if (pending < 0) return;
@@ -186,6 +236,7 @@ private:
     int apply(const Instr &in);
     bool direct(const Instr &in, const Operator &op);
     bool resolve(const Ref &r, int k, Arg *a);
+    const char *element_text(const Literal &l);
     OpsMathOperand math_of(const Arg &a) const;
     OpsCompareOperand compare_of(const Arg &a) const;
     const char *text_c(const Arg &a);
@@ -207,45 +258,30 @@ private:
 void Run::bind_params() {
     if (!params) return;
     const size_t n = code.literals.size();
-    if (pt.text.size() < n) {
-        pt.text.resize(n);
-        pt.math.resize(n);
-        pt.compare.resize(n);
-        pt.read.resize(n);
-    }
+    pt.resize(n);
     for (size_t i = 0; i < n; i++) {
         const Literal &l = code.literals[i];
         if (l.param < 0 || l.param >= params->count) continue;
-        std::string &t = pt.text[i];
-        t.assign(l.prefix);
-        t.append(params->at[l.param], params->len[l.param]);
-        pt.read[i] = 0;
+        pt.bind(i, l.prefix, params->at[l.param], params->len[l.param]);
     }
 }
 
 // A child runs as the preparation of the working copy runs it; 0, or the
 // code that ends the evaluation.
-int Run::run_child(uint16_t k) {
+inline __attribute__((always_inline)) int Run::run_child(uint16_t k) {
     const Child &child = code.children[k];
     if (!child.held) child.held = std::make_shared<zemloHeldScript>(child.text.c_str());
     pure = false;
-    const int rc = zemloEvalHeld(interp, *child.held);
-    const char *r = zemloResultText(interp);
+    bool added = false;
+    const int rc = exprgen::bracket_outcome(interp, zemloEvalHeld(interp, *child.held), child.text.c_str(),
+                                            child.nested, &added);
     Cell &c = cells[k];
     c.clear();
-    bool added;
-    if (child.nested) {
-        added = (rc == 0 || rc == 4) && *r;
-    } else {
-        interp->last_code = rc;
-        if (rc != 0 && rc != 2 && rc != 4) {
-            zemloReportError(interp, "expr@%li: Code %i (%s) returned from sub-expression '%s'\r\n",
-                             (long)exprgen::kSiteSubExpression, rc, code_name(rc), child.text.c_str());
-            return rc;
-        }
-        added = *r != '\0';
+    if (rc) return rc;
+    if (added) {
+        const char *r = zemloResultText(interp);
+        c.set_text(r, strlen(r));
     }
-    if (added) c.set_text(r, strlen(r));
     return 0;
 }
 
@@ -311,7 +347,7 @@ OpsCompareOperand Run::compare_of(const Arg &a) const {
     if (a.lit) {
         OpsCompareOperand o = a.lit->param >= 0 ? pt.compare_of(a.index) : a.lit->compare;
         // Read when the literal was, its text is where the literal keeps it now.
-        const char *t = a.lit->param >= 0 ? pt.text[a.index].c_str() : a.lit->value.c_str();
+        const char *t = a.lit->param >= 0 ? pt.text_of(a.index).c_str() : a.lit->value.c_str();
         o.text = strcmp(t, "{}") == 0 ? "" : t;
         return o;
     }
@@ -321,8 +357,25 @@ OpsCompareOperand Run::compare_of(const Arg &a) const {
 const char *Run::text_c(const Arg &a) {
     if (a.cell) return text_of(*const_cast<Cell *>(a.cell)).c_str();
     if (a.var) return a.var->val ? a.var->val : "";
-    if (a.lit) return a.lit->param >= 0 ? pt.text[a.index].c_str() : a.lit->value.c_str();
+    if (a.lit) return a.lit->param >= 0 ? pt.text_of(a.index).c_str() : a.lit->value.c_str();
     return a.text;
+}
+
+// The value of the element literal l names, as eval substitutes it; NULL
+// where eval decides (a variable missing or of another kind, no such element).
+const char *Run::element_text(const Literal &l) {
+    zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return nullptr;
+    const char *key = l.key.c_str();
+    if (l.key_var) {
+        zemloVar *kv = zemloGetVarMemo(interp, l.key.c_str(), &l.key_memo);
+        if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val || !*kv->val)
+            return nullptr;
+        key = kv->val;
+    }
+    const hash_node *n = v->table->find_entry(key);
+    if (!n) return nullptr;
+    return n->value ? n->value : "";
 }
 
 // Operand k of a step computed here, as eval would make its word; false when
@@ -362,22 +415,11 @@ bool Run::resolve(const Ref &r, int k, Arg *a) {
         a->len = scratch[k].size();
         return true;
     }
-    case Recipe::kElement: {
-        zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
-        if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return false;
-        const char *key = l.key.c_str();
-        if (l.key_var) {
-            zemloVar *kv = zemloGetVarMemo(interp, l.key.c_str(), &l.key_memo);
-            if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val || !*kv->val)
-                return false;
-            key = kv->val;
-        }
-        const hash_node *n = v->table->find_entry(key);
-        if (!n) return false;
-        a->text = n->value ? n->value : "";
+    case Recipe::kElement:
+        a->text = element_text(l);
+        if (!a->text) return false;
         a->len = strlen(a->text);
         return true;
-    }
     default: return false;
     }
 }
@@ -393,7 +435,7 @@ size_t Run::words_size(const Instr &in, const Operator &op) const {
             n += c.number ? kNumberText : c.text.size();
         } else {
             const Literal &l = literals[r.index];
-            n += l.param >= 0 ? pt.text[r.index].size() : l.text.size();
+            n += l.param >= 0 ? pt.size_of(r.index) : l.text.size();
         }
     }
     return n;
@@ -497,7 +539,7 @@ int Run::by_command(const Instr &in, const Operator &op) {
     return 0;
 }
 
-int Run::apply(const Instr &in) {
+inline __attribute__((always_inline)) int Run::apply(const Instr &in) {
     const Operator &op = operators[in.a];
     // Nothing a direct step does can start a trace: asked again once
     // anything else has run.
@@ -696,6 +738,14 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
         err = 1;
     }
     const int rc = exprgen::finish_code(interp, value.present, err);
+    if (!into_result && value_out) {
+        flush();
+        value_out->present = value.present;
+        value_out->whole = value.present && value.number && value.num.kind == OpsNumber::kSigned;
+        if (value_out->whole) value_out->number = value.num.whole;
+        else if (value.present) value_out->text = text_of(value);
+        return rc;
+    }
     if (!into_result) {
         flush();
         if (value.present && value.number && !value.written) {
@@ -737,7 +787,7 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
 // given once, at the end. False, having done nothing a script could tell,
 // where a step cannot be computed so: the general course then runs the
 // program from its start.
-inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOperand *o) {
+inline __attribute__((always_inline)) bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOperand *o) {
     const uint16_t i = q.index[k];
     switch (q.from[k]) {
     case QuickStep::kSlot:
@@ -747,6 +797,17 @@ inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOpe
         return true;
     case QuickStep::kReading: *o = literals[i].math; return true;
     case QuickStep::kParam: *o = pt.math_of(i); return true;
+    case QuickStep::kElement: {
+        const char *t = element_text(literals[i]);
+        if (!t) return false;
+        *o = ops_math_operand(t);
+        return true;
+    }
+    case QuickStep::kChild:
+        // A value eval would not pass as it stands goes to the command.
+        if (!exprv::ScratchWords::is_inert(cells[i].text)) return false;
+        *o = ops_math_operand(cells[i].text.c_str());
+        return true;
     default: {
         const Literal &l = literals[i];
         zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
@@ -758,7 +819,7 @@ inline bool Run::quick_math(const QuickStep &q, int k, const Slot *s, OpsMathOpe
     }
 }
 
-inline bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsCompareOperand *o) {
+inline __attribute__((always_inline)) bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsCompareOperand *o) {
     const uint16_t i = q.index[k];
     switch (q.from[k]) {
     case QuickStep::kSlot:
@@ -767,8 +828,20 @@ inline bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsComp
         o->value = s[i].value;
         o->text = nullptr;
         return true;
-    case QuickStep::kReading:
-    case QuickStep::kParam: {
+    case QuickStep::kParam:
+        *o = pt.compare_of(i);
+        break;
+    case QuickStep::kElement: {
+        const char *t = element_text(literals[i]);
+        if (!t) return false;
+        *o = ops_compare_operand(t);
+        break;
+    }
+    case QuickStep::kChild:
+        if (!exprv::ScratchWords::is_inert(cells[i].text)) return false;
+        *o = ops_compare_operand(cells[i].text.c_str());
+        break;
+    case QuickStep::kReading: {
         Arg a;
         a.lit = &literals[i];
         a.index = i;
@@ -788,7 +861,11 @@ inline bool Run::quick_compare(const QuickStep &q, int k, const Slot *s, OpsComp
 }
 
 bool Run::quick(char **out, bool into_result, RunOutcome &o) {
-    if (!untraced || !room_is_free() || (code.quick_lookups && !no_number_names(interp))) return false;
+    // Children that ran may have started a trace or changed the commands.
+    const bool free = code.children.empty()
+                          ? untraced
+                          : exprop::operators_untraced(interp) && code.checked_epoch == zemlo_command_epoch;
+    if (!free || !room_is_free() || (code.quick_lookups && !no_number_names(interp))) return false;
     Slot s[kQuickSlots];
     // The last real's text, as scaled_real_15 gave it.
     const Slot *scaled = nullptr;
@@ -839,16 +916,17 @@ bool Run::quick(char **out, bool into_result, RunOutcome &o) {
     }
     pending = last.out;
     o.code = finish(out, into_result, o);
-    o.pure = true;
+    o.pure = pure;
     return true;
 }
 
-RunOutcome Run::go(char **out, bool into_result) {
+inline __attribute__((always_inline)) RunOutcome Run::go(char **out, bool into_result) {
     RunOutcome o;
     outermost = exprgen::depth() == 0;
     if (outermost) exprgen::take_too_deep();
     if (params) bind_params();
-    if (!code.quick.empty() && quick(out, into_result, o)) return o;
+    const bool children = !code.children.empty();
+    if (!children && !code.quick.empty() && quick(out, into_result, o)) return o;
     const Instr *instrs = code.instrs.data();
     uint32_t pc = 0;
     for (; instrs[pc].op == Op::kRunChild; pc++) {
@@ -863,6 +941,8 @@ RunOutcome Run::go(char **out, bool into_result) {
             return o;
         }
     }
+    // The children's values are in: the steps may take the quick course.
+    if (children && !code.quick.empty() && quick(out, into_result, o)) return o;
     for (;;) {
         const Instr &in = instrs[pc];
         switch (in.op) {
@@ -946,7 +1026,8 @@ bool check_commands(zemloInterp *interp, const Code &code) {
 void decode_quick_course(const Code &code) {
     code.quick.clear();
     code.quick_lookups = false;
-    if (!code.sound || !code.children.empty() || code.cells > kQuickSlots) return;
+    if (!code.sound || code.cells > kQuickSlots) return;
+    const uint16_t children = (uint16_t)code.children.size();
     std::vector<QuickStep> steps;
     // The slot each cell's value is in.
     std::vector<uint16_t> slot(code.cells);
@@ -954,6 +1035,7 @@ void decode_quick_course(const Code &code) {
     bool lookups = false;
     for (const Instr &in : code.instrs) {
         switch (in.op) {
+        case Op::kRunChild:    // run before the course starts
         case Op::kEnterLevel:
         case Op::kCheckGroup:  // every value of the course is a number
         case Op::kEnd:
@@ -969,6 +1051,11 @@ void decode_quick_course(const Code &code) {
             q.out = in.out;
             for (int k = 0; k < 2; k++) {
                 const Ref &r = code.refs[in.arg + (uint32_t)k];
+                if (r.from == From::kCell && r.index < children) {
+                    q.from[k] = QuickStep::kChild;
+                    q.index[k] = r.index;
+                    continue;
+                }
                 if (r.from == From::kCell) {
                     q.from[k] = QuickStep::kSlot;
                     q.index[k] = slot[r.index];
@@ -977,6 +1064,7 @@ void decode_quick_course(const Code &code) {
                 const Literal &l = code.literals[r.index];
                 if (l.recipe == Recipe::kText) q.from[k] = l.param >= 0 ? QuickStep::kParam : QuickStep::kReading;
                 else if (l.recipe == Recipe::kVariable && l.prefix.empty()) q.from[k] = QuickStep::kVariable;
+                else if (l.recipe == Recipe::kElement) q.from[k] = QuickStep::kElement;
                 else return;
                 q.index[k] = r.index;
             }
@@ -984,12 +1072,12 @@ void decode_quick_course(const Code &code) {
             break;
         }
         case Op::kLookup:
-            if (code.refs[in.arg].from != From::kCell) return;
+            if (code.refs[in.arg].from != From::kCell || code.refs[in.arg].index < children) return;
             slot[in.out] = slot[code.refs[in.arg].index];
             lookups = true;
             break;
         case Op::kEndLevel:
-            if (in.argc != 1 || code.refs[in.arg].from != From::kCell) return;
+            if (in.argc != 1 || code.refs[in.arg].from != From::kCell || code.refs[in.arg].index < children) return;
             slot[in.out] = slot[code.refs[in.arg].index];
             break;
         default:
@@ -1018,7 +1106,7 @@ bool recheck_commands(zemloInterp *interp, const Code &code) {
 }
 
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,
-                          bool into_result) {
+                          bool into_result, zemloExprValue *value_out) {
     struct Running {
         Running() { runs_in_progress++; }
         ~Running() { runs_in_progress--; }
@@ -1029,6 +1117,19 @@ RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *p
     // (may_run saw that operands are not made literal.)
     Run run(interp, code, params, slots);
     char *value = nullptr;
+    if (value_out) {
+        // A run that left the program's course has its value as a heap text.
+        value_out->present = false;
+        run.value_into(value_out);
+        RunOutcome o = run.go(&value, false);
+        if (value) {
+            value_out->present = true;
+            value_out->whole = false;
+            value_out->text.assign(value);
+            heapstr_free(&value);
+        }
+        return o;
+    }
     RunOutcome o = run.go(into_result ? &value : out, into_result);
     // A run that left the program's course has its value as a text.
     if (value) {

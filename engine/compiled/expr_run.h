@@ -13,6 +13,7 @@
 
 #include "engine/compiled/code.h"
 #include "engine/expr_general.h"
+#include "engine/expr_infix.h"
 #include "engine/expr_normalise.h"
 #include "engine/mathfuncs.h"
 
@@ -53,8 +54,9 @@ inline bool may_run(zemloInterp *interp, const Code &code) {
     return !zemloMathArgumentsAreLiteral() && exprgen::depth() + code.nesting <= ZEMLO_EXPR_MAX_DEPTH;
 }
 
-// Runs code (may_run holds); params for a shape's program, else NULL.
+// Runs code (may_run holds); params for a shape's program, else NULL. With
+// value_out the value goes there instead of *out.
 RunOutcome run_expression(zemloInterp *interp, const Code &code, const Params *params, char **out,
-                          bool into_result);
+                          bool into_result, zemloExprValue *value_out = nullptr);
 
 }  // namespace compiled

@@ -80,10 +80,10 @@ void keep(size_t h, const Key &key, const std::shared_ptr<const Code> &code) {
     e.code = code;
 }
 
-// The program of key, compiled from text (with probes for a shape) when
-// the key comes the second time.
-std::shared_ptr<const Code> found(const Key &key, Kind kind, const std::string &text,
-                                  const std::vector<std::string> *probes) {
+// The program of key, compiled when the key comes the second time from the
+// text (and probes, for a shape) that compile_text's caller writes then.
+template <class Write>
+std::shared_ptr<const Code> found(const Key &key, Kind kind, Write write) {
     Store &st = *the_store;
     const size_t h = key.hash();
     auto it = st.programs.find(h);
@@ -92,7 +92,10 @@ std::shared_ptr<const Code> found(const Key &key, Kind kind, const std::string &
         code = it->second.code;
     } else {
         if (!seen_before(h)) return nullptr;
-        code = compile_text(kind, text, probes);
+        std::string text;
+        std::vector<std::string> probes;
+        const bool shaped = write(text, probes);
+        code = compile_text(kind, text, shaped ? &probes : nullptr);
         keep(h, key, code);
     }
     st.last_found = st.next_recent;
@@ -174,7 +177,10 @@ const std::shared_ptr<const Code> *find_recent(Kind kind, const char *text) {
 std::shared_ptr<const Code> find(Kind kind, std::string_view text) {
     const Key key{kind == Kind::kEvaluate ? 'e' : 'c', text};
     if (const std::shared_ptr<const Code> *r = recent(key)) return *r;
-    return found(key, kind, std::string(text), nullptr);
+    return found(key, kind, [&](std::string &t, std::vector<std::string> &) {
+        t.assign(text.data(), text.size());
+        return false;
+    });
 }
 
 bool read_shape(const char *const *words, int n, Shape *s) {
@@ -215,17 +221,17 @@ std::shared_ptr<const Code> find_shape(Kind kind, const Shape &s) {
     if (const std::shared_ptr<const Code> *r = recent(key)) return *r;
     // The shape's text with number k written as 1000 + k: each literal
     // that is one of these is that parameter.
-    std::vector<std::string> probes;
-    std::string probe;
-    for (size_t i = 0; i < s.len; i++) {
-        if (s.text[i] != '#') {
-            probe += s.text[i];
-            continue;
+    return found(key, kind, [&](std::string &probe, std::vector<std::string> &probes) {
+        for (size_t i = 0; i < s.len; i++) {
+            if (s.text[i] != '#') {
+                probe += s.text[i];
+                continue;
+            }
+            probes.push_back(std::to_string(1000 + probes.size()));
+            probe += probes.back();
         }
-        probes.push_back(std::to_string(1000 + probes.size()));
-        probe += probes.back();
-    }
-    return found(key, kind, probe, &probes);
+        return true;
+    });
 }
 
 void forget() {

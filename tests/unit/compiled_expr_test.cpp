@@ -226,7 +226,11 @@ TEST_F(CompiledExpressions, FunctionsTernariesAndBrackets) {
                                  "[two] * $a", "[none] + $a", "[fails] + 1", "[two] + [none] - $b",
                                  "[set a] + [incr b]", "($a / $b) + 1", "(($a / $b) * 2) + $c", "nofunc(1) + 2",
                                  "$a + ($b % $c)", "round($a) + 0", "int($a / 3)", "[break] + 1",
-                                 "[return 4] * $a"};
+                                 "[return 4] * $a",
+                                 // Child values read as numbers by the steps, or not.
+                                 "[two] < $a", "([two] * 3) > ($b - [two])", "[set a] * 1.5 + [set b]",
+                                 "[list 1 2] + 1", "[set c] == [set a]", "([two] + 1) * ([none] + 2)",
+                                 "[string length abc] <= $a + [two]"};
     const char *const operands[][3] = {{"4", "2", "3"}, {"9", "0", "0"}, {"-2.5", "x", "1"}, {"0", "", "7"}};
     for (const char *text : texts)
         for (const auto &ops : operands) compare(text, ops[0], ops[1], ops[2]);
@@ -284,7 +288,11 @@ TEST_F(CompiledExpressions, ShapesServeEveryTextOfTheirForm) {
     const char *const shaped[][3] = {{"42 << (~qz) ^ 5", "7 << (~qz) ^ 1", "0 << (~qz) ^ 12"},
                                      {"3 + (~x) * 2", "8 + (~x) * 5", "1 + (~x) * 0"},
                                      {"(1 + nofunc(2)) * 3", "(4 + nofunc(5)) * 6", "(0 + nofunc(0)) * 1"},
-                                     {"2 > (1 < y) - 3", "9 > (7 < y) - 1", "0 > (0 < y) - 0"}};
+                                     {"2 > (1 < y) - 3", "9 > (7 < y) - 1", "0 > (0 < y) - 0"},
+                                     // Numbers read unwritten as integers, and those that are not.
+                                     {"007 + 3 < 99999999999999999999", "1 + -3 < 18446744073709551616",
+                                      "2.5 + -0 < 1.2.3"},
+                                     {"5 - -5 == 10", "0 - -9223372036854775808 == 0", "1.0 - -0.5 == 1.5"}};
     for (const auto &texts_of_shape : shaped) {
         for (int i = 0; i < 2; i++) {
             command(texts_of_shape[0], false);

@@ -55,4 +55,96 @@ TEST_F(ExpressionConditions, BranchesAndLoopsReadExpressionValues)
     for (const Case &c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
 }
 
+// The first condition of if is substituted as words, then evaluated: the
+// same answer, the same commands counted and the same result left whether
+// its values are numbers, texts, missing or of another kind, and as the
+// values change from pass to pass.
+TEST_F(ExpressionConditions, FirstConditionsSubstituteTheirWordsFirst)
+{
+    ASSERT_EQ(run("proc show {script} {set c0 [info cmdcount]; set rc [catch {uplevel 1 $script} r]; "
+                  "set c1 [info cmdcount]; if {$rc} {set r -}; return \"$rc <$r> [- $c1 $c0]\"}; "
+                  "proc within {script} {set i 5; set n 9; set a(3) 33; set a(x) 7; set k 3; set e {}; "
+                  "set s {1 + 1}; set t abc; set v i; set neg -5; set x 2.5; set z 007; set d 1.2.3; "
+                  "set b \"1\\\\t\"; set q 4; show $script}")
+                  .substr(0, 1),
+              "0");
+    struct Case { const char *script, *expected; };
+    const Case cases[] = {
+        {"if {($i < $n) && ($n > 0)} {set r yes} else {set r no}", "0 <yes> 10"},
+        {"if {$neg < 0} {set r neg} else {set r pos}", "0 <neg> 8"},
+        {"if {$neg * 2 == -10} {set r ten} else {set r other}", "0 <ten> 9"},
+        {"if {$x * 2 == 5} {set r five} else {set r no}", "0 <five> 9"},
+        {"if {($a($k) > 20) && ($a($k) < 50)} {set r in} else {set r out}", "0 <in> 10"},
+        {"if {$a(3) == 33} {set r lit} else {set r no}", "0 <lit> 8"},
+        {"if {$a(x) + 1 == 8} {set r eight} else {set r no}", "0 <eight> 9"},
+        {"if {$a($q) > 1} {set r x} else {set r y}", "1 <-> 6"},
+        {"if {$nope > 1} {set r x} else {set r y}", "1 <-> 6"},
+        {"if {$e == 1} {set r one} else {set r other}", "0 <other> 8"},
+        {"if {$s == 2} {set r two} else {set r no}", "0 <two> 9"},
+        {"if {$t eq abc} {set r same} else {set r differ}", "0 <same> 8"},
+        {"if {$v} {set r named} else {set r not}", "0 <named> 7"},
+        {"if {\n  $i >\t\t3\r\n} {set r gt} else {set r le}", "0 <gt> 8"},
+        {"if {$i > 50} {set r big}", "0 <0> 7"},
+        // No branch runs: the condition's value, or its substituted text
+        // when no operator wrote one, is the result.
+        {"set c 0; if {$c} {set r big}", "0 <0> 7"},
+        {"set c 0; if {($c)} {set r big}", "0 <(0)> 7"},
+        {"set a(3) 0; if {$a($k)} {set r big}", "0 <0> 7"},
+        {"if {$i} {set r big}", "0 <big> 7"},
+        {"if {$i + 1} {set r big}", "0 <big> 8"},
+        {"if {$z == 7} {set r seven} else {set r no}", "0 <seven> 8"},
+        {"if {$d == 1} {set r one} else {set r no}", "0 <no> 8"},
+        {"if {$b == 1} {set r one} else {set r no}", "0 <no> 8"},
+        {"if {$i.x == 1} {set r one} else {set r no}", "1 <-> 6"},
+        {"if {$i + } {set r one} else {set r no}", "0 <one> 8"},
+        {"if {$n-$i == 4} {set r four} else {set r no}", "0 <four> 9"},
+        {"if {-$i < 0} {set r below} else {set r no}", "0 <below> 8"},
+        {"if {$i < n} {set r lt} else {set r no}", "0 <lt> 8"},
+        {"if {(($i))} {set r p} else {set r no}", "0 <p> 7"},
+        {"if {  } {set r e} else {set r none}", "0 <none> 7"},
+        {"set s2 0; for {set j 0} {$j < 12} {incr j} {if {$j % 3 == 0} {incr s2 $j} elseif {$j > 7} {incr s2 100}}; set s2", "0 <318> 84"},
+        {"set s3 0; set j 0; while {$j < 6} {if {($j % 2 == 0) || ($j == 5)} {incr s3} ; incr j}; set s3", "0 <4> 56"},
+        {"set j 0; set w {}; while {$j < 5} {set y [lindex {1 -1 {} 2.5 x} $j]; if {$y > 0} {lappend w p} else {lappend w n}; incr j}; set w", "0 <p n n p p> 45"},
+        {"if {[set i] > 1} {set r br} else {set r no}", "0 <br> 9"},
+        {"set h 9223372036854775807; if {$h + 1 < 0} {set r wrap} else {set r no}", "0 <wrap> 10"},
+        {"if {$t < abd} {set r lt} else {set r no}", "0 <lt> 8"},
+    };
+    for (const Case &c : cases) {
+        const std::string call = "within {" + std::string(c.script) + "}";
+        EXPECT_EQ(run(call), std::string("0:") + c.expected) << c.script;
+    }
+}
+
+// Each loop and branch reads its condition's value as it always has: as a
+// real (if, elseif), as a 32-bit integer (while, for, do), a text that is no
+// number as zero.
+TEST_F(ExpressionConditions, ConditionValuesAreReadAsEachCommandReadsThem)
+{
+    ASSERT_EQ(run("proc reads {v} {set out {}; set n 0; while {($v + 0) && ($n < 1)} {incr n}; lappend out w$n; "
+                  "set n 0; while {$v * 1} {incr n; break}; lappend out x$n; "
+                  "if {$v * 1} {lappend out i1} else {lappend out i0}; "
+                  "if {0} {} elseif {$v * 1} {lappend out e1} else {lappend out e0}; "
+                  "set n 0; do {incr n} while {($v * 1) && ($n < 3)}; lappend out d$n; "
+                  "set n 0; for {set k 0} {($v * 1) && ($k < 3)} {incr k} {incr n}; lappend out f$n; "
+                  "set m 0; for {set k 0} {($k < 3) * $v} {incr k} {incr m}; lappend out g$m; join $out}")
+                  .substr(0, 1),
+              "0");
+    struct Case { const char *value, *expected; };
+    const Case cases[] = {
+        {"0", "w0 x0 i0 e0 d1 f1 g1"},
+        {"1", "w1 x1 i1 e1 d3 f3 g3"},
+        {"-1", "w1 x1 i1 e1 d3 f3 g3"},
+        {"0.5", "w0 x0 i1 e1 d1 f1 g1"},
+        {"4294967296", "w1 x0 i1 e1 d3 f3 g1"},
+        {"4294967297", "w1 x1 i1 e1 d3 f3 g3"},
+        {"abc", "w0 x0 i0 e0 d1 f1 g1"},
+        {"", "w0 x0 i0 e0 d1 f1 g1"},
+        {"2.0", "w0 x1 i1 e1 d1 f1 g3"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(run(std::string("reads {") + c.value + "}"), std::string("0:") + c.expected) << c.value;
+    // A wide integer as a do condition.
+    EXPECT_EQ(run("set n 0; do {incr n} while {((1 << 63) >> 31) && ($n < 2)}; set n"), "0:2");
+}
+
 } // namespace
