@@ -373,11 +373,9 @@ static long level_word(const char *w, int current, long *shown) {
     return t < 0 ? 0 : t;
 }
 
-static zemloVar *find_exact(zemloCallFrame *f, const char *name) {
-    for (zemloVar *v = f->variables; v; v = v->next)
-        if (v->name && strcmp(v->name, name) == 0) return v;
-    return nullptr;
-}
+// The newest record of f named name: found by the frame's own lookup aids,
+// not a walk of its list.
+static zemloVar *find_exact(zemloCallFrame *f, const char *name) { return zemloFindInFrame(f, name); }
 
 static void push_var(zemloCallFrame *f, zemloVar *v) {
     v->next = f->variables;
@@ -431,6 +429,20 @@ static int upvar_element(zemloInterp *interp, const char *cmd, const char *first
     zemloLinkAlias(alias, arr);
     push_var(interp->callframe, alias);
     return 0;
+}
+
+static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
+                   int current);
+
+int zemloLinkGlobal(zemloInterp *interp, const char *name) {
+    // Only the shape `upvar @0 name name` takes as a plain link from inside a
+    // proc: no option word, no "::", no element, no local of that name yet.
+    zemloCallFrame *f = interp->callframe;
+    if (!name || !*name || name[0] == '-' || !f || f->level <= 0 || strchr(name, ':') || strchr(name, '('))
+        return -1;
+    zemloCallFrame *root = find_frame_at(interp, 0);
+    if (!root || find_exact(f, name)) return -1;
+    return link_to(interp, root, name, name, f->level);
 }
 
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
@@ -498,16 +510,23 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
                          other.c_str(), static_cast<int>(shown), zemloProcName(interp));
         return 1;
     }
-    zemloVar *t = find_exact(frame, other.c_str());
+    return link_to(interp, frame, other.c_str(), myvar && *myvar ? myvar : other.c_str(), current);
+}
+
+// The link upvar makes from alias_name in the running frame to other in
+// frame, other made there (empty) when frame holds none of that name.
+static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
+                   int current) {
+    zemloVar *t = find_exact(frame, other);
     if (!t) {
-        t = zemloNewVar(other.c_str(), "");
+        t = zemloNewVar(other, "");
         if (!t) return 1;
         t->level = frame->level;
         push_var(frame, t);
     }
     // A plain value is the target's, given below.
     const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
-    zemloVar *alias = zemloNewVar(myvar && *myvar ? myvar : other.c_str(), plain ? "" : t->val);
+    zemloVar *alias = zemloNewVar(alias_name, plain ? "" : t->val);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;

@@ -76,6 +76,12 @@ struct zemloVar {
     // 1 once a library was handed the record (engine/plugin.cpp): it may
     // write the value's bytes in place, or replace its block, at any time.
     unsigned char handed_out;
+    // The links upvar and global made: the first alias registered with this
+    // record as its target, and, in an alias, the target it is registered
+    // with and its neighbours among that target's aliases.
+    zemloVar *aliases;
+    zemloVar *linked_to;
+    zemloVar *alias_prev, *alias_next;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
