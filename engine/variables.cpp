@@ -1379,6 +1379,31 @@ int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag) {
     return 1;
 }
 
+// A link of a chain a value may grow along: a plain record (no constant, no
+// element alias) whose text is a block.
+static bool grows_along(const zemloVar *v) {
+    return v->type == ZEMLO_VT_AUTO && !v->is_constant && !v->subscript && !keeps_own_storage(v) &&
+           !v->is_pointer;
+}
+
+zemloVar *zemloGrowthTarget(zemloVar *v) {
+    if (!v || !v->parent) return nullptr;
+    zemloVar *t = v;
+    for (size_t hops = 0; t->parent; t = t->parent)
+        if (!grows_along(t) || ++hops > 64) return nullptr;
+    if (!grows_along(t) || !t->value) return nullptr;
+    // The aliases let go of the target's block, which then grows in place.
+    for (zemloVar *a = v; a != t; a = a->parent) zemloClearText(a);
+    return t;
+}
+
+void zemloAliasesFollow(zemloVar *v, zemloVar *t) {
+    for (zemloVar *a = v; a && a != t; a = a->parent) {
+        if (!zemloCopyValue(a, t)) zemloEmptyValue(a);
+        a->changed = 1;
+    }
+}
+
 void zemloPropagateLinks(zemloVar *var) {
     if (!var || !var->parent) return;
     if (var->subscript && var->parent->type == ZEMLO_VT_ARRAY) {
