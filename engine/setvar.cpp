@@ -56,9 +56,34 @@ std::string zemloElementSubscript(const std::string &written) {
 
 // ---- zemloSetOrGetVar --------------------------------------------------------
 
+// The write of array_element for an element of an array that exists, the
+// common case, with no copy of the name made; false, having done nothing,
+// for every other case.
+static bool write_existing_element(zemloInterp *interp, const char *name, const char *open, const char *close,
+                                   const char *value) {
+    char base[64], sub[128];
+    const size_t base_len = static_cast<size_t>(open - name), sub_len = static_cast<size_t>(close - open - 1);
+    // A subscript that zemloElementSubscript would change goes the long way.
+    if (base_len >= sizeof base || sub_len >= sizeof sub || memchr(open + 1, '"', sub_len) ||
+        memchr(open + 1, '\\', sub_len))
+        return false;
+    memcpy(base, name, base_len);
+    base[base_len] = '\0';
+    memcpy(sub, open + 1, sub_len);
+    sub[sub_len] = '\0';
+    zemloVar *v = zemloGetVar(interp, base, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY || v->is_constant || !v->table || !v->table->set(sub, value, 1))
+        return false;
+    v->changed = 1;
+    zemloValueChanged(v);
+    zemloSetResult(interp, value, static_cast<int>(strlen(value)));
+    return true;
+}
+
 static int array_element(zemloInterp *interp, const char *name, const char *value, short report) {
     const char *open = strchr(name, '(');
     const char *close = strchr(name, ')');
+    if (value && close && close >= open + 2 && write_existing_element(interp, name, open, close, value)) return 0;
     if (!close || close < open + 2) {
         if (report)
             zemloReportError(interp, "%s: Syntax error '%s' at level %i in %s\r\n", "set", name,
