@@ -158,6 +158,12 @@ int lappend(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo) {
         v = zemloGetVar(interp, name, -1);
     }
     if (v && v->type == ZEMLO_VT_AUTO && !v->parent) return lappend_in_place(interp, v, argc, argv);
+    // Through upvar's links to a plain variable: the target grows in place.
+    if (zemloVar *t = v && v->type == ZEMLO_VT_AUTO ? zemloGrowthTarget(v) : nullptr) {
+        const int rc = lappend_in_place(interp, t, argc, argv);
+        zemloAliasesFollow(v, t);
+        return rc;
+    }
     std::string text = (v && zemloVarText(v)) ? zemloVarText(v) : "";
     for (int i = 2; i < argc; i++) append_value(text, argv[i]);
     int rc = set_var(interp, name, text.c_str());

@@ -44,6 +44,12 @@ int zemloCommandGlobal(zemloInterp *interp, int argc, char **argv, void *) {
     }
     int code = 0;
     for (int i = 1; i < names; i++) {
+        // A plain name, linked without running upvar as a command.
+        const int linked = value ? -1 : zemloLinkGlobal(interp, word(argc, argv, i));
+        if (linked >= 0) {
+            code = linked;
+            continue;
+        }
         std::string name = word(argc, argv, i);
         size_t sep = name.find("::");
         std::string local = sep == std::string::npos ? name : name.substr(sep + 2);

@@ -171,6 +171,47 @@ int get_element(zemloInterp *interp, const char *name, const char *subscript, ch
 
 }  // namespace
 
+namespace {
+inline bool subscript_name_char(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+// Characters that substitution leaves as they are, wherever they stand.
+inline bool subscript_plain_char(unsigned char c) {
+    return subscript_name_char(c) || (c && strchr(",-+*/=@!%&^~<>?|'.", c));
+}
+}  // namespace
+
+size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room) {
+    if (!interp || !sub || room == 0 || interp->trace_on || interp->watch_on) return 0;
+    size_t n = 0;
+    for (size_t i = 0; i < len;) {
+        const unsigned char c = static_cast<unsigned char>(sub[i]);
+        if (c != '$') {
+            if (!subscript_plain_char(c) || n + 1 >= room) return 0;
+            key[n++] = static_cast<char>(c);
+            i++;
+            continue;
+        }
+        const size_t from = ++i;
+        while (i < len && subscript_name_char(static_cast<unsigned char>(sub[i]))) i++;
+        // A dot, parenthesis or "::" after the name makes another kind of reference.
+        char name[64];
+        const size_t name_len = i - from;
+        if (name_len == 0 || name_len >= sizeof name || (i < len && (sub[i] == '.' || sub[i] == '(' || sub[i] == ':')))
+            return 0;
+        memcpy(name, sub + from, name_len);
+        name[name_len] = '\0';
+        zemloVar *v = zemloGetVar(interp, name, -1);
+        if (!v || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) || !v->val) return 0;
+        const size_t vl = zemloTextLength(v);
+        if (n + vl >= room) return 0;
+        memcpy(key + n, v->val, vl);
+        n += vl;
+    }
+    key[n] = '\0';
+    return n;
+}
+
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase) {
     return get_element(interp, name, subscript, out, nocase, nullptr);

@@ -5,6 +5,13 @@
 #include "engine/interp.h"
 #include "engine/variables.h"
 
+// The key a subscript written as sub (len bytes between the parentheses)
+// stands for, when it is made of characters substitution keeps as they are
+// and references $name to plain variables that exist: written into key
+// (room bytes) with its NUL, and its length given. 0, for the general
+// substitution to make (and report what is wrong), for any other subscript,
+// an empty key, one that does not fit, or while traces or watches run.
+size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room);
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase);
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase);

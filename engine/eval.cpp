@@ -455,27 +455,42 @@ char *zemloMergeArgs(char **out, int argc, char **argv) {
 }
 
 int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out) {
+    return evalResolveArrayText(interp, parser, name, out, nullptr, nullptr);
+}
+
+int evalResolveArrayText(zemloInterp *interp, zemloParser *parser, const char *name, char **out,
+                         const char **text_out, size_t *text_len) {
     *out = nullptr;
     if (!parser->has_subscript || parser->sub_len <= 0) {
         zemloReportError(interp, "evalResolveArray: Unknown error parsing array at level %i in %s\r\n",
                          cur_level(interp), zemloProcName(interp));
         return 1;
     }
-    std::string sub(parser->sub_start, static_cast<size_t>(parser->sub_len));
-    size_t a = 0, b = sub.size();
-    while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
-    while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
-    sub.erase(b);
-    sub.erase(0, a);
-    for (size_t i = 0; i + 1 < sub.size(); i++)
-        if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
-    int code = zemloEval(interp, sub.c_str(), 1);
-    // The subscript is read where the result holds it: the lookup sets no result.
-    const char *key = zemloResultText(interp);
-    if (code != 0 || !key || !*key) {
-        zemloReportError(interp, "eval: Error parsing array subscript '%s' at level %i in %s\r\n",
-                         sub.c_str(), cur_level(interp), zemloProcName(interp));
-        return 1;
+    // A subscript of plain characters and plain variables is read without
+    // running a substitution, with the same key and the same result after.
+    char quick[128];
+    const size_t quick_len = zemloPlainSubscript(interp, parser->sub_start, static_cast<size_t>(parser->sub_len),
+                                                 quick, sizeof quick);
+    const char *key = quick;
+    if (quick_len) {
+        zemloSetResult(interp, quick, static_cast<int>(quick_len));
+    } else {
+        std::string sub(parser->sub_start, static_cast<size_t>(parser->sub_len));
+        size_t a = 0, b = sub.size();
+        while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
+        while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
+        sub.erase(b);
+        sub.erase(0, a);
+        for (size_t i = 0; i + 1 < sub.size(); i++)
+            if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
+        int code = zemloEval(interp, sub.c_str(), 1);
+        // The subscript is read where the result holds it: the lookup sets no result.
+        key = zemloResultText(interp);
+        if (code != 0 || !key || !*key) {
+            zemloReportError(interp, "eval: Error parsing array subscript '%s' at level %i in %s\r\n",
+                             sub.c_str(), cur_level(interp), zemloProcName(interp));
+            return 1;
+        }
     }
     char *elem = nullptr;
     if (!zemloGetArrayElement(interp, name, key, &elem, 0)) {
@@ -504,6 +519,11 @@ int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name,
         }
         // The copy: looking for the member may have changed the element.
         *out = zemlo_strndup(value.data(), value.size());
+        return 0;
+    }
+    if (text_out) {
+        *text_out = text;
+        *text_len = strlen(text);
         return 0;
     }
     *out = zemlo_strndup(text, strlen(text));

@@ -56,9 +56,34 @@ std::string zemloElementSubscript(const std::string &written) {
 
 // ---- zemloSetOrGetVar --------------------------------------------------------
 
+// The write of array_element for an element of an array that exists, the
+// common case, with no copy of the name made; false, having done nothing,
+// for every other case.
+static bool write_existing_element(zemloInterp *interp, const char *name, const char *open, const char *close,
+                                   const char *value) {
+    char base[64], sub[128];
+    const size_t base_len = static_cast<size_t>(open - name), sub_len = static_cast<size_t>(close - open - 1);
+    // A subscript that zemloElementSubscript would change goes the long way.
+    if (base_len >= sizeof base || sub_len >= sizeof sub || memchr(open + 1, '"', sub_len) ||
+        memchr(open + 1, '\\', sub_len))
+        return false;
+    memcpy(base, name, base_len);
+    base[base_len] = '\0';
+    memcpy(sub, open + 1, sub_len);
+    sub[sub_len] = '\0';
+    zemloVar *v = zemloGetVar(interp, base, -1);
+    if (!v || v->type != ZEMLO_VT_ARRAY || v->is_constant || !v->table || !v->table->set(sub, value, 1))
+        return false;
+    v->changed = 1;
+    zemloValueChanged(v);
+    zemloSetResult(interp, value, static_cast<int>(strlen(value)));
+    return true;
+}
+
 static int array_element(zemloInterp *interp, const char *name, const char *value, short report) {
     const char *open = strchr(name, '(');
     const char *close = strchr(name, ')');
+    if (value && close && close >= open + 2 && write_existing_element(interp, name, open, close, value)) return 0;
     if (!close || close < open + 2) {
         if (report)
             zemloReportError(interp, "%s: Syntax error '%s' at level %i in %s\r\n", "set", name,
@@ -373,11 +398,9 @@ static long level_word(const char *w, int current, long *shown) {
     return t < 0 ? 0 : t;
 }
 
-static zemloVar *find_exact(zemloCallFrame *f, const char *name) {
-    for (zemloVar *v = f->variables; v; v = v->next)
-        if (v->name && strcmp(v->name, name) == 0) return v;
-    return nullptr;
-}
+// The newest record of f named name: found by the frame's own lookup aids,
+// not a walk of its list.
+static zemloVar *find_exact(zemloCallFrame *f, const char *name) { return zemloFindInFrame(f, name); }
 
 static void push_var(zemloCallFrame *f, zemloVar *v) {
     v->next = f->variables;
@@ -431,6 +454,20 @@ static int upvar_element(zemloInterp *interp, const char *cmd, const char *first
     zemloLinkAlias(alias, arr);
     push_var(interp->callframe, alias);
     return 0;
+}
+
+static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
+                   int current);
+
+int zemloLinkGlobal(zemloInterp *interp, const char *name) {
+    // Only the shape `upvar @0 name name` takes as a plain link from inside a
+    // proc: no option word, no "::", no element, no local of that name yet.
+    zemloCallFrame *f = interp->callframe;
+    if (!name || !*name || name[0] == '-' || !f || f->level <= 0 || strchr(name, ':') || strchr(name, '('))
+        return -1;
+    zemloCallFrame *root = find_frame_at(interp, 0);
+    if (!root || find_exact(f, name)) return -1;
+    return link_to(interp, root, name, name, f->level);
 }
 
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
@@ -498,16 +535,23 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
                          other.c_str(), static_cast<int>(shown), zemloProcName(interp));
         return 1;
     }
-    zemloVar *t = find_exact(frame, other.c_str());
+    return link_to(interp, frame, other.c_str(), myvar && *myvar ? myvar : other.c_str(), current);
+}
+
+// The link upvar makes from alias_name in the running frame to other in
+// frame, other made there (empty) when frame holds none of that name.
+static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
+                   int current) {
+    zemloVar *t = find_exact(frame, other);
     if (!t) {
-        t = zemloNewVar(other.c_str(), "");
+        t = zemloNewVar(other, "");
         if (!t) return 1;
         t->level = frame->level;
         push_var(frame, t);
     }
     // A plain value is the target's, given below.
     const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
-    zemloVar *alias = zemloNewVar(myvar && *myvar ? myvar : other.c_str(), plain ? "" : t->val);
+    zemloVar *alias = zemloNewVar(alias_name, plain ? "" : t->val);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;

@@ -17,6 +17,11 @@ int zemloCommandSet(zemloInterp *interp, int argc, char **argv, void *privdata);
 // kept by the caller for that very name (zemloGetVarMemo).
 int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *memo);
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *privdata);
+// What `upvar @0 name name` does, for `global`, when run inside a proc for a
+// plain name (no option word, "::" or element) that the running frame holds
+// no variable of: 0 when linked, 1 when memory ran out. -1, having done
+// nothing, for every other case, which the command itself is to run.
+int zemloLinkGlobal(zemloInterp *interp, const char *name);
 int zemloCommandUplevel(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandUnwrap(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandUtil(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,44 +38,34 @@ const char *zemloTypeName(int type) {
 // ---- alias bookkeeping ---------------------------------------------------
 
 namespace {
-// Target -> the aliases that link to it. Kept so that freeing a target can
-// cut every link to it instead of leaving a dangling pointer.
-using AliasMap = std::unordered_map<zemloVar *, std::vector<zemloVar *>>;
-AliasMap *alias_links = nullptr;  // made at the first link, never destroyed
-
-AliasMap &alias_map() {
-    if (!alias_links) alias_links = new AliasMap();
-    return *alias_links;
-}
+// Each target lists the aliases that link to it (in their records), so that
+// freeing a target can cut every link to it instead of leaving a dangling
+// pointer; making and cutting a link allocates nothing.
+size_t alias_link_count = 0;
 
 // Whether any alias links to anything: most records never meet one.
-inline bool any_alias() { return alias_links && !alias_links->empty(); }
+inline bool any_alias() { return alias_link_count != 0; }
 
 void unlink_from_target(zemloVar *alias) {
-    if (!alias->parent) return;
-    auto &m = alias_map();
-    auto it = m.find(alias->parent);
-    if (it == m.end()) return;
-    auto &v = it->second;
-    for (size_t i = 0; i < v.size(); i++) {
-        if (v[i] == alias) {
-            v[i] = v.back();
-            v.pop_back();
-            break;
-        }
-    }
-    if (v.empty()) m.erase(it);
+    zemloVar *t = alias->linked_to;
+    if (!t) return;
+    if (alias->alias_prev)
+        alias->alias_prev->alias_next = alias->alias_next;
+    else
+        t->aliases = alias->alias_next;
+    if (alias->alias_next) alias->alias_next->alias_prev = alias->alias_prev;
+    alias->linked_to = alias->alias_prev = alias->alias_next = nullptr;
+    alias_link_count--;
 }
 
 // The target is going: each alias keeps its last value as a plain variable.
 void orphan_aliases(zemloVar *target) {
-    auto &m = alias_map();
-    auto it = m.find(target);
-    if (it == m.end()) return;
-    std::vector<zemloVar *> aliases;
-    aliases.swap(it->second);
-    m.erase(it);
-    for (zemloVar *a : aliases) {
+    zemloVar *a = target->aliases;
+    target->aliases = nullptr;
+    while (a) {
+        zemloVar *next = a->alias_next;
+        a->linked_to = a->alias_prev = a->alias_next = nullptr;
+        alias_link_count--;
         a->parent = nullptr;
         bool shared = a->table || a->stack || a->members;
         if (a->table == target->table) a->table = nullptr;
@@ -90,6 +79,7 @@ void orphan_aliases(zemloVar *target) {
         }
         free(a->subscript);
         a->subscript = nullptr;
+        a = next;
     }
 }
 }  // namespace
@@ -98,15 +88,17 @@ void zemloLinkAlias(zemloVar *alias, zemloVar *target) {
     if (!alias) return;
     unlink_from_target(alias);
     alias->parent = target;
-    if (target) alias_map()[target].push_back(alias);
+    if (!target) return;
+    alias->linked_to = target;
+    alias->alias_next = target->aliases;
+    if (target->aliases) target->aliases->alias_prev = alias;
+    target->aliases = alias;
+    alias_link_count++;
 }
 
 void zemloAliasTargetChanged(zemloVar *target) {
     zemloValueChanged(target);  // another kind of variable, or other contents
-    auto &m = alias_map();
-    auto it = m.find(target);
-    if (it == m.end()) return;
-    for (zemloVar *a : it->second) {
+    for (zemloVar *a = target->aliases; a; a = a->alias_next) {
         if (a->subscript) continue;  // an element alias does not share the table
         a->table = target->table;
         a->stack = target->stack;
@@ -737,7 +729,7 @@ void release_records(zemloCallFrame *f, zemloVar *v, bool keep, bool all_plain) 
     for (; v; ) {
         zemloVar *next = v->next;
         if (keep && n < kReusableRecords && (all_plain || plain_record(v)) &&
-            !(aliases && alias_map().count(v))) {
+            !(aliases && v->aliases)) {
             keep_for_reuse(v);
             v->next = chain;
             chain = v;
@@ -1385,6 +1377,31 @@ int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag) {
     v->is_pointer = flag ? 1 : 0;
     zemloValueChanged(v);
     return 1;
+}
+
+// A link of a chain a value may grow along: a plain record (no constant, no
+// element alias) whose text is a block.
+static bool grows_along(const zemloVar *v) {
+    return v->type == ZEMLO_VT_AUTO && !v->is_constant && !v->subscript && !keeps_own_storage(v) &&
+           !v->is_pointer;
+}
+
+zemloVar *zemloGrowthTarget(zemloVar *v) {
+    if (!v || !v->parent) return nullptr;
+    zemloVar *t = v;
+    for (size_t hops = 0; t->parent; t = t->parent)
+        if (!grows_along(t) || ++hops > 64) return nullptr;
+    if (!grows_along(t) || !t->value) return nullptr;
+    // The aliases let go of the target's block, which then grows in place.
+    for (zemloVar *a = v; a != t; a = a->parent) zemloClearText(a);
+    return t;
+}
+
+void zemloAliasesFollow(zemloVar *v, zemloVar *t) {
+    for (zemloVar *a = v; a && a != t; a = a->parent) {
+        if (!zemloCopyValue(a, t)) zemloEmptyValue(a);
+        a->changed = 1;
+    }
 }
 
 void zemloPropagateLinks(zemloVar *var) {

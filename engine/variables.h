@@ -76,6 +76,12 @@ struct zemloVar {
     // 1 once a library was handed the record (engine/plugin.cpp): it may
     // write the value's bytes in place, or replace its block, at any time.
     unsigned char handed_out;
+    // The links upvar and global made: the first alias registered with this
+    // record as its target, and, in an alias, the target it is registered
+    // with and its neighbours among that target's aliases.
+    zemloVar *aliases;
+    zemloVar *linked_to;
+    zemloVar *alias_prev, *alias_next;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -203,6 +209,15 @@ int zemloSetVarPointerFlag(zemloInterp *interp, const char *name, short flag);
 // changes a value other than through set_var calls it, so that an alias made by
 // upvar or global and its target never disagree.
 void zemloPropagateLinks(zemloVar *var);
+// For a command that grows a value in place (lappend) and is handed v, an
+// alias: the variable its write ends in when every record along v's link
+// chain is a plain one (not constant, no element, no pointer, text in a
+// block), else NULL. The aliases along the way then hold no text, so that
+// the target holds its block alone; zemloAliasesFollow gives each of them
+// the target's value again once it grew (or did not), as a write through
+// them would have left them.
+zemloVar *zemloGrowthTarget(zemloVar *v);
+void zemloAliasesFollow(zemloVar *v, zemloVar *target);
 // dst's value becomes a copy of src's: every byte of a plain value (one with
 // NULs inside included), else its text. A plain dst's byte length becomes the
 // number of bytes copied. Returns 0 (dst unchanged) when memory runs out.
