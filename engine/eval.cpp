@@ -454,14 +454,47 @@ char *zemloMergeArgs(char **out, int argc, char **argv) {
     return *out;
 }
 
-int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out) {
-    *out = nullptr;
-    if (!parser->has_subscript || parser->sub_len <= 0) {
-        zemloReportError(interp, "evalResolveArray: Unknown error parsing array at level %i in %s\r\n",
-                         cur_level(interp), zemloProcName(interp));
-        return 1;
+namespace {
+
+// Bytes of a name that a subscript reference reads without anything else
+// of the tokeniser's: a "$" and these alone name a variable of this level.
+bool is_name_byte(unsigned char c) { return isalnum(c) || c == '_'; }
+
+// The key a subscript of one plain word, or of "$" and a plain name, gives,
+// when its subst-only evaluation would run nothing but that one
+// substitution and end with its text as the result: the result is set to
+// it, as that evaluation leaves it, and true. false, having done nothing,
+// for any other subscript, or when that evaluation might not start (the
+// nesting checks), or might end otherwise (a missing variable, an empty or
+// unusual value): the general way then decides.
+bool simple_subscript(zemloInterp *interp, const char *s, size_t n) {
+    while (n > 0 && (*s == ' ' || *s == '\t')) s++, n--;
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) n--;
+    if (n == 0 || n > 64 || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve())
+        return false;
+    if (s[0] != '$') {
+        if (!evalx::is_plain_word(s, n, true)) return false;
+        zemloSetResult(interp, s, static_cast<int>(n));
+        return true;
     }
-    std::string sub(parser->sub_start, static_cast<size_t>(parser->sub_len));
+    if (n < 2) return false;
+    char name[64];
+    for (size_t i = 1; i < n; i++) {
+        if (!is_name_byte(static_cast<unsigned char>(s[i]))) return false;
+        name[i - 1] = s[i];
+    }
+    name[n - 1] = '\0';
+    const zemloVar *v = zemloGetVar(interp, name, -1);
+    if (!v || !v->val || !*v->val || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
+    zemloSetResult(interp, v->val, static_cast<int>(text_len(v)));
+    return true;
+}
+
+// The subscript's key left as the result, as its subst-only evaluation
+// leaves it; that evaluation's code.
+int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &sub) {
+    sub.assign(parser.sub_start, static_cast<size_t>(parser.sub_len));
+    if (simple_subscript(interp, sub.data(), sub.size())) return 0;
     size_t a = 0, b = sub.size();
     while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
     while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
@@ -469,7 +502,25 @@ int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name,
     sub.erase(0, a);
     for (size_t i = 0; i + 1 < sub.size(); i++)
         if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
-    int code = zemloEval(interp, sub.c_str(), 1);
+    return zemloEval(interp, sub.c_str(), 1);
+}
+
+}  // namespace
+
+// The element a subscripted reference names: its text where the table holds
+// it (*direct, valid until anything else runs), or, when a struct member
+// follows, a copy of its own (*owned, from malloc).
+int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
+                           char **owned) {
+    *direct = nullptr;
+    *owned = nullptr;
+    if (!parser->has_subscript || parser->sub_len <= 0) {
+        zemloReportError(interp, "evalResolveArray: Unknown error parsing array at level %i in %s\r\n",
+                         cur_level(interp), zemloProcName(interp));
+        return 1;
+    }
+    std::string sub;
+    int code = subscript_key(interp, *parser, sub);
     // The subscript is read where the result holds it: the lookup sets no result.
     const char *key = zemloResultText(interp);
     if (code != 0 || !key || !*key) {
@@ -498,14 +549,21 @@ int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name,
                     parser->p++;
                     parser->len--;
                 }
-                *out = t;
+                *owned = t;
                 return 0;
             }
         }
         // The copy: looking for the member may have changed the element.
-        *out = zemlo_strndup(value.data(), value.size());
+        *owned = zemlo_strndup(value.data(), value.size());
         return 0;
     }
-    *out = zemlo_strndup(text, strlen(text));
+    *direct = text;
     return 0;
+}
+
+int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out) {
+    const char *direct = nullptr;
+    const int code = evalx::resolve_element(interp, parser, name, &direct, out);
+    if (code == 0 && direct) *out = zemlo_strndup(direct, strlen(direct));
+    return code;
 }

@@ -355,6 +355,13 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
                    const char **direct, size_t *direct_len, zemloVar **source = nullptr,
                    zemloVarMemo *memo = nullptr);
 
+// The element a subscripted reference to array name gives (evalResolveArray):
+// its text where the table keeps it (*direct, valid until anything else
+// runs), or a copy from malloc (*owned) when a struct member was read from
+// it. 0, or 1 when reported.
+int resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
+                    char **owned);
+
 // A command name found once, kept while the command table is unchanged.
 struct CommandMemo {
     zemloInterp *interp = nullptr;
