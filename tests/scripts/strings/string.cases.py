@@ -80,6 +80,9 @@ CASES = [
     V("trim with a set", "string trim xxabxx x", "ab"),
     V("trimleft with a set", "string trimleft 00120 0", "120"),
     V("trim empty set is the default", "string trim { ab } {}", "ab"),
+    V("trim with a set of several", "string trim xyabyx yx", "ab"),
+    V("trim everything", "string trim xyyx yx", ""),
+    V("trim -var with no such variable trims the word", "string trim { ab } -var", "ab"),
     ("trimleft -var is no set", "set v {   ab}\nstring trimleft v -var\nputs <$v>", "<ab>\r\n", 0),
     ("trim -var with a set", "set v xxabxx\nputs [string trim v x -var]/$v", "ab/ab\r\n", 0),
     # The trim command removes tabs, LF, CR and blanks.
