@@ -466,8 +466,9 @@ bool is_name_byte(unsigned char c) { return isalnum(c) || c == '_'; }
 // it, as that evaluation leaves it, and true. false, having done nothing,
 // for any other subscript, or when that evaluation might not start (the
 // nesting checks), or might end otherwise (a missing variable, an empty or
-// unusual value): the general way then decides.
-bool simple_subscript(zemloInterp *interp, const char *s, size_t n) {
+// unusual value): the general way then decides. memo, when given, is the
+// caller's own for the subscript's variable.
+bool simple_subscript(zemloInterp *interp, const char *s, size_t n, zemloVarMemo *memo) {
     while (n > 0 && (*s == ' ' || *s == '\t')) s++, n--;
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) n--;
     if (n == 0 || n > 64 || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve())
@@ -484,7 +485,7 @@ bool simple_subscript(zemloInterp *interp, const char *s, size_t n) {
         name[i - 1] = s[i];
     }
     name[n - 1] = '\0';
-    const zemloVar *v = zemloGetVar(interp, name, -1);
+    const zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
     if (!v || !v->val || !*v->val || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
     zemloSetResult(interp, v->val, static_cast<int>(text_len(v)));
     return true;
@@ -492,9 +493,9 @@ bool simple_subscript(zemloInterp *interp, const char *s, size_t n) {
 
 // The subscript's key left as the result, as its subst-only evaluation
 // leaves it; that evaluation's code.
-int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &sub) {
+int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &sub, zemloVarMemo *memo) {
     sub.assign(parser.sub_start, static_cast<size_t>(parser.sub_len));
-    if (simple_subscript(interp, sub.data(), sub.size())) return 0;
+    if (simple_subscript(interp, sub.data(), sub.size(), memo)) return 0;
     size_t a = 0, b = sub.size();
     while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
     while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
@@ -511,7 +512,7 @@ int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &s
 // it (*direct, valid until anything else runs), or, when a struct member
 // follows, a copy of its own (*owned, from malloc).
 int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
-                           char **owned) {
+                           char **owned, zemloVarMemo *memo) {
     *direct = nullptr;
     *owned = nullptr;
     if (!parser->has_subscript || parser->sub_len <= 0) {
@@ -520,7 +521,7 @@ int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char 
         return 1;
     }
     std::string sub;
-    int code = subscript_key(interp, *parser, sub);
+    int code = subscript_key(interp, *parser, sub, memo);
     // The subscript is read where the result holds it: the lookup sets no result.
     const char *key = zemloResultText(interp);
     if (code != 0 || !key || !*key) {

@@ -139,7 +139,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     }
     if (p.has_subscript) {
         char *elem = nullptr;
-        if (resolve_element(interp, &p, t.c_str(), direct, &elem) != 0) {
+        if (resolve_element(interp, &p, t.c_str(), direct, &elem, memo) != 0) {
             zemloReportError(interp, "(%i) eval: No variable reference to '%s' at level %i in %s\r\n",
                              kPlaceArray, t.c_str(), cur_level(interp), zemloProcName(interp));
             zemloSetResult(interp, "", 0);
