@@ -458,7 +458,10 @@ namespace {
 
 // Bytes of a name that a subscript reference reads without anything else
 // of the tokeniser's: a "$" and these alone name a variable of this level.
-bool is_name_byte(unsigned char c) { return isalnum(c) || c == '_'; }
+// (ASCII only: any other byte leaves the subscript to the general way.)
+bool is_name_byte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 // The key a subscript of one plain word, or of "$" and a plain name, gives,
 // when its subst-only evaluation would run nothing but that one
@@ -494,8 +497,8 @@ bool simple_subscript(zemloInterp *interp, const char *s, size_t n, zemloVarMemo
 // The subscript's key left as the result, as its subst-only evaluation
 // leaves it; that evaluation's code.
 int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &sub, zemloVarMemo *memo) {
+    if (simple_subscript(interp, parser.sub_start, static_cast<size_t>(parser.sub_len), memo)) return 0;
     sub.assign(parser.sub_start, static_cast<size_t>(parser.sub_len));
-    if (simple_subscript(interp, sub.data(), sub.size(), memo)) return 0;
     size_t a = 0, b = sub.size();
     while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
     while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
