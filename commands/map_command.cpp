@@ -7,6 +7,8 @@
 
 #include "commands/fixed_strings.h"
 #include "engine/errors.h"
+#include "engine/eval.h"
+#include "engine/kept_lists.h"
 #include "engine/lists.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"
@@ -87,8 +89,11 @@ int zemloCommandMap(zemloInterp *interp, int argc, char **argv, void *) {
     const char *source = v ? (zemloVarText(v) ? zemloVarText(v) : "") : word;
     // A constant is read like any variable, but only the result gets the mapped text.
     if (v && v->is_constant) v = nullptr;
-    char **pairs = nullptr;
-    int count = zemloSplitList(list, &pairs, nullptr, 0, 1);
+    // The pairs of a list variable's value are split once and kept with it.
+    zemloListSplit split;
+    zemloSplitKept(zemloWordVar(interp, argv, nocase ? 2 : 1), list, ZEMLO_SPLIT_LIST_EMPTY, split);
+    char **pairs = split.items;
+    const int count = split.count;
     // A report ends the command whatever the reporter answers: an empty key
     // would match everywhere and never move on.
     int code = 0;
@@ -109,6 +114,5 @@ int zemloCommandMap(zemloInterp *interp, int argc, char **argv, void *) {
         zemloSetResult(interp, out.c_str(), static_cast<int>(out.size()));
         if (v) set_var(interp, word, out.c_str());
     }
-    argv_free(&pairs, count);
     return code;
 }

@@ -203,6 +203,11 @@ CASES = [
     V("map replacement not rescanned", "string map {a aa} aaa", "aaaaaa"),
     V("map empty text", "string map {abc X} {}", ""),
     V("map command", "map {> &gt; < &lt;} {<p>a > b</p>}", "&lt;p&gt;a &gt; b&lt;/p&gt;"),
+    ("map pairs from a variable follow its changes",
+     "set p {a 1}\nset out {}\nforeach w {abc cab} { lappend out [string map $p $w] }\n"
+     "lappend p b 2\nforeach w {abc cab} { lappend out [string map $p $w] }\n"
+     "set p {c 3}\nlappend out [map $p abc] $p\nputs $out",
+     "1bc c1b 12c c12 ab3 {c 3}\r\n", 0),
     # trunc drops digits without rounding.
     V("trunc", "trunc 3.14159 2", "3.14"),
     V("trunc keeps the point", "trunc 3.7 0", "3."),
