@@ -170,12 +170,20 @@ void append_real(std::string &out, const Spec &s, double v) {
     append_padded(out, s, text, strlen(text));
 }
 
+// The text a word stands for after the escapes are read: the word itself
+// when it has none to read, else own, its copy read in place.
+const char *unescaped(const char *word, std::vector<char> &own) {
+    if (!opt_escape || !strchr(word, '\\')) return word;
+    own.assign(word, word + strlen(word) + 1);
+    return zemloUnescapeCrLfTab(own.data());
+}
+
 void append_string(std::string &out, const Spec &s, const char *word) {
-    std::vector<char> text(word, word + strlen(word) + 1);
-    if (opt_escape) zemloUnescapeCrLfTab(text.data());
-    size_t n = strlen(text.data());
+    std::vector<char> own;
+    const char *text = unescaped(word, own);
+    size_t n = strlen(text);
     if (s.has_prec && s.prec >= 0 && static_cast<size_t>(s.prec) < n) n = static_cast<size_t>(s.prec);
-    append_padded(out, s, text.data(), n);
+    append_padded(out, s, text, n);
 }
 
 void append_binary(std::string &out, int64_t v) {
@@ -226,13 +234,16 @@ int report(zemloInterp *interp, const char *format, const char *cmd) {
 }
 
 int build(zemloInterp *interp, int argc, char **argv, std::string &out) {
-    std::vector<char> format(argv[1], argv[1] + strlen(argv[1]) + 1);
-    if (opt_escape) zemloUnescapeCrLfTab(format.data());
+    std::vector<char> own;
+    const char *format = unescaped(argv[1], own);
     // With no value words the format itself is the first value.
     Values vals{argc, argv, argc > 2 ? 2 : 1};
-    for (const char *p = format.data(); *p;) {
+    for (const char *p = format; *p;) {
         if (*p != '%') {
-            out += *p++;
+            const char *run_end = strchr(p, '%');
+            if (!run_end) run_end = p + strlen(p);
+            out.append(p, static_cast<size_t>(run_end - p));
+            p = run_end;
             continue;
         }
         if (p[1] == '%') {

@@ -3,9 +3,12 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "commands/fixed_strings.h"
 #include "engine/errors.h"
+#include "engine/eval.h"
+#include "engine/kept_lists.h"
 #include "engine/lists.h"
 #include "engine/variables.h"
 #include "incw/strarray.h"
@@ -16,28 +19,59 @@ int level(zemloInterp *interp) { return interp && interp->callframe ? interp->ca
 
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool matches_at(const std::string &s, size_t at, const char *from, bool nocase) {
-    size_t n = strlen(from);
-    if (at + n > s.size()) return false;
-    for (size_t i = 0; i < n; i++)
-        if (nocase ? fold(s[at + i]) != fold(from[i]) : s[at + i] != from[i]) return false;
-    return true;
-}
+// The pairs' keys with their lengths, and which bytes (folded, without
+// case) begin one: the scan tries the keys only where one may begin.
+struct Keys {
+    struct Key {
+        const char *from, *to;
+        size_t from_len, to_len;
+    };
+    std::vector<Key> keys;
+    bool begins[256] = {};
+    bool nocase;
+    Keys(char **pairs, int count, bool nocase) : nocase(nocase) {
+        keys.reserve(static_cast<size_t>(count / 2));
+        for (int k = 0; k + 1 < count; k += 2) {
+            const char *to = pairs[k + 1] ? pairs[k + 1] : "";
+            keys.push_back(Key{pairs[k], to, strlen(pairs[k]), strlen(to)});
+            begins[static_cast<unsigned char>(nocase ? fold(pairs[k][0]) : pairs[k][0])] = true;
+        }
+    }
+    bool match(const Key &key, const char *at, size_t left) const {
+        if (key.from_len > left) return false;
+        if (!nocase) return memcmp(at, key.from, key.from_len) == 0;
+        for (size_t i = 0; i < key.from_len; i++)
+            if (fold(at[i]) != fold(key.from[i])) return false;
+        return true;
+    }
+};
 
-std::string mapped(const std::string &source, char **pairs, int count, bool nocase) {
+// The first key that matches at each place, in the order of the pairs,
+// replaced; the text between matches copied in runs.
+std::string mapped(const char *source, size_t n, char **pairs, int count, bool nocase) {
+    const Keys keys(pairs, count, nocase);
     std::string out;
-    size_t i = 0;
-    while (i < source.size()) {
-        int hit = -1;
-        for (int k = 0; k + 1 < count && hit < 0; k += 2)
-            if (matches_at(source, i, pairs[k], nocase)) hit = k;
-        if (hit < 0) {
-            out += source[i++];
+    out.reserve(n);
+    size_t i = 0, run = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(nocase ? fold(source[i]) : source[i]);
+        const Keys::Key *hit = nullptr;
+        if (keys.begins[c])
+            for (const Keys::Key &key : keys.keys)
+                if (keys.match(key, source + i, n - i)) {
+                    hit = &key;
+                    break;
+                }
+        if (!hit) {
+            i++;
             continue;
         }
-        out += pairs[hit + 1] ? pairs[hit + 1] : "";
-        i += strlen(pairs[hit]);
+        out.append(source + run, i - run);
+        out.append(hit->to, hit->to_len);
+        i += hit->from_len;
+        run = i;
     }
+    out.append(source + run, n - run);
     return out;
 }
 
@@ -51,11 +85,15 @@ int zemloCommandMap(zemloInterp *interp, int argc, char **argv, void *) {
     const char *word = argv[argc - 1];
     zemloVar *v = zemloGetVar(interp, word, -1);
     if (v && v->type != ZEMLO_VT_AUTO) v = nullptr;
-    std::string source = v ? (zemloVarText(v) ? zemloVarText(v) : "") : word;
+    // Read where it stands: nothing runs before the mapped text is made.
+    const char *source = v ? (zemloVarText(v) ? zemloVarText(v) : "") : word;
     // A constant is read like any variable, but only the result gets the mapped text.
     if (v && v->is_constant) v = nullptr;
-    char **pairs = nullptr;
-    int count = zemloSplitList(list, &pairs, nullptr, 0, 1);
+    // The pairs of a list variable's value are split once and kept with it.
+    zemloListSplit split;
+    zemloSplitKept(zemloWordVar(interp, argv, nocase ? 2 : 1), list, ZEMLO_SPLIT_LIST_EMPTY, split);
+    char **pairs = split.items;
+    const int count = split.count;
     // A report ends the command whatever the reporter answers: an empty key
     // would match everywhere and never move on.
     int code = 0;
@@ -72,10 +110,9 @@ int zemloCommandMap(zemloInterp *interp, int argc, char **argv, void *) {
             }
     }
     if (code == 0) {
-        std::string out = mapped(source, pairs, count, nocase);
+        std::string out = mapped(source, strlen(source), pairs, count, nocase);
         zemloSetResult(interp, out.c_str(), static_cast<int>(out.size()));
         if (v) set_var(interp, word, out.c_str());
     }
-    argv_free(&pairs, count);
     return code;
 }

@@ -68,7 +68,7 @@ int replace(zemloInterp *interp, int argc, char **argv) {
 // "end" names the last character; other words are read by atol.
 int range(zemloInterp *interp, int argc, char **argv) {
     (void)argc;
-    long len = static_cast<long>(strlen(argv[2]));
+    long len = static_cast<long>(strcmd::word_length(interp, argv, 2));
     long first = crt_atol(argv[3]);
     if (first < 0)
         return zemloReportError(interp, "%s: Invalid argument '%s' at level %i in %s\r\n", argv[0], argv[3],

@@ -26,7 +26,7 @@ int zemloCommandInstr(zemloInterp *interp, int argc, char **argv, void *) {
     if (start < 1) start = 1;
     const char *text = argv[1];
     // The position counts from start, not from the beginning of text.
-    if (start > static_cast<long>(strlen(text))) return set_result_long(interp, 0);
+    if (start > static_cast<long>(word_length(interp, argv, 1))) return set_result_long(interp, 0);
     const char *from = text + start - 1;
     return set_result_long(interp, nocase ? instr_nocase(from, argv[2]) : instr(from, argv[2]));
 }

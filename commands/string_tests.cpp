@@ -18,7 +18,8 @@ int isempty(zemloInterp *interp, int argc, char **argv) {
 
 int length(zemloInterp *interp, int argc, char **argv) {
     // The word itself is measured where it stands: a long text is not copied.
-    if (!strcmd::last_is(argc, argv, 4, "-var")) return strcmd::set_result_long(interp, static_cast<long>(strlen(argv[2])));
+    if (!strcmd::last_is(argc, argv, 4, "-var"))
+        return strcmd::set_result_long(interp, static_cast<long>(strcmd::word_length(interp, argv, 2)));
     return strcmd::set_result_long(interp, static_cast<long>(strlen(operand(interp, argc, argv, 4).text.c_str())));
 }
 
@@ -41,7 +42,7 @@ int index(zemloInterp *interp, int argc, char **argv) {
     Operand op;
     if (by_var) op = operand(interp, argc, argv, 5);
     const char *text = by_var ? op.text.c_str() : argv[2];
-    const size_t n = by_var ? op.text.size() : strlen(text);
+    const size_t n = by_var ? op.text.size() : strcmd::word_length(interp, argv, 2);
     long pos = crt_atol(argv[3]);
     if (pos < 0 || static_cast<size_t>(pos) >= n)
         return zemloReportError(interp, "%s %s: Invalid argument at level %i in %s\r\n", argv[0], argv[1],

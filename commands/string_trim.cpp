@@ -29,9 +29,24 @@ std::string trimmed(const std::string &text, const char *set, int ends) {
 
 // The chars word of the string subcommands: the fourth word when present,
 // not empty and not the -var option itself.
+// A word trimmed where it stands: the result is the part of it that stays.
+int trim_word(zemloInterp *interp, const char *text, const char *set, int ends) {
+    size_t from = 0, to = strlen(text);
+    if (*set) {
+        if (ends & kRight)
+            while (to > 0 && strchr_pos(set, text[to - 1]) > 0) to--;
+        if (ends & kLeft)
+            while (from < to && strchr_pos(set, text[from]) > 0) from++;
+    }
+    if (from == to) return strcmd::set_result(interp, std::string());
+    zemloSetResult(interp, text + from, static_cast<int>(to - from));
+    return 0;
+}
+
 int string_trim(zemloInterp *interp, int argc, char **argv, const char *default_set, int ends) {
-    strsub::Operand op = strsub::operand(interp, argc, argv, 4);
     const char *set = (argc > 3 && argv[3][0] && strcmp(argv[3], "-var") != 0) ? argv[3] : default_set;
+    if (!strcmd::last_is(argc, argv, 4, "-var")) return trim_word(interp, argv[2], set, ends);
+    strsub::Operand op = strsub::operand(interp, argc, argv, 4);
     return strsub::finish(interp, op, trimmed(op.text, set, ends));
 }
 

@@ -5,7 +5,9 @@
 #include <string.h>
 
 #include "engine/errors.h"
+#include "engine/eval_internal.h"
 #include "engine/interp.h"
+#include "engine/kept_forms.h"
 #include "engine/short_result.h"
 #include "engine/variables.h"
 #include "incw/hash_table.h"
@@ -16,6 +18,19 @@ namespace strcmd {
 int level(zemloInterp *interp) { return (interp && interp->callframe) ? interp->callframe->level : 0; }
 
 const char *proc(zemloInterp *interp) { return zemloProcName(interp); }
+
+size_t word_length(zemloInterp *interp, char **argv, int i) {
+    const zemloValue *b = evalx::word_value(interp, argv, i);
+    if (!b) return strlen(argv[i]);
+    const size_t n = zemloValueTextLen(b);
+    // Checking builds: the block's length is the word's.
+    if (zemlo_kept_verifying && n != strlen(argv[i])) {
+        fprintf(stderr, "word %d is %zu bytes long, its block says %zu\n", i, strlen(argv[i]), n);
+        fflush(stderr);
+        abort();
+    }
+    return n;
+}
 
 bool has_word(int argc, char **argv, int from, const char *word) {
     for (int i = from; i < argc; i++)

@@ -29,6 +29,11 @@ std::string value_or_word(zemloInterp *interp, const char *word);
 // as it is.
 void store_value(zemloVar *v, const std::string &text);
 
+// The length of argv[i], a word as eval gave it to the running handler: a
+// word shared from a value block is measured by its block, not byte by byte
+// (a scan of a long text by position then costs no measure per step).
+size_t word_length(zemloInterp *interp, char **argv, int i);
+
 // Longest text a command builds: the one limit of every value.
 constexpr size_t kMaxText = ZEMLO_VALUE_MAX;
 // Sets text as the result (up to its first NUL byte); code 0.

@@ -454,43 +454,92 @@ char *zemloMergeArgs(char **out, int argc, char **argv) {
     return *out;
 }
 
-int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out) {
-    return evalResolveArrayText(interp, parser, name, out, nullptr, nullptr);
+namespace {
+
+// Bytes of a name that a subscript reference reads without anything else
+// of the tokeniser's: a "$" and these alone name a variable of this level.
+// (ASCII only: any other byte leaves the subscript to the general way.)
+bool is_name_byte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-int evalResolveArrayText(zemloInterp *interp, zemloParser *parser, const char *name, char **out,
-                         const char **text_out, size_t *text_len) {
-    *out = nullptr;
+// The key a subscript of one plain word, or of "$" and a plain name, gives,
+// when its subst-only evaluation would run nothing but that one
+// substitution and end with its text as the result: the result is set to
+// it, as that evaluation leaves it, and true. false, having done nothing,
+// for any other subscript, or when that evaluation might not start (the
+// nesting checks), or might end otherwise (a missing variable, an empty or
+// unusual value): the general way then decides. memo, when given, is the
+// caller's own for the subscript's variable.
+bool simple_subscript(zemloInterp *interp, const char *s, size_t n, zemloVarMemo *memo) {
+    while (n > 0 && (*s == ' ' || *s == '\t')) s++, n--;
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) n--;
+    if (n == 0 || n > 64 || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve())
+        return false;
+    if (s[0] != '$') {
+        if (!evalx::is_plain_word(s, n, true)) return false;
+        zemloSetResult(interp, s, static_cast<int>(n));
+        return true;
+    }
+    if (n < 2) return false;
+    char name[64];
+    for (size_t i = 1; i < n; i++) {
+        if (!is_name_byte(static_cast<unsigned char>(s[i]))) return false;
+        name[i - 1] = s[i];
+    }
+    name[n - 1] = '\0';
+    const zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
+    if (!v || !v->val || !*v->val || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
+    zemloSetResult(interp, v->val, static_cast<int>(text_len(v)));
+    return true;
+}
+
+// The subscript's key left as the result, as its subst-only evaluation
+// leaves it; that evaluation's code.
+int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &sub, zemloVarMemo *memo) {
+    if (simple_subscript(interp, parser.sub_start, static_cast<size_t>(parser.sub_len), memo)) return 0;
+    // Plain characters and plain variables make the key without a substitution run.
+    if (evalx::g_eval_depth < evalx::kCopyBudgetFromDepth && evalx::stack_has_reserve()) {
+        char key[128];
+        const size_t n = zemloPlainSubscript(interp, parser.sub_start, static_cast<size_t>(parser.sub_len), key, sizeof key);
+        if (n) {
+            zemloSetResult(interp, key, static_cast<int>(n));
+            return 0;
+        }
+    }
+    sub.assign(parser.sub_start, static_cast<size_t>(parser.sub_len));
+    size_t a = 0, b = sub.size();
+    while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
+    while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
+    sub.erase(b);
+    sub.erase(0, a);
+    for (size_t i = 0; i + 1 < sub.size(); i++)
+        if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
+    return zemloEval(interp, sub.c_str(), 1);
+}
+
+}  // namespace
+
+// The element a subscripted reference names: its text where the table holds
+// it (*direct, valid until anything else runs), or, when a struct member
+// follows, a copy of its own (*owned, from malloc).
+int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
+                           char **owned, zemloVarMemo *memo) {
+    *direct = nullptr;
+    *owned = nullptr;
     if (!parser->has_subscript || parser->sub_len <= 0) {
         zemloReportError(interp, "evalResolveArray: Unknown error parsing array at level %i in %s\r\n",
                          cur_level(interp), zemloProcName(interp));
         return 1;
     }
-    // A subscript of plain characters and plain variables is read without
-    // running a substitution, with the same key and the same result after.
-    char quick[128];
-    const size_t quick_len = zemloPlainSubscript(interp, parser->sub_start, static_cast<size_t>(parser->sub_len),
-                                                 quick, sizeof quick);
-    const char *key = quick;
-    if (quick_len) {
-        zemloSetResult(interp, quick, static_cast<int>(quick_len));
-    } else {
-        std::string sub(parser->sub_start, static_cast<size_t>(parser->sub_len));
-        size_t a = 0, b = sub.size();
-        while (a < b && (sub[a] == ' ' || sub[a] == '\t')) a++;
-        while (b > a && (sub[b - 1] == ' ' || sub[b - 1] == '\t')) b--;
-        sub.erase(b);
-        sub.erase(0, a);
-        for (size_t i = 0; i + 1 < sub.size(); i++)
-            if (sub[i] == '\\' && sub[i + 1] == ' ') sub.erase(i, 1);
-        int code = zemloEval(interp, sub.c_str(), 1);
-        // The subscript is read where the result holds it: the lookup sets no result.
-        key = zemloResultText(interp);
-        if (code != 0 || !key || !*key) {
-            zemloReportError(interp, "eval: Error parsing array subscript '%s' at level %i in %s\r\n",
-                             sub.c_str(), cur_level(interp), zemloProcName(interp));
-            return 1;
-        }
+    std::string sub;
+    int code = subscript_key(interp, *parser, sub, memo);
+    // The subscript is read where the result holds it: the lookup sets no result.
+    const char *key = zemloResultText(interp);
+    if (code != 0 || !key || !*key) {
+        zemloReportError(interp, "eval: Error parsing array subscript '%s' at level %i in %s\r\n",
+                         sub.c_str(), cur_level(interp), zemloProcName(interp));
+        return 1;
     }
     char *elem = nullptr;
     if (!zemloGetArrayElement(interp, name, key, &elem, 0)) {
@@ -513,19 +562,21 @@ int evalResolveArrayText(zemloInterp *interp, zemloParser *parser, const char *n
                     parser->p++;
                     parser->len--;
                 }
-                *out = t;
+                *owned = t;
                 return 0;
             }
         }
         // The copy: looking for the member may have changed the element.
-        *out = zemlo_strndup(value.data(), value.size());
+        *owned = zemlo_strndup(value.data(), value.size());
         return 0;
     }
-    if (text_out) {
-        *text_out = text;
-        *text_len = strlen(text);
-        return 0;
-    }
-    *out = zemlo_strndup(text, strlen(text));
+    *direct = text;
     return 0;
+}
+
+int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out) {
+    const char *direct = nullptr;
+    const int code = evalx::resolve_element(interp, parser, name, &direct, out);
+    if (code == 0 && direct) *out = zemlo_strndup(direct, strlen(direct));
+    return code;
 }

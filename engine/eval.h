@@ -16,11 +16,6 @@ extern int32_t zemlo_expand_line;
 extern "C" int zemloEval(zemloInterp *interp, const char *script, short substOnly);
 char *zemloMergeArgs(char **out, int argc, char **argv);
 int evalResolveArray(zemloInterp *interp, zemloParser *parser, const char *name, char **out);
-// The same, but an element's text is handed back where it stands (*text_out,
-// *text_len; valid until anything else runs), *out NULL, when no member of a
-// struct is read from it; text_out NULL asks for the copy.
-int evalResolveArrayText(zemloInterp *interp, zemloParser *parser, const char *name, char **out,
-                         const char **text_out, size_t *text_len);
 
 struct zemloVar;
 namespace prepared {

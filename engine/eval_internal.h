@@ -349,11 +349,20 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 // The same, but a plain variable's value, or the text a dictionary variable
 // keeps beside its table, is handed back where it stands (*direct,
 // *direct_len; valid until anything else runs) instead of copied; *source,
-// when asked, is then that variable (else NULL). memo, when given,
-// is the caller's own for t (zemloGetVarMemo).
+// when asked, is then that variable (else NULL). memo, when given, is the
+// caller's own for t (zemloGetVarMemo), or, when t names an element, for
+// the variable its subscript reads.
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
                    const char **direct, size_t *direct_len, zemloVar **source = nullptr,
                    zemloVarMemo *memo = nullptr);
+
+// The element a subscripted reference to array name gives (evalResolveArray):
+// its text where the table keeps it (*direct, valid until anything else
+// runs), or a copy from malloc (*owned) when a struct member was read from
+// it. 0, or 1 when reported. memo, when given, is the caller's own for a
+// subscript that is one reference to a variable.
+int resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
+                    char **owned, zemloVarMemo *memo = nullptr);
 
 // A command name found once, kept while the command table is unchanged.
 struct CommandMemo {

@@ -139,13 +139,16 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     }
     if (p.has_subscript) {
         char *elem = nullptr;
-        if (evalResolveArrayText(interp, &p, t.c_str(), &elem, direct, direct_len) != 0) {
+        if (resolve_element(interp, &p, t.c_str(), direct, &elem, memo) != 0) {
             zemloReportError(interp, "(%i) eval: No variable reference to '%s' at level %i in %s\r\n",
                              kPlaceArray, t.c_str(), cur_level(interp), zemloProcName(interp));
             zemloSetResult(interp, "", 0);
             return 1;
         }
-        if (*direct) return 0;  // the element's text, copied by the caller
+        if (*direct) {
+            *direct_len = strlen(*direct);
+            return 0;
+        }
         out = elem ? elem : "";
         free(elem);
         return 0;

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/array_vars.h"
 #include "engine/builtin_table.h"
@@ -320,9 +321,10 @@ int plain_relation(const char *name, const char *a, const char *b, bool nocase)
     return relation_of(name, compare_bytes(a, b, nocase, (size_t)-1)) ? 1 : 0;
 }
 
-bool is_empty_word(const char *w)
-{
-    return !strcmp(w, "{}") || !strcmp(w, "\"\"");
+// A word written "{}" or "\"\"" compares as empty. The words are read, never
+// written: they may be shared with values.
+const char *compared_word(const char *w) {
+    return (w[0] == '{' && w[1] == '}' && !w[2]) || (w[0] == '"' && w[1] == '"' && !w[2]) ? "" : w;
 }
 
 } // namespace
@@ -331,8 +333,21 @@ int ops_string_relation(const char *name, const char *a, const char *b)
 {
     if (name[0] == ':' && name[1] == ':') name += 2;
     const bool nocase = !strcmp(a, "-nocase") || !strcmp(b, "-nocase");
-    return plain_relation(name, is_empty_word(a) ? "" : a, is_empty_word(b) ? "" : b, nocase);
+    return plain_relation(name, compared_word(a), compared_word(b), nocase);
 }
+
+namespace {
+
+// The arity report shows such a word as the empty word it compares as.
+int compare_arity_error(zemloInterp *interp, int argc, char **argv) {
+    static char empty[1] = "";
+    std::vector<char *> shown(argv, argv + argc + 1);
+    for (int i = 1; i < argc; i++)
+        if (!*compared_word(argv[i])) shown[static_cast<size_t>(i)] = *argv[i] ? empty : argv[i];
+    return zemloArityError(interp, argc, shown.data());
+}
+
+}  // namespace
 
 int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
 {
@@ -342,19 +357,19 @@ int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
     bool nocase = false;
     int last_positional = 0;
     for (int i = 1; i < argc; i++) {
-        if (is_empty_word(argv[i])) argv[i][0] = 0;
-        else if (argv[i][0] == '-') {
-            if (!strcmp(argv[i], "-nocase")) nocase = true;
+        const char *w = compared_word(argv[i]);
+        if (*w == '-') {
+            if (!strcmp(w, "-nocase")) nocase = true;
             continue;
         }
         last_positional = i;
     }
-    const char *a = argv[1], *b = argv[2];
+    const char *a = compared_word(argv[1]), *b = compared_word(argv[2]);
     bool holds;
     if (last_positional >= 3) {
         bool eqn = !strcmp(name, "eqn");
-        if (!eqn && strcmp(name, "nen")) return zemloArityError(interp, argc, argv);
-        int32_t n = crt_atol(argv[last_positional]);
+        if (!eqn && strcmp(name, "nen")) return compare_arity_error(interp, argc, argv);
+        int32_t n = crt_atol(compared_word(argv[last_positional]));
         int cmp = compare_bytes(a, b, nocase, n < 0 ? 0 : (size_t)n);
         holds = eqn ? cmp == 0 : cmp != 0;
     } else if (int plain = plain_relation(name, a, b, nocase); plain >= 0) {
@@ -362,7 +377,7 @@ int zemloCommandStrCompare(zemloInterp *interp, int argc, char **argv, void *)
     } else if (!nocase && is_nocase_relation(name)) {
         holds = relation_of(std::string(name, 2).c_str(), compare_bytes(a, b, true, (size_t)-1));
     } else {
-        return zemloArityError(interp, argc, argv);
+        return compare_arity_error(interp, argc, argv);
     }
     zemloSetResult(interp, holds ? "1" : "0", 1);
     return 0;

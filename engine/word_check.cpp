@@ -10,7 +10,11 @@ ZemloWriterCache zemlo_writer_cache;
 bool zemloLearnWordsWritten(zemloCmdFunc handler) {
     // A proc's invoker binds its parameters to the words' values.
     const bool writes = handler != zemloCallProc && zemloHandlerWritesWords(handler);
-    const size_t i = (reinterpret_cast<uintptr_t>(handler) >> 4) & (ZemloWriterCache::kSlots - 1);
+    // The first slot takes the handler learnt last; the one it held moves to
+    // the second.
+    const size_t i = ZemloWriterCache::slot(handler);
+    zemlo_writer_cache.handler[i + 1] = zemlo_writer_cache.handler[i];
+    zemlo_writer_cache.writes[i + 1] = zemlo_writer_cache.writes[i];
     zemlo_writer_cache.handler[i] = handler;
     zemlo_writer_cache.writes[i] = writes;
     return writes;

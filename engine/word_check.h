@@ -17,16 +17,25 @@
 // says (engine/builtin_table.h; any handler it does not list may), but a
 // proc's invoker only reads them. Answered from a cache after the first ask
 // (the table never changes).
+// Each handler has two slots it may stand in, picked by a hash of its
+// address (handlers close together in the program would share a slot by
+// their low bits), so that two handlers a loop alternates between do not
+// keep putting each other out.
 struct ZemloWriterCache {
-    static const size_t kSlots = 64;
+    static const size_t kSlots = 256;
     zemloCmdFunc handler[kSlots];
     bool writes[kSlots];
+    static size_t slot(zemloCmdFunc h) {
+        return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(h)) * 0x9E3779B97F4A7C15ull) >>
+                                   56) & (kSlots - 2);
+    }
 };
 extern ZemloWriterCache zemlo_writer_cache;
 bool zemloLearnWordsWritten(zemloCmdFunc handler);
 inline bool zemloWordsWrittenBy(zemloCmdFunc handler) {
-    const size_t i = (reinterpret_cast<uintptr_t>(handler) >> 4) & (ZemloWriterCache::kSlots - 1);
+    const size_t i = ZemloWriterCache::slot(handler);
     if (zemlo_writer_cache.handler[i] == handler) return zemlo_writer_cache.writes[i];
+    if (zemlo_writer_cache.handler[i + 1] == handler) return zemlo_writer_cache.writes[i + 1];
     return zemloLearnWordsWritten(handler);
 }
 

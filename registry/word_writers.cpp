@@ -2,7 +2,6 @@
 #include "registry/word_writers.h"
 
 #include "commands/subroutines.h"
-#include "engine/ops_unary.h"
 #include "syscommands/cli_commands.h"
 #include "syscommands/debug_commands.h"
 #include "syscommands/dialogs.h"
@@ -19,8 +18,6 @@ const zemloCmdFunc kWriters[] = {
     zemloCommandPlayWav,  zemloCommandGetFileOpen, zemloCommandGetFolder, zemloCommandPuts,
     zemloCommandIsFile,   zemloPathExists,      zemloCommandCd,         zemloCommandFile,
     zemloCommandReadfile, zemloCommandCopyfile, zemloCommandMovefile,   zemloCommandUnlink,
-    // A comparison of "{}" or "\"\"" empties that word first.
-    zemloCommandStrCompare,
 };
 
 }  // namespace

@@ -22,6 +22,11 @@ CASES = [
      out("x=7;", "4", "0"), 0),
     ("scan into variables", "puts [scan {12 ab 3.5} {%d %s %f} i s f]\nputs \"$i $s $f\"",
      out("3", "12 ab 3.500000"), 0),
+    # Escapes are read in the format and in %s words, literal runs copied whole.
+    ("format reads escapes", "puts [format {a\\tb|%s|%-6s|%.2s} {x\\ny} {p\\tq} {\\n\\nz}]",
+     out("a\tb|x\ny|p\tq   |\n\n"), 0),
+    ("format literal runs", "puts [format {%s and %d%%, 100%} lit 7]\nputs [format {x\\\\y}]",
+     out("lit and 7%, 100", "xy"), 0),
     ("format needs a word per conversion", "puts [format {%d %d} 1]",
      "format: More format specifiers than arguments (3 > 2) at level 0 in root" + E, 1),
     ("format refuses a huge width", "set w 100000000\nputs [format %*s $w x]",

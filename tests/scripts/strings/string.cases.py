@@ -80,6 +80,9 @@ CASES = [
     V("trim with a set", "string trim xxabxx x", "ab"),
     V("trimleft with a set", "string trimleft 00120 0", "120"),
     V("trim empty set is the default", "string trim { ab } {}", "ab"),
+    V("trim with a set of several", "string trim xyabyx yx", "ab"),
+    V("trim everything", "string trim xyyx yx", ""),
+    V("trim -var with no such variable trims the word", "string trim { ab } -var", "ab"),
     ("trimleft -var is no set", "set v {   ab}\nstring trimleft v -var\nputs <$v>", "<ab>\r\n", 0),
     ("trim -var with a set", "set v xxabxx\nputs [string trim v x -var]/$v", "ab/ab\r\n", 0),
     # The trim command removes tabs, LF, CR and blanks.
@@ -186,6 +189,25 @@ CASES = [
      + ("string: Variable 'K', object type 'const' not handled at level 0 in root" + E + "1<  aB c  >\r\n") * 8
      + "8/0\r\n", 0),
 
+    # map: one scan left to right, the first pair whose key matches at a place
+    # wins, the replacement is not scanned again; -nocase folds ASCII only.
+    V("map swaps", "string map {a b b a} abba", "baab"),
+    V("map first pair wins, longer first", "string map {ab X a Y} aabab", "YXX"),
+    V("map first pair wins, shorter first", "string map {a Y ab X} aabab", "YYbYb"),
+    V("map without case", "string map -nocase {AB x} abAbaB", "xxx"),
+    V("map folds ASCII only", "string map -nocase {\u00e9 E \u00df s} a\u00c9\u00e9\u00df", "a\u00c9Es"),
+    V("map key longer than the rest", "string map {abc Z} ab", "ab"),
+    V("map to nothing", "string map {x {}} xaxbx", "ab"),
+    V("map key with a blank", "string map {{a b} _} {a b a  b}", "_ a  b"),
+    V("map matches do not overlap", "string map {aa b} aaaaa", "bba"),
+    V("map replacement not rescanned", "string map {a aa} aaa", "aaaaaa"),
+    V("map empty text", "string map {abc X} {}", ""),
+    V("map command", "map {> &gt; < &lt;} {<p>a > b</p>}", "&lt;p&gt;a &gt; b&lt;/p&gt;"),
+    ("map pairs from a variable follow its changes",
+     "set p {a 1}\nset out {}\nforeach w {abc cab} { lappend out [string map $p $w] }\n"
+     "lappend p b 2\nforeach w {abc cab} { lappend out [string map $p $w] }\n"
+     "set p {c 3}\nlappend out [map $p abc] $p\nputs $out",
+     "1bc c1b 12c c12 ab3 {c 3}\r\n", 0),
     # trunc drops digits without rounding.
     V("trunc", "trunc 3.14159 2", "3.14"),
     V("trunc keeps the point", "trunc 3.7 0", "3."),
