@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "commands/command_table.h"
-#include "engine/cmd_words.h"
-#include "engine/debug_state.h"
-#include "engine/errors.h"
-#include "engine/options.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/debug_state.h"
+#include "engine/state/errors.h"
+#include "engine/state/options.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dictionaries.h"
-#include "engine/interp.h"
-#include "engine/kept_lists.h"
+#include "engine/state/dictionaries.h"
+#include "engine/state/interp.h"
+#include "engine/state/kept_lists.h"
 
 class hash_table;
 struct zemloVar;

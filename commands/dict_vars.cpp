@@ -9,12 +9,12 @@
 
 #include "commands/dict_util.h"
 #include "commands/dicts.h"
-#include "engine/dict_kept_text.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/handler_run.h"
-#include "engine/short_result.h"
-#include "engine/variables.h"
+#include "engine/eval/eval.h"
+#include "engine/state/dict_kept_text.h"
+#include "engine/state/errors.h"
+#include "engine/state/handler_run.h"
+#include "engine/state/short_result.h"
+#include "engine/state/variables.h"
 #include "incw/hash_table.h"
 
 namespace dictcmd {

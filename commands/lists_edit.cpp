@@ -8,10 +8,10 @@
 
 #include "commands/lists.h"
 #include "commands/lists_util.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/lists.h"
-#include "engine/variables.h"
+#include "engine/eval/escapes.h"
+#include "engine/state/errors.h"
+#include "engine/state/lists.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/lists_util.h"
 #include "commands/lists.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/textutil.h"
+#include "commands/lists_util.h"
+#include "engine/eval/eval.h"
+#include "engine/state/errors.h"
+#include "engine/state/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/strarray.h"

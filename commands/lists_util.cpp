@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "engine/errors.h"
-#include "engine/lists.h"
-#include "engine/variables.h"
+#include "engine/state/errors.h"
+#include "engine/state/lists.h"
+#include "engine/state/variables.h"
 #include "incw/strarray.h"
 
 namespace listcmd {

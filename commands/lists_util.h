@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/interp.h"
-#include "engine/kept_lists.h"
-#include "engine/value_limits.h"
+#include "engine/state/interp.h"
+#include "engine/state/kept_lists.h"
+#include "engine/state/value_limits.h"
 
 namespace listcmd {
 

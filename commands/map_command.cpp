@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands/fixed_strings.h"
-#include "engine/errors.h"
-#include "engine/lists.h"
-#include "engine/variables.h"
+#include "engine/state/errors.h"
+#include "engine/state/lists.h"
+#include "engine/state/variables.h"
 #include "incw/strarray.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "commands/pointers.h"
 #include "commands/struct_util.h"
 #include "commands/var_util.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/state/errors.h"
+#include "engine/state/memory_guard.h"
+#include "engine/state/textutil.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 
 using structcmd::level;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "commands/var_util.h"
-#include "engine/errors.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/state/errors.h"
+#include "engine/state/textutil.h"
+#include "engine/state/variables.h"
 #include "incw/buffer.h"
 #include "incw/crt_numbers.h"
 

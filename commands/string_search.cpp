@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/state/errors.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 

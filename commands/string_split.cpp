@@ -7,9 +7,9 @@
 
 #include "commands/string_search.h"
 #include "commands/string_util.h"
-#include "engine/array_vars.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/state/array_vars.h"
+#include "engine/state/errors.h"
+#include "engine/state/variables.h"
 #include "incw/strarray.h"
 
 using namespace strcmd;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/interp.h"
-#include "engine/variables.h"
+#include "engine/state/interp.h"
+#include "engine/state/variables.h"
 
 namespace strsub {
 

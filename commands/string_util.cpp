@@ -4,10 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/errors.h"
-#include "engine/interp.h"
-#include "engine/short_result.h"
-#include "engine/variables.h"
+#include "engine/state/errors.h"
+#include "engine/state/interp.h"
+#include "engine/state/short_result.h"
+#include "engine/state/variables.h"
 #include "incw/hash_table.h"
 #include "incw/numtext.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/value_limits.h"
-#include "engine/variables.h"
+#include "engine/state/value_limits.h"
+#include "engine/state/variables.h"
 
 namespace strcmd {
 

@@ -4,12 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "engine/debug_state.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/handler_run.h"
-#include "engine/options.h"
-#include "engine/variables.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/debug_state.h"
+#include "engine/state/errors.h"
+#include "engine/state/handler_run.h"
+#include "engine/state/options.h"
+#include "engine/state/variables.h"
 #include "incw/hash_table.h"
 
 namespace varcmd {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interp.h"
+#include "engine/state/interp.h"
 
 struct zemloVar;
 

@@ -2,7 +2,7 @@
 #include "registry/word_writers.h"
 
 #include "commands/subroutines.h"
-#include "engine/ops_unary.h"
+#include "engine/expr/ops_unary.h"
 #include "syscommands/cli_commands.h"
 #include "syscommands/debug_commands.h"
 #include "syscommands/dialogs.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/errors.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/numsyntax.h"

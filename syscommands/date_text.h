@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/interp.h"
+#include "engine/state/interp.h"
 
 namespace dates {
 

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "engine/errors.h"
+#include "engine/state/errors.h"
 
 namespace dialogcmd {
 

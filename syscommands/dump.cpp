@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/cli.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/struct_fields.h"
-#include "engine/variables.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/errors.h"
+#include "engine/state/memory_guard.h"
+#include "engine/state/struct_fields.h"
+#include "engine/state/variables.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

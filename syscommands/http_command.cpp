@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/byte_values.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/state/byte_values.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/errors.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 #include "platform/net_socket.h"
 #include "syscommands/http_reply.h"

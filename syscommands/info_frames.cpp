@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/array_vars.h"
-#include "engine/builtin_table.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/list_sort.h"
-#include "engine/setvar.h"
-#include "engine/variables.h"
+#include "engine/eval/escapes.h"
+#include "engine/eval/setvar.h"
+#include "engine/state/array_vars.h"
+#include "engine/state/builtin_table.h"
+#include "engine/state/errors.h"
+#include "engine/state/list_sort.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
 #include "incw/heapstr.h"

@@ -1,7 +1,7 @@
 // The parts of info that look at frames, variables and procs.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/state/interp.h"
 
 namespace info {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/builtin_table.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/mathfunc_table.h"
-#include "engine/ops_arith.h"
-#include "engine/setvar.h"
-#include "engine/variables.h"
+#include "engine/eval/setvar.h"
+#include "engine/expr/mathfunc_table.h"
+#include "engine/numbers/ops_arith.h"
+#include "engine/state/builtin_table.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/errors.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 #include "syscommands/introspection.h"
 

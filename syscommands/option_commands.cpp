@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/textutil.h"
+#include "engine/state/errors.h"
+#include "engine/state/textutil.h"
 #include "incw/console.h"
 #include "incw/ini_reader.h"
 #include "syscommands/options.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd_words.h"
-#include "engine/debug_state.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/taken_text.h"
-#include "engine/textutil.h"
-#include "engine/value_limits.h"
-#include "engine/variables.h"
+#include "engine/eval/escapes.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/debug_state.h"
+#include "engine/state/errors.h"
+#include "engine/state/taken_text.h"
+#include "engine/state/textutil.h"
+#include "engine/state/value_limits.h"
+#include "engine/state/variables.h"
 #include "incw/console.h"
 #include "platform/child_process.h"
 #include "syscommands/child_output.h"

@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/errors.h"
+#include "engine/state/memory_guard.h"
+#include "engine/state/textutil.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/variables.h"
+#include "engine/eval/escapes.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/errors.h"
+#include "engine/state/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"
 #include "syscommands/options.h"

@@ -2,7 +2,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "engine/interp.h"
+#include "engine/state/interp.h"
 #include "platform/clock.h"
 #include "syscommands/dates.h"
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/debug_state.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/eval/escapes.h"
+#include "engine/state/cmd_words.h"
+#include "engine/state/debug_state.h"
+#include "engine/state/errors.h"
+#include "engine/state/textutil.h"
+#include "engine/state/variables.h"
 #include "incw/console.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"

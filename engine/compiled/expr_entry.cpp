@@ -8,10 +8,10 @@
 
 #include "engine/compiled/expr_run.h"
 #include "engine/compiled/expr_store.h"
-#include "engine/errors.h"
-#include "engine/expr_general.h"
-#include "engine/expr_infix.h"
-#include "engine/kept_forms.h"
+#include "engine/expr/expr_general.h"
+#include "engine/expr/expr_infix.h"
+#include "engine/state/errors.h"
+#include "engine/state/kept_forms.h"
 #include "incw/heapstr.h"
 
 namespace compiled {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/builtin_table.h"
+#include "engine/state/builtin_table.h"
 #include "engine/zemlo.h"
 #include "tests/unit/test_interp.h"
 

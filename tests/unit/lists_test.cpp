@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/lists.h"
+#include "engine/state/lists.h"
 #include "incw/strarray.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "engine/memory_guard.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/state/memory_guard.h"
+#include "engine/state/textutil.h"
+#include "engine/state/variables.h"
 
 namespace {
 

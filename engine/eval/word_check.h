@@ -1,0 +1,54 @@
+// Which handlers write their words, and, in checking builds, the check that a
+// handler that only reads its words (every one eval does not copy them for)
+// leaves their bytes as they were.
+// The words are taken in before its call and compared after it; a handler
+// that wrote one stops the program with its name and the word's place.
+// Elsewhere nothing is done.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "engine/state/interp.h"
+#include "engine/state/kept_forms.h"
+
+// Whether handler may write bytes of its words, so that eval hands it copies
+// instead of words shared with values: what the table of built-in commands
+// says (engine/state/builtin_table.h; any handler it does not list may), but a
+// proc's invoker only reads them. Answered from a cache after the first ask
+// (the table never changes).
+struct ZemloWriterCache {
+    static const size_t kSlots = 64;
+    zemloCmdFunc handler[kSlots];
+    bool writes[kSlots];
+};
+extern ZemloWriterCache zemlo_writer_cache;
+bool zemloLearnWordsWritten(zemloCmdFunc handler);
+inline bool zemloWordsWrittenBy(zemloCmdFunc handler) {
+    const size_t i = (reinterpret_cast<uintptr_t>(handler) >> 4) & (ZemloWriterCache::kSlots - 1);
+    if (zemlo_writer_cache.handler[i] == handler) return zemlo_writer_cache.writes[i];
+    return zemloLearnWordsWritten(handler);
+}
+
+#if ZEMLO_KEPT_VERIFYING
+class ZemloWordsSeen {
+public:
+    ZemloWordsSeen(zemloCmdFunc handler, int argc, char **argv);
+    // Compares the words with what was taken in (none when the handler may
+    // write them).
+    void check() const;
+
+private:
+    static const int kWords = 32;
+    char **argv_;
+    int count_ = 0;
+    const char *at_[kWords];
+    uint64_t hash_[kWords];
+};
+#else
+class ZemloWordsSeen {
+public:
+    ZemloWordsSeen(zemloCmdFunc, int, char **) {}
+    void check() const {}
+};
+#endif

@@ -1,0 +1,55 @@
+// The general path of expressions: the preparation of a working copy and
+// its scan (engine/expr/expr_infix.cpp), the reference every other way of
+// evaluating an expression answers as. The compiled form (engine/compiled)
+// runs what it has proved it can follow and hands the rest to these.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/expr/expr_operands.h"
+#include "engine/state/interp.h"
+
+namespace exprgen {
+
+// The numbers that tell the reporting places apart in "expr@N" messages;
+// fixed, so that editing the sources does not change what scripts see.
+enum { kSiteUnaryOperand = 387, kSiteBinaryOperand = 398, kSiteSubExpression = 446 };
+
+// zemloEvalExpr's general course: the working copy made, then scanned.
+int evaluate(zemloInterp *interp, const char *text, char **out);
+
+// expr's general course once its arity and the calc form are dealt with:
+// the words joined, normalised and evaluated; the result set.
+int command(zemloInterp *interp, int argc, char **argv);
+
+// The end of evaluate for a working copy made by the caller (its values in
+// a live exprv::ValueTable): the balance check and the scan.
+int scan_copy(zemloInterp *interp, const std::string &copy, char **out);
+
+// The code an evaluation ends with, also left in the interpreter, for a
+// value present or not and the scan's abort code.
+int finish_code(zemloInterp *interp, bool value, int err);
+
+// Nesting of scanner levels now open, across function arguments.
+extern int g_depth;
+inline int &depth() { return g_depth; }
+// Whether a scan nested inside hit the nesting bound since last asked (the
+// outermost evaluation then fails).
+extern bool g_too_deep;
+inline bool take_too_deep() {
+    const bool was = g_too_deep;
+    g_too_deep = false;
+    return was;
+}
+
+// A scan of one level taken up at text[at] with the state a compiled run
+// had reached there: the level's operands, the operator pending, and
+// whether a function call's value was just pushed (its operator then
+// applies first). As zemloExprInfix: the value, or NULL; *err its abort code.
+char *resume_scan(zemloInterp *interp, const std::string &text, size_t at, std::vector<exprop::Operand> stack,
+                  const char *pending, bool after_call, int *err);
+
+}  // namespace exprgen
