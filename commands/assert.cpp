@@ -9,8 +9,8 @@
 #include "commands/errors.h"
 #include "commands/flow_util.h"
 #include "engine/zemlo.h"
-#include "incw/console.h"
 #include "incw/crt_numbers.h"
+#include "incw/console.h"
 #include "incw/heapstr.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
+#include "registry/registry.h"
 #include "incw/random.h"
 #include "incw/stack.h"
-#include "registry/registry.h"
 #include "tests/fuzz/fuzz_failures.h"
 #include "tests/fuzz/fuzz_memory.h"
 #include "tests/fuzz/fuzz_sandbox.h"

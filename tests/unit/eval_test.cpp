@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/zemlo.h"
+#include "tests/unit/test_interp.h"
 #include "incw/stack.h"
 #include "incw/strarray.h"
-#include "tests/unit/test_interp.h"
 
 namespace {
 
