@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "commands/command_table.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/errors.h"
-#include "engine/state/options.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/options.h"
+#include "engine/vars/cmd_words.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"
 

@@ -6,9 +6,9 @@
 
 #include "commands/conversions.h"
 #include "commands/string_util.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/numbers/ops_operand.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 #include "incw/numtext.h"

@@ -9,8 +9,8 @@
 
 #include "commands/conversions.h"
 #include "commands/string_util.h"
+#include "engine/core/errors.h"
 #include "engine/numbers/ops_operand.h"
-#include "engine/state/errors.h"
 #include "incw/crt_numbers.h"
 #include "incw/radix.h"
 

@@ -4,9 +4,9 @@
 
 #include "commands/dict_util.h"
 #include "commands/flow_util.h"
+#include "engine/core/errors.h"
 #include "engine/eval/eval.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 
 namespace dictcmd {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "commands/dict_util.h"
-#include "engine/state/errors.h"
-#include "engine/state/memory_guard.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "commands/dict_util.h"
-#include "engine/state/errors.h"
-#include "engine/state/short_result.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/short_result.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "incw/texttest.h"
 

@@ -9,12 +9,12 @@
 
 #include "commands/dict_util.h"
 #include "commands/dicts.h"
+#include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/short_result.h"
 #include "engine/eval/eval.h"
-#include "engine/state/dict_kept_text.h"
-#include "engine/state/errors.h"
-#include "engine/state/handler_run.h"
-#include "engine/state/short_result.h"
-#include "engine/state/variables.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 
 namespace dictcmd {

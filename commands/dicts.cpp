@@ -1,7 +1,7 @@
 // Dictionary helpers for the dict units, and the dict command's subcommand
 // table.
 #include "commands/dicts.h"
-#include "engine/state/value_limits.h"
+#include "engine/core/value_limits.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -11,11 +11,11 @@
 
 #include "commands/dict_util.h"
 #include "commands/var_util.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/eval/eval.h"
-#include "engine/state/dict_kept_text.h"
-#include "engine/state/errors.h"
-#include "engine/state/lists.h"
-#include "engine/state/textutil.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/lists.h"
 #include "incw/hash_table.h"
 #include "incw/strarray.h"
 #include "platform/stack_guard.h"

@@ -8,8 +8,8 @@
 
 #include "commands/fixed_strings.h"
 #include "commands/var_util.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 
 namespace {

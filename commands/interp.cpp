@@ -6,8 +6,8 @@
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
 #include "engine/cli.h"
-#include "engine/state/builtin_table.h"
-#include "engine/state/handler_run.h"
+#include "engine/core/builtin_table.h"
+#include "engine/core/handler_run.h"
 #include "engine/zemlo.h"
 #include "platform/terminal.h"
 

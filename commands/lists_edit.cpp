@@ -8,10 +8,10 @@
 
 #include "commands/lists.h"
 #include "commands/lists_util.h"
+#include "engine/core/errors.h"
 #include "engine/eval/escapes.h"
-#include "engine/state/errors.h"
-#include "engine/state/lists.h"
-#include "engine/state/variables.h"
+#include "engine/vars/lists.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 

@@ -7,9 +7,9 @@
 
 #include "commands/lists.h"
 #include "commands/lists_util.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/eval/eval.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/strarray.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/state/interp.h"
-#include "engine/state/kept_lists.h"
-#include "engine/state/value_limits.h"
+#include "engine/core/interp.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/kept_lists.h"
 
 namespace listcmd {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands/fixed_strings.h"
-#include "engine/state/errors.h"
-#include "engine/state/lists.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/lists.h"
+#include "engine/vars/variables.h"
 #include "incw/strarray.h"
 
 namespace {

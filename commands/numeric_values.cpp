@@ -7,8 +7,8 @@
 
 #include "commands/lists_util.h"
 #include "commands/numeric.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 #include "incw/numtext.h"

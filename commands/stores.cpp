@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "commands/var_util.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/variables.h"
 #include "incw/buffer.h"
 #include "incw/crt_numbers.h"
 

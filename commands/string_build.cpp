@@ -8,10 +8,10 @@
 
 #include "commands/string_subcommands.h"
 #include "commands/string_util.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/eval/escapes.h"
-#include "engine/state/array_vars.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
+#include "engine/vars/array_vars.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"
 #include "incw/textedit.h"

@@ -7,9 +7,9 @@
 
 #include "commands/string_search.h"
 #include "commands/string_util.h"
-#include "engine/state/array_vars.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/strarray.h"
 
 using namespace strcmd;

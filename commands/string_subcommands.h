@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/state/interp.h"
-#include "engine/state/variables.h"
+#include "engine/core/interp.h"
+#include "engine/vars/variables.h"
 
 namespace strsub {
 

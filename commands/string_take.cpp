@@ -6,9 +6,9 @@
 
 #include "commands/string_search.h"
 #include "commands/string_util.h"
-#include "engine/state/errors.h"
-#include "engine/state/value_limits.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"

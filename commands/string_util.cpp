@@ -4,10 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/state/errors.h"
-#include "engine/state/interp.h"
-#include "engine/state/short_result.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/interp.h"
+#include "engine/core/short_result.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "incw/numtext.h"
 

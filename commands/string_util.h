@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/state/value_limits.h"
-#include "engine/state/variables.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/variables.h"
 
 namespace strcmd {
 

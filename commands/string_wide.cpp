@@ -8,9 +8,9 @@
 
 #include "commands/string_search.h"
 #include "commands/string_util.h"
+#include "engine/core/errors.h"
 #include "engine/eval/setvar.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 
 using namespace strcmd;
 

@@ -1,9 +1,9 @@
 // Helpers shared by the struct units.
 #include "commands/struct_util.h"
 
-#include "engine/state/errors.h"
-#include "engine/state/memory_guard.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/numtext.h"
 #include "incw/strarray.h"

@@ -8,8 +8,8 @@
 
 #include "commands/string_util.h"
 #include "commands/text_utilities.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/paths.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands/text_utilities.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
-#include "engine/state/value_limits.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/core/value_limits.h"
 #include "incw/hexbytes.h"
 
 static bool kept_as_is(unsigned char c) {

@@ -9,9 +9,9 @@
 #include "commands/structs.h"
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
+#include "engine/core/errors.h"
 #include "engine/eval/setvar.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 
 using varcmd::level;
 using varcmd::word;

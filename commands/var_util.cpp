@@ -4,12 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "engine/state/cmd_words.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/errors.h"
-#include "engine/state/handler_run.h"
-#include "engine/state/options.h"
-#include "engine/state/variables.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/options.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 
 namespace varcmd {

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "engine/core/interp.h"
 #include "engine/preprocess/preprocess_builtins.h"
-#include "engine/state/interp.h"
 
 // Releases the loaded text and clears the loaded flag (the path stays).
 void zemloForgetLoadedScript();

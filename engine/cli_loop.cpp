@@ -6,13 +6,13 @@
 #include <string>
 
 #include "engine/cli.h"
+#include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/options.h"
 #include "engine/eval/eval.h"
 #include "engine/numbers/number_literals.h"
 #include "engine/preprocess/preprocess.h"
-#include "engine/state/errors.h"
-#include "engine/state/handler_run.h"
-#include "engine/state/options.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"

@@ -2,7 +2,7 @@
 // commands it exports and hands it the engine routines its commands need.
 #pragma once
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 struct zemloModuleEntry {
     char *name;    // the library file's stem (heap copy); compared without case

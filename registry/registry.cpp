@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/compiled/expr_entry.h"
+#include "engine/core/builtin_table.h"
 #include "engine/eval/procs.h"
 #include "engine/eval/setvar.h"
-#include "engine/state/builtin_table.h"
 
 // Command families: each family's headers go under its own label.
 #include "commands/escape_commands.h"

@@ -3,8 +3,9 @@
 
 The folders stand in layers, each including only from the layers below it:
 platform, incw, then the engine's parts bottom up: engine/values (the value
-blocks and their checking), engine/state (the interpreter record, frames and
-variables with the forms kept on their values, reports and handler runs),
+blocks and their checking), engine/core (the interpreter record, reports,
+the records of running handlers, the option and debugging flags), engine/vars
+(frames' variables with the forms kept on their values),
 engine/numbers (numbers read from texts and the operators on them),
 engine/eval (scripts run), engine/expr (expressions, whose operands eval
 runs), engine/preprocess (the macro preprocessor), engine (the front: the
@@ -30,7 +31,8 @@ LAYERS = [
     ["platform"],
     ["incw"],
     ["engine/values"],
-    ["engine/state"],
+    ["engine/core"],
+    ["engine/vars"],
     ["engine/numbers"],
     ["engine/eval"],
     ["engine/expr"],

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/line_input.h"

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "engine/state/errors.h"
+#include "engine/core/errors.h"
 
 namespace dialogcmd {
 

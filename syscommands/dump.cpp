@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/cli.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
-#include "engine/state/memory_guard.h"
-#include "engine/state/struct_fields.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/struct_fields.h"
+#include "engine/vars/variables.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

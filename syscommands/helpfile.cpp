@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/textutil.h"
 #include "engine/expr/mathfunc_table.h"
-#include "engine/state/textutil.h"
 #include "incw/console.h"
 #include "incw/heapstr.h"
 #include "incw/highlight.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/state/byte_values.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/byte_values.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "platform/net_socket.h"
 #include "syscommands/http_reply.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/cli.h"
+#include "engine/core/errors.h"
 #include "engine/eval/escapes.h"
 #include "engine/plugin.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/filequery.h"
 #include "incw/guid.h"
 #include "incw/heapstr.h"

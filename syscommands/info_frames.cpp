@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/builtin_table.h"
+#include "engine/core/errors.h"
 #include "engine/eval/escapes.h"
 #include "engine/eval/setvar.h"
-#include "engine/state/array_vars.h"
-#include "engine/state/builtin_table.h"
-#include "engine/state/errors.h"
-#include "engine/state/list_sort.h"
-#include "engine/state/variables.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/list_sort.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
 #include "incw/heapstr.h"

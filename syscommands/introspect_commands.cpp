@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/builtin_table.h"
+#include "engine/core/errors.h"
 #include "engine/eval/setvar.h"
 #include "engine/expr/mathfunc_table.h"
 #include "engine/numbers/ops_arith.h"
-#include "engine/state/builtin_table.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "syscommands/introspection.h"
 

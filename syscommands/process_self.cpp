@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/cli.h"
+#include "engine/core/errors.h"
 #include "engine/eval/escapes.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
+#include "engine/vars/cmd_words.h"
 #include "incw/accounts.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/core/value_limits.h"
 #include "engine/eval/escapes.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/errors.h"
-#include "engine/state/taken_text.h"
-#include "engine/state/textutil.h"
-#include "engine/state/value_limits.h"
-#include "engine/state/variables.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/taken_text.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "platform/child_process.h"
 #include "syscommands/child_output.h"

@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
-#include "engine/state/memory_guard.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/eval/escapes.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"
 #include "incw/line_input.h"

@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/eval/escapes.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/errors.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/core/errors.h"
 #include "engine/numbers/ops_arith.h"
-#include "engine/state/cmd_words.h"
-#include "engine/state/errors.h"
-#include "engine/state/variables.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/texttest.h"

@@ -19,7 +19,7 @@
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_internal.h"
 #include "engine/numbers/ops_numbers.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 
 namespace compiled {
 

@@ -8,10 +8,10 @@
 
 #include "engine/compiled/expr_run.h"
 #include "engine/compiled/expr_store.h"
+#include "engine/core/errors.h"
 #include "engine/expr/expr_general.h"
 #include "engine/expr/expr_infix.h"
-#include "engine/state/errors.h"
-#include "engine/state/kept_forms.h"
+#include "engine/vars/kept_forms.h"
 #include "incw/heapstr.h"
 
 namespace compiled {

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/core/textutil.h"
 #include "engine/eval/subst.h"
-#include "engine/state/textutil.h"
 
 char *zemloListJoin(char **words, int count, int limit) {
     if (!words || count <= 0) return nullptr;

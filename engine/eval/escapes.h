@@ -1,7 +1,7 @@
 // List text writing, escaping against substitution and backslash decoding.
 #pragma once
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 char *zemloListJoin(char **words, int count, int limit);
 char *zemloEscape(const char *text);

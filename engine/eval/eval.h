@@ -4,8 +4,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "engine/core/interp.h"
 #include "engine/eval/tokeniser.h"
-#include "engine/state/interp.h"
 
 // Command handlers now running under eval (process-wide).
 extern int32_t zemlo_handler_depth;

@@ -5,13 +5,13 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "engine/core/builtin_table.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/interp.h"
+#include "engine/core/options.h"
 #include "engine/eval/eval_internal.h"
 #include "engine/eval/word_check.h"
-#include "engine/state/builtin_table.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/handler_run.h"
-#include "engine/state/interp.h"
-#include "engine/state/options.h"
 #include "incw/numsyntax.h"
 
 #define ZEMLO_HOT_INLINE inline __attribute__((always_inline))
@@ -104,7 +104,7 @@ ZEMLO_HOT_INLINE Step handler_outcome(zemloInterp *interp, int code, bool is_pro
 }
 
 // The handler's direct entry when direct names a site that may take one:
-// while handlers are checked (engine/state/handler_run.h) they are called as found.
+// while handlers are checked (engine/core/handler_run.h) they are called as found.
 ZEMLO_HOT_INLINE void take_direct(DirectSite *direct, zemloCmdFunc &handler, void *&privdata) {
     if (!direct) return;
     if (__builtin_expect(direct->handler != handler, 0)) {
@@ -147,7 +147,7 @@ ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, 
 // dispatch_plain_inline for a command whose words are all written out in its
 // script, handed over as argv where the script keeps them instead of in the
 // words of this level: only a direct entry is called so, as it writes no byte
-// of its words and keeps no pointer to one (engine/state/builtin_table.h), and only
+// of its words and keeps no pointer to one (engine/core/builtin_table.h), and only
 // on dispatch's common path. false, having done nothing, on any other.
 ZEMLO_HOT_INLINE bool dispatch_written(zemloInterp *interp, int argc, char **argv, int &final_code, CommandMemo *memo,
                                        DirectSite *direct, Step &out) {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/interp.h"
+#include "engine/core/short_result.h"
+#include "engine/core/value_limits.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/tokeniser.h"
-#include "engine/state/dict_kept_text.h"
-#include "engine/state/interp.h"
-#include "engine/state/short_result.h"
-#include "engine/state/value_limits.h"
-#include "engine/state/variables.h"
 #include "engine/values/value.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/variables.h"
 
 namespace prepared {
 struct Script;
@@ -369,7 +369,7 @@ struct CommandMemo {
 };
 
 // A command of a prepared script whose second word is written out whole: a
-// handler with a direct entry (engine/state/builtin_table.h) is called through it,
+// handler with a direct entry (engine/core/builtin_table.h) is called through it,
 // with the memo kept here for that name.
 struct DirectSite {
     zemloVarMemo target{};

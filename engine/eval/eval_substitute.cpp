@@ -6,16 +6,16 @@
 
 #include <string>
 
+#include "engine/core/errors.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_internal.h"
 #include "engine/eval/setvar.h"
 #include "engine/eval/subst.h"
-#include "engine/state/array_vars.h"
-#include "engine/state/dict_kept_text.h"
-#include "engine/state/dictionaries.h"
-#include "engine/state/errors.h"
-#include "engine/state/struct_vars.h"
-#include "engine/state/variables.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/dictionaries.h"
+#include "engine/vars/struct_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 
 namespace evalx {

@@ -1,12 +1,12 @@
 // Which running handlers an error report belongs to: those run as commands
 // at the nesting the report is made at, so not one whose nested script made
 // it (that script's failure is the handler's to pass on or to catch).
-#include "engine/state/handler_run.h"
+#include "engine/core/handler_run.h"
 
+#include "engine/core/textutil.h"
+#include "engine/core/value_limits.h"
 #include "engine/eval/eval_internal.h"
-#include "engine/state/kept_forms.h"
-#include "engine/state/textutil.h"
-#include "engine/state/value_limits.h"
+#include "engine/vars/kept_forms.h"
 
 ZemloHandlerRun *zemlo_innermost_run = nullptr;
 unsigned char zemlo_handler_checks = 0;

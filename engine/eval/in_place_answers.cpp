@@ -3,12 +3,12 @@
 
 #include <string.h>
 
+#include "engine/core/short_result.h"
 #include "engine/eval/procs.h"
 #include "engine/eval/setvar.h"
 #include "engine/numbers/kept_numbers.h"
 #include "engine/numbers/ops_arith.h"
-#include "engine/state/dictionaries.h"
-#include "engine/state/short_result.h"
+#include "engine/vars/dictionaries.h"
 #include "incw/numtext.h"
 
 #define ZEMLO_ANSWER_INLINE inline __attribute__((always_inline))

@@ -17,7 +17,7 @@
 
 #include "engine/eval/eval_dispatch_hot.h"
 #include "engine/numbers/ops_numbers.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/heapstr.h"
 
 namespace inplace {

@@ -14,18 +14,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/builtin_table.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/options.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_dispatch_hot.h"
 #include "engine/eval/eval_internal.h"
 #include "engine/eval/in_place_answers.h"
 #include "engine/eval/tokeniser.h"
-#include "engine/state/builtin_table.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/dict_kept_text.h"
-#include "engine/state/kept_forms.h"
-#include "engine/state/options.h"
-#include "engine/state/struct_vars.h"
-#include "engine/state/variables.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/kept_forms.h"
+#include "engine/vars/struct_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 
 namespace prepared {

@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 namespace prepared {
 

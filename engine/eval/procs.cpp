@@ -8,15 +8,15 @@
 
 #include <string>
 
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/eval/escapes.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_internal.h"
 #include "engine/eval/prepared.h"
-#include "engine/state/errors.h"
-#include "engine/state/lists.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
 #include "engine/values/value.h"
+#include "engine/vars/lists.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"
 

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 // Nesting limit of proc calls.
 extern int32_t zemlo_max_proc_level;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 int zemloSetOrGetVar(zemloInterp *interp, const char *name, const char *value, short report);
 const char *zemloResolveVarRef(zemloInterp *interp, const char *word);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/eval/escapes.h"
-#include "engine/state/array_vars.h"
-#include "engine/state/variables.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/date_format.h"
 #include "incw/strarray.h"
 #include "platform/process_info.h"

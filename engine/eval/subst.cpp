@@ -9,14 +9,14 @@
 
 #include <string>
 
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "engine/eval/escapes.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/setvar.h"
-#include "engine/state/array_vars.h"
-#include "engine/state/errors.h"
-#include "engine/state/struct_vars.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/struct_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/texttest.h"
 
 static int cur_level(zemloInterp *interp) {

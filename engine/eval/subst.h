@@ -2,7 +2,7 @@
 // variable references inside references.
 #pragma once
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 char *zemloSubst(zemloInterp *interp, const char *text, int do_vars, int do_cmds,
                  int do_backslashes);

@@ -2,8 +2,8 @@
 // leaves its words alone.
 #include "engine/eval/word_check.h"
 
+#include "engine/core/builtin_table.h"
 #include "engine/eval/procs.h"
-#include "engine/state/builtin_table.h"
 
 ZemloWriterCache zemlo_writer_cache;
 

@@ -9,12 +9,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/state/interp.h"
-#include "engine/state/kept_forms.h"
+#include "engine/core/interp.h"
+#include "engine/vars/kept_forms.h"
 
 // Whether handler may write bytes of its words, so that eval hands it copies
 // instead of words shared with values: what the table of built-in commands
-// says (engine/state/builtin_table.h; any handler it does not list may), but a
+// says (engine/core/builtin_table.h; any handler it does not list may), but a
 // proc's invoker only reads them. Answered from a cache after the first ask
 // (the table never changes).
 struct ZemloWriterCache {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/options.h"
 #include "engine/eval/eval.h"
 #include "engine/expr/expr_normalise.h"
 #include "engine/expr/expr_operators.h"
 #include "engine/expr/mathfunc_table.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/errors.h"
-#include "engine/state/options.h"
 #include "incw/heapstr.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"

@@ -2,7 +2,7 @@
 // "[+ 1 2]"), with constant parts folded at once; and the `calc` command.
 #pragma once
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 // Folding of constant parts; on at start. `explain` clears it for a call.
 extern int zemlo_fold_constants;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/interp.h"
 #include "engine/expr/expr_operands.h"
-#include "engine/state/interp.h"
 
 namespace exprgen {
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/options.h"
 #include "engine/eval/eval.h"
 #include "engine/expr/expr_decompose.h"
 #include "engine/expr/expr_general.h"
@@ -17,9 +20,6 @@
 #include "engine/expr/expr_values.h"
 #include "engine/expr/mathfunc_table.h"
 #include "engine/expr/mathfuncs.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/errors.h"
-#include "engine/state/options.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"

@@ -3,8 +3,8 @@
 // commands through eval.
 #pragma once
 
+#include "engine/core/interp.h"
 #include "engine/eval/eval.h"
-#include "engine/state/interp.h"
 
 // Evaluates text; *out must be empty and receives the value. Returns a
 // completion code, also left in the interpreter's last code.

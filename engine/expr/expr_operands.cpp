@@ -6,14 +6,14 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/core/debug_state.h"
+#include "engine/core/options.h"
+#include "engine/core/value_limits.h"
 #include "engine/eval/eval.h"
 #include "engine/expr/expr_values.h"
 #include "engine/expr/ops_unary.h"
 #include "engine/numbers/ops_arith.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/options.h"
-#include "engine/state/value_limits.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 
 namespace exprop {
 

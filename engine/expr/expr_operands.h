@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/debug_state.h"
+#include "engine/core/options.h"
 #include "engine/eval/eval_internal.h"
 #include "engine/expr/mathfuncs.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/options.h"
 
 namespace exprop {
 

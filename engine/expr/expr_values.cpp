@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "engine/eval/eval_internal.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/numtext.h"
 
 namespace exprv {

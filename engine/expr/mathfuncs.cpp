@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/options.h"
 #include "engine/expr/expr_infix.h"
 #include "engine/expr/mathfunc_table.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/errors.h"
-#include "engine/state/options.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numhelpers.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/state/interp.h"
+#include "engine/core/interp.h"
 
 // *textp points (after blanks) at the "(" of the call and is left at its
 // matching ")". Returns a new heap string with the result, or NULL.

@@ -7,8 +7,8 @@
 #include <string.h>
 #include <stdlib.h>
 
-#include "engine/state/kept_forms.h"
-#include "engine/state/variables.h"
+#include "engine/vars/kept_forms.h"
+#include "engine/vars/variables.h"
 
 namespace {
 

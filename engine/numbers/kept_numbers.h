@@ -1,13 +1,13 @@
 // A real read from a variable's text, kept beside the text: a real read again
 // and again (in a computing loop) is read from its text once while the text
-// is unchanged (engine/state/kept_forms.h). Each reading is exactly what its reader
+// is unchanged (engine/vars/kept_forms.h). Each reading is exactly what its reader
 // gives for the text; the text stays the truth. An integer's text reads
 // faster than a form is found, so none is kept for it.
 #pragma once
 
 #include "engine/numbers/ops_numbers.h"
-#include "engine/state/kept_forms.h"
-#include "engine/state/variables.h"
+#include "engine/vars/kept_forms.h"
+#include "engine/vars/variables.h"
 
 // Integers are kept apart, without a form: the integers that plain
 // variables' texts read as lately (ops_plain_integer), by text serial. One

@@ -6,11 +6,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "engine/core/errors.h"
+#include "engine/core/value_limits.h"
 #include "engine/numbers/ops_numbers.h"
 #include "engine/numbers/ops_operand.h"
-#include "engine/state/errors.h"
-#include "engine/state/value_limits.h"
-#include "engine/state/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numhelpers.h"

@@ -5,10 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "engine/core/errors.h"
+#include "engine/core/interp.h"
 #include "engine/numbers/ops_operand.h"
-#include "engine/state/errors.h"
-#include "engine/state/interp.h"
-#include "engine/state/kept_forms.h"
+#include "engine/vars/kept_forms.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 #include "incw/numsyntax.h"

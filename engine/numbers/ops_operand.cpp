@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "engine/core/interp.h"
 #include "engine/numbers/ops_numbers.h"
-#include "engine/state/interp.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/numsyntax.h"

@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "engine/core/builtin_table.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/options.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/startup.h"
 #include "engine/preprocess/mpp_firstpass_impl.h"
 #include "engine/preprocess/preprocess_builtins.h"
-#include "engine/state/builtin_table.h"
-#include "engine/state/debug_state.h"
-#include "engine/state/handler_run.h"
-#include "engine/state/options.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/options.h"
 #include "engine/eval/eval.h"
 #include "engine/preprocess/mpp_firstpass_impl.h"
 #include "engine/preprocess/preprocess_builtins.h"
-#include "engine/state/options.h"
 #include "incw/assoclist.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "engine/core/errors.h"
 #include "engine/expr/expr_decompose.h"
 #include "engine/expr/expr_normalise.h"
-#include "engine/state/errors.h"
 #include "incw/heapstr.h"
 
 namespace {

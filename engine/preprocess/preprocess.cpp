@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/options.h"
 #include "engine/preprocess/mpp_firstpass.h"
 #include "engine/preprocess/mpp_secondpass.h"
-#include "engine/state/options.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
 #include "incw/heapstr.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/errors.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/startup.h"
-#include "engine/state/errors.h"
 #include "tests/fuzz/fuzz_memory.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 

@@ -13,7 +13,7 @@
 #include "engine/numbers/kept_numbers.h"
 #include "engine/numbers/ops_numbers.h"
 #include "engine/numbers/ops_operand.h"
-#include "engine/state/kept_forms.h"
+#include "engine/vars/kept_forms.h"
 #include "incw/numtext.h"
 #include "tests/unit/test_interp.h"
 

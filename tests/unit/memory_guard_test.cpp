@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "engine/state/memory_guard.h"
-#include "engine/state/textutil.h"
-#include "engine/state/variables.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/state/errors.h"
-#include "engine/state/value_limits.h"
-#include "engine/state/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/variables.h"
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 #include "tests/unit/test_interp.h"
