@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "engine/preprocess.h"
+#include "engine/preprocess/preprocess.h"
 #include "engine/zemlo.h"
 #include "platform/stack_guard.h"
 

@@ -8,7 +8,7 @@
 #include "app/host_config.h"
 #include "app/saver_window.h"
 #include "app/script_run.h"
-#include "engine/number_literals.h"
+#include "engine/numbers/number_literals.h"
 #include "engine/zemlo.h"
 #include "incw/console.h"
 #include "incw/heapstr.h"

@@ -1,7 +1,7 @@
 // The array command: the dispatcher and the subcommands that query, search
 // and fill single elements.
 #include "commands/array_command.h"
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -10,10 +10,10 @@
 
 #include "commands/array_helpers.h"
 #include "commands/var_util.h"
-#include "engine/array_vars.h"
-#include "engine/errors.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"

@@ -1,7 +1,7 @@
 // The array command and its walking subcommands.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandArray(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloArrayForeach(zemloInterp *interp, int argc, char **argv, void *privdata);

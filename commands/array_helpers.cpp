@@ -1,7 +1,7 @@
 // dim, array_set, array_to_string, string_to_array, array_to_list and
 // list_to_array.
 #include "commands/array_helpers.h"
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -10,11 +10,11 @@
 #include <string>
 
 #include "commands/var_util.h"
-#include "engine/array_vars.h"
-#include "engine/errors.h"
-#include "engine/lists.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/lists.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
 #include "incw/strarray.h"

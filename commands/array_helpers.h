@@ -2,7 +2,7 @@
 // string_to_array, array_to_list and list_to_array.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandDim(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandArraySet(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "commands/command_table.h"
-#include "engine/cmd_words.h"
-#include "engine/debug_state.h"
-#include "engine/errors.h"
-#include "engine/options.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/options.h"
+#include "engine/vars/cmd_words.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/command_table.h"
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/texttest.h"
 
 int zemloProcIsActive(zemloInterp *interp, const char *name) {

@@ -2,7 +2,7 @@
 // which shows one variable record.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // 1 when the current frame runs the proc name, 2 when a calling frame does,
 // else 0 (also at the top level).

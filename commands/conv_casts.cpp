@@ -6,9 +6,9 @@
 
 #include "commands/conversions.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/ops_operand.h"
-#include "engine/textutil.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/numbers/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 #include "incw/numtext.h"

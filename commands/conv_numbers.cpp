@@ -7,7 +7,7 @@
 
 #include "commands/conversions.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 #include "incw/numtext.h"

@@ -9,8 +9,8 @@
 
 #include "commands/conversions.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/ops_operand.h"
+#include "engine/core/errors.h"
+#include "engine/numbers/ops_operand.h"
 #include "incw/crt_numbers.h"
 #include "incw/radix.h"
 

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Radixes.
 int zemloCommandIntToHex(zemloInterp *interp, int argc, char **argv, void *privdata);

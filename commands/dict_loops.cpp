@@ -4,9 +4,9 @@
 
 #include "commands/dict_util.h"
 #include "commands/flow_util.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/eval/eval.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 
 namespace dictcmd {

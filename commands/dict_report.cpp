@@ -6,9 +6,9 @@
 #include <string>
 
 #include "commands/dict_util.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "commands/dict_util.h"
+#include "engine/core/errors.h"
+#include "engine/core/short_result.h"
+#include "engine/core/textutil.h"
 #include "engine/dict_nested.h"
-#include "engine/errors.h"
-#include "engine/short_result.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "incw/texttest.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dictionaries.h"
-#include "engine/interp.h"
-#include "engine/kept_lists.h"
+#include "engine/core/interp.h"
+#include "engine/vars/dictionaries.h"
+#include "engine/vars/kept_lists.h"
 
 class hash_table;
 struct zemloVar;

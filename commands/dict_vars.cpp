@@ -9,13 +9,13 @@
 
 #include "commands/dict_util.h"
 #include "commands/dicts.h"
-#include "engine/dict_kept_text.h"
+#include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/short_result.h"
 #include "engine/dict_nested.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/handler_run.h"
-#include "engine/short_result.h"
-#include "engine/variables.h"
+#include "engine/eval/eval.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 
 namespace dictcmd {

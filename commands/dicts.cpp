@@ -1,7 +1,7 @@
 // Dictionary helpers for the dict units, and the dict command's subcommand
 // table.
 #include "commands/dicts.h"
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -11,11 +11,11 @@
 
 #include "commands/dict_util.h"
 #include "commands/var_util.h"
-#include "engine/dict_kept_text.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/lists.h"
-#include "engine/textutil.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/eval/eval.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/lists.h"
 #include "incw/hash_table.h"
 #include "incw/strarray.h"
 #include "platform/stack_guard.h"

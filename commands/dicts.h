@@ -2,8 +2,8 @@
 // the key-path writer of dictionary texts.
 #pragma once
 
-#include "engine/dictionaries.h"
-#include "engine/interp.h"
+#include "engine/core/interp.h"
+#include "engine/vars/dictionaries.h"
 
 // A new heap text: the dictionary text with value stored at the key path,
 // replacing the value where the path exists and adding the missing keys where

@@ -3,8 +3,8 @@
 #include "commands/lists.h"
 #include "commands/structs.h"
 #include "commands/variable_commands.h"
-#include "engine/ops_unary.h"
-#include "engine/setvar.h"
+#include "engine/eval/setvar.h"
+#include "engine/numbers/ops_arith.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // variables (`binary`).
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandMd5(zemloInterp *interp, int argc, char **argv, void *privdata);
 // Also serves `file md5`.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/flow_util.h"
-#include "engine/handler_run.h"
+#include "engine/core/handler_run.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 

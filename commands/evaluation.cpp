@@ -9,8 +9,8 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
-#include "engine/handler_run.h"
-#include "engine/value_limits.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/strarray.h"

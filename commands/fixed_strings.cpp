@@ -8,8 +8,8 @@
 
 #include "commands/fixed_strings.h"
 #include "commands/var_util.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 
 namespace {

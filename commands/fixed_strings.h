@@ -3,7 +3,7 @@
 // makestr, map).
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandSetl(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandSetr(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -7,9 +7,9 @@
 
 #include "commands/flow.h"
 #include "commands/flow_util.h"
-#include "engine/eval.h"
-#include "engine/expr_infix.h"
-#include "engine/kept_items.h"
+#include "engine/eval/eval.h"
+#include "engine/expr/expr_infix.h"
+#include "engine/vars/kept_items.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

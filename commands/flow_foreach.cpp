@@ -8,8 +8,8 @@
 
 #include "commands/flow.h"
 #include "commands/flow_util.h"
-#include "engine/kept_lists.h"
-#include "engine/variables.h"
+#include "engine/vars/kept_lists.h"
+#include "engine/vars/variables.h"
 #include "engine/zemlo.h"
 #include "incw/strarray.h"
 

@@ -9,8 +9,8 @@
 
 #include "commands/flow.h"
 #include "commands/flow_util.h"
-#include "engine/expr_infix.h"
-#include "engine/kept_lists.h"
+#include "engine/expr/expr_infix.h"
+#include "engine/vars/kept_lists.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

@@ -1,6 +1,6 @@
 #include "commands/flow_util.h"
 
-#include "engine/expr_infix.h"
+#include "engine/expr/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 

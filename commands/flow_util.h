@@ -1,7 +1,7 @@
 // Small helpers the flow-control units share.
 #pragma once
 
-#include "engine/eval.h"
+#include "engine/eval/eval.h"
 
 struct zemloInterp;
 

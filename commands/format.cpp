@@ -11,9 +11,9 @@
 
 #include "commands/lists_util.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/options.h"
+#include "engine/core/errors.h"
+#include "engine/core/options.h"
+#include "engine/eval/escapes.h"
 #include "incw/crt_numbers.h"
 #include "incw/numtext.h"
 #include "incw/radix.h"

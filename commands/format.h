@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandFormat(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandPrintf(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "commands/command_table.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/texttest.h"

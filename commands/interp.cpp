@@ -5,9 +5,9 @@
 
 #include "commands/flow_util.h"
 #include "commands/subroutines.h"
-#include "engine/builtin_table.h"
 #include "engine/cli.h"
-#include "engine/handler_run.h"
+#include "engine/core/builtin_table.h"
+#include "engine/core/handler_run.h"
 #include "engine/zemlo.h"
 #include "platform/terminal.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "commands/errors.h"
-#include "engine/expr_infix.h"
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
+#include "engine/expr/expr_infix.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

@@ -2,7 +2,7 @@
 // list texts; searching, growing, sorting, mapping and random picks.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Access and editing.
 int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -6,9 +6,9 @@
 
 #include "commands/lists.h"
 #include "commands/lists_util.h"
-#include "engine/array_vars.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/strarray.h"
 
 using listcmd::Elements;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/lists_util.h"
 #include "commands/lists.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/textutil.h"
+#include "commands/lists_util.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/eval/eval.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/strarray.h"

@@ -2,11 +2,11 @@
 
 #include <string.h>
 
-#include "engine/errors.h"
-#include "engine/lists.h"
-#include "engine/short_result.h"
+#include "engine/core/errors.h"
+#include "engine/core/short_result.h"
 #include "engine/values/value.h"
-#include "engine/variables.h"
+#include "engine/vars/lists.h"
+#include "engine/vars/variables.h"
 #include "incw/strarray.h"
 
 namespace listcmd {

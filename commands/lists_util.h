@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/interp.h"
-#include "engine/kept_lists.h"
-#include "engine/value_limits.h"
+#include "engine/core/interp.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/kept_lists.h"
 
 namespace listcmd {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "commands/fixed_strings.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/kept_lists.h"
-#include "engine/lists.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/eval/eval.h"
+#include "engine/vars/kept_lists.h"
+#include "engine/vars/lists.h"
+#include "engine/vars/variables.h"
 #include "incw/strarray.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // numbers, the floating remainder, Fibonacci numbers and fraction parts.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Statistics and tests.
 int zemloCommandMode(zemloInterp *interp, int argc, char **argv, void *privdata);

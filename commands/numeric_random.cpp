@@ -5,8 +5,8 @@
 
 #include "commands/lists_util.h"
 #include "commands/numeric.h"
-#include "engine/errors.h"
-#include "engine/ops_arith.h"
+#include "engine/core/errors.h"
+#include "engine/numbers/ops_arith.h"
 #include "incw/crt_numbers.h"
 #include "incw/random.h"
 

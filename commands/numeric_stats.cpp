@@ -11,7 +11,7 @@
 
 #include "commands/lists_util.h"
 #include "commands/numeric.h"
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 #include "incw/numtext.h"

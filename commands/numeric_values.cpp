@@ -7,8 +7,8 @@
 
 #include "commands/lists_util.h"
 #include "commands/numeric.h"
-#include "engine/errors.h"
-#include "engine/textutil.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "incw/crt_numbers.h"
 #include "incw/numhelpers.h"
 #include "incw/numtext.h"

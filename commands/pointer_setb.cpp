@@ -8,10 +8,10 @@
 #include "commands/pointers.h"
 #include "commands/struct_util.h"
 #include "commands/var_util.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 
 using structcmd::level;

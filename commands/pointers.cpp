@@ -9,10 +9,10 @@
 #include <string>
 
 #include "commands/struct_util.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/numsyntax.h"
 #include "incw/radix.h"

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Reads a number literal (0x/&h, 0b/&b, 0o, a leading 0, or decimal). Returns
 // 0 when text is not numeric, else a positive kind; *width is the byte width

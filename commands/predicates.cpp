@@ -8,11 +8,11 @@
 #include <string>
 
 #include "commands/string_util.h"
-#include "engine/array_vars.h"
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/handler_run.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/eval/eval.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
 #include "incw/numsyntax.h"

@@ -2,7 +2,7 @@
 // every answer is "1" or "0".
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandIsNull(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandIsNumeric(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -1,6 +1,6 @@
 // The stack command: variables that hold a fixed-capacity stack of texts.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandStack(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "commands/var_util.h"
-#include "engine/errors.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/variables.h"
 #include "incw/buffer.h"
 #include "incw/crt_numbers.h"
 

@@ -1,7 +1,7 @@
 // The store command: a process-wide table of named text accumulators.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 class Buffer;
 

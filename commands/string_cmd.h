@@ -2,7 +2,7 @@
 // rules with.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandString(zemloInterp *interp, int argc, char **argv, void *privdata);
 

@@ -8,8 +8,8 @@
 #include "commands/string_search.h"
 #include "commands/string_subcommands.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/textutil.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "commands/string_cmd.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/crt_numbers.h"
 #include "incw/numsyntax.h"
 #include "incw/texttest.h"

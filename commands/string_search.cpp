@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 

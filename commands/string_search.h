@@ -2,7 +2,7 @@
 // into arrays and lists, and UTF-16 text held in variables.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Positions (1-based, 0 for "not found").
 int zemloCommandInstr(zemloInterp *interp, int argc, char **argv, void *privdata);

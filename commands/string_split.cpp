@@ -7,9 +7,9 @@
 
 #include "commands/string_search.h"
 #include "commands/string_util.h"
-#include "engine/array_vars.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/variables.h"
 #include "incw/strarray.h"
 
 using namespace strcmd;

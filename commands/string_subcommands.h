@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/interp.h"
-#include "engine/variables.h"
+#include "engine/core/interp.h"
+#include "engine/vars/variables.h"
 
 namespace strsub {
 

@@ -6,9 +6,9 @@
 
 #include "commands/string_search.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/value_limits.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/texttest.h"

@@ -8,7 +8,7 @@
 #include "commands/string_cmd.h"
 #include "commands/string_subcommands.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/heapstr.h"
 #include "incw/textedit.h"
 

@@ -4,12 +4,12 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/errors.h"
-#include "engine/eval_internal.h"
-#include "engine/interp.h"
-#include "engine/kept_forms.h"
-#include "engine/short_result.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/interp.h"
+#include "engine/core/short_result.h"
+#include "engine/eval/eval_internal.h"
+#include "engine/vars/kept_forms.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "incw/numtext.h"
 

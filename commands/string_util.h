@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/value_limits.h"
-#include "engine/variables.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/variables.h"
 
 namespace strcmd {
 

@@ -8,9 +8,9 @@
 
 #include "commands/string_search.h"
 #include "commands/string_util.h"
-#include "engine/errors.h"
-#include "engine/setvar.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/eval/setvar.h"
+#include "engine/vars/variables.h"
 
 using namespace strcmd;
 

@@ -1,7 +1,7 @@
 // The struct command's subcommands, shared between its units.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 namespace structcmd {
 

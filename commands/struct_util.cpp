@@ -1,9 +1,9 @@
 // Helpers shared by the struct units.
 #include "commands/struct_util.h"
 
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/numtext.h"
 #include "incw/strarray.h"

@@ -1,6 +1,6 @@
 // Helpers shared by the struct units: constness of a write target, the
 // result and the level for messages. Finding members and blocks is the
-// engine's (engine/struct_fields.h).
+// engine's (engine/vars/struct_fields.h).
 #pragma once
 
 #include <stdint.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/interp.h"
-#include "engine/struct_fields.h"
+#include "engine/core/interp.h"
+#include "engine/vars/struct_fields.h"
 
 struct zemloVar;
 

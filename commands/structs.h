@@ -1,10 +1,10 @@
 // The struct and operator-like commands, and the making of structs. What the
-// engine reads and removes of them is in engine/struct_vars.h.
+// engine reads and removes of them is in engine/vars/struct_vars.h.
 #pragma once
 
-#include "engine/interp.h"
-#include "engine/struct_vars.h"
-#include "engine/variables.h"
+#include "engine/core/interp.h"
+#include "engine/vars/struct_vars.h"
+#include "engine/vars/variables.h"
 
 // Cuts a field list into field texts ("name size"); returns the count.
 int zemloParseStructFields(const char *text, char ***fields);

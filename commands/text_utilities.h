@@ -3,7 +3,7 @@
 // joining trimmed words, first characters and in-place character edits.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // New heap strings (the caller frees); NULL for an empty or NULL text.
 char *url_encode(const char *text);

@@ -7,8 +7,8 @@
 
 #include "commands/string_util.h"
 #include "commands/text_utilities.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
 #include "incw/radix.h"

@@ -8,8 +8,8 @@
 
 #include "commands/string_util.h"
 #include "commands/text_utilities.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
 #include "incw/paths.h"

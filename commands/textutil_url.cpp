@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands/text_utilities.h"
-#include "engine/errors.h"
-#include "engine/textutil.h"
-#include "engine/value_limits.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/core/value_limits.h"
 #include "incw/hexbytes.h"
 
 static bool kept_as_is(unsigned char c) {

@@ -7,7 +7,7 @@
 
 #include "commands/string_util.h"
 #include "commands/text_utilities.h"
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/crt_numbers.h"
 
 namespace {

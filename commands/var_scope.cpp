@@ -9,9 +9,9 @@
 #include "commands/structs.h"
 #include "commands/var_util.h"
 #include "commands/variable_commands.h"
-#include "engine/errors.h"
-#include "engine/setvar.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/eval/setvar.h"
+#include "engine/vars/variables.h"
 
 using varcmd::level;
 using varcmd::word;

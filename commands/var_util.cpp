@@ -4,12 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "engine/debug_state.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/handler_run.h"
-#include "engine/options.h"
-#include "engine/variables.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/options.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 
 namespace varcmd {

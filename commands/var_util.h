@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 struct zemloVar;
 

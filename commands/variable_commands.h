@@ -2,7 +2,7 @@
 // append, clear, const, swap and enum.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandSetResult(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandGlobal(zemloInterp *interp, int argc, char **argv, void *privdata);

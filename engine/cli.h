@@ -1,21 +1,14 @@
 // The interactive command loop, its prompt and the console title, and the
-// loaded-script state that the loop shares with `load`, `run` and `dump`.
+// loaded-script state that the loop shares with `load`, `run` and `dump` (its
+// record stands with the preprocessor's built-in names, which read its path).
 #pragma once
 
 #include <stdint.h>
 
 #include <string>
 
-#include "engine/interp.h"
-
-// The script that `load` keeps for `run` and `dump` (process-wide).
-struct zemloLoadedScriptState {
-    char *text;        // heap string, or NULL
-    int32_t loaded;    // set when `load` kept a script
-    char path[261];    // "" when none; shown in the console title
-    int32_t running;   // set while `run` (or a `source` line of the loop) runs
-};
-extern zemloLoadedScriptState zemloLoadedScript;
+#include "engine/core/interp.h"
+#include "engine/preprocess/preprocess_builtins.h"
 
 // Releases the loaded text and clears the loaded flag (the path stays).
 void zemloForgetLoadedScript();

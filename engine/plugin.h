@@ -2,7 +2,7 @@
 // commands it exports and hands it the engine routines its commands need.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 struct zemloModuleEntry {
     char *name;    // the library file's stem (heap copy); compared without case
@@ -18,11 +18,6 @@ extern int zemlo_module_count;
 extern char zemlo_plugin_folder[261];
 
 int zemloCommandLib(zemloInterp *interp, int argc, char **argv, void *privdata);
-
-// True for a handler that a loaded library registered as a command. Such a
-// handler may write variable records directly (engine/kept_forms.h); callers
-// run handlers through zemloCallHandler (engine/handler_run.h).
-bool zemloFindPluginHandler(zemloCmdFunc handler);
 
 // For plug-ins, found by name in the running program: reports text (a command
 // name first, no line end) as the interpreter reports its own failures, with

@@ -11,23 +11,23 @@
 #include <utility>
 #include <vector>
 
-#include "engine/builtin_table.h"
 #include "engine/compiled/expr_entry.h"
-#include "engine/procs.h"
-#include "engine/setvar.h"
+#include "engine/core/builtin_table.h"
+#include "engine/eval/procs.h"
+#include "engine/eval/setvar.h"
 
 // Command families: each family's headers go under its own label.
 #include "commands/escape_commands.h"
 #include "syscommands/streams.h"
 
 // operators and string comparisons:
-#include "engine/ops_arith.h"
-#include "engine/ops_unary.h"
+#include "engine/expr/ops_unary.h"
+#include "engine/numbers/ops_arith.h"
 
 // expressions, math functions and calc:
-#include "engine/expr_decompose.h"
-#include "engine/expr_infix.h"
-#include "engine/mathfuncs.h"
+#include "engine/expr/expr_decompose.h"
+#include "engine/expr/expr_infix.h"
+#include "engine/expr/mathfuncs.h"
 
 // flow control, subroutines, errors and let:
 #include "commands/errors.h"

@@ -2,9 +2,15 @@
 """Lists every include that points up or across the layers, and fails when there is one.
 
 The folders stand in layers, each including only from the layers below it:
-platform, incw, engine/values (the value blocks and their checking, the
-engine's own bottom part), engine, engine/compiled (the compiled form, a
-layer of its own above the rest of the engine), the two command families commands and
+platform, incw, then the engine's parts bottom up: engine/values (the value
+blocks and their checking), engine/core (the interpreter record, reports,
+the records of running handlers, the option and debugging flags), engine/vars
+(frames' variables with the forms kept on their values),
+engine/numbers (numbers read from texts and the operators on them),
+engine/eval (scripts run), engine/expr (expressions, whose operands eval
+runs), engine/preprocess (the macro preprocessor), engine (the front: the
+interactive loop, plug-ins, the header for handlers) and engine/compiled (the
+compiled form of expressions); then the two command families commands and
 syscommands (side by side: neither includes the other), registry (the command
 table that lists both), app, plugins, tests. A file may always include from
 its own folder.
@@ -25,6 +31,12 @@ LAYERS = [
     ["platform"],
     ["incw"],
     ["engine/values"],
+    ["engine/core"],
+    ["engine/vars"],
+    ["engine/numbers"],
+    ["engine/eval"],
+    ["engine/expr"],
+    ["engine/preprocess"],
     ["engine"],
     ["engine/compiled"],
     ["commands", "syscommands"],

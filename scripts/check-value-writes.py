@@ -5,7 +5,7 @@ engine's value and variable units, and fails when there is one.
 A value may be shared by variables, command words and the result, so only the
 units that keep that sharing right touch a record's `val`: everyone else reads
 it through zemloVarText and writes it through the engine's routines
-(engine/variables.h). A write is an assignment to `->val`, its address taken
+(engine/vars/variables.h). A write is an assignment to `->val`, its address taken
 (`&x->val`, which lets a callee replace it), a byte stored through it
 (`x->val[i] = ...`), or `->val` handed to free, realloc, a copy or a fill as
 the storage written.
@@ -20,8 +20,8 @@ import sys
 CHECKED = ["engine", "commands", "syscommands", "registry", "app", "plugins"]
 # The units that own a record's value.
 OWNERS = {
-    "engine/variables.cpp", "engine/array_vars.cpp", "engine/byte_values.cpp", "engine/setvar.cpp",
-    "engine/kept_forms.cpp", "engine/memory_guard.cpp",
+    "engine/vars/variables.cpp", "engine/vars/array_vars.cpp", "engine/vars/byte_values.cpp", "engine/eval/setvar.cpp",
+    "engine/vars/kept_forms.cpp", "engine/vars/memory_guard.cpp",
 }
 OWNER_FOLDERS = ("engine/values/",)
 SOURCES = (".c", ".cc", ".cpp", ".h", ".hpp")
@@ -70,7 +70,7 @@ def main():
         print(line)
     if found:
         print(f"{len(found)} direct write(s) of a value outside the engine's value and variable units "
-              "(use the routines of engine/variables.h)", file=sys.stderr)
+              "(use the routines of engine/vars/variables.h)", file=sys.stderr)
         return 1
     return 0
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/calendar.h"
 #include "incw/crt_numbers.h"
 #include "incw/date_parse.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/cli.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
+#include "engine/core/errors.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/cmd_words.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

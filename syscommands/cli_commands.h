@@ -2,7 +2,7 @@
 // logo and result.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandCli(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandLoad(zemloInterp *interp, int argc, char **argv, void *privdata);

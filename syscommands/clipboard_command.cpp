@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/clipboard.h"
 #include "incw/console.h"
 #include "incw/heapstr.h"

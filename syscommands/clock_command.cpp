@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/setvar.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/eval/setvar.h"
+#include "engine/vars/variables.h"
 #include "incw/calendar.h"
 #include "incw/crt_numbers.h"
 #include "incw/date_format.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/textutil.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/cmd_words.h"
 #include "incw/base64.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

@@ -1,7 +1,7 @@
 // Console commands: keys, colours and the screen, and the console window.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Keys and line input.
 int zemloCommandInkey(zemloInterp *interp, int argc, char **argv, void *privdata);

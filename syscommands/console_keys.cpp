@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/line_input.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
+#include "engine/core/errors.h"
+#include "engine/vars/cmd_words.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/numsyntax.h"

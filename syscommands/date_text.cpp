@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/day_serial.h"
 #include "incw/numhelpers.h"
 #include "incw/numtext.h"

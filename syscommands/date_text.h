@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 namespace dates {
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/eval.h"
-#include "engine/expr_decompose.h"
-#include "engine/expr_normalise.h"
-#include "engine/handler_run.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/eval/escapes.h"
+#include "engine/eval/eval.h"
+#include "engine/expr/expr_decompose.h"
+#include "engine/expr/expr_normalise.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "incw/heapstr.h"
 #include "syscommands/debug_commands.h"

@@ -2,7 +2,7 @@
 // dumpmem and dummy.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandTrace(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandDebug(zemloInterp *interp, int argc, char **argv, void *privdata);

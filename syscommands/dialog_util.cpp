@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 
 namespace dialogcmd {
 

@@ -1,8 +1,8 @@
 // Small pieces the dialog, clipboard, screen and sound commands share.
 #pragma once
 
-#include "engine/interp.h"
-#include "engine/value_limits.h"
+#include "engine/core/interp.h"
+#include "engine/core/value_limits.h"
 
 namespace dialogcmd {
 

@@ -1,7 +1,7 @@
 // The dialog, clipboard, screen and sound commands.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandMsgbox(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandInputbox(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Collects the entries under a pattern's folder and its subfolders whose
 // class shares a bit with `mask`; stops descending once `limit` (above 0)

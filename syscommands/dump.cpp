@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/cli.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/struct_fields.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/struct_fields.h"
+#include "engine/vars/variables.h"
 #include "incw/assoclist.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
+#include "engine/core/errors.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/memory_guard.h"
 #include "incw/crt_numbers.h"
 #include "syscommands/debug_commands.h"
 

@@ -2,7 +2,7 @@
 // subcommand.
 #include <string.h>
 
-#include "engine/handler_run.h"
+#include "engine/core/handler_run.h"
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 #include "syscommands/directories.h"

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "engine/escapes.h"
+#include "engine/eval/escapes.h"
 #include "incw/paths.h"
 #include "platform/fs.h"
 #include "syscommands/options.h"

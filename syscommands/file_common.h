@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 #include "platform/fs_entries.h"
 
 namespace filecmd {

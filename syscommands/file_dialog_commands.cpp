@@ -4,8 +4,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "engine/errors.h"
-#include "engine/escapes.h"
+#include "engine/core/errors.h"
+#include "engine/eval/escapes.h"
 #include "incw/crt_numbers.h"
 #include "incw/filedlg.h"
 #include "incw/heapstr.h"

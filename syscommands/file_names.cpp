@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/escapes.h"
+#include "engine/eval/escapes.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/exe_folder.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/handler_run.h"
+#include "engine/core/handler_run.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"

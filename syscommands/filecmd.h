@@ -1,7 +1,7 @@
 // The file command and the subcommands it works itself.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandFile(zemloInterp *interp, int argc, char **argv, void *privdata);
 

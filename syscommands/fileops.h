@@ -2,7 +2,7 @@
 // renaming, sizes and deletion.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Turns one CSV text into list text; *list must be NULL and is a new heap
 // string the caller frees. Returns the number of fields.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
 #include "engine/zemlo.h"
 #include "incw/fileio.h"
 #include "incw/filequery.h"

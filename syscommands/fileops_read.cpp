@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/byte_values.h"
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/byte_values.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/fileio.h"

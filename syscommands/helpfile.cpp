@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/mathfunc_table.h"
-#include "engine/textutil.h"
+#include "engine/core/textutil.h"
+#include "engine/expr/mathfunc_table.h"
 #include "incw/console.h"
 #include "incw/heapstr.h"
 #include "incw/highlight.h"

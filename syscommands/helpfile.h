@@ -3,7 +3,7 @@
 // code or link block ends it.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // Help mode (find 0): shows the topic; 1 found, 0 not. Find mode (find 1):
 // lists the topics with a line holding the keyword; their count. -1 in both

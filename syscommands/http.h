@@ -1,6 +1,6 @@
 // `http`: GET and HEAD requests over plain HTTP.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandHttp(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/byte_values.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/vars/byte_values.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "platform/net_socket.h"
 #include "syscommands/http_reply.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
 
 class HttpReplyReader {
 public:

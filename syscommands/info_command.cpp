@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/cli.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
+#include "engine/core/errors.h"
+#include "engine/eval/escapes.h"
 #include "engine/plugin.h"
-#include "engine/variables.h"
+#include "engine/vars/variables.h"
 #include "incw/filequery.h"
 #include "incw/guid.h"
 #include "incw/heapstr.h"

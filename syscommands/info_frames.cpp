@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/array_vars.h"
-#include "engine/builtin_table.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/list_sort.h"
-#include "engine/setvar.h"
-#include "engine/variables.h"
+#include "engine/core/builtin_table.h"
+#include "engine/core/errors.h"
+#include "engine/eval/escapes.h"
+#include "engine/eval/setvar.h"
+#include "engine/vars/array_vars.h"
+#include "engine/vars/list_sort.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
 #include "incw/heapstr.h"

@@ -1,7 +1,7 @@
 // The parts of info that look at frames, variables and procs.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 namespace info {
 

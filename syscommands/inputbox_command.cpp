@@ -1,7 +1,7 @@
 // inputbox: asks for one line of text.
 #include <string.h>
 
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/inputbox.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/builtin_table.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/mathfunc_table.h"
-#include "engine/ops_arith.h"
-#include "engine/setvar.h"
-#include "engine/variables.h"
+#include "engine/core/builtin_table.h"
+#include "engine/core/errors.h"
+#include "engine/eval/setvar.h"
+#include "engine/expr/mathfunc_table.h"
+#include "engine/numbers/ops_arith.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "syscommands/introspection.h"
 

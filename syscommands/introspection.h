@@ -2,7 +2,7 @@
 // is_array, chain, type, varname, and the variable listings walk and vars.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandDefined(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandAlias(zemloInterp *interp, int argc, char **argv, void *privdata);

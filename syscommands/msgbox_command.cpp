@@ -1,7 +1,7 @@
 // msgbox: a message box with a text, a caption and the buttons the flags name.
 #include <string>
 
-#include "engine/errors.h"
+#include "engine/core/errors.h"
 #include "incw/crt_numbers.h"
 #include "incw/message_box.h"
 #include "syscommands/dialog_util.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/textutil.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
 #include "incw/console.h"
 #include "incw/ini_reader.h"
 #include "syscommands/options.h"

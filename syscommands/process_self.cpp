@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/cli.h"
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
+#include "engine/core/errors.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/cmd_words.h"
 #include "incw/accounts.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"

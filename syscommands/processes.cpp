@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd_words.h"
-#include "engine/debug_state.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/taken_text.h"
-#include "engine/textutil.h"
-#include "engine/value_limits.h"
-#include "engine/variables.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/core/value_limits.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/taken_text.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "platform/child_process.h"
 #include "syscommands/child_output.h"

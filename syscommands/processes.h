@@ -3,7 +3,7 @@
 // sleep, and the environment.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandExec(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandShell(zemloInterp *interp, int argc, char **argv, void *privdata);

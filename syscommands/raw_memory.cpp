@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/memory_guard.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // (tab, filter, content, sc).
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandMalloc(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandSysfree(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -2,9 +2,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/variables.h"
 #include "incw/base64.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

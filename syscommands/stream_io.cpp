@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"
 #include "incw/line_input.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/filequery.h"
 #include "syscommands/options.h"

@@ -5,7 +5,7 @@
 
 #include <stdio.h>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 // The open stream for a handle number, or NULL when it is not one that `open` gave.
 FILE *zemloStreamFromHandle(long handle);

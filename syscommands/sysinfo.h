@@ -1,7 +1,7 @@
 // System information: info and the single-purpose queries beside it.
 #pragma once
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 int zemloCommandInfo(zemloInterp *interp, int argc, char **argv, void *privdata);
 int zemloCommandHostname(zemloInterp *interp, int argc, char **argv, void *privdata);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/mathfunc_table.h"
+#include "engine/core/errors.h"
+#include "engine/expr/mathfunc_table.h"
 #include "incw/accounts.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"

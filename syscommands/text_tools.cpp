@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/value_limits.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/value_limits.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/texttest.h"
 #include "syscommands/raw_memory.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/eval.h"
+#include "engine/core/errors.h"
+#include "engine/eval/eval.h"
 #include "incw/crt_numbers.h"
 #include "incw/date_parse.h"
 #include "incw/day_serial.h"

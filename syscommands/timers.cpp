@@ -2,7 +2,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 #include "platform/clock.h"
 #include "syscommands/dates.h"
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/debug_state.h"
-#include "engine/errors.h"
-#include "engine/escapes.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/debug_state.h"
+#include "engine/core/errors.h"
+#include "engine/core/textutil.h"
+#include "engine/eval/escapes.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/strarray.h"
 #include "incw/texttest.h"

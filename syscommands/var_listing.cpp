@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/cmd_words.h"
-#include "engine/errors.h"
-#include "engine/ops_arith.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/numbers/ops_arith.h"
+#include "engine/vars/cmd_words.h"
+#include "engine/vars/variables.h"
 #include "incw/console.h"
 #include "incw/crt_numbers.h"
 #include "incw/texttest.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/ops_numbers.h"
+#include "engine/numbers/ops_numbers.h"
 #include "incw/numtext.h"
 
 namespace compiled {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/eval.h"
-#include "engine/eval_internal.h"
-#include "engine/ops_numbers.h"
-#include "engine/variables.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_internal.h"
+#include "engine/numbers/ops_numbers.h"
+#include "engine/vars/variables.h"
 
 namespace compiled {
 

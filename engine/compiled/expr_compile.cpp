@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "engine/compiled/expr_literals.h"
-#include "engine/expr_general.h"
-#include "engine/expr_operands.h"
-#include "engine/expr_operators.h"
-#include "engine/expr_normalise.h"
-#include "engine/expr_scan.h"
-#include "engine/mathfunc_table.h"
+#include "engine/expr/expr_general.h"
+#include "engine/expr/expr_normalise.h"
+#include "engine/expr/expr_operands.h"
+#include "engine/expr/expr_operators.h"
+#include "engine/expr/expr_scan.h"
+#include "engine/expr/mathfunc_table.h"
 #include "incw/texttest.h"
 
 namespace compiled {
@@ -83,7 +83,7 @@ public:
     }
 };
 
-// One scanner level, read as Scanner (engine/expr_infix.cpp) reads it
+// One scanner level, read as Scanner (engine/expr/expr_infix.cpp) reads it
 // (exprscan::InfixScan), writing instructions instead of running operators.
 class ScanLevel : public exprscan::InfixScan<ScanLevel, Sym> {
 public:

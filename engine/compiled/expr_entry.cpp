@@ -9,10 +9,10 @@
 #include "engine/compiled/expr_condition.h"
 #include "engine/compiled/expr_run.h"
 #include "engine/compiled/expr_store.h"
-#include "engine/errors.h"
-#include "engine/expr_general.h"
-#include "engine/expr_infix.h"
-#include "engine/kept_forms.h"
+#include "engine/core/errors.h"
+#include "engine/expr/expr_general.h"
+#include "engine/expr/expr_infix.h"
+#include "engine/vars/kept_forms.h"
 #include "incw/heapstr.h"
 
 namespace compiled {

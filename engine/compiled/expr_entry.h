@@ -1,4 +1,4 @@
-// The compiled form's way into zemloEvalExpr and expr (engine/expr_infix.h):
+// The compiled form's way into zemloEvalExpr and expr (engine/expr/expr_infix.h):
 // a text's program from the store, run where it may run, the general path
 // otherwise. In checking builds every run that did nothing a second
 // evaluation could not undo is compared with the scanner's evaluation of

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "engine/eval_internal.h"
+#include "engine/eval/eval_internal.h"
 
 namespace compiled {
 

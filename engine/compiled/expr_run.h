@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/compiled/code.h"
-#include "engine/expr_general.h"
-#include "engine/expr_infix.h"
-#include "engine/expr_normalise.h"
-#include "engine/mathfuncs.h"
+#include "engine/expr/expr_general.h"
+#include "engine/expr/expr_infix.h"
+#include "engine/expr/expr_normalise.h"
+#include "engine/expr/mathfuncs.h"
 
 namespace compiled {
 

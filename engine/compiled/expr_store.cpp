@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/compiled/expr_compile.h"
-#include "engine/expr_normalise.h"
+#include "engine/expr/expr_normalise.h"
 #include "incw/heapstr.h"
 
 namespace compiled {

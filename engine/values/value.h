@@ -16,7 +16,7 @@ struct zemloValue {
     uint32_t flags;    // ZEMLO_VALUE_*
     size_t len;        // bytes before the final NUL (NULs may lie inside)
     size_t room;       // bytes of storage after the header: len + 1 at least
-    zemloKept *kept;   // forms kept for this text (engine/kept_forms.h); NULL when none
+    zemloKept *kept;   // forms kept for this text (engine/vars/kept_forms.h); NULL when none
     // The text and its NUL follow the header.
 };
 
@@ -59,6 +59,6 @@ inline void zemloValueWritten(zemloValue *v, size_t len, bool nul_inside) {
 // move. NULL, v unchanged, when memory runs out.
 zemloValue *zemloValueGrow(zemloValue *v, size_t room);
 
-// Frees a block's forms; set by the unit that makes them (engine/kept_forms.h)
+// Frees a block's forms; set by the unit that makes them (engine/vars/kept_forms.h)
 // before it makes the first.
 extern void (*zemlo_value_forms_free)(zemloValue *v);

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/eval.h"
-#include "engine/startup.h"
+#include "engine/core/errors.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/startup.h"
 #include "tests/fuzz/fuzz_memory.h"
 #include "tests/fuzz/fuzz_sandbox.h"
 

@@ -20,7 +20,7 @@
 
 #include <stddef.h>
 
-#include "engine/interp.h"
+#include "engine/core/interp.h"
 
 enum { kFailurePassed = 5 };
 

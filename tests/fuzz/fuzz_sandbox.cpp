@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "engine/expr_operands.h"
+#include "engine/expr/expr_operands.h"
 #include "engine/zemlo.h"
 #include "registry/registry.h"
 #include "tests/fuzz/fuzz_failures.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eval_internal.h"
+#include "engine/eval/eval_internal.h"
 #include "engine/zemlo.h"
 #include "registry/registry.h"
 #include "tests/fuzz/fuzz_sandbox.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/array_vars.h"
+#include "engine/vars/array_vars.h"
 #include "engine/zemlo.h"
 #include "incw/hash_table.h"
 #include "tests/unit/test_interp.h"

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "engine/value_limits.h"
+#include "engine/core/value_limits.h"
 #include "syscommands/child_output.h"
 #include "syscommands/processes.h"
 #include "tests/unit/temp_dir.h"

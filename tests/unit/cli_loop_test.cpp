@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/cli.h"
-#include "engine/trace_log.h"
+#include "engine/core/trace_log.h"
 #include "engine/zemlo.h"
 #include "incw/console.h"
 #include "platform/environment.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/builtin_table.h"
+#include "engine/core/builtin_table.h"
 #include "engine/zemlo.h"
 #include "tests/unit/test_interp.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/compiled/expr_store.h"
-#include "engine/expr_infix.h"
-#include "engine/expr_normalise.h"
+#include "engine/expr/expr_infix.h"
+#include "engine/expr/expr_normalise.h"
 #include "incw/heapstr.h"
 #include "tests/unit/test_interp.h"
 

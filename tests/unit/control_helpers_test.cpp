@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commands/flow.h"
-#include "engine/ops_arith.h"
-#include "engine/ops_operand.h"
+#include "engine/numbers/ops_arith.h"
+#include "engine/numbers/ops_operand.h"
 
 TEST(ValueTypeName, ClassifiesTexts)
 {

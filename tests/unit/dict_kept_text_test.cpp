@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/dict_kept_text.h"
-#include "engine/dictionaries.h"
-#include "engine/kept_forms.h"
+#include "engine/vars/dict_kept_text.h"
+#include "engine/vars/dictionaries.h"
+#include "engine/vars/kept_forms.h"
 #include "incw/hash_table.h"
 #include "tests/unit/test_interp.h"
 

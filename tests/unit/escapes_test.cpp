@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/escapes.h"
+#include "engine/eval/escapes.h"
 
 namespace {
 

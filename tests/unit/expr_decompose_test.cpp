@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/expr_decompose.h"
+#include "engine/expr/expr_decompose.h"
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 

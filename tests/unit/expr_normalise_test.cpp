@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/expr_normalise.h"
+#include "engine/expr/expr_normalise.h"
 #include "incw/heapstr.h"
 
 namespace {

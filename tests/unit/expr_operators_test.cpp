@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/expr_operators.h"
-#include "engine/mathfunc_table.h"
+#include "engine/expr/expr_operators.h"
+#include "engine/expr/mathfunc_table.h"
 
 namespace {
 

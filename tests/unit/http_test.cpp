@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/shown_words.h"
+#include "engine/eval/shown_words.h"
 #include "syscommands/http_reply.h"
 #include "syscommands/http_request.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/prepared.h"
+#include "engine/eval/prepared.h"
 #include "tests/unit/test_interp.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/kept_forms.h"
-#include "engine/kept_lists.h"
+#include "engine/vars/kept_forms.h"
+#include "engine/vars/kept_lists.h"
 #include "tests/unit/test_interp.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/kept_forms.h"
-#include "engine/kept_numbers.h"
-#include "engine/ops_numbers.h"
-#include "engine/ops_operand.h"
+#include "engine/numbers/kept_numbers.h"
+#include "engine/numbers/ops_numbers.h"
+#include "engine/numbers/ops_operand.h"
+#include "engine/vars/kept_forms.h"
 #include "incw/numtext.h"
 #include "tests/unit/test_interp.h"
 

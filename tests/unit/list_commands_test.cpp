@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/lists.h"
-#include "engine/list_sort.h"
+#include "engine/vars/list_sort.h"
 #include "incw/heapstr.h"
 #include "incw/random.h"
 #include "test_interp.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/lists.h"
+#include "engine/vars/lists.h"
 #include "incw/strarray.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/mathfuncs.h"
+#include "engine/expr/mathfuncs.h"
 #include "engine/zemlo.h"
-#include "tests/unit/test_interp.h"
 #include "incw/heapstr.h"
+#include "tests/unit/test_interp.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "commands/fixed_strings.h"
 #include "commands/pointers.h"
 #include "commands/structs.h"
-#include "engine/memory_guard.h"
+#include "engine/vars/memory_guard.h"
 #include "incw/assoclist.h"
 #include "incw/crt_numbers.h"
 #include "syscommands/raw_memory.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "engine/memory_guard.h"
-#include "engine/textutil.h"
-#include "engine/variables.h"
+#include "engine/core/textutil.h"
+#include "engine/vars/memory_guard.h"
+#include "engine/vars/variables.h"
 
 namespace {
 

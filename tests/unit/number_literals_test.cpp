@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/number_literals.h"
+#include "engine/numbers/number_literals.h"
 #include "incw/heapstr.h"
 
 namespace {

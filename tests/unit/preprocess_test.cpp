@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/cli.h"
-#include "engine/expr_decompose.h"
-#include "engine/preprocess.h"
+#include "engine/expr/expr_decompose.h"
+#include "engine/preprocess/preprocess.h"
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 #include "syscommands/options.h"

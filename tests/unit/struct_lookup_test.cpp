@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/var_index.h"
+#include "engine/vars/var_index.h"
 #include "test_interp.h"
 
 namespace {

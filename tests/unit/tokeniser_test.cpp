@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tokeniser.h"
+#include "engine/eval/tokeniser.h"
 
 namespace {
 

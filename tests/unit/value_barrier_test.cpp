@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/kept_forms.h"
+#include "engine/vars/kept_forms.h"
 #include "tests/unit/test_interp.h"
 
 namespace {

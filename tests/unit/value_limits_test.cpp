@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/value_limits.h"
-#include "engine/variables.h"
+#include "engine/core/errors.h"
+#include "engine/core/value_limits.h"
+#include "engine/vars/variables.h"
 #include "engine/zemlo.h"
 #include "incw/heapstr.h"
 #include "tests/unit/test_interp.h"

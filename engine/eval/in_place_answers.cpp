@@ -1,0 +1,204 @@
+// What a prepared script's one command may be answered with in place.
+#include "engine/eval/in_place_answers.h"
+
+#include <string.h>
+
+#include "engine/core/short_result.h"
+#include "engine/eval/procs.h"
+#include "engine/eval/setvar.h"
+#include "engine/numbers/kept_numbers.h"
+#include "engine/numbers/ops_arith.h"
+#include "engine/vars/dictionaries.h"
+#include "incw/numtext.h"
+
+#define ZEMLO_ANSWER_INLINE inline __attribute__((always_inline))
+
+namespace inplace {
+
+namespace {
+
+// The record of this level a name finds, when it is a plain value of its own.
+ZEMLO_ANSWER_INLINE zemloVar *plain_record(zemloCallFrame *f, const Operand &o) {
+    zemloVar *v = zemloMemoAnswer(f, o.name, o.memo);
+    return v && !v->parent && v->val && (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST) ? v : nullptr;
+}
+
+// The integer a variable's text reads as (ops_plain_integer), when it is one.
+ZEMLO_ANSWER_INLINE bool whole_of(zemloVar *v, int64_t *out) {
+    if (zemloVarKeptWhole(v, out)) return true;
+    if (!ops_plain_integer(v->val, out)) return false;
+    zemloVarNoteWhole(v, *out);
+    return true;
+}
+
+// A relational operand as zemloCommandRelational's common case reads it.
+ZEMLO_ANSWER_INLINE bool relational_operand(zemloCallFrame *f, const Operand &o, int64_t *out) {
+    if (!o.name) {
+        *out = o.whole;
+        return true;
+    }
+    zemloVar *v = plain_record(f, o);
+    return v && whole_of(v, out);
+}
+
+// dispatch's account of a command, as run_counted_as keeps it.
+ZEMLO_ANSWER_INLINE void count_answered(zemloInterp *interp, bool is_set) {
+    evalx::count_command(interp);
+    if (!is_set) interp->last_result_type = 0;
+}
+
+// The variable incr and set write: a plain record of its own, which
+// zemloWriteVarN's plain store writes.
+ZEMLO_ANSWER_INLINE zemloVar *writable_record(zemloCallFrame *f, const Operand &o) {
+    zemloVar *v = zemloMemoAnswer(f, o.name, o.memo);
+    return v && !v->parent && v->val && v->type == ZEMLO_VT_AUTO && !v->is_constant && !v->is_pointer ? v : nullptr;
+}
+
+}  // namespace
+
+bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    int64_t x, y;
+    if (cmd->handler != zemloCommandRelational || !relational_operand(interp->callframe, a.left, &x) ||
+        !relational_operand(interp->callframe, a.right, &y))
+        return false;
+    if (!zemloSetShortResult(interp, ops_compare_whole(a.relation, x, y) ? "1" : "0", 1)) return false;
+    count_answered(interp, false);
+    return true;
+}
+
+// A text no longer than the record's holds is written in its block: no
+// allocation, which could fail.
+bool answer_incr(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    if (cmd->handler != zemloCommandIncr) return false;
+    zemloVar *v = writable_record(interp->callframe, a.left);
+    int64_t x;
+    if (!v || !whole_of(v, &x)) return false;
+    const int64_t sum = static_cast<int64_t>(static_cast<uint64_t>(x) + static_cast<uint64_t>(a.step));
+    char buf[kIntTextSize];
+    const size_t len = format_i64(buf, sum);
+    if (zemloTextLength(v) < len || !zemloSetShortResult(interp, buf, static_cast<int>(len))) return false;
+    count_answered(interp, false);
+    zemloStoreText(v, buf, len);
+    zemloVarNoteWhole(v, sum);
+    return true;
+}
+
+bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    // set reads the tag its dispatch left: "set" leaves it as it was.
+    if (cmd->handler != zemloCommandSet || interp->last_result_type == ZEMLO_RESULT_DICT) return false;
+    zemloVar *v = writable_record(interp->callframe, a.left);
+    const size_t len = static_cast<size_t>(a.text_len);
+    if (!v || zemloTextLength(v) < len || !zemloSetShortResult(interp, a.text, a.text_len)) return false;
+    count_answered(interp, true);
+    zemloStoreText(v, a.text, len);
+    if (a.text_whole) zemloVarNoteWhole(v, a.whole);
+    return true;
+}
+
+bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *name,
+                       zemloVarMemo *target, const char *text) {
+    if (!may_answer(interp) || !command->plain_fixed) return false;
+    const zemloCmd *cmd = evalx::remembered_fixed(interp, command);
+    if (!cmd || cmd->handler != zemloCommandSet || interp->last_result_type == ZEMLO_RESULT_DICT) return false;
+    Operand o;
+    o.name = name;
+    o.memo = target;
+    zemloVar *v = writable_record(interp->callframe, o);
+    const size_t len = strlen(text);
+    // The result set to the text it holds already, as set sets it (a real's
+    // text most often takes 17 bytes or more).
+    const int n = static_cast<int>(len);
+    if (!v || zemloTextLength(v) < len ||
+        !(zemloSetShortResult(interp, text, n) || zemloSetMediumResult(interp, text, n)))
+        return false;
+    count_answered(interp, true);
+    zemloStoreText(v, text, len);
+    // The text an operator just wrote and noted: read as the next reading
+    // of the variable would read it (zemloVarMathRead), without its text.
+    // Only a text that begins as an expression's real does is looked up.
+    int64_t whole;
+    double real;
+    const bool real_like = (text[0] >= '0' && text[0] <= '9') || text[0] == '-';
+    if (ops_whole_of_text(text, len, &whole)) zemloVarNoteWhole(v, whole);
+    else if (real_like && ops_noted_real(text, &real)) zemloVarNoteReal(v, real);
+    return true;
+}
+
+bool answer_return_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *text) {
+    if (!may_answer(interp) || !command->plain_fixed) return false;
+    const zemloCmd *cmd = evalx::remembered_fixed(interp, command);
+    if (!cmd || cmd->handler != zemloCommandReturn) return false;
+    // The result set to the text it holds already, as return sets it.
+    if (!zemloSetShortResult(interp, text, static_cast<int>(strlen(text)))) return false;
+    count_answered(interp, false);
+    return true;
+}
+
+bool plain_name(const char *name) {
+    if (!*name) return false;
+    for (const char *p = name; *p; p++)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '_'))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool is_incr_name(const char *n) {
+    return !strcmp(n, "incr") || !strcmp(n, "decr") || !strcmp(n, "++") || !strcmp(n, "--");
+}
+
+Answer relation(const PlanWord *words, Answer a) {
+    a.relation = ops_relation(words[0].text);
+    if (a.relation == kRelNone) return Answer();
+    Operand *ops[2] = {&a.left, &a.right};
+    for (int i = 1; i <= 2; i++) {
+        const PlanWord &w = words[i];
+        Operand &o = *ops[i - 1];
+        if (w.text) {
+            if (!ops_plain_integer(w.text, &o.whole)) return Answer();
+        } else {
+            if (!plain_name(w.name)) return Answer();
+            o.name = w.name;
+            o.memo = w.memo;
+        }
+    }
+    a.kind = kRelation;
+    return a;
+}
+
+// incr and set: every word written out, the variable's memo its site's.
+Answer write(const PlanWord *words, int count, zemloVarMemo *target, Answer a) {
+    char *argv[4] = {};
+    for (int i = 0; i < count; i++) {
+        if (!words[i].text) return Answer();
+        argv[i] = const_cast<char *>(words[i].text);
+    }
+    if (!target || !plain_name(argv[1])) return Answer();
+    a.left.name = argv[1];
+    a.left.memo = target;
+    if (evalx::is_set_word(argv[0]) && count == 3) {
+        const size_t len = strlen(argv[2]);
+        if (len < 1 || len > 16) return Answer();
+        a.kind = kSet;
+        a.text = argv[2];
+        a.text_len = static_cast<int>(len);
+        a.text_whole = ops_plain_integer(argv[2], &a.whole);
+        return a;
+    }
+    if (!is_incr_name(argv[0]) || !zemloIncrStep(count, argv, &a.step)) return Answer();
+    a.kind = kIncr;
+    return a;
+}
+
+}  // namespace
+
+Answer plan(const PlanWord *words, int count, evalx::CommandMemo *command, zemloVarMemo *target) {
+    Answer a;
+    a.command = command;
+    if (count < 2 || count > 3 || !words[0].text) return Answer();
+    if (count == 3 && ops_relation(words[0].text) != kRelNone) return relation(words, a);
+    return write(words, count, target, a);
+}
+
+}  // namespace inplace

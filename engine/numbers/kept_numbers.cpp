@@ -1,0 +1,150 @@
+// Kept reals: a form is made on the second reading of one text (a text read
+// once would pay for a form it never uses). Verifying builds check every kept
+// reading against the reader.
+#include "engine/numbers/kept_numbers.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <stdlib.h>
+
+#include "engine/vars/kept_forms.h"
+#include "engine/vars/variables.h"
+
+namespace {
+
+const char *text_of(const zemloVar *v) { return v && v->val ? v->val : ""; }
+
+// Only a plain value's text is the value itself.
+bool may_keep(const zemloVar *v) { return v && (v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST); }
+
+// The texts read as a real lately, by text serial: a second reading of one of
+// them makes a form.
+struct Sight {
+    uint64_t serial = 0, epoch = 0;
+};
+Sight g_sights[64];
+
+bool seen_before(const zemloVar *v) {
+    Sight &s = g_sights[v->text_serial & 63];
+    if (s.serial == v->text_serial && s.epoch == zemlo_raw_epoch) return true;
+    s = Sight{v->text_serial, zemlo_raw_epoch};
+    return false;
+}
+
+zemloKeptNumber *kept(zemloVar *v) {
+    if (!v || !zemloVarHasForms(v)) return nullptr;
+    zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_NUMBER);
+    return k ? &k->u.number : nullptr;
+}
+
+// The form to fill for a real just read from v's text, or NULL.
+zemloKeptNumber *to_fill(zemloVar *v, zemloKeptNumber *n) {
+    if (n || !may_keep(v) || !seen_before(v)) return n;
+    zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_NUMBER);
+    return k ? &k->u.number : nullptr;
+}
+
+bool same_real(double a, double b) { return a == b || (a != a && b != b); }
+
+[[noreturn]] void stale_reading(const zemloVar *v, const char *what) {
+    fprintf(stderr, "kept %s reading of variable '%s' is not what its text reads as\n", what,
+            v->name ? v->name : "");
+    fflush(stderr);
+    abort();
+}
+
+}  // namespace
+
+void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o) {
+    if (may_keep(v)) zemloVarNoteReal(v, o.value);
+    zemloKeptNumber *n = to_fill(v, kept(v));
+    if (!n) return;
+    n->math_real = o.real;
+    n->math_value = o.value;
+    n->math_whole = o.whole;
+    n->has |= ZEMLO_NUMBER_MATH;
+}
+
+OpsMathOperand zemloVarMathKept(zemloVar *v) {
+    zemloKeptNumber *n = kept(v);
+    OpsMathOperand o;
+    if (n && (n->has & ZEMLO_NUMBER_MATH)) {
+        o.real = n->math_real;
+        o.value = n->math_value;
+        o.whole = n->math_whole;
+        if (zemlo_kept_verifying) {
+            const OpsMathOperand r = ops_math_operand(text_of(v));
+            if (r.real != o.real || r.whole != o.whole || !same_real(r.value, o.value)) stale_reading(v, "arithmetic");
+        }
+        return o;
+    }
+    o = ops_math_operand(text_of(v));
+    if (o.real) zemloVarRealRead(v, o);
+    return o;
+}
+
+OpsMathOperand zemloVarMathRead(zemloVar *v) {
+    if (zemloVarHasForms(v)) return zemloVarMathKept(v);
+    OpsMathOperand o;
+    if (zemloVarKeptWhole(v, &o.whole)) return o;
+    const char *t = text_of(v);
+    if (ops_plain_integer(t, &o.whole)) {
+        zemloVarNoteWhole(v, o.whole);
+        return o;
+    }
+    // A text an operator wrote just now (most often): noted for the next
+    // readings, with no form until its note has gone and it is read again.
+    if (ops_noted_real(t, &o.value)) {
+        o.real = true;
+        if (may_keep(v)) zemloVarNoteReal(v, o.value);
+        return o;
+    }
+    o = ops_math_operand(t);
+    if (o.real) zemloVarRealRead(v, o);
+    return o;
+}
+
+zemloKeptWhole zemlo_kept_wholes[kZemloKeptWholes];
+zemloKeptReal zemlo_kept_reals[kZemloKeptReals];
+
+void zemloKeptRealCheck(const zemloVar *v, double value) {
+    const OpsMathOperand r = ops_math_operand(text_of(v));
+    if (!r.real || r.whole != 0 || memcmp(&r.value, &value, sizeof value) != 0) stale_reading(v, "kept real");
+}
+
+void zemloKeptWholeCheck(const zemloVar *v, int64_t whole) {
+    int64_t read = 0;
+    if (!ops_plain_integer(text_of(v), &read) || read != whole) stale_reading(v, "integer");
+}
+
+OpsCompareOperand zemloVarCompareOperand(zemloVar *v) {
+    OpsCompareOperand o;
+    // A plain integer's text is never "{}", read as empty.
+    const bool known = zemloVarKeptWhole(v, &o.whole);
+    if (known || ops_plain_integer(text_of(v), &o.whole)) {
+        if (!known) zemloVarNoteWhole(v, o.whole);
+        o.cls = 1;
+        o.text = text_of(v);
+        return o;
+    }
+    zemloKeptNumber *n = kept(v);
+    if (n && (n->has & ZEMLO_NUMBER_COMPARE)) {
+        o.cls = n->compare_cls;
+        o.value = n->compare_value;
+        o.whole = n->compare_whole;
+        o.text = text_of(v);  // a real's text is never "{}", read as empty
+        if (zemlo_kept_verifying) {
+            const OpsCompareOperand r = ops_compare_operand(text_of(v));
+            if (r.cls != o.cls || r.whole != o.whole || !same_real(r.value, o.value) || r.text != o.text)
+                stale_reading(v, "relational");
+        }
+        return o;
+    }
+    o = ops_compare_operand(text_of(v));
+    if (o.cls != 2 || !(n = to_fill(v, n))) return o;
+    n->compare_cls = o.cls;
+    n->compare_value = o.value;
+    n->compare_whole = o.whole;
+    n->has |= ZEMLO_NUMBER_COMPARE;
+    return o;
+}

@@ -1,0 +1,54 @@
+// Array variables: element reads and writes by name and by reference text,
+// integer-indexed filling, locking, and removal of a whole array.
+#pragma once
+
+#include "engine/core/interp.h"
+#include "engine/vars/variables.h"
+
+// The key a subscript written as sub (len bytes between the parentheses)
+// stands for, when it is made of characters substitution keeps as they are
+// and references $name to plain variables that exist: written into key
+// (room bytes) with its NUL, and its length given. 0, for the general
+// substitution to make (and report what is wrong), for any other subscript,
+// an empty key, one that does not fit, or while traces or watches run.
+size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room);
+int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
+                         short nocase);
+int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase);
+char *zemloResolveArrayRef(zemloInterp *interp, const char *text);
+int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subscript,
+                         const char *value, short const_flag, short static_flag, short nocase);
+int zemloSetArrayElementRef(zemloInterp *interp, const char *ref, const char *value,
+                            short const_flag, short static_flag, short nocase);
+zemloVar *zemloFindArrayVarRef(zemloInterp *interp, const char *ref);
+// The expander of variable references inside references (engine/eval/subst.h),
+// declared here for the array references that expand their ${...} groups with it.
+char *zemloSubstVarRefs(zemloInterp *interp, const char *text);
+
+// An element found by its reference text for a command that reads it and then
+// writes it back with nothing run in between (incr): the lookup and the write
+// cost one split of the text and one search of the table.
+struct zemloFoundElement {
+    const char *ref;     // the reference text, as given
+    zemloVar *array;     // the array variable the write goes to; NULL: through ref again
+    struct hash_node *node;
+    uint64_t table_serial;  // the table's change serial when found
+    uint64_t records;       // zemlo_var_list_serial then
+    const zemloCallFrame *frame;  // the frame the name was looked up in, and its vars_serial then
+    uint64_t frame_serial;
+};
+// zemloGetArrayElementRef(interp, ref, out, 0), noting in *found what lets
+// zemloSetFoundElement write that element.
+int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, zemloFoundElement *found);
+// zemloSetArrayElementRef(interp, found->ref, value, 0, 0, 0): written
+// straight into the element found while its table and its variable are as
+// they were, else through the reference text.
+int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value);
+int zemloSetVarConst(zemloInterp *interp, const char *name);
+int zemloUnlockVar(zemloInterp *interp, const char *name);
+int zemloSetArrayNocase(zemloInterp *interp, const char *name);
+// Stores the items of a list under the integer subscripts base, base+1, ...;
+// *count receives the number stored.
+int zemloArraySetInt(zemloInterp *interp, const char *name, const char *list, int *count,
+                     long base, short const_flag, short nocase);
+int zemloUnsetArrayVar(zemloInterp *interp, const char *name);
