@@ -9,7 +9,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/short_result.h"
 #include "engine/core/textutil.h"
-#include "engine/dict_nested.h"
+#include "engine/vars/dict_nested.h"
 #include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "incw/texttest.h"

@@ -12,9 +12,9 @@
 #include "engine/core/errors.h"
 #include "engine/core/handler_run.h"
 #include "engine/core/short_result.h"
-#include "engine/dict_nested.h"
 #include "engine/eval/eval.h"
 #include "engine/vars/dict_kept_text.h"
+#include "engine/vars/dict_nested.h"
 #include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/compiled/expr_run.h"
-#include "engine/expr_infix.h"
+#include "engine/expr/expr_infix.h"
 
 namespace compiled {
 

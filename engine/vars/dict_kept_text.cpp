@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/dict_nested.h"
+#include "engine/vars/dict_nested.h"
 #include "engine/vars/dictionaries.h"
 #include "engine/vars/kept_forms.h"
 #include "engine/vars/lists.h"

@@ -1,6 +1,6 @@
 // Nested dictionary values kept split, level by level, beside the table
 // whose entries hold them (see dict_nested.h).
-#include "engine/dict_nested.h"
+#include "engine/vars/dict_nested.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/dictionaries.h"
-#include "engine/kept_forms.h"
-#include "engine/lists.h"
-#include "engine/variables.h"
+#include "engine/vars/dictionaries.h"
+#include "engine/vars/kept_forms.h"
+#include "engine/vars/lists.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "incw/strarray.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "commands/dicts.h"
-#include "engine/dict_nested.h"
-#include "engine/dictionaries.h"
-#include "engine/variables.h"
+#include "engine/vars/dict_nested.h"
+#include "engine/vars/dictionaries.h"
+#include "engine/vars/variables.h"
 #include "incw/hash_table.h"
 #include "tests/unit/test_interp.h"
 
