@@ -722,6 +722,7 @@ void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
         at.push_back(kSplitEmpty);
         len.push_back(0);
         safe &= splitters_reading(e, 0, 0, true);
+        plain = -1;
         return;
     }
     uint8_t seen = 0;
@@ -733,6 +734,7 @@ void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
     text.append(e, n);
     if (braced) text += '}';
     if (safe) safe &= splitters_reading(e, n, seen, braced);
+    if (plain == 1 && !plain_word(e, n)) plain = -1;
 }
 
 void zemloListBuilder::add(const char *e, bool join_rule) { add(e ? e : "", e ? strlen(e) : 0, join_rule); }
@@ -762,6 +764,7 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     const size_t shift = text.size() - from_at;
     text.append(from_text + from_at, to_at - from_at);
     safe &= l->answers;
+    if (l->plain != 1 && plain != -1) plain = l->plain;  // a run of a plain list is plain
     const size_t n = static_cast<size_t>(last - first + 1);
     at.reserve(at.size() + n);
     len.reserve(len.size() + n);
@@ -822,6 +825,7 @@ zemloKeptList *list_of(zemloListBuilder &b) {
     }
     l->answers = b.safe;
     l->canonical = true;
+    l->plain = b.plain;
     if (!b.children.empty()) {
         l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
         if (l->children) {

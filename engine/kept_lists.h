@@ -151,6 +151,9 @@ struct zemloListBuilder {
     std::vector<size_t> len;   // its bytes
     unsigned safe = (1u << ZEMLO_SPLITTERS) - 1;  // splitters that read text back into these elements
     std::vector<zemloKeptList *> children;  // held: what is kept for each element, or NULL (or none)
+    // The text is plain words between single blanks (lappend may grow what is
+    // kept): 1 yes, -1 no, 0 not known.
+    int8_t plain = 1;
 
   private:
     void child(zemloKeptList *c);
