@@ -245,8 +245,10 @@ inline zemloKeptList *answering(zemloKeptList *l, const char *text) {
 zemloKeptList *answering_list(zemloValue *b, int how) {
     if (zemloKept *k = zemloKeptFindOn(b, ZEMLO_KEPT_SPLIT + how)) return k->u.list;
     for (zemloKept *k = b ? b->kept : nullptr; k; k = k->next)
-        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u))
-            return zemloKeptFindOn(b, k->kind)->u.list;  // found again as a find checks it
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u)) {
+            zemloKept *found = zemloKeptFindOn(b, k->kind);  // found again as a find checks it
+            return found ? found->u.list : nullptr;
+        }
     return nullptr;
 }
 
@@ -792,7 +794,8 @@ void zemloListBuilder::add_value(zemloValue *b, const char *text, bool join_rule
     if (!b || zemloValueText(b) != text || !b->kept || at.back() == kSplitEmpty) return;
     zemloKeptList *l = answering_list(b, ZEMLO_SPLIT_LIST_EMPTY);
     for (zemloKept *k = b->kept; k && !l; k = k->next)
-        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) l = zemloKeptFindOn(b, k->kind)->u.list;
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST)
+            if (zemloKept *found = zemloKeptFindOn(b, k->kind)) l = found->u.list;
     if (l) child(l);
 }
 
