@@ -267,19 +267,12 @@ int zemloSetFoundElementN(zemloInterp *interp, const zemloFoundElement *found, c
     // As hash_table::set with its resize check, the key being there.
     hash_table &t = *v->table;
     t.resize(t.needs_resize(), 0);
-    const uint64_t before = t.change_serial();
     if (!t.set_value(found->node, value, len)) {
         if (!len) return 1;
         zemloReportError(interp, "array set: Failed to update element at level %i in %s\r\n", cur_level(interp),
                          zemloProcName(interp));
         return 1;
     }
-    // The element last found by its reference is still that node with its
-    // new value: a read of it after the write finds it without a search.
-    ElementMemo &m = g_element;
-    if (m.node == found->node && m.array == v && m.table == &t && m.table_serial == before &&
-        before == found->table_serial)
-        m.table_serial = t.change_serial();
     v->changed = 1;
     zemloValueChanged(v);
     return 0;

@@ -523,7 +523,7 @@ static void start_slots(zemloCallFrame *f) {
 // The bit of a name among a frame's name bits. Only the first 16 bytes
 // count: the bit is a hint, and commands that first try a whole list's text
 // as a name would otherwise pay for every byte of it. Names with a '(' among
-// them share the top bit alone: an element's reference such as a($k), tried
+// them all take the top bit: an element's reference such as a($k), tried
 // first as a record's name by the commands that take either, is then ruled
 // out at once in the frames (nearly all) that hold no record so named.
 static inline uint64_t name_bit(const char *name) {
@@ -533,7 +533,7 @@ static inline uint64_t name_bit(const char *name) {
         if (p[i] == '(') return uint64_t(1) << 63;
         h = h * 31 + p[i];
     }
-    return uint64_t(1) << ((h ^ (h >> 6)) % 63);
+    return uint64_t(1) << ((h ^ (h >> 6)) & 63);
 }
 
 uint64_t zemloNameBit(const char *name) { return name ? name_bit(name) : 0; }
