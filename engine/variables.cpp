@@ -499,6 +499,11 @@ void free_frame(zemloCallFrame *f) {
         spare_frame_count++;
         return;
     }
+    // Records a proc's chain left with the frame go with it.
+    for (zemloVar *next, *v = f->reusable; v; v = next) {
+        next = v->next;
+        free_record(v);
+    }
     free(f);
 }
 }  // namespace
@@ -1501,6 +1506,10 @@ static void drop_frame(zemloInterp *interp, zemloVar **waiting) {
     f->variables = nullptr;
     release_records(f, v, frame_kept(), all_plain);
     if (waiting) {
+        // A chain left on its proc may wait long for the next call: long
+        // texts go now, so that procs called once or seldom hold no memory.
+        for (zemloVar *r = f->reusable; r; r = r->next)
+            if (r->value && r->value->room > 4 * kKeptRoom) release_text(r);
         zemloVar *before = *waiting;
         *waiting = f->reusable;
         f->reusable = before;
