@@ -192,17 +192,10 @@ bool single_index(const char *w) {
     return true;
 }
 
-// The index word when it is a plain decimal of at most nine digits; else -1.
-int plain_index(const char *w) {
-    int i = 0, n = 0;
-    for (; n < 9 && w[n] >= '0' && w[n] <= '9'; n++) i = i * 10 + (w[n] - '0');
-    return n > 0 && !w[n] ? i : -1;
-}
-
 // `lindex LIST I` with a plain index into a list of two or more elements:
 // the element, as the general path finds it, without its copies.
 bool lindex_plain(zemloInterp *interp, char **argv) {
-    const int i = plain_index(argv[2]);
+    const int i = listcmd::plain_index(argv[2]);
     if (i < 0) return false;
     zemloVar *source = zemloWordVar(interp, argv, 1);
     zemloKeptView kept;

@@ -161,6 +161,15 @@ int lset(zemloInterp *interp, int argc, char **argv) {
     zemloSetResult(interp, "", 0);
     if (argc == 3) return set_var(interp, name, argv[2]);
     if (!argv[2][0]) return set_var(interp, name, argv[3]);
+    // One element of a list kept as written, replaced where it lies.
+    if (argc == 4 && !v->parent) {
+        const int at = listcmd::plain_index(argv[2]);
+        zemloResultLetGoOfVar(interp, v);
+        if (at >= 0 && zemloListReplaceInPlace(v, at, argv[3], ZEMLO_SPLIT_LINES)) {
+            zemloResultOfVar(interp, v, zemloValueLength(v), ZEMLO_SHARE_RESULT_FROM);
+            return 0;
+        }
+    }
     std::string index_text = argv[2];
     for (int i = 3; i < argc - 1; i++) (index_text += ' ') += argv[i];
     const char *value = argv[argc - 1];

@@ -47,6 +47,12 @@ void add_braced(std::string &out, const char *e) {
     put_braced(out, e);
 }
 
+int plain_index(const char *w) {
+    int i = 0, n = 0;
+    for (; n < 9 && w[n] >= '0' && w[n] <= '9'; n++) i = i * 10 + (w[n] - '0');
+    return n > 0 && !w[n] ? i : -1;
+}
+
 bool begins_end(const char *word, bool nocase) {
     if (!word) return false;
     if (!nocase) return strncmp(word, "end", 3) == 0;

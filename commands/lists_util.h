@@ -32,6 +32,9 @@ void put_element(std::string &out, const char *e);
 // The same, with one blank before it unless out is still empty.
 void add_braced(std::string &out, const char *e);
 
+// The index word when it is a plain decimal of at most nine digits; else -1.
+int plain_index(const char *w);
+
 // Whether the word starts with "end", with or without case.
 bool begins_end(const char *word, bool nocase);
 

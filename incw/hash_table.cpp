@@ -157,7 +157,10 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
 // block, so a value that shrinks does not keep its old size.
 int hash_table::set_value(hash_node *n, const char *value) {
   if (!value) value = "";
-  const size_t len = strlen(value);
+  return set_value(n, value, strlen(value));
+}
+
+int hash_table::set_value(hash_node *n, const char *value, size_t len) {
   const size_t had = strlen(n->value);
   if (len <= had && had <= 2 * len + 32) {
     memmove(n->value, value, len + 1);

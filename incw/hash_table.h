@@ -5,6 +5,7 @@
 // scripts see array elements and dictionary keys.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "incw/hash_index.h"
@@ -42,6 +43,8 @@ class hash_table {
   // key a value; 0 when memory runs out, n then unchanged. No resize: a
   // caller that would set with check_resize asks needs_resize first.
   int set_value(hash_node *n, const char *value);
+  // set_value of a value whose length is known: value[len] is its NUL.
+  int set_value(hash_node *n, const char *value, size_t len);
   int get(const char *key, char **value) const;
   int erase(const char *key);
   int needs_resize() const;

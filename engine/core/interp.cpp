@@ -359,6 +359,7 @@ void zemloFreeProcDescriptor(pd *desc) {
 
 namespace {
 void release_descriptor(pd *desc) {
+    zemloFreeWaiting(desc->waiting);
     free(desc->arglist);
     free(desc->body);
     if (desc->params) {

@@ -138,6 +138,8 @@ struct pd {
     unsigned char doomed;
     // The name bits of its parameters (zemloNameBit), for plain_params.
     uint64_t param_name_bits;
+    // Records its last call left for the next (zemloFrameTakeWaiting).
+    zemloVar *waiting;
 };
 
 struct zemloInterp {

@@ -247,6 +247,7 @@ static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc, zemlo
                      int level) {
     zemloCallFrame *frame = zemloNewCallFrame();
     if (!frame) return 1;
+    zemloFrameTakeWaiting(frame, &desc->waiting);
     frame->level = level;
     frame->parent = caller;
     interp->callframe = frame;
@@ -263,7 +264,7 @@ static int call_proc(zemloInterp *interp, int argc, char **argv, pd *desc, zemlo
     // The command's words outlive the frame: its name is read where it is.
     zemloLendFrameProcName(frame, argv[0]);
     int code = run_body(interp, desc);
-    zemloDropCallFrame(interp);
+    zemloDropCallFrameKeeping(interp, &desc->waiting);
     return code == 2 ? 0 : code;
 }
 

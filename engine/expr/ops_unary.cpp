@@ -127,24 +127,29 @@ bool numeric_text(const char *t)
 int incr_array_element(zemloInterp *interp, char **argv, const char *value, const zemloFoundElement &found,
                        const IncrRequest &r)
 {
-    if (!numeric_text(value)) {
-        zemloReportError(interp, "%s: Array argument '%s' is not a number at level %i in %s\r\n", argv[0], value,
-                         ops_level(interp), zemloProcName(interp));
-        return 1;
+    int64_t x;
+    if (!ops_plain_integer(value, &x)) {
+        if (!numeric_text(value)) {
+            zemloReportError(interp, "%s: Array argument '%s' is not a number at level %i in %s\r\n", argv[0],
+                             value, ops_level(interp), zemloProcName(interp));
+            return 1;
+        }
+        x = crt_atoi64(value);
     }
-    uint64_t v = apply_step(crt_atoi64(value), r);
+    const uint64_t v = apply_step(x, r);
     char buf[32];
-    if (r.is_unsigned) format_u64(buf, v);
-    else if (r.width == 8) snprintf(buf, sizeof buf, "%d", (int)(v & 0xFF));
-    else if (r.width == 16) snprintf(buf, sizeof buf, "%d", (int)(v & 0xFFFF));
-    else if (r.width == 32) snprintf(buf, sizeof buf, "%" PRIu32, (uint32_t)v);
-    else ::format_i64(buf, (int64_t)v);
-    int rc = zemloSetFoundElement(interp, &found, buf);
+    int len;
+    if (r.is_unsigned) len = (int)format_u64(buf, v);
+    else if (r.width == 8) len = snprintf(buf, sizeof buf, "%d", (int)(v & 0xFF));
+    else if (r.width == 16) len = snprintf(buf, sizeof buf, "%d", (int)(v & 0xFFFF));
+    else if (r.width == 32) len = snprintf(buf, sizeof buf, "%" PRIu32, (uint32_t)v);
+    else len = (int)::format_i64(buf, (int64_t)v);
+    int rc = zemloSetFoundElementN(interp, &found, buf, static_cast<size_t>(len));
     if (rc) {
         zemloSetResult(interp, "", 0);
         return rc;
     }
-    zemloSetResult(interp, buf, 0);
+    if (!zemloSetShortResult(interp, buf, len)) zemloSetResult(interp, buf, len);
     return 0;
 }
 

@@ -253,17 +253,21 @@ int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, z
 }
 
 int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value) {
+    if (!value) value = "";
+    return zemloSetFoundElementN(interp, found, value, strlen(value));
+}
+
+int zemloSetFoundElementN(zemloInterp *interp, const zemloFoundElement *found, const char *value, size_t len) {
     zemloVar *v = found->array;
     if (!v || found->records != zemlo_var_list_serial || interp->callframe != found->frame ||
         found->frame->vars_serial != found->frame_serial || v->type != ZEMLO_VT_ARRAY || v->is_constant ||
         !v->table || v->table->change_serial() != found->table_serial)
         return zemloSetArrayElementRef(interp, found->ref, value, 0, 0, 0);
-    if (!value) value = "";
     // As hash_table::set with its resize check, the key being there.
     hash_table &t = *v->table;
     t.resize(t.needs_resize(), 0);
-    if (!t.set_value(found->node, value)) {
-        if (!*value) return 1;
+    if (!t.set_value(found->node, value, len)) {
+        if (!len) return 1;
         zemloReportError(interp, "array set: Failed to update element at level %i in %s\r\n", cur_level(interp),
                          zemloProcName(interp));
         return 1;

@@ -44,6 +44,8 @@ int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, z
 // straight into the element found while its table and its variable are as
 // they were, else through the reference text.
 int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value);
+// zemloSetFoundElement of a value of len bytes (value[len] its NUL).
+int zemloSetFoundElementN(zemloInterp *interp, const zemloFoundElement *found, const char *value, size_t len);
 int zemloSetVarConst(zemloInterp *interp, const char *name);
 int zemloUnlockVar(zemloInterp *interp, const char *name);
 int zemloSetArrayNocase(zemloInterp *interp, const char *name);

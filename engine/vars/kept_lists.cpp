@@ -245,8 +245,10 @@ inline zemloKeptList *answering(zemloKeptList *l, const char *text) {
 zemloKeptList *answering_list(zemloValue *b, int how) {
     if (zemloKept *k = zemloKeptFindOn(b, ZEMLO_KEPT_SPLIT + how)) return k->u.list;
     for (zemloKept *k = b ? b->kept : nullptr; k; k = k->next)
-        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u))
-            return zemloKeptFindOn(b, k->kind)->u.list;  // found again as a find checks it
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u)) {
+            zemloKept *found = zemloKeptFindOn(b, k->kind);  // found again as a find checks it
+            return found ? found->u.list : nullptr;
+        }
     return nullptr;
 }
 
@@ -722,6 +724,7 @@ void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
         at.push_back(kSplitEmpty);
         len.push_back(0);
         safe &= splitters_reading(e, 0, 0, true);
+        plain = -1;
         return;
     }
     uint8_t seen = 0;
@@ -733,6 +736,7 @@ void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
     text.append(e, n);
     if (braced) text += '}';
     if (safe) safe &= splitters_reading(e, n, seen, braced);
+    if (plain == 1 && !plain_word(e, n)) plain = -1;
 }
 
 void zemloListBuilder::add(const char *e, bool join_rule) { add(e ? e : "", e ? strlen(e) : 0, join_rule); }
@@ -762,6 +766,7 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     const size_t shift = text.size() - from_at;
     text.append(from_text + from_at, to_at - from_at);
     safe &= l->answers;
+    if (l->plain != 1 && plain != -1) plain = l->plain;  // a run of a plain list is plain
     const size_t n = static_cast<size_t>(last - first + 1);
     at.reserve(at.size() + n);
     len.reserve(len.size() + n);
@@ -789,7 +794,8 @@ void zemloListBuilder::add_value(zemloValue *b, const char *text, bool join_rule
     if (!b || zemloValueText(b) != text || !b->kept || at.back() == kSplitEmpty) return;
     zemloKeptList *l = answering_list(b, ZEMLO_SPLIT_LIST_EMPTY);
     for (zemloKept *k = b->kept; k && !l; k = k->next)
-        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST) l = zemloKeptFindOn(b, k->kind)->u.list;
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST)
+            if (zemloKept *found = zemloKeptFindOn(b, k->kind)) l = found->u.list;
     if (l) child(l);
 }
 
@@ -822,6 +828,7 @@ zemloKeptList *list_of(zemloListBuilder &b) {
     }
     l->answers = b.safe;
     l->canonical = true;
+    l->plain = b.plain;
     if (!b.children.empty()) {
         l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
         if (l->children) {
@@ -871,4 +878,97 @@ zemloValue *zemloElementValue(const zemloListSplit &split, int i) {
         attach(v, c);
     }
     return v;
+}
+
+namespace {
+
+// The kept list of v's value that how answers for and that may be edited in
+// place (v alone holds it, it is written from its elements, no one borrows
+// it); its form in *form.
+zemloKeptList *editable_list(zemloVar *v, int how, zemloKept **form) {
+    zemloValue *b = v->value;
+    if (!b || b->refs != 1 || (b->flags & ZEMLO_VALUE_NUL_INSIDE) || v->type != ZEMLO_VT_AUTO || v->parent ||
+        v->is_constant || zemloRawWritesRunning())
+        return nullptr;
+    for (zemloKept *k = b->kept; k; k = k->next) {
+        if (k->kind < ZEMLO_KEPT_SPLIT || k->kind > ZEMLO_KEPT_SPLIT_LAST) continue;
+        zemloKeptList *l = k->u.list;
+        if (!(l->answers >> how & 1u) || !l->canonical || l->refs != 1 || l->bracketed) continue;
+        *form = zemloKeptFindOn(b, k->kind);  // checked as any find is
+        return *form ? l : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool zemloListReplaceInPlace(zemloVar *v, int i, const char *e, int how) {
+    zemloKept *k = nullptr;
+    zemloKeptList *l = v ? editable_list(v, how, &k) : nullptr;
+    if (!l || i < 0 || i >= l->count || !l->items[i] || !e || !*e) return false;
+    const size_t n = strlen(e);
+    uint8_t seen = 0;
+    for (size_t j = 0; j < n; j++) seen |= kClasses.of[static_cast<unsigned char>(e[j])];
+    const bool braced = (seen & kBlank) && e[0] != '{';
+    if ((splitters_reading(e, n, seen, braced) & l->answers) != l->answers) return false;
+    // The element's span in the text (its braces included), and the new one's.
+    std::string &bt = l->block->text;
+    const char *base = bt.data();
+    const char *old = l->items[i];
+    const bool was_braced = old > base && old[-1] == '{';
+    const size_t from = static_cast<size_t>(old - base) - (was_braced ? 1 : 0);
+    const size_t to = static_cast<size_t>(old - base) + strlen(old) + (was_braced ? 1 : 0);
+    const size_t wide = n + (braced ? 2 : 0);
+    const size_t len = v->value->len, new_len = len - (to - from) + wide;
+    zemloKeptTake(v, k);
+    unlink(l);  // out of the bound's reach while taken
+    char *t = zemloGrowValue(v, new_len + 1);
+    if (!t) {
+        link_newest(l);
+        if (zemloKeptRestore(v, k)) l->owner = v->value;
+        return false;
+    }
+    std::string written;
+    if (braced) written += '{';
+    written.append(e, n);
+    if (braced) written += '}';
+    if (wide != to - from) memmove(t + from + wide, t + to, len - to + 1);
+    memcpy(t + from, written.data(), wide);
+    v->length = static_cast<int32_t>(new_len);
+    v->changed = 1;
+    zemloValueGrown(v, new_len);
+    // The same edit in the elements' block: a NUL ends the new element.
+    // Offsets are taken before the block may move: the elements after this
+    // one shift by the difference in width, and all move with the block.
+    const size_t before = bt.capacity();
+    const size_t shift = wide - (to - from);  // modulo: added to offsets past the element
+    const uintptr_t old_base = reinterpret_cast<uintptr_t>(base);
+    bt.replace(from, to - from, written);
+    bt[from + (braced ? 1 + n : n)] = '\0';
+    char *nb = &bt[0];
+    const uintptr_t new_base = reinterpret_cast<uintptr_t>(nb);
+    if (new_base != old_base || shift != 0) {
+        for (int j = new_base == old_base ? i + 1 : 0; j < l->count; j++) {
+            if (!l->items[j]) continue;
+            size_t a = static_cast<size_t>(reinterpret_cast<uintptr_t>(l->items[j]) - old_base);
+            if (j > i) a += shift;
+            l->items[j] = nb + a;
+        }
+    }
+    l->items[i] = nb + from + (braced ? 1 : 0);
+    l->bytes += bt.capacity() - before;
+    g_bytes += bt.capacity() - before;
+    forget_made(l);
+    l->plain = 0;
+    if (i < l->child_count && l->children[i]) {
+        zemloKeptList *c = l->children[i];
+        l->children[i] = nullptr;
+        if (--c->refs == 0) free_list(c);
+    }
+    link_newest(l);
+    if (zemloKeptRestore(v, k)) {
+        l->owner = v->value;
+        if (zemlo_kept_verifying) verify_answers(v->val, l);
+    }
+    return true;
 }

@@ -151,6 +151,9 @@ struct zemloListBuilder {
     std::vector<size_t> len;   // its bytes
     unsigned safe = (1u << ZEMLO_SPLITTERS) - 1;  // splitters that read text back into these elements
     std::vector<zemloKeptList *> children;  // held: what is kept for each element, or NULL (or none)
+    // The text is plain words between single blanks (lappend may grow what is
+    // kept): 1 yes, -1 no, 0 not known.
+    int8_t plain = 1;
 
   private:
     void child(zemloKeptList *c);
@@ -165,3 +168,11 @@ bool zemloElementKept(const zemloListSplit &split, int i);
 // A new value block of element i of split's text (refs 1), keeping what is
 // kept for it there; NULL when memory runs out.
 zemloValue *zemloElementValue(const zemloListSplit &split, int i);
+
+// v's value, a list written from its elements and kept so (one the splitter
+// how answers for), gets element i replaced by e as the joiner writes it, in
+// place: the text and the kept elements are edited together instead of the
+// list being split and written anew. False, nothing changed, when it cannot
+// be so (v shared, not plain, no such list kept, e not read back as itself,
+// i not an element); the caller then writes the list anew.
+bool zemloListReplaceInPlace(zemloVar *v, int i, const char *e, int how);

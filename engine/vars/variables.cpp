@@ -499,6 +499,11 @@ void free_frame(zemloCallFrame *f) {
         spare_frame_count++;
         return;
     }
+    // Records a proc's chain left with the frame go with it.
+    for (zemloVar *next, *v = f->reusable; v; v = next) {
+        next = v->next;
+        free_record(v);
+    }
     free(f);
 }
 }  // namespace
@@ -522,11 +527,17 @@ static void start_slots(zemloCallFrame *f) {
 
 // The bit of a name among a frame's name bits. Only the first 16 bytes
 // count: the bit is a hint, and commands that first try a whole list's text
-// as a name would otherwise pay for every byte of it.
+// as a name would otherwise pay for every byte of it. Names with a '(' among
+// them all take the top bit: an element's reference such as a($k), tried
+// first as a record's name by the commands that take either, is then ruled
+// out at once in the frames (nearly all) that hold no record so named.
 static inline uint64_t name_bit(const char *name) {
     uint32_t h = 0;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(name);
-    for (int i = 0; i < 16 && p[i]; i++) h = h * 31 + p[i];
+    for (int i = 0; i < 16 && p[i]; i++) {
+        if (p[i] == '(') return uint64_t(1) << 63;
+        h = h * 31 + p[i];
+    }
     return uint64_t(1) << ((h ^ (h >> 6)) & 63);
 }
 
@@ -1428,16 +1439,28 @@ void zemloPropagateLinks(zemloVar *var) {
     new_text(var);
 }
 
-static void drop_frame(zemloInterp *interp);
+static void drop_frame(zemloInterp *interp, zemloVar **waiting);
 
 void zemloDropCallFrame(zemloInterp *interp) {
+    zemloDropCallFrameKeeping(interp, nullptr);
+}
+
+void zemloDropCallFrameKeeping(zemloInterp *interp, zemloVar **waiting) {
     if (!interp || !interp->callframe) return;
     try {
-        drop_frame(interp);
+        drop_frame(interp, waiting);
     } catch (...) {
         zemloReportException("zemloDropCallFrame", nullptr);
     }
 }
+
+void zemloFreeWaiting(zemloVar *waiting) {
+    for (zemloVar *next; waiting; waiting = next) {
+        next = waiting->next;
+        free_waiting(waiting);
+    }
+}
+
 
 // A struct the frame holds itself, not an alias of one.
 static bool is_own_struct(const zemloVar *v) {
@@ -1464,7 +1487,7 @@ static void drop_structs(zemloInterp *interp, zemloCallFrame *f) {
     }
 }
 
-static void drop_frame(zemloInterp *interp) {
+static void drop_frame(zemloInterp *interp, zemloVar **waiting) {
     zemloCallFrame *f = interp->callframe;
     // The name goes with the frame at the end, and is freed should a step throw.
     std::unique_ptr<char, void (*)(void *)> procname(f->procname_lent ? nullptr : f->procname, free);
@@ -1482,6 +1505,15 @@ static void drop_frame(zemloInterp *interp) {
     zemloVar *v = f->variables;
     f->variables = nullptr;
     release_records(f, v, frame_kept(), all_plain);
+    if (waiting) {
+        // A chain left on its proc may wait long for the next call: long
+        // texts go now, so that procs called once or seldom hold no memory.
+        for (zemloVar *r = f->reusable; r; r = r->next)
+            if (r->value && r->value->room > 4 * kKeptRoom) release_text(r);
+        zemloVar *before = *waiting;
+        *waiting = f->reusable;
+        f->reusable = before;
+    }
     zemloFrameVarsChanged(f);
     interp->callframe = f->parent;
     free_frame(f);

@@ -471,6 +471,7 @@ TEST(KeptLists, ListsWrittenFromElementsReadAsTheirText) {
         "set l [list [list ROW] [list ROW]]; lset l 1 0 {r s}",
         "set m [list ROW]; set l [list $m mid $m]",
         "set m [list [list ROW] [list ROW]]; set l [lindex $m 1]",
+        "set l [list ROW ROW]; lset l 1 {p q}; lset l 0 r; lset l 1 {s t u}; lset l 0 {}",
     };
     std::vector<std::string> scripts;
     for (const char *w : kWriters) {
@@ -530,6 +531,22 @@ TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
          "7 {7 {} {}}"},
         {"set q [list 1 2 3 4]; set q [lrange $q 1 end]; lappend q 5; set q [lreplace $q end end]; list $q [lindex $q 0]",
          "{2 3 4} 2"},
+        // An element replaced where it lies: not in a value another holds,
+        // nor in elements a reader holds.
+        {"set a [list aaaa bbbb cccc dddd eeee ffff gggg hhhh]; set b $a; lset b 1 X; list $a $b",
+         "{aaaa bbbb cccc dddd eeee ffff gggg hhhh} {aaaa X cccc dddd eeee ffff gggg hhhh}"},
+        {"set l [list aaaa bbbb cccc dddd eeee ffff gggg hhhh]; llength $l; set o {}; "
+         "foreach e $l {lset l 0 Z; append o $e}; list $o [lindex $l 0]",
+         "aaaabbbbccccddddeeeeffffgggghhhh Z"},
+        {"set l [list aaaa bbbb cccc dddd eeee ffff gggg hhhh]; lset l 1 {p q}; lset l 0 r; lset l 2 {s t u}; "
+         "lset l 7 {}; list [lset l 3 w] [llength $l] [lindex $l 1]",
+         "{r {p q} {s t u} w eeee ffff gggg} 7 {p q}"},
+        {"set l [list {aa bb} cccc dddd eeee ffff gggg hhhh iiii]; lset l 0 x; lset l 2 {y z}; lset l 2 w; "
+         "list [lindex $l 0] [lindex $l 1] [lindex $l 2] [lindex $l 3]",
+         "x cccc w eeee"},
+        {"proc f {} {set l [list aaaa bbbb cccc dddd eeee ffff gggg hhhh]; upvar 0 l k; lset k 1 y; lset l 2 z; "
+         "return $l}; f",
+         "aaaa y z dddd eeee ffff gggg hhhh"},
         {"unset l a b g h r t q; set z {}", ""},
     });
     EXPECT_EQ(zemloKeptListBytes(), before);
