@@ -211,7 +211,7 @@ extern uint64_t zemlo_result_bytes;
 extern "C" const char *zemloProcName(zemloInterp *interp);
 zemloCallFrame *zemloGetCallFrame(zemloInterp *interp, int level);
 
-// Two routines of the frames' variables (engine/vars/variables.h), declared
+// Routines of the frames' variables (engine/vars/variables.h), declared
 // here, below them, for the reports and the interpreter record that call them.
 // Creates or assigns a plain variable, through its aliases. A constant is
 // never written: set_var refuses it (1) without a message, and the writers
@@ -221,6 +221,8 @@ int set_var(zemloInterp *interp, const char *name, const char *value);
 // (a record removed, names exchanged, the frame made or dropped) but a push,
 // so every lookup f or a caller remembers is stale. Serials are never given twice.
 void zemloFrameVarsChanged(zemloCallFrame *f);
+// Releases a chain of records a proc keeps between its calls.
+void zemloFreeWaiting(zemloVar *waiting);
 
 int zemloRegisterCommand(zemloInterp *interp, const char *name, zemloCmdFunc handler,
                          void *privdata, short is_proc);

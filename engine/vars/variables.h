@@ -255,7 +255,7 @@ zemloCallFrame *zemloNewCallFrame(void);
 // last call left (zemloFrameTakeWaiting, on a frame just made), and its drop
 // leaves its own in their place (zemloDropCallFrameKeeping), whatever frames
 // other procs took and dropped meanwhile; the frame keeps what it held
-// instead. zemloFreeWaiting releases such a chain.
+// instead. zemloFreeWaiting (engine/core/interp.h) releases such a chain.
 // The two swap, so that every chain waits somewhere as frames alone kept them
 // (a recursion's frames each keep one): a chain of another proc's names goes
 // to the spares at its first push that does not match.
@@ -265,7 +265,6 @@ inline void zemloFrameTakeWaiting(zemloCallFrame *f, zemloVar **waiting) {
     *waiting = own;
 }
 void zemloDropCallFrameKeeping(zemloInterp *interp, zemloVar **waiting);
-void zemloFreeWaiting(zemloVar *waiting);
 // f's proc name becomes a copy of name (the frame's own; freed when it is dropped).
 void zemloSetFrameProcName(zemloCallFrame *f, const char *name);
 // f's proc name becomes name itself, uncopied: name must stay unchanged until
