@@ -46,6 +46,7 @@ struct zemloKeptList {
     // The block is the text itself, each element's end (a blank or closing
     // brace) a NUL: a run of elements is a run of the text (zemloListBuilder).
     bool canonical;
+    bool brace_led;  // as zemloListBuilder::brace_led, for a canonical text
     std::string *derived[ZEMLO_DERIVED_SLOTS];  // texts made of the elements, made when first asked for
     // The splitters whose split of the text these elements are (bit per
     // zemloSplitter): one, or several for a list written from its elements.
@@ -731,6 +732,7 @@ void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
     for (size_t k = 0; k < n; k++) seen |= kClasses.of[static_cast<unsigned char>(e[k])];
     const bool braced = (seen & kBlank) && !(join_rule && e[0] == '{');
     if (braced) text += '{';
+    if (braced && e[0] == '{') brace_led = true;
     at.push_back(text.size());
     len.push_back(n);
     text.append(e, n);
@@ -754,7 +756,8 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     if (last >= from.count) last = from.count - 1;
     if (first > last) return;
     // A run of a list written as this one writes is taken as it stands.
-    if (!l || !l->canonical || !l->items[first] || !l->items[last]) {
+    // The join rule writes a brace-led element otherwise.
+    if (!l || !l->canonical || (join_rule && l->brace_led) || !l->items[first] || !l->items[last]) {
         for (int i = first; i <= last; i++) add_from(from, i, join_rule);
         return;
     }
@@ -766,6 +769,7 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     const size_t shift = text.size() - from_at;
     text.append(from_text + from_at, to_at - from_at);
     safe &= l->answers;
+    brace_led |= l->brace_led;
     if (l->plain != 1 && plain != -1) plain = l->plain;  // a run of a plain list is plain
     const size_t n = static_cast<size_t>(last - first + 1);
     at.reserve(at.size() + n);
@@ -828,6 +832,7 @@ zemloKeptList *list_of(zemloListBuilder &b) {
     }
     l->answers = b.safe;
     l->canonical = true;
+    l->brace_led = b.brace_led;
     l->plain = b.plain;
     if (!b.children.empty()) {
         l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
@@ -893,7 +898,8 @@ zemloKeptList *editable_list(zemloVar *v, int how, zemloKept **form) {
     for (zemloKept *k = b->kept; k; k = k->next) {
         if (k->kind < ZEMLO_KEPT_SPLIT || k->kind > ZEMLO_KEPT_SPLIT_LAST) continue;
         zemloKeptList *l = k->u.list;
-        if (!(l->answers >> how & 1u) || !l->canonical || l->refs != 1 || l->bracketed) continue;
+        // lset joins by its rule, which a brace-led element's text does not follow.
+        if (!(l->answers >> how & 1u) || !l->canonical || l->brace_led || l->refs != 1 || l->bracketed) continue;
         *form = zemloKeptFindOn(b, k->kind);  // checked as any find is
         return *form ? l : nullptr;
     }

@@ -154,6 +154,9 @@ struct zemloListBuilder {
     // The text is plain words between single blanks (lappend may grow what is
     // kept): 1 yes, -1 no, 0 not known.
     int8_t plain = 1;
+    // Some element is braced and begins with a brace: the join rule writes
+    // it without its braces, so the text is not what a join would write.
+    bool brace_led = false;
 
   private:
     void child(zemloKeptList *c);

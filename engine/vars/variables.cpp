@@ -1403,6 +1403,10 @@ zemloVar *zemloGrowthTarget(zemloVar *v) {
     for (size_t hops = 0; t->parent; t = t->parent)
         if (!grows_along(t) || ++hops > 64) return nullptr;
     if (!grows_along(t) || !t->value) return nullptr;
+    // An alias keeps the text it last saw, and lappend grows that text: only
+    // an alias still sharing the target's block sees the target's text.
+    for (zemloVar *a = v; a != t; a = a->parent)
+        if (a->value != t->value) return nullptr;
     // The aliases let go of the target's block, which then grows in place.
     for (zemloVar *a = v; a != t; a = a->parent) zemloClearText(a);
     return t;
