@@ -1404,9 +1404,12 @@ zemloVar *zemloGrowthTarget(zemloVar *v) {
         if (!grows_along(t) || ++hops > 64) return nullptr;
     if (!grows_along(t) || !t->value) return nullptr;
     // An alias keeps the text it last saw, and lappend grows that text: only
-    // an alias still sharing the target's block sees the target's text.
+    // an alias still holding the target's text grows the target's. (A long
+    // text is shared after the first growth, so it is compared once.)
+    const size_t n = zemloValueBytes(t);
     for (zemloVar *a = v; a != t; a = a->parent)
-        if (a->value != t->value) return nullptr;
+        if (a->value != t->value && (zemloValueBytes(a) != n || !a->val || !t->val || memcmp(a->val, t->val, n) != 0))
+            return nullptr;
     // The aliases let go of the target's block, which then grows in place.
     for (zemloVar *a = v; a != t; a = a->parent) zemloClearText(a);
     return t;

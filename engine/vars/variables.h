@@ -210,7 +210,7 @@ void zemloPropagateLinks(zemloVar *var);
 // For a command that grows a value in place (lappend) and is handed v, an
 // alias: the variable its write ends in when every record along v's link
 // chain is a plain one (not constant, no element, no pointer, text in a
-// block) sharing the target's block, else NULL. The aliases along the way then hold no text, so that
+// block) holding the target's text, else NULL. The aliases along the way then hold no text, so that
 // the target holds its block alone; zemloAliasesFollow gives each of them
 // the target's value again once it grew (or did not), as a write through
 // them would have left them.
