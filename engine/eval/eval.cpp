@@ -456,52 +456,15 @@ char *zemloMergeArgs(char **out, int argc, char **argv) {
 
 namespace {
 
-// Bytes of a name that a subscript reference reads without anything else
-// of the tokeniser's: a "$" and these alone name a variable of this level.
-// (ASCII only: any other byte leaves the subscript to the general way.)
-bool is_name_byte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The key a subscript of one plain word, or of "$" and a plain name, gives,
-// when its subst-only evaluation would run nothing but that one
-// substitution and end with its text as the result: the result is set to
-// it, as that evaluation leaves it, and true. false, having done nothing,
-// for any other subscript, or when that evaluation might not start (the
-// nesting checks), or might end otherwise (a missing variable, an empty or
-// unusual value): the general way then decides. memo, when given, is the
-// caller's own for the subscript's variable.
-bool simple_subscript(zemloInterp *interp, const char *s, size_t n, zemloVarMemo *memo) {
-    while (n > 0 && (*s == ' ' || *s == '\t')) s++, n--;
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) n--;
-    if (n == 0 || n > 64 || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve())
-        return false;
-    if (s[0] != '$') {
-        if (!evalx::is_plain_word(s, n, true)) return false;
-        zemloSetResult(interp, s, static_cast<int>(n));
-        return true;
-    }
-    if (n < 2) return false;
-    char name[64];
-    for (size_t i = 1; i < n; i++) {
-        if (!is_name_byte(static_cast<unsigned char>(s[i]))) return false;
-        name[i - 1] = s[i];
-    }
-    name[n - 1] = '\0';
-    const zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
-    if (!v || !v->val || !*v->val || v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY) return false;
-    zemloSetResult(interp, v->val, static_cast<int>(text_len(v)));
-    return true;
-}
-
 // The subscript's key left as the result, as its subst-only evaluation
 // leaves it; that evaluation's code.
 int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &sub, zemloVarMemo *memo) {
-    if (simple_subscript(interp, parser.sub_start, static_cast<size_t>(parser.sub_len), memo)) return 0;
-    // Plain characters and plain variables make the key without a substitution run.
+    // Plain characters and plain variables make the key without a substitution
+    // run, where that run would start (the nesting checks).
     if (evalx::g_eval_depth < evalx::kCopyBudgetFromDepth && evalx::stack_has_reserve()) {
         char key[128];
-        const size_t n = zemloPlainSubscript(interp, parser.sub_start, static_cast<size_t>(parser.sub_len), key, sizeof key);
+        const size_t n =
+            zemloPlainSubscript(interp, parser.sub_start, static_cast<size_t>(parser.sub_len), key, sizeof key, memo);
         if (n) {
             zemloSetResult(interp, key, static_cast<int>(n));
             return 0;

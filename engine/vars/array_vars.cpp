@@ -180,7 +180,8 @@ inline bool subscript_plain_char(unsigned char c) {
 }
 }  // namespace
 
-size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room) {
+size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room,
+                           zemloVarMemo *memo) {
     if (!interp || !sub || room == 0 || interp->trace_on || interp->watch_on) return 0;
     size_t n = 0;
     for (size_t i = 0; i < len;) {
@@ -200,7 +201,7 @@ size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, cha
             return 0;
         memcpy(name, sub + from, name_len);
         name[name_len] = '\0';
-        zemloVar *v = zemloGetVar(interp, name, -1);
+        zemloVar *v = memo && from == 1 && i == len ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
         if (!v || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) || !v->val) return 0;
         const size_t vl = zemloTextLength(v);
         if (n + vl >= room) return 0;

@@ -11,7 +11,9 @@
 // (room bytes) with its NUL, and its length given. 0, for the general
 // substitution to make (and report what is wrong), for any other subscript,
 // an empty key, one that does not fit, or while traces or watches run.
-size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room);
+// memo, when given, is the caller's own for a subscript that is one $name.
+size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room,
+                           zemloVarMemo *memo = nullptr);
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase);
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase);
