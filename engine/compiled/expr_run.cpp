@@ -253,6 +253,8 @@ private:
         return text_of(cells[r.index]);
     }
     int finish(char **out, bool into_result, RunOutcome &o);
+    int finish_quick(const Slot &value, const Slot &last, const Slot *scaled, uint64_t digits, bool negative,
+                     char **out, bool into_result, RunOutcome &o);
 };
 
 void Run::bind_params() {
@@ -904,20 +906,80 @@ bool Run::quick(char **out, bool into_result, RunOutcome &o) {
     const QuickStep &last = code.quick.back();
     interp->cmd_counter = (int32_t)((uint32_t)interp->cmd_counter + (uint32_t)code.quick.size() - 1u);
     evalx::count_plain_command(interp, operators[last.op].name);
-    // The value's cell, and the last step's, whose text is the result left.
-    const uint16_t into[2][2] = {{code.levels[0].cell, code.quick_value}, {last.out, last.out}};
-    for (const auto &k : into) {
-        Cell &c = cells[k[0]];
-        const Slot &from = s[k[1]];
-        c.set_number(from.kind, from.whole, from.value);
-        c.scaled = scaled == &from;
-        c.digits = digits;
-        c.negative = negative;
+    if (outermost && exprgen::g_too_deep) {
+        // The value is dropped: the general ending says how.
+        const uint16_t into[2][2] = {{code.levels[0].cell, code.quick_value}, {last.out, last.out}};
+        for (const auto &k : into) {
+            Cell &c = cells[k[0]];
+            const Slot &from = s[k[1]];
+            c.set_number(from.kind, from.whole, from.value);
+            c.scaled = scaled == &from;
+            c.digits = digits;
+            c.negative = negative;
+        }
+        pending = last.out;
+        o.code = finish(out, into_result, o);
+        o.pure = pure;
+        return true;
     }
-    pending = last.out;
-    o.code = finish(out, into_result, o);
+    o.code = finish_quick(s[code.quick_value], s[last.out], scaled, digits, negative, out, into_result, o);
     o.pure = pure;
     return true;
+}
+
+// A slot's number as its operator writes it; its length.
+inline size_t write_slot(const Slot &v, bool is_scaled, uint64_t digits, bool negative, char *buf) {
+    if (v.kind == OpsNumber::kSigned && (uint64_t)v.whole < 10) {
+        // A comparison's 0 or 1, most often.
+        buf[0] = (char)('0' + v.whole);
+        buf[1] = '\0';
+        return 1;
+    }
+    if (v.kind == OpsNumber::kReal && is_scaled) return (size_t)format_scaled_15(buf, digits, negative);
+    OpsNumber n;
+    n.kind = v.kind;
+    n.whole = v.whole;
+    n.value = v.value;
+    return write_number(n, buf);
+}
+
+// finish() for the quick course, from the slots: the value (value) and the
+// last step's (last, whose text is the result it leaves) written only where
+// they are read, no cell in between.
+int Run::finish_quick(const Slot &value, const Slot &last, const Slot *scaled, uint64_t digits, bool negative,
+                      char **out, bool into_result, RunOutcome &o) {
+    const int rc = exprgen::finish_code(interp, true, top_error);
+    char buf[kNumberText];
+    size_t n = 0;
+    if (!into_result || (rc != 0 && rc != 2)) {
+        // The last step's text as the result.
+        n = write_slot(last, scaled == &last, digits, negative, buf);
+        if (!zemloSetShortResult(interp, buf, (int)n) && !zemloSetMediumResult(interp, buf, (int)n))
+            zemloSetResult(interp, buf, (int)n);
+        if (&value != &last) n = write_slot(value, scaled == &value, digits, negative, buf);
+    } else {
+        n = write_slot(value, scaled == &value, digits, negative, buf);
+    }
+    if (value_out && !into_result) {
+        value_out->present = true;
+        value_out->whole = value.kind == OpsNumber::kSigned;
+        if (value_out->whole) value_out->number = value.whole;
+        else value_out->text.assign(buf, n);
+        return rc;
+    }
+    if (!into_result) {
+        heapstr_append(out, buf, (int)n);
+        if (!*out) heapstr_append(out, "", 0);
+        return rc;
+    }
+    if (rc != 0 && rc != 2) return rc;
+    // The text is likely read again soon, from the variable it is stored in.
+    if (value.kind == OpsNumber::kReal) ops_note_real_text(buf, n, value.value);
+    else if (value.kind == OpsNumber::kSigned) ops_note_whole_text(buf, n, value.whole);
+    if (!zemloSetShortResult(interp, buf, (int)n) && !zemloSetMediumResult(interp, buf, (int)n))
+        zemloSetResult(interp, buf, (int)n);
+    o.value_set = true;
+    return rc;
 }
 
 inline __attribute__((always_inline)) RunOutcome Run::go(char **out, bool into_result) {
