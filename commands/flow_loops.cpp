@@ -41,6 +41,7 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
     zemloHeldScript next(argv[3]), cond_script(cond);
     zemloHeldWord(next, interp, argv, 3);
     if (cond == argv[2]) zemloHeldWord(cond_script, interp, argv, 2);
+    zemloLoopCondition cond_expr(cond);
     for (;;) {
         int rc = body.run(interp);
         if (rc == 3) return 0;
@@ -56,7 +57,7 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
             if (reads_as_zero(interp->result)) return 0;
         } else {
             zemloExprValue value;
-            rc = zemloEvalExprValue(interp, cond, value);
+            rc = zemloEvalLoopCondition(interp, cond_expr, value);
             bool end = crt_atol(interp->result) == 0 || !value.present || value.reads_zero_int();
             if (rc) return rc;
             if (end) return 0;
@@ -252,6 +253,7 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
     zemloHeldScript cond(argv[1]);
     zemloHeldWord(cond, interp, argv, 1);
     flow::LoopBody body(interp, argv, 2);
+    zemloLoopCondition cond_expr(argv[1]);
     for (;;) {
         if (opt_flow_uses_eval) {
             int rc = zemloEvalHeld(interp, cond);
@@ -259,7 +261,7 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
             zemloExprValue value;
-            const int rc = zemloEvalExprValue(interp, argv[1], value);
+            const int rc = zemloEvalLoopCondition(interp, cond_expr, value);
             bool end = interp->last_code == 1 || value.reads_zero_int();
             if (zemloEndsEveryLevel(rc)) return rc;
             if (end) return 0;

@@ -205,12 +205,29 @@ int evaluate_value(zemloInterp *interp, const char *text, zemloExprValue *value)
     return evaluate_text(interp, text, sink);
 }
 
+int loop_condition(zemloInterp *interp, zemloLoopCondition *cond, zemloExprValue *value) {
+    Sink sink;
+    sink.value = value;
+    if (cond->program) return evaluate_program(interp, cond->text, *static_cast<const Code *>(cond->program.get()), nullptr, sink);
+    // Looked for on the first passes only: a text of a shape (a program
+    // with parameters) or one never compiled is not among the recent ones.
+    const int kTries = 3;
+    if (cond->misses < kTries) {
+        if (const std::shared_ptr<const Code> *r = find_recent(Kind::kEvaluate, cond->text)) {
+            cond->program = *r;
+            return evaluate_program(interp, cond->text, *static_cast<const Code *>(cond->program.get()), nullptr, sink);
+        }
+        cond->misses++;
+    }
+    return evaluate_text(interp, cond->text, sink);
+}
+
 void forget_all() {
     forget();
     forget_conditions();
 }
 
-const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_value, command, evaluate_substituted, forget_all};
+const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_value, loop_condition, command, evaluate_substituted, forget_all};
 
 }  // namespace
 

@@ -184,6 +184,7 @@ private:
     bool outermost = false;
     int pending = -1;     // the cell whose text the last step computed here leaves as the result
     int top_error = 0;    // the abort code of the top level
+    bool bound = false;   // the parameters' texts are bound (bind_params)
     int64_t room = -2;    // evalx::nesting_room(), once asked
     bool room_free = false;  // and no step's words can exceed it
 
@@ -230,6 +231,13 @@ private:
     bool quick_compare(const QuickStep &q, int k, const Slot *s, OpsCompareOperand *o);
     __attribute__((noinline)) bool math_operand_read(const Ref &r, int k, OpsMathOperand *o);
     void bind_params();
+    void ensure_bound() {
+        if (!bound) {
+            bound = true;
+            bind_params();
+        }
+    }
+    bool param_whole(uint16_t i, int64_t *whole) const;
     int run_child(uint16_t k);
     int fall_back_to_scan(char **out);
     std::string copy_text(size_t begin, size_t end, bool every_child, exprv::ValueTable &values, size_t *at) const;
@@ -256,6 +264,24 @@ private:
     int finish_quick(const Slot &value, const Slot &last, const Slot *scaled, uint64_t digits, bool negative,
                      char **out, bool into_result, RunOutcome &o);
 };
+
+// A parameter's text read as a plain integer straight where the shape's
+// text holds it, with no binding; false when it is anything else.
+inline bool Run::param_whole(uint16_t i, int64_t *whole) const {
+    const Literal &l = literals[i];
+    if (!params || !l.prefix.empty() || l.param >= params->count) return false;
+    const char *t = params->at[l.param];
+    const uint32_t n = params->len[l.param];
+    if (n == 0) return false;
+    uint64_t v = 0;
+    for (uint32_t k = 0; k < n; k++) {
+        const unsigned d = (unsigned char)t[k] - '0';
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    *whole = (int64_t)v;
+    return true;
+}
 
 void Run::bind_params() {
     if (!params) return;
@@ -798,7 +824,12 @@ inline __attribute__((always_inline)) bool Run::quick_math(const QuickStep &q, i
         o->whole = s[i].whole;
         return true;
     case QuickStep::kReading: *o = literals[i].math; return true;
-    case QuickStep::kParam: *o = pt.math_of(i); return true;
+    case QuickStep::kParam:
+        *o = OpsMathOperand();
+        if (param_whole(i, &o->whole)) return true;
+        ensure_bound();
+        *o = pt.math_of(i);
+        return true;
     case QuickStep::kElement: {
         const char *t = element_text(literals[i]);
         if (!t) return false;
@@ -831,6 +862,12 @@ inline __attribute__((always_inline)) bool Run::quick_compare(const QuickStep &q
         o->text = nullptr;
         return true;
     case QuickStep::kParam:
+        *o = OpsCompareOperand();
+        if (param_whole(i, &o->whole)) {
+            o->cls = 1;
+            return true;
+        }
+        ensure_bound();
         *o = pt.compare_of(i);
         break;
     case QuickStep::kElement: {
@@ -986,9 +1023,9 @@ inline __attribute__((always_inline)) RunOutcome Run::go(char **out, bool into_r
     RunOutcome o;
     outermost = exprgen::depth() == 0;
     if (outermost) exprgen::take_too_deep();
-    if (params) bind_params();
     const bool children = !code.children.empty();
     if (!children && !code.quick.empty() && quick(out, into_result, o)) return o;
+    if (params) ensure_bound();
     const Instr *instrs = code.instrs.data();
     uint32_t pc = 0;
     for (; instrs[pc].op == Op::kRunChild; pc++) {

@@ -441,6 +441,11 @@ int zemloEvalExprValue(zemloInterp *interp, const char *text, zemloExprValue &va
     return rc;
 }
 
+int zemloEvalLoopCondition(zemloInterp *interp, zemloLoopCondition &cond, zemloExprValue &value) {
+    if (g_compiled && !g_scan_only && interp) return g_compiled->loop_condition(interp, &cond, &value);
+    return zemloEvalExprValue(interp, cond.text, value);
+}
+
 int zemloEvalSubstitutedExpr(zemloInterp *interp, const char *cond, zemloExprValue &value) {
     value.present = false;
     if (g_compiled && !g_scan_only && cond) {

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/interp.h"
@@ -31,6 +32,18 @@ struct zemloExprValue {
 // made for it, an integer's text not written.
 int zemloEvalExprValue(zemloInterp *interp, const char *text, zemloExprValue &value);
 
+// A loop's condition, evaluated on every pass with the same text: the
+// compiled form finds its program once and holds it while the loop runs
+// (the text stays as it is for as long as the loop holds it).
+struct zemloLoopCondition {
+    const char *text;
+    std::shared_ptr<const void> program;  // the compiled form's, once found
+    int misses = 0;                       // passes it was looked for and not found
+    explicit zemloLoopCondition(const char *t) : text(t ? t : "") {}
+};
+// zemloEvalExprValue of cond's text.
+int zemloEvalLoopCondition(zemloInterp *interp, zemloLoopCondition &cond, zemloExprValue &value);
+
 // The first condition of `if` with conditions as expressions: cond trimmed
 // of its edge blanks and its line breaks, its words substituted and joined,
 // and the join evaluated as by zemloEvalExprValue. No value is present when
@@ -52,6 +65,8 @@ char *zemloExprInfix(zemloInterp *interp, const char **textp, int *err);
 struct zemloExprCompiled {
     int (*evaluate)(zemloInterp *interp, const char *text, char **out);
     int (*evaluate_value)(zemloInterp *interp, const char *text, zemloExprValue *value);
+    // evaluate_value of a loop's condition.
+    int (*loop_condition)(zemloInterp *interp, zemloLoopCondition *cond, zemloExprValue *value);
     // expr past its arity check and its calc form.
     int (*command)(zemloInterp *interp, int argc, char **argv);
     // zemloEvalSubstitutedExpr's work, or -1 (nothing done) for the general path.
