@@ -42,10 +42,10 @@ int zemloCommandIf(zemloInterp *interp, int argc, char **argv, void *)
     if (truth) return run_branch(interp, argv, 2);
     if (argc == 3) return 0;
 
-    bool has_else = equal_nocase(argv[argc - 2], "else");
+    bool has_else = flow::is_keyword(argv[argc - 2], "else");
     int limit = has_else ? argc - 2 : argc;
     for (int i = 3; i < limit; i += 3) {
-        if (!equal_nocase(argv[i], "elseif")) {
+        if (!flow::is_keyword(argv[i], "elseif")) {
             printf("%s: expected 'elseif' / 'else': found '%s' as arg %i...\r\n", argv[0], argv[i], i);
             return 1;
         }

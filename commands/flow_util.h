@@ -25,6 +25,14 @@ int word_truth(zemloInterp *interp, char **argv, int i, bool *truth);
 // value (false when there is none). Returns the engine's code.
 int expr_truth(zemloInterp *interp, const char *cond, bool *truth);
 
+// Whether word is the keyword kw (in lower case letters), case ignored: as
+// equal_nocase(word, kw), in line, for the keywords every `if` reads.
+inline bool is_keyword(const char *word, const char *kw) {
+    for (; *kw; word++, kw++)
+        if ((*word | 0x20) != *kw) return false;
+    return *word == '\0';
+}
+
 // A loop's body, held prepared.
 class LoopBody {
 public:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/expr/expr_infix.h"
 #include "engine/zemlo.h"
 #include "registry/registry.h"
 
@@ -51,6 +52,10 @@ TEST_F(ExpressionConditions, BranchesAndLoopsReadExpressionValues)
         {"let a b = 1 + 2; set b", "0:3"},
         {"set f 1; let f += 2.5; set f", "0:3.500000"},
         {"let g -= 2; set g", "0:-2.000000"},
+        {"if {0} {set r a} ELSEIF {1} {set r b} Else {set r c}", "0:b"},
+        {"if {0} {set r a} eLsE {set r c}", "0:c"},
+        {"set r none; if {0} {set r a} elsif {1} {set r b}; set r", "1:0"},
+        {"set r none; if {0} {set r a} elseif {1} {set r b} els {set r c}; set r", "1:0"},
     };
     for (const Case &c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
 }
@@ -145,6 +150,45 @@ TEST_F(ExpressionConditions, ConditionValuesAreReadAsEachCommandReadsThem)
         EXPECT_EQ(run(std::string("reads {") + c.value + "}"), std::string("0:") + c.expected) << c.value;
     // A wide integer as a do condition.
     EXPECT_EQ(run("set n 0; do {incr n} while {((1 << 63) >> 31) && ($n < 2)}; set n"), "0:2");
+}
+
+// A loop holds its condition's program for its passes: what changes on the
+// way (an operator redefined and put back, a value's kind, the variable
+// itself) is read as a loop that looked the condition up on every pass
+// reads it, with the same commands counted and the same result left. Each
+// script runs scanned, then compiled.
+TEST_F(ExpressionConditions, LoopConditionsFollowWhatChangesOnTheirPasses)
+{
+    ASSERT_EQ(run("proc counted {script} {catch {rename body {}}; proc body {} $script; set c0 [info cmdcount]; set rc [catch body r]; "
+                  "return \"$rc <$r> [- [info cmdcount] $c0]\"}")
+                  .substr(0, 1),
+              "0");
+    const char *const scripts[] = {
+        "set i 0; while {$i < 6} {incr i; if {$i == 3} {rename < less; proc < {a b} {return 0}}}; "
+        "rename < {}; rename less <; set i",
+        "set i 0; while {$i < 6} {incr i; if {$i == 2} {rename < less; proc < {a b} {less $a $b}}; "
+        "if {$i == 4} {rename < {}; rename less <}}; catch {rename < {}; rename less <}; set i",
+        "set k 0; for {set j 0} {$j < 5} {incr j} {incr k $j; if {$j == 2} {rename < less; "
+        "proc < {a b} {return 0}}}; rename < {}; rename less <; list $j $k",
+        "set vals {3 2.5 abc {} 0 7}; set n 0; set v 1; for {set k 0} {$v * 1} {incr k; set v [lindex $vals $k]} "
+        "{incr n}; list $k $n",
+        "set n 0; for {set k 0} {($k < 3) * 1.5} {incr k} {incr n}; set n",
+        "set n 0; for {set k 1} {$k << 62} {set k [expr {$k * 2}]} {incr n}; list $k $n",
+        "set i 0; while {$i < 3} {incr i; if {$i == 2} {unset i; set i(x) 1}}",
+        "set i 0; set s 0; while {$i < 4} {incr i; set j 0; while {$j < $i} {incr j; incr s}}; "
+        "set j 0; while {$j < 3} {incr j}; list $s $j",
+        "set i 0; while {$i < 3.5} {incr i}; set i",
+        "set i 8; while {$i} {set i [expr {$i >> 1}]}; set i",
+    };
+    for (const char *script : scripts) {
+        const std::string call = "counted {" + std::string(script) + "}";
+        zemloExprScanOnly(true);
+        const std::string scanned = run(call);
+        zemloExprScanOnly(false);
+        EXPECT_EQ(run(call), scanned) << script;
+    }
+    // The first: the redefined operator ends the loop on its next pass.
+    EXPECT_EQ(run("counted {" + std::string(scripts[0]) + "}").substr(0, 6), "0:0 <3");
 }
 
 } // namespace
