@@ -880,17 +880,19 @@ inline __attribute__((always_inline)) bool Run::quick_compare(const QuickStep &q
         if (!exprv::ScratchWords::is_inert(cells[i].text)) return false;
         *o = ops_compare_operand(cells[i].text.c_str());
         break;
-    case QuickStep::kReading: {
-        Arg a;
-        a.lit = &literals[i];
-        a.index = i;
-        *o = compare_of(a);
+    case QuickStep::kReading:
+        // Its text is read only beside an operand that is no number, which
+        // the quick course leaves to the general one.
+        *o = literals[i].compare;
         break;
-    }
     default: {
         const Literal &l = literals[i];
         zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
         if (!v || v->type == ZEMLO_VT_DICTIONARY || v->type == ZEMLO_VT_FIELD) return false;
+        if (zemloVarKeptWhole(v, &o->whole)) {
+            o->cls = 1;
+            return true;
+        }
         *o = zemloVarCompareOperand(v);
         break;
     }
@@ -917,7 +919,8 @@ bool Run::quick(char **out, bool into_result, RunOutcome &o) {
             OpsCompareOperand a, b;
             if (!quick_compare(q, 0, s, &a) || !quick_compare(q, 1, s, &b)) return false;
             to.kind = OpsNumber::kSigned;
-            to.whole = ops_compare(operators[q.op].relation, a, b, false) ? 1 : 0;
+            const OpsRelation rel = operators[q.op].relation;
+            to.whole = (a.cls == 1 && b.cls == 1 ? ops_compare_whole(rel, a.whole, b.whole) : ops_compare(rel, a, b, false)) ? 1 : 0;
             to.value = 0.0;
             continue;
         }
