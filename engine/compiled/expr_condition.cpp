@@ -172,6 +172,14 @@ struct Conditions {
     std::unique_ptr<Condition> kept[kKept];
     int busy[kKept] = {};
     int next = 0;
+    // The slot found last, and the one found after each slot last time.
+    int last = 0;
+    int after[kKept] = {};
+    int found(int k) {
+        after[last] = k;
+        last = k;
+        return k;
+    }
 };
 Conditions &the_conditions = *new Conditions();
 
@@ -181,12 +189,16 @@ int condition_of(const char *cond) {
     Conditions &cs = the_conditions;
     // A prepared word hands the same text at the same place on every pass;
     // the bytes are compared all the same (the place may hold another text now).
+    // A loop's body brings its conditions in the same order each pass: the
+    // one found last and the one found after it are looked at first.
+    for (int k : {cs.last, cs.after[cs.last]})
+        if (cs.at[k] == cond && strcmp(cs.kept[k]->word.c_str(), cond) == 0) return cs.found(k);
     for (int k = 0; k < Conditions::kKept; k++)
-        if (cs.at[k] == cond && strcmp(cs.kept[k]->word.c_str(), cond) == 0) return k;
+        if (cs.at[k] == cond && strcmp(cs.kept[k]->word.c_str(), cond) == 0) return cs.found(k);
     for (int k = 0; k < Conditions::kKept; k++) {
         if (cs.kept[k] && strcmp(cs.kept[k]->word.c_str(), cond) == 0) {
             cs.at[k] = cond;
-            return k;
+            return cs.found(k);
         }
     }
     for (int tried = 0; tried < Conditions::kKept; tried++) {
@@ -195,7 +207,7 @@ int condition_of(const char *cond) {
         if (cs.busy[k]) continue;
         cs.kept[k] = read_condition(cond);
         cs.at[k] = cond;
-        return k;
+        return cs.found(k);
     }
     return -1;
 }

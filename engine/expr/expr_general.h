@@ -58,7 +58,11 @@ std::string trimmed_condition(const char *cond);
 
 // The code an evaluation ends with, also left in the interpreter, for a
 // value present or not and the scan's abort code.
-int finish_code(zemloInterp *interp, bool value, int err);
+inline int finish_code(zemloInterp *interp, bool value, int err) {
+    if (err) interp->last_code = 1;
+    else if (interp->last_code == 0 && !value) interp->last_code = 1;
+    return interp->last_code;
+}
 
 // Nesting of scanner levels now open, across function arguments.
 extern int g_depth;

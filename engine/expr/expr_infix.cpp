@@ -337,12 +337,6 @@ std::string trimmed_condition(const char *cond) {
     return t;
 }
 
-int finish_code(zemloInterp *interp, bool value, int err) {
-    if (err) interp->last_code = 1;
-    else if (interp->last_code == 0 && !value) interp->last_code = 1;
-    return interp->last_code;
-}
-
 int g_depth = 0;
 bool g_too_deep = false;
 
