@@ -69,7 +69,8 @@ namespace {
 
 // Evaluates a do-condition; *text receives the tested text (empty when none)
 // and *present whether there was one.
-int do_condition(zemloInterp *interp, zemloHeldScript &cond, std::string *text, bool *present)
+int do_condition(zemloInterp *interp, zemloHeldScript &cond, zemloLoopCondition &cond_expr, std::string *text,
+                 bool *present)
 {
     if (opt_flow_uses_eval) {
         int rc = zemloEvalHeld(interp, cond);
@@ -78,7 +79,7 @@ int do_condition(zemloInterp *interp, zemloHeldScript &cond, std::string *text, 
         return rc;
     }
     zemloExprValue value;
-    const int rc = zemloEvalExprValue(interp, cond.text, value);
+    const int rc = zemloEvalLoopCondition(interp, cond_expr, value);
     *present = value.present;
     if (value.whole) *text = std::to_string(value.number);
     else *text = value.present ? value.text : "";
@@ -104,6 +105,7 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
     flow::LoopBody pass(interp, argv, body);
     zemloHeldScript cond_script(argv[cond]);
     zemloHeldWord(cond_script, interp, argv, cond);
+    zemloLoopCondition cond_expr(cond_script.text);
     for (;;) {
         int rc = pass.run(interp);
         if (rc == 1 || rc == 2 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
@@ -111,7 +113,7 @@ int zemloCommandDo(zemloInterp *interp, int argc, char **argv, void *)
         if (rc == 4) continue;
         std::string text;
         bool present = false;
-        rc = do_condition(interp, cond_script, &text, &present);
+        rc = do_condition(interp, cond_script, cond_expr, &text, &present);
         if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) {
             zemloSetResult(interp, "0", 0);
             return rc;

@@ -178,6 +178,9 @@ TEST_F(ExpressionConditions, LoopConditionsFollowWhatChangesOnTheirPasses)
         "set i 0; set s 0; while {$i < 4} {incr i; set j 0; while {$j < $i} {incr j; incr s}}; "
         "set j 0; while {$j < 3} {incr j}; list $s $j",
         "set i 0; while {$i < 3.5} {incr i}; set i",
+        "set i 0; do {incr i; if {$i == 2} {rename < less; proc < {a b} {return 0}}} while {$i < 5}; "
+        "catch {rename < {}; rename less <}; set i",
+        "set i 0; do {incr i} until {$i * 1.5 > 6}; set i",
         "set i 8; while {$i} {set i [expr {$i >> 1}]}; set i",
     };
     for (const char *script : scripts) {
