@@ -234,11 +234,6 @@ int math_integer(const OpsWords &w, OpsMathKind op, int64_t a, int64_t b, OpsNum
         out->whole = (int64_t)v;
         return 0;
     }
-    case kOpsAnd: return put_signed(out, (int64_t)(ua & ub));
-    case kOpsOr: return put_signed(out, (int64_t)(ua | ub));
-    case kOpsXor: return put_signed(out, (int64_t)(ua ^ ub));
-    case kOpsLogicalAnd: return put_signed(out, (a != 0 && b != 0) ? 1 : 0);
-    case kOpsLogicalOr: return put_signed(out, (a != 0 || b != 0) ? 1 : 0);
     default: return put_signed(out, 0);
     }
 }

@@ -127,14 +127,26 @@ const int kOpsAnswered = 2;   // the result, a text of another form, is set
 int ops_math(const OpsWords &words, OpsMathOp op, const OpsMathOperand &a, const OpsMathOperand &b,
              OpsNumber *out);
 
-// The integer sum, difference or product (wrapping), which cannot fail: true
-// with *out, false for another operator.
+// An integer operator's signed answer where it cannot fail (the sum,
+// difference and product wrapping; a quotient or remainder by neither zero
+// nor -1 of the least integer; the bitwise and logical ones): true with
+// *out, false for a shift, a power or an operand that makes it fail.
 inline bool ops_wrapping_arithmetic(OpsMathKind op, int64_t a, int64_t b, int64_t *out) {
     const uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
     switch (op) {
     case kOpsAdd: *out = (int64_t)(ua + ub); return true;
     case kOpsSub: *out = (int64_t)(ua - ub); return true;
     case kOpsMul: *out = (int64_t)(ua * ub); return true;
+    case kOpsDiv:
+    case kOpsMod:
+        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+        *out = op == kOpsDiv ? a / b : a % b;
+        return true;
+    case kOpsAnd: *out = (int64_t)(ua & ub); return true;
+    case kOpsOr: *out = (int64_t)(ua | ub); return true;
+    case kOpsXor: *out = (int64_t)(ua ^ ub); return true;
+    case kOpsLogicalAnd: *out = (a != 0 && b != 0) ? 1 : 0; return true;
+    case kOpsLogicalOr: *out = (a != 0 || b != 0) ? 1 : 0; return true;
     default: return false;
     }
 }
