@@ -208,18 +208,15 @@ int evaluate_value(zemloInterp *interp, const char *text, zemloExprValue *value)
 int loop_condition(zemloInterp *interp, zemloLoopCondition *cond, zemloExprValue *value) {
     Sink sink;
     sink.value = value;
-    if (cond->program) return evaluate_program(interp, cond->text, *static_cast<const Code *>(cond->program.get()), nullptr, sink);
     // Looked for on the first passes only: a text of a shape (a program
     // with parameters) or one never compiled is not among the recent ones.
     const int kTries = 3;
-    if (cond->misses < kTries) {
-        if (const std::shared_ptr<const Code> *r = find_recent(Kind::kEvaluate, cond->text)) {
-            cond->program = *r;
-            return evaluate_program(interp, cond->text, *static_cast<const Code *>(cond->program.get()), nullptr, sink);
-        }
-        cond->misses++;
+    if (!cond->program && cond->misses < kTries) {
+        if (const std::shared_ptr<const Code> *r = find_recent(Kind::kEvaluate, cond->text)) cond->program = *r;
+        else cond->misses++;
     }
-    return evaluate_text(interp, cond->text, sink);
+    if (!cond->program) return evaluate_text(interp, cond->text, sink);
+    return evaluate_program(interp, cond->text, *static_cast<const Code *>(cond->program.get()), nullptr, sink);
 }
 
 void forget_all() {
@@ -227,7 +224,8 @@ void forget_all() {
     forget_conditions();
 }
 
-const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_value, loop_condition, command, evaluate_substituted, forget_all};
+const zemloExprCompiled kCompiled = {evaluate_heap, evaluate_value, loop_condition,
+                                     command,       evaluate_substituted, forget_all};
 
 }  // namespace
 

@@ -920,7 +920,9 @@ bool Run::quick(char **out, bool into_result, RunOutcome &o) {
             if (!quick_compare(q, 0, s, &a) || !quick_compare(q, 1, s, &b)) return false;
             to.kind = OpsNumber::kSigned;
             const OpsRelation rel = operators[q.op].relation;
-            to.whole = (a.cls == 1 && b.cls == 1 ? ops_compare_whole(rel, a.whole, b.whole) : ops_compare(rel, a, b, false)) ? 1 : 0;
+            const bool holds = a.cls == 1 && b.cls == 1 ? ops_compare_whole(rel, a.whole, b.whole)
+                                                        : ops_compare(rel, a, b, false);
+            to.whole = holds ? 1 : 0;
             to.value = 0.0;
             continue;
         }

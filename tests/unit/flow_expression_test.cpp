@@ -159,8 +159,8 @@ TEST_F(ExpressionConditions, ConditionValuesAreReadAsEachCommandReadsThem)
 // script runs scanned, then compiled.
 TEST_F(ExpressionConditions, LoopConditionsFollowWhatChangesOnTheirPasses)
 {
-    ASSERT_EQ(run("proc counted {script} {catch {rename body {}}; proc body {} $script; set c0 [info cmdcount]; set rc [catch body r]; "
-                  "return \"$rc <$r> [- [info cmdcount] $c0]\"}")
+    ASSERT_EQ(run("proc counted {script} {catch {rename body {}}; proc body {} $script; "
+                  "set c0 [info cmdcount]; set rc [catch body r]; return \"$rc <$r> [- [info cmdcount] $c0]\"}")
                   .substr(0, 1),
               "0");
     const char *const scripts[] = {
