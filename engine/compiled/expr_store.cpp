@@ -1,5 +1,6 @@
 #include "engine/compiled/expr_store.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <functional>
@@ -40,10 +41,16 @@ struct Store {
     size_t bytes = 0;
     size_t seen[1024] = {};
     // The programs found last: a loop asks for the same few again and again.
-    static const int kRecent = 8;
+    static const int kRecent = 32;
     Entry recent[kRecent];
     int next_recent = 0;
     int last_found = 0;
+    // The recent entry last found for a text at a place, by the place: a
+    // prepared word hands its text at the same place on every pass. -1: none.
+    static const int kPlaces = 64;
+    int8_t by_place[kPlaces];
+    Store() { memset(by_place, -1, sizeof by_place); }
+    static size_t place_of(const char *at) { return ((uintptr_t)at >> 3 ^ (uintptr_t)at >> 9) % kPlaces; }
 };
 
 Store *the_store = new Store();
@@ -154,10 +161,11 @@ const std::shared_ptr<const Code> *find_recent(Kind kind, const char *text) {
     // the entry last found there is the one to compare, the others are not
     // read. The bytes are compared all the same (the place may hold another
     // text now).
-    for (int k = 0; k < Store::kRecent; k++) {
-        Entry &r = st.recent[k];
+    int8_t &placed = st.by_place[Store::place_of(text)];
+    if (placed >= 0) {
+        Entry &r = st.recent[placed];
         if (r.at == text && r.code && r.what == what && strcmp(r.text.c_str(), text) == 0) {
-            st.last_found = k;
+            st.last_found = placed;
             return &r.code;
         }
     }
@@ -168,6 +176,7 @@ const std::shared_ptr<const Code> *find_recent(Kind kind, const char *text) {
         if (r.code && r.what == what && r.text.size() == len && memcmp(r.text.data(), text, len) == 0) {
             st.last_found = k;
             r.at = text;
+            placed = (int8_t)k;
             return &r.code;
         }
     }
@@ -239,6 +248,7 @@ void forget() {
     st.programs.clear();
     st.bytes = 0;
     for (Entry &r : st.recent) r = Entry();
+    memset(st.by_place, -1, sizeof st.by_place);
 }
 
 }  // namespace compiled

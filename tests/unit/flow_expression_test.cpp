@@ -181,6 +181,15 @@ TEST_F(ExpressionConditions, LoopConditionsFollowWhatChangesOnTheirPasses)
         "set i 0; do {incr i; if {$i == 2} {rename < less; proc < {a b} {return 0}}} while {$i < 5}; "
         "catch {rename < {}; rename less <}; set i",
         "set i 0; do {incr i} until {$i * 1.5 > 6}; set i",
+        // More texts in turn than the programs found last are kept for.
+        "set s {}; for {set i 1} {$i < 40} {incr i} {lappend s [expr {$i + 1}] [expr {$i * 2}] [expr {$i - 3}] "
+        "[expr {$i / 2}] [expr {$i % 5}] [expr {$i << 1}] [expr {$i >> 1}] [expr {$i & 6}] [expr {$i | 8}] "
+        "[expr {$i ^ 3}] [expr {$i * 1.5}] [expr {$i == 7}] [expr {$i != 7}] [expr {($i + 2) * 3}] "
+        "[expr {$i - 0.25}] [expr {$i < 20}] [expr {$i >= 30}] [expr {$i + $i}] [expr {$i * $i}] "
+        "[expr {10 - $i}] [expr {100 / $i}] [expr {100 % $i}] [expr {$i && 0}] [expr {$i || 0}] "
+        "[expr {$i + 0.5}] [expr {$i * 3 + 1}] [expr {$i * 4 - 2}] [expr {($i - 1) / 3}] "
+        "[expr {$i % 7 == 0}] [expr {$i % 3 != 1}] [expr {-$i}] [expr {$i * 2.5}] [expr {$i + 11}] "
+        "[expr {$i - 12}] [expr {$i * 13}] [expr {$i % 14}] [expr {$i / 15}]}; set s",
         "set i 8; while {$i} {set i [expr {$i >> 1}]}; set i",
     };
     for (const char *script : scripts) {
