@@ -254,6 +254,21 @@ void check_join(zemloInterp *interp, const Condition &c, const char *join, size_
     abort();
 }
 
+// The general course of zemloEvalSubstitutedExpr on the condition kept: its
+// trimmed text substituted as words, the join evaluated.
+int evaluate_generally(zemloInterp *interp, const Condition &c, zemloExprValue *value) {
+    // Eval leaves the result alone for an empty text, so an empty condition
+    // must not read the previous command's result.
+    if (c.trimmed.empty()) return 0;
+    const int rc = zemloEval(interp, c.trimmed.c_str(), 1);
+    if (rc) return rc;
+    const std::string substituted = zemloResultText(interp);
+    if (substituted.empty()) return 0;
+    Sink out;
+    out.value = value;
+    return evaluate_text(interp, substituted.c_str(), out);
+}
+
 }  // namespace
 
 int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *value) {
@@ -266,7 +281,7 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
     // might be refused, or traced or stepped through, it runs.
     if (!c.usable || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve() ||
         !exprop::operators_untraced(interp))
-        return -1;
+        return evaluate_generally(interp, c, value);
     char join[kLongestJoin + 1];
     size_t len = 0;
     uint16_t starts[kLongestJoin];
@@ -281,16 +296,16 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
             t = value_of(interp, p);
             // An empty value or one with a blank is braced in the join, a
             // backslash may be unescaped: those take the general course.
-            if (!t || !*t) return -1;
+            if (!t || !*t) return evaluate_generally(interp, c, value);
             bool number = t[0] >= '0' && t[0] <= '9';
             for (n = 0; t[n]; n++) {
                 const char ch = t[n];
-                if (ch == ' ' || ch == '\\') return -1;
+                if (ch == ' ' || ch == '\\') return evaluate_generally(interp, c, value);
                 number = number && ((ch >= '0' && ch <= '9') || ch == '.');
             }
             numbers = numbers && number;
         }
-        if (len + n > kLongestJoin) return -1;
+        if (len + n > kLongestJoin) return evaluate_generally(interp, c, value);
         memcpy(join + len, t, n);
         len += n;
     }

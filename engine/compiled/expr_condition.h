@@ -13,8 +13,9 @@ struct zemloExprValue;
 namespace compiled {
 
 // The value of the condition into *value and the code, as the general
-// course gives them; -1, having done nothing a script could tell, when the
-// condition or its values are not of that kind.
+// course gives them. A condition or values not of that kind take the general
+// course here, on the condition's trimmed text as kept; -1, having done
+// nothing, when no condition can be kept now.
 int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *value);
 
 // Drops the conditions read so far.
