@@ -256,7 +256,7 @@ void check_join(zemloInterp *interp, const Condition &c, const char *join, size_
 
 // The general course of zemloEvalSubstitutedExpr on the condition kept: its
 // trimmed text substituted as words, the join evaluated.
-int evaluate_generally(zemloInterp *interp, const Condition &c, zemloExprValue *value) {
+int substitute_generally(zemloInterp *interp, const Condition &c, zemloExprValue *value) {
     // Eval leaves the result alone for an empty text, so an empty condition
     // must not read the previous command's result.
     if (c.trimmed.empty()) return 0;
@@ -266,7 +266,7 @@ int evaluate_generally(zemloInterp *interp, const Condition &c, zemloExprValue *
     if (substituted.empty()) return 0;
     Sink out;
     out.value = value;
-    return evaluate_text(interp, substituted.c_str(), out);
+    return evaluate_new_text(interp, substituted.c_str(), out);
 }
 
 }  // namespace
@@ -281,7 +281,7 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
     // might be refused, or traced or stepped through, it runs.
     if (!c.usable || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve() ||
         !exprop::operators_untraced(interp))
-        return evaluate_generally(interp, c, value);
+        return substitute_generally(interp, c, value);
     char join[kLongestJoin + 1];
     size_t len = 0;
     uint16_t starts[kLongestJoin];
@@ -296,16 +296,16 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
             t = value_of(interp, p);
             // An empty value or one with a blank is braced in the join, a
             // backslash may be unescaped: those take the general course.
-            if (!t || !*t) return evaluate_generally(interp, c, value);
+            if (!t || !*t) return substitute_generally(interp, c, value);
             bool number = t[0] >= '0' && t[0] <= '9';
             for (n = 0; t[n]; n++) {
                 const char ch = t[n];
-                if (ch == ' ' || ch == '\\') return evaluate_generally(interp, c, value);
+                if (ch == ' ' || ch == '\\') return substitute_generally(interp, c, value);
                 number = number && ((ch >= '0' && ch <= '9') || ch == '.');
             }
             numbers = numbers && number;
         }
-        if (len + n > kLongestJoin) return evaluate_generally(interp, c, value);
+        if (len + n > kLongestJoin) return substitute_generally(interp, c, value);
         memcpy(join + len, t, n);
         len += n;
     }
@@ -317,7 +317,7 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
     if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
     Sink out;
     out.value = value;
-    if (!numbers || !c.code) return evaluate_text(interp, join, out);
+    if (!numbers || !c.code) return evaluate_new_text(interp, join, out);
     Params params;
     params.count = (int)c.numbers.size();
     for (int k = 0; k < params.count; k++) {

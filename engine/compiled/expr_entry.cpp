@@ -133,6 +133,10 @@ int evaluate_text(zemloInterp *interp, const char *text, const Sink &out) {
         const std::shared_ptr<const Code> code = *r;
         return evaluate_program(interp, text, *code, nullptr, out);
     }
+    return evaluate_new_text(interp, text, out);
+}
+
+int evaluate_new_text(zemloInterp *interp, const char *text, const Sink &out) {
     Shape shape;
     const char *words[1] = {text};
     const bool shaped = read_shape(words, 1, &shape);

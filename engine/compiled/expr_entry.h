@@ -22,6 +22,10 @@ struct Sink {
 // zemloEvalExpr's course for text: its program found and run where it may
 // run, the general path otherwise.
 int evaluate_text(zemloInterp *interp, const char *text, const Sink &out);
+// The same for a text just written (a join), which stands at no place a
+// program was found for: its program is looked for by its shape or its
+// bytes only (the same one the place would lead to).
+int evaluate_new_text(zemloInterp *interp, const char *text, const Sink &out);
 // The same with the program of text's shape known, and text's numbers.
 int evaluate_program(zemloInterp *interp, const char *text, const Code &code, const Params *params,
                      const Sink &out);
