@@ -262,11 +262,17 @@ int substitute_generally(zemloInterp *interp, const Condition &c, zemloExprValue
     if (c.trimmed.empty()) return 0;
     const int rc = zemloEval(interp, c.trimmed.c_str(), 1);
     if (rc) return rc;
-    const std::string substituted = zemloResultText(interp);
-    if (substituted.empty()) return 0;
+    // The join is copied out of the result, which the evaluation replaces:
+    // onto the stack when it is short.
+    const char *r = zemloResultText(interp);
+    const size_t n = strlen(r);
+    if (n == 0) return 0;
     Sink out;
     out.value = value;
-    return evaluate_new_text(interp, substituted.c_str(), out);
+    if (n > kLongestJoin) return evaluate_new_text(interp, std::string(r, n).c_str(), out);
+    char join[kLongestJoin + 1];
+    memcpy(join, r, n + 1);
+    return evaluate_new_text(interp, join, out);
 }
 
 }  // namespace
