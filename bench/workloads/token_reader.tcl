@@ -1,6 +1,7 @@
 # Inside procs: sums and products written as token lists and read back by a
 # recursive-descent reader, both as many small procs calling each other: the
-# place in the list and the seed through upvar, defaults, early returns.
+# place in the list and the seed through upvar, defaults, early returns, a
+# reader proc named by a variable.
 proc next_rand {seedVar {limit 10}} {
     upvar 1 $seedVar r
     set r [expr {($r * 1103515245 + 12345) % 2147483648}]
@@ -73,26 +74,31 @@ proc read_factor {posVar toks} {
     return $t
 }
 
-proc read_product {posVar toks} {
+# Items that reader reads, joined by op, combined as they come.
+proc read_joined {posVar toks op reader} {
     upvar 1 $posVar pos
-    set v [read_factor pos $toks]
-    while {[peek pos $toks] eq "*"} {
+    set v [$reader pos $toks]
+    while {[peek pos $toks] eq $op} {
         take pos $toks
-        set f [read_factor pos $toks]
-        set v [expr {($v * $f) % 1000003}]
+        set w [$reader pos $toks]
+        set v [combine $op $v $w]
     }
     return $v
 }
 
+proc combine {op a b} {
+    if {$op eq "*"} {return [expr {($a * $b) % 1000003}]}
+    return [expr {($a + $b) % 1000003}]
+}
+
+proc read_product {posVar toks} {
+    upvar 1 $posVar pos
+    return [read_joined pos $toks "*" read_factor]
+}
+
 proc read_sum {posVar toks} {
     upvar 1 $posVar pos
-    set v [read_product pos $toks]
-    while {[peek pos $toks] eq "+"} {
-        take pos $toks
-        set p [read_product pos $toks]
-        set v [expr {($v + $p) % 1000003}]
-    }
-    return $v
+    return [read_joined pos $toks "+" read_product]
 }
 
 proc main {n} {
