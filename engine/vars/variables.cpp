@@ -1504,6 +1504,10 @@ static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
     if (!waiting || f->reusable || f->var_index || !frame_kept()) return false;
     for (zemloVar *v = f->variables; v; v = v->next)
         if (v->type == ZEMLO_VT_STRUCT && is_own_struct(v)) return false;
+    // The name leaves the frame first, as drop_frame takes it.
+    if (!f->procname_lent) free(f->procname);
+    f->procname = nullptr;
+    f->procname_lent = 0;
     const bool aliases = any_alias();
     zemloVar *chain = nullptr;
     size_t n = 0;
@@ -1524,9 +1528,6 @@ static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
     }
     f->reusable = *waiting;
     *waiting = chain;
-    if (!f->procname_lent) free(f->procname);
-    f->procname = nullptr;
-    f->procname_lent = 0;
     zemloFrameVarsChanged(f);
     interp->callframe = f->parent;
     free_frame(f);
