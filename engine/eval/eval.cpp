@@ -133,7 +133,14 @@ void Words::grow_index() {
 }
 
 void Words::release_shared() {
-    for (int i = 0; i < count && shared; i++) {
+    for (uint64_t bits = shared_low; bits; bits &= bits - 1) {
+        const size_t k = static_cast<size_t>(__builtin_ctzll(bits));
+        zemloValueRelease(vals[k]);
+        start[k] = 0;
+        shared--;
+    }
+    shared_low = 0;
+    for (int i = 64; i < count && shared; i++) {
         const size_t k = static_cast<size_t>(i);
         if (start[k] != kSharedStart) continue;
         zemloValueRelease(vals[k]);
@@ -173,6 +180,7 @@ void Words::own_word(size_t k) {
     size += len + 1;
     zemloValueRelease(b);
     shared--;
+    if (k < 64) shared_low &= ~(uint64_t(1) << k);
 }
 
 void Words::put_at_end(size_t k, const char *text, size_t len) {

@@ -65,6 +65,9 @@ struct Words {
     size_t index_room = 0;  // words start, src and vals have room for
     int count = 0;
     int shared = 0;  // shared words among them
+    // Which of the first 64 words are shared, so that clearing releases
+    // them without looking at every word.
+    uint64_t shared_low = 0;
     static const size_t kSharedStart = SIZE_MAX;  // matches no place in the buffer
     // Where in a prepared script the command stands, while it is dispatched
     // from there (zemloEvalWord); else NULL. Set by each caller of dispatch.
@@ -138,6 +141,7 @@ struct Words {
         vals[k] = block;
         zemloValueRetain(block);
         shared++;
+        if (k < 64) shared_low |= uint64_t(1) << k;
         if (var) note_source(var);
     }
     // A word that is a reference's text (len bytes), the whole value of

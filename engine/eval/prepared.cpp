@@ -516,8 +516,19 @@ struct Store {
         int32_t len = 0;
         Script *script = nullptr;
     } recent[256];
-    // Hashes of texts seen once: a text is prepared when it comes back.
-    size_t seen[4096] = {};
+    // Hashes of texts seen once: a text is prepared when it comes back. Each
+    // is noted in two places, found by different bits of its hash, so that
+    // two texts met in turn (a loop's body and its condition) whose first
+    // places are the same cannot keep each other from being prepared.
+    static const size_t kSeen = 4096;
+    size_t seen[kSeen] = {};
+    bool seen_before(size_t hash) {
+        size_t &first = seen[hash % kSeen], &second = seen[(hash / kSeen) % kSeen];
+        if (first == hash || second == hash) return true;
+        first = hash;
+        second = hash;
+        return false;
+    }
 };
 
 Store *g_store = nullptr;  // never freed: a script may run while the program ends
@@ -587,9 +598,7 @@ __attribute__((noinline)) Script *lookup_stored(Store &st, Store::Recent &r, con
     if (it != st.scripts.end()) {
         s = it->second;
     } else {
-        size_t &seen = st.seen[key.hash & 4095];
-        if (seen != key.hash) {
-            seen = key.hash;
+        if (!st.seen_before(key.hash)) {
             if (again) *again = true;
             return nullptr;
         }

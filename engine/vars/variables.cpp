@@ -1494,7 +1494,48 @@ static void drop_structs(zemloInterp *interp, zemloCallFrame *f) {
     }
 }
 
+// drop_frame's common case, a proc's frame holding no struct of its own and
+// nothing waiting from its last use (every waiting record was taken again),
+// in one pass: its plain records wait for the proc's next call, and the
+// others go, as release_records and drop_frame's chain swap would leave
+// them. false, having done nothing, for any other frame.
+static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
+    zemloCallFrame *f = interp->callframe;
+    if (!waiting || f->reusable || f->var_index || !frame_kept()) return false;
+    for (zemloVar *v = f->variables; v; v = v->next)
+        if (v->type == ZEMLO_VT_STRUCT && is_own_struct(v)) return false;
+    // The name leaves the frame first, as drop_frame takes it.
+    if (!f->procname_lent) free(f->procname);
+    f->procname = nullptr;
+    f->procname_lent = 0;
+    const bool aliases = any_alias();
+    zemloVar *chain = nullptr;
+    size_t n = 0;
+    zemloVar *list = f->variables;
+    f->variables = nullptr;
+    for (zemloVar *v = list, *next; v; v = next) {
+        next = v->next;
+        if (n == kReusableRecords || !plain_record(v) || (aliases && v->aliases)) {
+            zemloFreeVar(v);
+            continue;
+        }
+        keep_for_reuse(v);
+        // A long text goes now, as drop_frame lets a chain wait (below).
+        if (v->value && v->value->room > 4 * kKeptRoom) release_text(v);
+        v->next = chain;
+        chain = v;
+        n++;
+    }
+    f->reusable = *waiting;
+    *waiting = chain;
+    zemloFrameVarsChanged(f);
+    interp->callframe = f->parent;
+    free_frame(f);
+    return true;
+}
+
 static void drop_frame(zemloInterp *interp, zemloVar **waiting) {
+    if (drop_proc_frame(interp, waiting)) return;
     zemloCallFrame *f = interp->callframe;
     // The name goes with the frame at the end, and is freed should a step throw.
     std::unique_ptr<char, void (*)(void *)> procname(f->procname_lent ? nullptr : f->procname, free);

@@ -4,7 +4,10 @@
 // do to the kept scripts and the command table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/eval/prepared.h"
@@ -104,4 +107,30 @@ TEST_F(InterpTest, ALoopRunsInsideItselfThroughAProc) {
               0);
     ASSERT_EQ(run("r 2"), 0);
     EXPECT_EQ(result(), "a0 b0 a0 b0 a0 b0 a0 b0");
+}
+
+// Texts met in turn, as a loop meets its body and its condition, are both
+// prepared on their second sight even when their hashes share their low bits
+// (the place the first sight of a text is first noted in), whichever comes
+// first; a text met once is not.
+TEST(PreparedTexts, TextsMetInTurnArePreparedWhateverTheirHashes) {
+    // Pairs of texts whose hashes agree in their low 12 bits.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<std::string> by_low(4096);
+    for (int k = 0; pairs.size() < 3 && k < 1000000; k++) {
+        std::string text = "set v" + std::to_string(k) + " $i";
+        std::string &other = by_low[std::hash<std::string_view>()(text) % 4096];
+        if (!other.empty()) pairs.emplace_back(other, text);
+        other = text;
+    }
+    ASSERT_EQ(pairs.size(), 3u);
+    for (const auto &p : pairs) {
+        const int32_t a_len = static_cast<int32_t>(p.first.size()), b_len = static_cast<int32_t>(p.second.size());
+        bool again = false;
+        EXPECT_EQ(prepared::lookup(p.first.c_str(), a_len, &again), nullptr) << p.first;
+        EXPECT_TRUE(again);
+        EXPECT_EQ(prepared::lookup(p.second.c_str(), b_len, &again), nullptr) << p.second;
+        EXPECT_NE(prepared::lookup(p.first.c_str(), a_len), nullptr) << p.first << " after " << p.second;
+        EXPECT_NE(prepared::lookup(p.second.c_str(), b_len), nullptr) << p.second << " after " << p.first;
+    }
 }

@@ -75,4 +75,51 @@ puts [ed b]
 puts [ed banana]
 """,
      out('bnnQ 4 ananaU 6 anana 5', 'bcbcbcbcbcQ 11 bcabcabcabcabcU 15 acacacacac 10', 'bQ 2 U 1 {} 0', 'bnnQ 4 ananaU 6 anana 5'), 0),
+    ('commands of more words than the first 64, from two locals and written out: the values the words shared stay the locals\' and the list\'s after both change',
+     """proc wide_words {v w} {
+    set l [list $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x $w $w $w $w $w]
+    append v X
+    append w Y
+    return "[llength $l] [lindex $l 0] [lindex $l 39] [lindex $l 40] [lindex $l end] $v $w"
+}
+puts [wide_words abc de]
+puts [wide_words [string repeat q 40] {}]
+set v top; set w most
+set l [list $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v $v x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x $w $w $w $w $w]
+puts "[llength $l] [lindex $l 0] [lindex $l end] $v $w"
+""",
+     out('75 abc abc x de abcX deY', '75 qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq x  qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqX Y', '75 top most top most'), 0),
+    ('frames holding links made by upvar and global, more locals than wait for the next call, and long texts: each call sees its own, the targets theirs',
+     """set g 0
+proc into {name n} {
+    upvar 1 $name t
+    global g
+    set a $n
+    set b [string repeat L 300]
+    set c $a$a
+    lappend t $c
+    incr g
+    return [string length $b]
+}
+proc many {} {
+    set out {}
+    foreach n {1 2 3} {into out $n}
+    set k0 0; set k1 1; set k2 2; set k3 3; set k4 4; set k5 5; set k6 6; set k7 7; set k8 8; set k9 9
+    into out $k9
+    return "$out [info vars]"
+}
+puts [many]
+puts [many]
+puts "$g [into top 7] $top [info exists a]"
+proc holder {} {
+    set mine start
+    proc_upvar_edit
+    set r $mine
+    proc_upvar_edit
+    return "$r $mine"
+}
+proc proc_upvar_edit {} {upvar 1 mine m; append m +}
+puts "[holder] [holder]"
+""",
+     out('11 22 33 99 k0 k1 k2 k3 k4 k5 k6 k7 k8 k9 n out', '11 22 33 99 k0 k1 k2 k3 k4 k5 k6 k7 k8 k9 n out', '8 300 77 0', 'start+ start++ start+ start++'), 0),
 ]
