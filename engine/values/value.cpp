@@ -54,6 +54,25 @@ zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
     return v;
 }
 
+zemloValue *zemloValueNewFitted(const char *s, size_t n) {
+    // The allocator hands out 16-byte steps with 8 bytes of its own in each:
+    // the room up to the step's end costs nothing more.
+    if (n > SIZE_MAX - sizeof(zemloValue) - 64) return nullptr;
+    const size_t step = (sizeof(zemloValue) + n + 1 + 8 + 15) & ~static_cast<size_t>(15);
+    size_t room = step - 8 - sizeof(zemloValue);
+    if (room == kSpareRoom) room--;  // not taken for a spare when freed
+    zemloValue *v = static_cast<zemloValue *>(malloc(sizeof(zemloValue) + room));
+    if (!v) return nullptr;
+    v->room = room;
+    v->refs = 1;
+    v->kept = nullptr;
+    char *text = zemloValueText(v);
+    if (n) memcpy(text, s, n);
+    text[n] = '\0';
+    zemloValueWritten(v, n, false);
+    return v;
+}
+
 zemloValue *zemloValueTake(char *block, size_t n, bool bytes) {
     if (n < kSpareRoom || n > SIZE_MAX - sizeof(zemloValue) - 1) {
         zemloValue *v = n < kSpareRoom ? zemloValueNew(block, n, bytes) : nullptr;

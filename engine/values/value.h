@@ -36,6 +36,11 @@ inline size_t zemloValueTextLen(const zemloValue *v) {
 // least room bytes; NULL when memory runs out or n passes what a size holds.
 // bytes: NULs may lie among them (else s is a text of n bytes).
 zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room = 0);
+// A new block of the text s of n bytes (refs 1) with the room its allocation
+// gives and no more: for one of many values held long (an array's
+// elements), which the short blocks' common room would make several times
+// their size. NULL when memory runs out.
+zemloValue *zemloValueNewFitted(const char *s, size_t n);
 // block, from malloc, holding n bytes and a NUL, becomes a new block's text
 // (refs 1), moved up past the header where it lies, so that a long text is
 // never held twice; NULL, block freed, when memory runs out.
