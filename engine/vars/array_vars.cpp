@@ -82,11 +82,12 @@ zemloValue *zemloElementBlock(const zemloVar *v, const char *text) {
 }
 
 zemloValue *zemloElementToShare(const zemloVar *v, const char *text) {
-    zemloValue *b = zemloElementBlock(v, text);
+    if (!text || !v->table || v->table->value_store() != &kElementStore) return nullptr;
+    zemloValue *b = block_of(const_cast<char *>(text));
     // A short text that keeps nothing and has no blank is copied: that costs
     // less than sharing it, and no split of it is worth keeping.
-    if (b && !b->kept && b->len < ZEMLO_SHARE_RESULT_FROM && !memchr(text, ' ', b->len)) return nullptr;
-    return b;
+    if (!b->kept && b->len < ZEMLO_SHARE_RESULT_FROM && !memchr(text, ' ', b->len)) return nullptr;
+    return shares_elements(v) ? b : nullptr;
 }
 
 void zemloElementsMakePrivate(hash_table *t) {
