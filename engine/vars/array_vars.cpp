@@ -256,6 +256,9 @@ int get_element(zemloInterp *interp, const char *name, const char *subscript, ch
     }
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
+    // A library's code may write the text it is given, now or at a later
+    // call: the array's elements are its own from now on.
+    if (zemloRawWritesRunning() && !v->handed_out) zemloVarHandedOut(v);
     if (nocase || v->ignore_case) {
         char *value = nullptr;
         int found = v->table->scan_get(subscript, &value, 1);

@@ -3,7 +3,9 @@
 // that enum must not run.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/vars/array_vars.h"
 #include "engine/vars/kept_forms.h"
@@ -179,24 +181,35 @@ TEST_F(ArrayVars, ElementListsKeepTheirSplitUntilWritten) {
 }
 
 // Elements that a library may write in place hold blocks of their own and
-// keep no forms, and no read shares them from then on.
-TEST_F(ArrayVars, HandedOutElementsAreTheirOwn) {
-    ASSERT_EQ(run("set a(k) [list one two three four five six seven eight nine]\n"
-                  "set x $a(k); lassign $a(k) p; lassign $a(k) p; set a(n) 5"),
-              0);
-    zemloVar *a = zemloGetVar(&interp, "a", -1);
-    ASSERT_NE(a, nullptr);
-    zemloVarHandedOut(a);
-    for (const char *sub : {"k", "n"}) {
-        char *text = nullptr;
-        ASSERT_EQ(zemloGetArrayElement(&interp, "a", sub, &text, 0), 1);
-        EXPECT_EQ(zemloElementBlock(a, text), nullptr) << sub;
-        const zemloValue *b = reinterpret_cast<const zemloValue *>(text) - 1;
-        EXPECT_EQ(b->refs, 1u) << sub;
-        EXPECT_EQ(b->kept, nullptr) << sub;
+// keep no forms, and no read shares them from then on: an array handed to a
+// library, and one a library's code read an element of.
+TEST_F(ArrayVars, ElementsALibraryMayWriteAreTheirOwn) {
+    const std::vector<std::function<void(zemloVar *)>> ways = {
+        [](zemloVar *a) { zemloVarHandedOut(a); },
+        [this](zemloVar *) {
+            ZemloRawWrites raw;
+            char *text = nullptr;
+            EXPECT_EQ(zemloGetArrayElement(&interp, "a", "n", &text, 0), 1);
+        },
+    };
+    for (size_t w = 0; w < ways.size(); w++) {
+        ASSERT_EQ(run("catch {unset a}; set a(k) [list one two three four five six seven eight nine]\n"
+                      "set x $a(k); lassign $a(k) p; lassign $a(k) p; set a(n) 5"),
+                  0);
+        zemloVar *a = zemloGetVar(&interp, "a", -1);
+        ASSERT_NE(a, nullptr);
+        ways[w](a);
+        for (const char *sub : {"k", "n"}) {
+            char *text = nullptr;
+            ASSERT_EQ(zemloGetArrayElement(&interp, "a", sub, &text, 0), 1);
+            EXPECT_EQ(zemloElementBlock(a, text), nullptr) << w << sub;
+            const zemloValue *b = reinterpret_cast<const zemloValue *>(text) - 1;
+            EXPECT_EQ(b->refs, 1u) << w << sub;
+            EXPECT_EQ(b->kept, nullptr) << w << sub;
+        }
+        ASSERT_EQ(run("set y $a(k); lindex $x 8"), 0);
+        EXPECT_EQ(result(), "nine");
     }
-    ASSERT_EQ(run("set y $a(k); lindex $x 8"), 0);
-    EXPECT_EQ(result(), "nine");
 }
 
 // Element values shared or copied list in the same order: the listing
