@@ -295,7 +295,7 @@ bool block_seen_before(const zemloValue *b, int how) {
 // find_or_keep for b, a block a word shares (text its text) with no variable
 // known to hold it whole. Kept only when another holder keeps b too, so that
 // the split outlives the word.
-zemloKeptList *find_or_keep_on(zemloValue *b, const char *text, int how) {
+__attribute__((noinline)) zemloKeptList *find_or_keep_on(zemloValue *b, const char *text, int how) {
     if (!b || !text || !*text || text != zemloValueText(b) || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
     zemloKeptList *l = answering_list(b, how);
     if (l) {
