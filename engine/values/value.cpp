@@ -42,9 +42,10 @@ zemloValue *allocate(size_t room) {
 
 size_t zemloValueTextLenSlow(const zemloValue *v) { return strlen(zemloValueText(v)); }
 
-zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
-    zemloValue *v = n < SIZE_MAX - sizeof(zemloValue) - 1 ? allocate(room_for(n, room)) : nullptr;
-    if (!v) return nullptr;
+namespace {
+
+// v, just allocated, becomes a block of the n bytes of s and a NUL (refs 1).
+zemloValue *fill(zemloValue *v, const char *s, size_t n, bool bytes) {
     v->refs = 1;
     v->kept = nullptr;
     char *text = zemloValueText(v);
@@ -52,6 +53,13 @@ zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
     text[n] = '\0';
     zemloValueWritten(v, n, bytes);
     return v;
+}
+
+}  // namespace
+
+zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
+    zemloValue *v = n < SIZE_MAX - sizeof(zemloValue) - 1 ? allocate(room_for(n, room)) : nullptr;
+    return v ? fill(v, s, n, bytes) : nullptr;
 }
 
 zemloValue *zemloValueNewFitted(const char *s, size_t n) {
@@ -64,13 +72,7 @@ zemloValue *zemloValueNewFitted(const char *s, size_t n) {
     zemloValue *v = static_cast<zemloValue *>(malloc(sizeof(zemloValue) + room));
     if (!v) return nullptr;
     v->room = room;
-    v->refs = 1;
-    v->kept = nullptr;
-    char *text = zemloValueText(v);
-    if (n) memcpy(text, s, n);
-    text[n] = '\0';
-    zemloValueWritten(v, n, false);
-    return v;
+    return fill(v, s, n, false);
 }
 
 zemloValue *zemloValueTake(char *block, size_t n, bool bytes) {
