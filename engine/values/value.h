@@ -22,6 +22,10 @@ struct zemloValue {
 
 enum {
     ZEMLO_VALUE_NUL_INSIDE = 1,  // a NUL lies within the len bytes: the text ends before them
+    // Made for a holder that keeps it from command to command (an array's
+    // element): what a reader makes of the text is worth keeping at its first
+    // reading. A hint only; any write of the text clears it.
+    ZEMLO_VALUE_HELD_LONG = 2,
 };
 
 inline char *zemloValueText(zemloValue *v) { return reinterpret_cast<char *>(v + 1); }

@@ -34,7 +34,9 @@ inline zemloValue *block_of(char *text) { return reinterpret_cast<zemloValue *>(
 
 char *element_make(const char *text, size_t len) {
     zemloValue *b = zemloValueNewFitted(text, len);
-    return b ? zemloValueText(b) : nullptr;
+    if (!b) return nullptr;
+    b->flags |= ZEMLO_VALUE_HELD_LONG;
+    return zemloValueText(b);
 }
 
 // Written over when the element alone holds its block and the new text fits
@@ -48,6 +50,7 @@ char *element_replace(char *old, const char *text, size_t len) {
         memmove(old, text, len);
         old[len] = '\0';
         zemloValueWritten(b, len, false);
+        b->flags |= ZEMLO_VALUE_HELD_LONG;
         return old;
     }
     char *made = element_make(text, len);

@@ -294,7 +294,8 @@ bool block_seen_before(const zemloValue *b, int how) {
 
 // find_or_keep for b, a block a word shares (text its text) with no variable
 // known to hold it whole. Kept only when another holder keeps b too, so that
-// the split outlives the word.
+// the split outlives the word: at the first split when that holder keeps it
+// long (ZEMLO_VALUE_HELD_LONG), else at the second.
 __attribute__((noinline)) zemloKeptList *find_or_keep_on(zemloValue *b, const char *text, int how) {
     if (!b || !text || !*text || text != zemloValueText(b) || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
     zemloKeptList *l = answering_list(b, how);
@@ -305,7 +306,7 @@ __attribute__((noinline)) zemloKeptList *find_or_keep_on(zemloValue *b, const ch
         }
         return answering(l, text);
     }
-    if (b->refs < 2 || !block_seen_before(b, how)) return nullptr;
+    if (b->refs < 2 || (!(b->flags & ZEMLO_VALUE_HELD_LONG) && !block_seen_before(b, how))) return nullptr;
     {
         zemloSplitUnseen unseen;
         l = keep(b, text, how);

@@ -41,8 +41,8 @@ struct zemloListSplit {
 // zemloWordVar, engine/eval/eval.h), or NULL: then the elements kept for it are
 // used, or kept when this text of it is split the second time. block, when
 // source is NULL, is the value block text is the text of (zemloWordValue),
-// or NULL: its elements are used, or kept at its second split when another
-// holder keeps it too.
+// or NULL: its elements are used, or kept when another holder keeps it too
+// (at its first split when that holder keeps it long, else at its second).
 void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out, zemloValue *block = nullptr);
 
 // The element count alone, as the splitter's counting mode gives it, and its
