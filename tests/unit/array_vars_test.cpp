@@ -178,6 +178,10 @@ TEST_F(ArrayVars, ElementListsKeepTheirSplitUntilWritten) {
     b = zemloElementBlock(code, text);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->kept, nullptr);
+    // The element holds its text from command to command: its first split is kept.
+    ASSERT_EQ(run("rd"), 0);
+    EXPECT_EQ(result(), "q r s");
+    EXPECT_NE(b->kept, nullptr);
 }
 
 // Elements that a library may write in place hold blocks of their own and
