@@ -49,7 +49,7 @@ int zemloCommandDim(zemloInterp *interp, int argc, char **argv, void *) {
     if (size < 1) size = 1;
     if (size > 0x7fffffffL) size = 0x7fffffffL;
     // A table that could not be made is no array: no element could be set.
-    std::unique_ptr<hash_table> table(new hash_table(static_cast<int>(size), 0));
+    std::unique_ptr<hash_table> table(zemloNewElementTable(static_cast<int>(size)));
     if (!table->buckets()) return zemloReportNoMemory(interp, argv[0]);
     if (set_var(interp, argv[1], "<array>") != 0) return 1;
     v = zemloGetVar(interp, argv[1], -1);

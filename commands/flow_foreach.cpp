@@ -108,7 +108,9 @@ int zemloCommandForeach(zemloInterp *interp, int argc, char **argv, void *)
         p.vars.reset(new SplitWords(argv[i], 0));
         p.memos.assign(static_cast<size_t>(p.vars->count), zemloVarMemo{});
         p.values.reset(new zemloListSplit);
-        zemloSplitKept(zemloWordVar(interp, argv, i + 1), argv[i + 1], ZEMLO_SPLIT_LIST_EMPTY, *p.values);
+        zemloVar *source = zemloWordVar(interp, argv, i + 1);
+        zemloSplitKept(source, argv[i + 1], ZEMLO_SPLIT_LIST_EMPTY, *p.values,
+                       source ? nullptr : zemloWordValue(interp, argv, i + 1));
         if (p.values->count > lmax) lmax = p.values->count;
         if (p.vars->count > vmax) vmax = p.vars->count;
         int64_t need = vmax > 0 ? (lmax + vmax - 1) / vmax : 0;

@@ -46,8 +46,10 @@ int zemloCommandList(zemloInterp *interp, int argc, char **argv, void *) {
 int zemloCommandLLength(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 2) return zemloArityError(interp, argc, argv);
     char buf[kIntTextSize];
+    zemloVar *source = zemloWordVar(interp, argv, 1);
     const size_t n =
-        format_i64(buf, zemloCountKept(zemloWordVar(interp, argv, 1), argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr));
+        format_i64(buf, zemloCountKept(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, nullptr,
+                                       source ? nullptr : zemloWordValue(interp, argv, 1)));
     zemloSetResult(interp, buf, static_cast<int>(n));
     return 0;
 }
@@ -198,8 +200,9 @@ bool lindex_plain(zemloInterp *interp, char **argv) {
     const int i = listcmd::plain_index(argv[2]);
     if (i < 0) return false;
     zemloVar *source = zemloWordVar(interp, argv, 1);
+    zemloValue *block = source ? nullptr : zemloWordValue(interp, argv, 1);
     zemloKeptView kept;
-    if (zemloKeptPeek(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, kept)) {
+    if (zemloKeptPeek(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, kept, block)) {
         if (kept.quote_eol || kept.count <= 1) return false;
         // A kept element has no length with it: a short one is measured
         // here and set in line.
@@ -211,7 +214,7 @@ bool lindex_plain(zemloInterp *interp, char **argv) {
         }
         // A longer one may be a nested list with its split kept.
         Elements e;
-        listcmd::split_list(argv[1], e, 1, nullptr, source);
+        listcmd::split_list(argv[1], e, 1, nullptr, source, block);
         set_element_result(interp, e, i);
         return true;
     }
@@ -325,7 +328,8 @@ int zemloCommandLAssign(zemloInterp *interp, int argc, char **argv, void *) {
         for (int i = 2; i < argc; i++)
             if (listcmd::refuse_const(interp, argv[0], argv[i])) return 1;
         Elements e;
-        listcmd::split_list(argv[1], e, 1, nullptr, zemloWordVar(interp, argv, 1));
+        zemloVar *source = zemloWordVar(interp, argv, 1);
+        listcmd::split_list(argv[1], e, 1, nullptr, source, source ? nullptr : zemloWordValue(interp, argv, 1));
         int vars = argc - 2;
         for (int i = 0; i < vars; i++) {
             const char *name = argv[i + 2];

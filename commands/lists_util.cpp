@@ -17,8 +17,9 @@ void split_words(const char *text, Elements &out, zemloVar *source) {
     zemloSplitKept(source, text, ZEMLO_SPLIT_WORDS, out);
 }
 
-void split_list(const char *text, Elements &out, short keep_empty, int *quote_eol, zemloVar *source) {
-    zemloSplitKept(source, text, keep_empty ? ZEMLO_SPLIT_LIST_EMPTY : ZEMLO_SPLIT_LIST, out);
+void split_list(const char *text, Elements &out, short keep_empty, int *quote_eol, zemloVar *source,
+                zemloValue *block) {
+    zemloSplitKept(source, text, keep_empty ? ZEMLO_SPLIT_LIST_EMPTY : ZEMLO_SPLIT_LIST, out, block);
     if (quote_eol) *quote_eol = out.quote_eol;
 }
 

@@ -18,10 +18,11 @@ int level(zemloInterp *interp);
 using Elements = zemloListSplit;
 
 // The three list tokenisers, each filling a fresh Elements; source: the
-// variable whose whole value text is (zemloWordVar), or NULL.
+// variable whose whole value text is (zemloWordVar), or NULL; block: the
+// value block text is the text of (zemloWordValue), or NULL.
 void split_words(const char *text, Elements &out, zemloVar *source = nullptr);  // TclTokenised3
 void split_list(const char *text, Elements &out, short keep_empty,             // zemloSplitList
-                int *quote_eol = nullptr, zemloVar *source = nullptr);
+                int *quote_eol = nullptr, zemloVar *source = nullptr, zemloValue *block = nullptr);
 void split_lines(const char *text, Elements &out);                              // zemloSplitListLines
 
 // "{e}" when e holds a blank or a tab, else e itself.

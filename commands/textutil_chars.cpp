@@ -105,17 +105,17 @@ int zemloCommandReplacechar(zemloInterp *interp, int argc, char **argv, void *) 
                                 proc(interp));
     if (t.var->is_constant) return const_refused(interp, argv[0], name);
     if (t.var->type == ZEMLO_VT_ARRAY) {
-        char *value = nullptr;
-        if (t.subscript.empty() || !t.var->table || !t.var->table->scan_get(t.subscript.c_str(), &value, 0) ||
-            !value) {
+        hash_node *n = t.subscript.empty() || !t.var->table ? nullptr : t.var->table->find_entry(t.subscript.c_str());
+        if (!n) {
             zemloReportError(interp, "%s: Error processing array element '%s' at level %i in %s\r\n", argv[0], name,
                              level(interp), proc(interp));
             zemloSetResult(interp, "0", 0);
             return 1;
         }
-        // The element keeps its storage: the edit never lengthens it.
-        long count = *value ? edit_chars(value, find, mask, repl) : 0;
-        if (count) t.var->table->note_value_edit();
+        // Edited in a copy: the element's text may be shared with other holders.
+        std::string value = n->value;
+        long count = value.empty() ? 0 : edit_chars(&value[0], find, mask, repl);
+        if (count) t.var->table->set_value(n, value.c_str(), strlen(value.c_str()));
         return set_result_long(interp, count);
     }
     if (t.var->type != ZEMLO_VT_AUTO)

@@ -12,8 +12,10 @@ static const int kResizeFloor = 200;  // smaller tables never change size
 static const int kShrinkFloor = 100;
 
 // The key lives in the node's own block: one allocation per entry, and a
-// key comparison reads memory the lookup has already touched.
-static hash_node *new_node(const char *key, const char *value, uint32_t fold, uint64_t key_hash) {
+// key comparison reads memory the lookup has already touched. The value is
+// adopted when given (made by the store), else made of value.
+hash_node *hash_table::new_node(const char *key, const char *value, char *adopted, uint32_t fold,
+                                uint64_t key_hash) {
   size_t klen = strlen(key);
   // Only the node's fields are cleared: the key bytes are written at once.
   hash_node *n = static_cast<hash_node *>(malloc(sizeof(hash_node) + klen + 1));
@@ -23,7 +25,8 @@ static hash_node *new_node(const char *key, const char *value, uint32_t fold, ui
   n->key_hash = key_hash;
   n->key = reinterpret_cast<char *>(n + 1);
   memcpy(n->key, key, klen + 1);
-  n->value = strdup(value ? value : "");
+  if (!value) value = "";
+  n->value = adopted ? adopted : store_ ? store_->make(value, strlen(value)) : strdup(value);
   if (!n->value) {
     free(n);
     return nullptr;
@@ -36,8 +39,11 @@ static uint64_t g_change_serials = 0;
 
 void hash_table::changed() { change_serial_ = ++g_change_serials; }
 
-static void free_node(hash_node *n) {
-  free(n->value);
+void hash_table::free_node(hash_node *n) {
+  if (store_)
+    store_->release(n->value);
+  else
+    free(n->value);
   free(n);
 }
 
@@ -132,11 +138,27 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
   uint64_t key_hash = hash_index::key_hash(key);
   hash_node *found = locate(key, key_hash);
   if (found) return set_value(found, value);
+  return insert(key, value, nullptr, key_hash);
+}
+
+int hash_table::add_adopted(const char *key, char *text, int check_resize) {
+  if (!table || !key) {
+    store_->release(text);
+    return 0;
+  }
+  if (check_resize) resize(needs_resize(), 0);
+  return insert(key, nullptr, text, hash_index::key_hash(key));
+}
+
+int hash_table::insert(const char *key, const char *value, char *adopted, uint64_t key_hash) {
   uint32_t h = fold(key);
   hash_node **slot = &table[h % (uint32_t)size];
   hash_node *head = *slot;
-  hash_node *n = new_node(key, value, h, key_hash);
-  if (!n) return 0;
+  hash_node *n = new_node(key, value, adopted, h, key_hash);
+  if (!n) {
+    if (adopted) store_->release(adopted);
+    return 0;
+  }
   if (!head) {
     n->chain = 1;
     *slot = n;
@@ -161,6 +183,13 @@ int hash_table::set_value(hash_node *n, const char *value) {
 }
 
 int hash_table::set_value(hash_node *n, const char *value, size_t len) {
+  if (store_) {
+    char *made = store_->replace(n->value, value, len);
+    if (!made) return 0;
+    n->value = made;
+    changed();
+    return 1;
+  }
   const size_t had = strlen(n->value);
   if (len <= had && had <= 2 * len + 32) {
     memmove(n->value, value, len + 1);
@@ -173,6 +202,12 @@ int hash_table::set_value(hash_node *n, const char *value, size_t len) {
   }
   changed();
   return 1;
+}
+
+void hash_table::adopt_value(hash_node *n, char *text) {
+  store_->release(n->value);
+  n->value = text;
+  changed();
 }
 
 hash_node *hash_table::find_entry(const char *key) const {

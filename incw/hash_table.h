@@ -27,6 +27,20 @@ struct hash_node {
 // seconds while the chains are no shorter.
 const int HASH_TABLE_MAX_BUCKETS = 1 << 24;
 
+// How a table holds its values. By default each is a copy of its own; a
+// user may hand the table a store of its own instead, whose texts the table
+// only points at, so that the user may share a value's storage with its other
+// holders. The table makes, replaces and releases values only through it.
+struct hash_value_store {
+  // A new value of the len bytes of text and a NUL; NULL when memory runs out.
+  char *(*make)(const char *text, size_t len);
+  // old's value becomes the len bytes of text (which may lie within old) and
+  // a NUL: old itself when it may be written over, else a new value, old then
+  // released. NULL, old unchanged, when memory runs out.
+  char *(*replace)(char *old, const char *text, size_t len);
+  void (*release)(char *value);
+};
+
 class hash_table {
  public:
   hash_table(int size, short is_binary);
@@ -34,6 +48,20 @@ class hash_table {
   ~hash_table();
   hash_table(const hash_table &) = delete;
   hash_table &operator=(const hash_table &) = delete;
+
+  // Values are held by store from now on (NULL: copies of their own); only
+  // while the table holds no entry.
+  void set_value_store(const hash_value_store *store) {
+    if (nodes == 0) store_ = store;
+  }
+  const hash_value_store *value_store() const { return store_; }
+  // Gives n the value text, made by this table's store (value_store), which
+  // the table holds from now on: its old value is released.
+  void adopt_value(hash_node *n, char *text);
+  // Adds key with the value text made by the store, which the table holds
+  // from now on (released at once when the entry cannot be made); key must
+  // not be in the table. 0 when memory runs out.
+  int add_adopted(const char *key, char *text, int check_resize = 0);
 
   static unsigned hash(const char *key, unsigned size);
   static uint32_t fold(const char *key);
@@ -92,7 +120,11 @@ class hash_table {
   hash_node *first_nocase(const char *key) const;
   void link_after_head(hash_node *head, hash_node *n);
   void changed();
+  hash_node *new_node(const char *key, const char *value, char *adopted, uint32_t fold, uint64_t key_hash);
+  void free_node(hash_node *n);
+  int insert(const char *key, const char *value, char *adopted, uint64_t key_hash);
 
+  const hash_value_store *store_ = nullptr;
   // Finds keys without walking their chain; never changes what is listed.
   hash_index index_;
   uint64_t change_serial_;

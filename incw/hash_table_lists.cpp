@@ -1,4 +1,7 @@
 // Listings of a hash_table in iteration order, and in-place value trimming.
+#include <stdlib.h>
+#include <string.h>
+
 #include <vector>
 
 #include "incw/hash_table.h"
@@ -51,9 +54,15 @@ int hash_table::keys_and_values(char ***keys_out, char ***values_out) const {
 int hash_table::trim_values(const char *set, int mode) {
   if (!set || !*set) set = "\t ";
   each_node(*this, [&](hash_node *n) {
-    if (mode == 1) ltrim_set(n->value, set);
-    else if (mode == 2) rtrim_set(n->value, set);
-    else trim_set(n->value, set);
+    // A store's value may be shared: it is trimmed in a copy and replaced.
+    char *text = store_ ? strdup(n->value) : n->value;
+    if (!text) return;
+    if (mode == 1) ltrim_set(text, set);
+    else if (mode == 2) rtrim_set(text, set);
+    else trim_set(text, set);
+    if (!store_) return;
+    if (char *made = store_->replace(n->value, text, strlen(text))) n->value = made;
+    free(text);
   });
   changed();
   return 0;

@@ -308,7 +308,13 @@ int eval_body(zemloInterp *interp, const char *script, int32_t len, short substO
             const char *direct = nullptr;
             size_t direct_len = 0;
             zemloVar *source = nullptr;
-            if (substitute_var(interp, p, text, varbuf, &direct, &direct_len, &source) != 0) return 1;
+            zemloValue *shared = nullptr;
+            if (substitute_var(interp, p, text, varbuf, &direct, &direct_len, &source, nullptr, &shared) != 0)
+                return 1;
+            if (shared && mode == kNewWord) {
+                words.add_shared(shared, nullptr);
+                continue;
+            }
             if (!direct) {
                 direct = varbuf.data();
                 direct_len = varbuf.size();
@@ -495,9 +501,10 @@ int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &s
 // it (*direct, valid until anything else runs), or, when a struct member
 // follows, a copy of its own (*owned, from malloc).
 int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
-                           char **owned, zemloVarMemo *memo) {
+                           char **owned, zemloVarMemo *memo, zemloValue **block) {
     *direct = nullptr;
     *owned = nullptr;
+    if (block) *block = nullptr;
     if (!parser->has_subscript || parser->sub_len <= 0) {
         zemloReportError(interp, "evalResolveArray: Unknown error parsing array at level %i in %s\r\n",
                          cur_level(interp), zemloProcName(interp));
@@ -513,7 +520,8 @@ int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char 
         return 1;
     }
     char *elem = nullptr;
-    if (!zemloGetArrayElement(interp, name, key, &elem, 0)) {
+    zemloValue *held = nullptr;
+    if (!zemloGetArrayElementValue(interp, name, key, &elem, &held)) {
         const std::string missing = key;  // the report replaces the result
         zemloReportError(interp, "eval: No array item '%s(%s)' at level %i in %s\r\n", name,
                          missing.c_str(), cur_level(interp), zemloProcName(interp));
@@ -542,6 +550,7 @@ int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char 
         return 0;
     }
     *direct = text;
+    if (block) *block = held;
     return 0;
 }
 

@@ -356,17 +356,21 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 // when asked, is then that variable (else NULL). memo, when given, is the
 // caller's own for t (zemloGetVarMemo), or, when t names an element, for
 // the variable its subscript reads.
+// *shared, when asked, is the value block an element's text handed back
+// is (else NULL), for the word to share.
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
                    const char **direct, size_t *direct_len, zemloVar **source = nullptr,
-                   zemloVarMemo *memo = nullptr);
+                   zemloVarMemo *memo = nullptr, zemloValue **shared = nullptr);
 
 // The element a subscripted reference to array name gives (evalResolveArray):
 // its text where the table keeps it (*direct, valid until anything else
 // runs), or a copy from malloc (*owned) when a struct member was read from
 // it. 0, or 1 when reported. memo, when given, is the caller's own for a
 // subscript that is one reference to a variable.
+// *block, when asked, is the value block *direct is the text of, when the
+// array may share it (zemloElementBlock), else NULL.
 int resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
-                    char **owned, zemloVarMemo *memo = nullptr);
+                    char **owned, zemloVarMemo *memo = nullptr, zemloValue **block = nullptr);
 
 // A command name found once, kept while the command table is unchanged.
 struct CommandMemo {

@@ -967,8 +967,14 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 zemloParser copy;
                 if (!st.plain_name) copy = kept;
                 zemloParser &p = st.plain_name ? kept : copy;
-                if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var) != 0)
+                zemloValue *shared = nullptr;
+                if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var,
+                                          &shared) != 0)
                     return 1;
+                if (shared && st.mode == evalx::kNewWord) {
+                    words.add_shared(shared, nullptr);
+                    break;
+                }
                 if (!direct) {
                     direct = scratch.varbuf.data();
                     len = scratch.varbuf.size();

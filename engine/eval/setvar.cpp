@@ -56,11 +56,23 @@ std::string zemloElementSubscript(const std::string &written) {
 
 // ---- zemloSetOrGetVar --------------------------------------------------------
 
+// The result of an element's write of value: the block shared when value is
+// its text and long enough to be worth it; a short value of known length is
+// set in line.
+static void set_element_result(zemloInterp *interp, const char *value, zemloValue *shared) {
+    const bool whole = shared && zemloValueText(shared) == value && !(shared->flags & ZEMLO_VALUE_NUL_INSIDE);
+    const size_t n = whole ? shared->len : strlen(value);
+    if (whole && n >= ZEMLO_SHARE_RESULT_FROM)
+        zemloSetResultValue(interp, shared);
+    else
+        zemloSetResult(interp, value, static_cast<int>(n));
+}
+
 // The write of array_element for an element of an array that exists, the
 // common case, with no copy of the name made; false, having done nothing,
 // for every other case.
 static bool write_existing_element(zemloInterp *interp, const char *name, const char *open, const char *close,
-                                   const char *value) {
+                                   const char *value, zemloValue *shared) {
     char base[64], sub[128];
     const size_t base_len = static_cast<size_t>(open - name), sub_len = static_cast<size_t>(close - open - 1);
     // A subscript that zemloElementSubscript would change goes the long way.
@@ -72,18 +84,22 @@ static bool write_existing_element(zemloInterp *interp, const char *name, const 
     memcpy(sub, open + 1, sub_len);
     sub[sub_len] = '\0';
     zemloVar *v = zemloGetVar(interp, base, -1);
-    if (!v || v->type != ZEMLO_VT_ARRAY || v->is_constant || !v->table || !v->table->set(sub, value, 1))
+    if (!v || v->type != ZEMLO_VT_ARRAY || v->is_constant || !v->table ||
+        zemloStoreElement(v, sub, value, shared) != 0)
         return false;
     v->changed = 1;
     zemloValueChanged(v);
-    zemloSetResult(interp, value, static_cast<int>(strlen(value)));
+    set_element_result(interp, value, shared);
     return true;
 }
 
-static int array_element(zemloInterp *interp, const char *name, const char *value, short report) {
+// shared: the block whose text value is, when it is one (zemloWordValue), or NULL.
+static int array_element(zemloInterp *interp, const char *name, const char *value, short report,
+                         zemloValue *shared = nullptr) {
     const char *open = strchr(name, '(');
     const char *close = strchr(name, ')');
-    if (value && close && close >= open + 2 && write_existing_element(interp, name, open, close, value)) return 0;
+    if (value && close && close >= open + 2 && write_existing_element(interp, name, open, close, value, shared))
+        return 0;
     if (!close || close < open + 2) {
         if (report)
             zemloReportError(interp, "%s: Syntax error '%s' at level %i in %s\r\n", "set", name,
@@ -101,10 +117,9 @@ static int array_element(zemloInterp *interp, const char *name, const char *valu
     }
     sub = zemloElementSubscript(sub);
     if (value) {
-        int code = zemloSetArrayElement(interp, base.c_str(), sub.c_str(), value, 0, 0, 0);
-        // Measured here: a short value of known length is set in line.
+        int code = zemloSetArrayElementShared(interp, base.c_str(), sub.c_str(), value, 0, 0, 0, shared);
         if (code == 0)
-            zemloSetResult(interp, value, static_cast<int>(strlen(value)));
+            set_element_result(interp, value, shared);
         else
             set_result(interp, "");
         return code;
@@ -371,6 +386,7 @@ int zemloSetWithMemo(zemloInterp *interp, int argc, char **argv, zemloVarMemo *m
     }
     if (value && !element)
         return write_plain(interp, name, value, 1, name == argv[1] ? memo : nullptr, zemloWordValue(interp, argv, 2));
+    if (element) return array_element(interp, name, value, 1, value ? zemloWordValue(interp, argv, 2) : nullptr);
     return zemloSetOrGetVar(interp, name, value, 1);
 }
 

@@ -42,9 +42,10 @@ zemloValue *allocate(size_t room) {
 
 size_t zemloValueTextLenSlow(const zemloValue *v) { return strlen(zemloValueText(v)); }
 
-zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
-    zemloValue *v = n < SIZE_MAX - sizeof(zemloValue) - 1 ? allocate(room_for(n, room)) : nullptr;
-    if (!v) return nullptr;
+namespace {
+
+// v, just allocated, becomes a block of the n bytes of s and a NUL (refs 1).
+zemloValue *fill(zemloValue *v, const char *s, size_t n, bool bytes) {
     v->refs = 1;
     v->kept = nullptr;
     char *text = zemloValueText(v);
@@ -52,6 +53,26 @@ zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
     text[n] = '\0';
     zemloValueWritten(v, n, bytes);
     return v;
+}
+
+}  // namespace
+
+zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room) {
+    zemloValue *v = n < SIZE_MAX - sizeof(zemloValue) - 1 ? allocate(room_for(n, room)) : nullptr;
+    return v ? fill(v, s, n, bytes) : nullptr;
+}
+
+zemloValue *zemloValueNewFitted(const char *s, size_t n) {
+    // The allocator hands out 16-byte steps with 8 bytes of its own in each:
+    // the room up to the step's end costs nothing more.
+    if (n > SIZE_MAX - sizeof(zemloValue) - 64) return nullptr;
+    const size_t step = (sizeof(zemloValue) + n + 1 + 8 + 15) & ~static_cast<size_t>(15);
+    size_t room = step - 8 - sizeof(zemloValue);
+    if (room == kSpareRoom) room--;  // not taken for a spare when freed
+    zemloValue *v = static_cast<zemloValue *>(malloc(sizeof(zemloValue) + room));
+    if (!v) return nullptr;
+    v->room = room;
+    return fill(v, s, n, false);
 }
 
 zemloValue *zemloValueTake(char *block, size_t n, bool bytes) {

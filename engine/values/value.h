@@ -22,6 +22,10 @@ struct zemloValue {
 
 enum {
     ZEMLO_VALUE_NUL_INSIDE = 1,  // a NUL lies within the len bytes: the text ends before them
+    // Made for a holder that keeps it from command to command (an array's
+    // element): what a reader makes of the text is worth keeping at its first
+    // reading. A hint only; any write of the text clears it.
+    ZEMLO_VALUE_HELD_LONG = 2,
 };
 
 inline char *zemloValueText(zemloValue *v) { return reinterpret_cast<char *>(v + 1); }
@@ -36,6 +40,11 @@ inline size_t zemloValueTextLen(const zemloValue *v) {
 // least room bytes; NULL when memory runs out or n passes what a size holds.
 // bytes: NULs may lie among them (else s is a text of n bytes).
 zemloValue *zemloValueNew(const char *s, size_t n, bool bytes, size_t room = 0);
+// A new block of the text s of n bytes (refs 1) with the room its allocation
+// gives and no more: for one of many values held long (an array's
+// elements), which the short blocks' common room would make several times
+// their size. NULL when memory runs out.
+zemloValue *zemloValueNewFitted(const char *s, size_t n);
 // block, from malloc, holding n bytes and a NUL, becomes a new block's text
 // (refs 1), moved up past the header where it lies, so that a long text is
 // never held twice; NULL, block freed, when memory runs out.

@@ -22,6 +22,109 @@ static int cur_level(zemloInterp *interp) {
     return interp->callframe ? interp->callframe->level : 0;
 }
 
+// ---- elements in value blocks ------------------------------------------------------
+// An element's text is the text of a value block, so that a read hands the
+// block to the words, results and variables that take the text, and what
+// commands keep of it (its elements, its number) stays with it between reads.
+// A block shared by several holders is never written: a write makes another.
+
+namespace {
+
+inline zemloValue *block_of(char *text) { return reinterpret_cast<zemloValue *>(text) - 1; }
+
+char *element_make(const char *text, size_t len) {
+    zemloValue *b = zemloValueNewFitted(text, len);
+    if (!b) return nullptr;
+    b->flags |= ZEMLO_VALUE_HELD_LONG;
+    return zemloValueText(b);
+}
+
+// Written over when the element alone holds its block and the new text fits
+// about as well as the old (a counter changes without the allocator); a much
+// shorter one gets a block of its own, so that a value that shrinks does not
+// keep its old size.
+char *element_replace(char *old, const char *text, size_t len) {
+    zemloValue *b = block_of(old);
+    if (b->refs == 1 && len < b->room && b->room <= 2 * len + 40) {
+        if (b->kept) zemloKeptDropAllOn(b);
+        memmove(old, text, len);
+        old[len] = '\0';
+        zemloValueWritten(b, len, false);
+        b->flags |= ZEMLO_VALUE_HELD_LONG;
+        return old;
+    }
+    char *made = element_make(text, len);
+    if (made) zemloValueRelease(b);
+    return made;
+}
+
+void element_release(char *text) { zemloValueRelease(block_of(text)); }
+
+const hash_value_store kElementStore = {element_make, element_replace, element_release};
+
+// Whether v's elements may be shared: neither v nor what it is an alias of
+// was handed to a library or guarded (its elements are storage of its own
+// then), and no code that writes records directly runs.
+bool shares_elements(const zemloVar *v) {
+    if (zemloRawWritesRunning() || !v->table || v->table->value_store() != &kElementStore) return false;
+    for (const zemloVar *t = v; t; t = t->parent)
+        if (t->guarded || t->handed_out) return false;
+    return true;
+}
+
+}  // namespace
+
+hash_table *zemloNewElementTable(int size) {
+    hash_table *t = new hash_table(size, 0);
+    t->set_value_store(&kElementStore);
+    return t;
+}
+
+zemloValue *zemloElementBlock(const zemloVar *v, const char *text) {
+    return text && v && shares_elements(v) ? block_of(const_cast<char *>(text)) : nullptr;
+}
+
+zemloValue *zemloElementToShare(const zemloVar *v, const char *text) {
+    if (!text || !v->table || v->table->value_store() != &kElementStore) return nullptr;
+    zemloValue *b = block_of(const_cast<char *>(text));
+    // A short text that keeps nothing and has no blank is copied: that costs
+    // less than sharing it, and no split of it is worth keeping.
+    if (!b->kept && b->len < ZEMLO_SHARE_RESULT_FROM && !memchr(text, ' ', b->len)) return nullptr;
+    return shares_elements(v) ? b : nullptr;
+}
+
+void zemloElementsMakePrivate(hash_table *t) {
+    if (!t || t->value_store() != &kElementStore) return;
+    for (int i = 0; t->table && i < t->size; i++)
+        for (hash_node *n = t->table[i]; n; n = n->next) {
+            zemloValue *b = block_of(n->value);
+            if (b->refs > 1) {
+                if (char *copy = element_make(n->value, zemloValueTextLen(b))) t->adopt_value(n, copy);
+            } else if (b->kept) {
+                zemloKeptDropAllOn(b);
+            }
+        }
+}
+
+int zemloStoreElement(zemloVar *v, const char *subscript, const char *value, zemloValue *shared) {
+    if (!value) value = "";
+    hash_table &t = *v->table;
+    // A short text that keeps no forms is copied, as into the result: that
+    // costs less, and leaves its other holder alone in its block to write
+    // it in place (a counter).
+    if (!shared || zemloValueText(shared) != value || (shared->flags & ZEMLO_VALUE_NUL_INSIDE) ||
+        (!shared->kept && shared->len < ZEMLO_SHARE_RESULT_FROM) || !shares_elements(v))
+        return t.set(subscript, value, 1) ? 0 : 1;
+    // As set with its resize check, the element then holding the block.
+    t.resize(t.needs_resize(), 0);
+    zemloValueRetain(shared);
+    if (hash_node *n = t.find_entry(subscript)) {
+        t.adopt_value(n, zemloValueText(shared));
+        return 0;
+    }
+    return t.add_adopted(subscript, zemloValueText(shared)) ? 0 : 1;
+}
+
 namespace {
 
 // name(subscript) taken apart into two NUL-terminated texts, held on the
@@ -146,8 +249,9 @@ int found_element(const zemloInterp *interp, const char *ref, char **out, zemloV
 // The element name(subscript); ref, when not NULL, the reference text it
 // was read from, remembered with the element found.
 int get_element(zemloInterp *interp, const char *name, const char *subscript, char **out, short nocase,
-                const char *ref) {
+                const char *ref, zemloValue **block = nullptr) {
     if (out) *out = nullptr;
+    if (block) *block = nullptr;
     if (!interp || !name || !subscript || !*subscript) return 0;
     if (*name == '$') {
         name++;
@@ -155,6 +259,9 @@ int get_element(zemloInterp *interp, const char *name, const char *subscript, ch
     }
     zemloVar *v = zemloGetVar(interp, name, -1);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
+    // A library's code may write the text it is given, now or at a later
+    // call: the array's elements are its own from now on.
+    if (zemloRawWritesRunning() && !v->handed_out) zemloVarHandedOut(v);
     if (nocase || v->ignore_case) {
         char *value = nullptr;
         int found = v->table->scan_get(subscript, &value, 1);
@@ -164,6 +271,7 @@ int get_element(zemloInterp *interp, const char *name, const char *subscript, ch
     hash_node *n = v->table->find_entry(subscript);
     if (!n) return 0;
     if (out) *out = n->value;
+    if (block) *block = zemloElementToShare(v, n->value);
     if (ref) remember_element(interp, ref, v, n);
     return 1;
 }
@@ -215,6 +323,11 @@ size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, cha
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase) {
     return get_element(interp, name, subscript, out, nocase, nullptr);
+}
+
+int zemloGetArrayElementValue(zemloInterp *interp, const char *name, const char *subscript, char **out,
+                              zemloValue **block) {
+    return get_element(interp, name, subscript, out, 0, nullptr, block);
 }
 
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase) {
@@ -325,12 +438,16 @@ char *zemloResolveArrayRef(zemloInterp *interp, const char *text) {
     return zemlo_strdup(value);
 }
 
-static int store(zemloVar *v, const char *subscript, const char *value) {
-    return v->table->set(subscript, value ? value : "", 1) ? 0 : 1;
+int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subscript,
+                         const char *value, short const_flag, short static_flag, short nocase) {
+    return zemloSetArrayElementShared(interp, name, subscript, value, const_flag, static_flag, nocase, nullptr);
 }
 
-int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subscript,
-                         const char *value, short, short static_flag, short nocase) {
+int zemloSetArrayElementShared(zemloInterp *interp, const char *name, const char *subscript,
+                               const char *value, short, short static_flag, short nocase, zemloValue *shared) {
+    auto store = [shared](zemloVar *v, const char *sub, const char *text) {
+        return zemloStoreElement(v, sub, text, shared);
+    };
     if (!interp || !name || !*name || !subscript || !*subscript) return 1;
     if (!value) value = "";
     zemloVar *v = zemloGetVar(interp, name, -1);
@@ -341,7 +458,7 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
         v->type = ZEMLO_VT_ARRAY;
         v->is_protected = static_flag ? 1 : 0;
         v->ignore_case = nocase ? 1 : 0;
-        v->table = new hash_table(250, 0);
+        v->table = zemloNewElementTable(250);
         store(v, subscript, value);
         v->changed = 1;
         zemloValueChanged(v);
@@ -388,7 +505,7 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
         while (owner->parent) owner = owner->parent;
         if (!owner->table || owner->type != ZEMLO_VT_ARRAY) {
             delete owner->table;
-            owner->table = new hash_table(250, 0);
+            owner->table = zemloNewElementTable(250);
             owner->type = ZEMLO_VT_ARRAY;
             zemloReplaceText(owner, "<array>", 7);
             zemloAliasTargetChanged(owner);
@@ -397,7 +514,7 @@ int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subs
         v->type = ZEMLO_VT_ARRAY;
         store(v, subscript, value);
     } else {
-        v->table = new hash_table(250, 0);
+        v->table = zemloNewElementTable(250);
         store(v, subscript, value);
     }
     v->changed = 1;
@@ -475,7 +592,7 @@ int zemloArraySetInt(zemloInterp *interp, const char *name, const char *list, in
                 return 1;
             }
             v->type = ZEMLO_VT_ARRAY;
-            v->table = new hash_table(100, 0);
+            v->table = zemloNewElementTable(100);
             zemloValueChanged(v);
         }
         char **items = nullptr;

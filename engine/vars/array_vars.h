@@ -14,12 +14,39 @@
 // memo, when given, is the caller's own for a subscript that is one $name.
 size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room,
                            zemloVarMemo *memo = nullptr);
+// An array's elements are value blocks (engine/values/value.h), shared with
+// the words, results and variables that take their texts, with the forms
+// kept for them; a table of them is made by zemloNewElementTable.
+hash_table *zemloNewElementTable(int size);
+// The block whose text an element's text (its node's value) of array v is,
+// when v may share it; NULL when it may not (v or what it is an alias of
+// was handed to a library or guarded, or raw writes run).
+zemloValue *zemloElementBlock(const zemloVar *v, const char *text);
+// zemloElementBlock for a word to share, when sharing it is worth more than
+// a copy; else NULL.
+zemloValue *zemloElementToShare(const zemloVar *v, const char *text);
+// t's elements become blocks of their own keeping no forms, for a library
+// that may write them in place.
+void zemloElementsMakePrivate(hash_table *t);
+// Element subscript of v, an array holding its table, becomes value (as
+// hash_table::set with its resize check): the text of shared, held from now
+// on, when given and v may share it, else a copy. 0 when set.
+int zemloStoreElement(zemloVar *v, const char *subscript, const char *value, zemloValue *shared);
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase);
+// zemloGetArrayElement (keys compared with case), with the block the element's
+// text is in *block when a word should share it (zemloElementToShare).
+int zemloGetArrayElementValue(zemloInterp *interp, const char *name, const char *subscript, char **out,
+                              zemloValue **block);
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase);
 char *zemloResolveArrayRef(zemloInterp *interp, const char *text);
 int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subscript,
                          const char *value, short const_flag, short static_flag, short nocase);
+// zemloSetArrayElement of the text of shared, when given (value its text),
+// which the element then holds when it may.
+int zemloSetArrayElementShared(zemloInterp *interp, const char *name, const char *subscript,
+                               const char *value, short const_flag, short static_flag, short nocase,
+                               zemloValue *shared);
 int zemloSetArrayElementRef(zemloInterp *interp, const char *ref, const char *value,
                             short const_flag, short static_flag, short nocase);
 zemloVar *zemloFindArrayVarRef(zemloInterp *interp, const char *ref);

@@ -218,18 +218,18 @@ zemloKeptList *make_list(const char *text, int how) {
     return l;
 }
 
-// Keeps the split of v's text (text) by how on v; NULL when none may be kept.
-zemloKeptList *keep(zemloVar *v, const char *text, int how) {
+// Keeps the split of b's text (text) by how on b; NULL when none may be kept.
+zemloKeptList *keep(zemloValue *b, const char *text, int how) {
     zemloKeptList *l = make_list(text, how);
     if (!l) return nullptr;
-    zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_SPLIT + how);
+    zemloKept *k = zemloKeptMakeOn(b, ZEMLO_KEPT_SPLIT + how);
     if (!k) {
         free_list(l);
         return nullptr;
     }
     k->u.list = l;
     l->refs = 1;
-    l->owner = v->value;
+    l->owner = b;
     l->form = k;
     link_newest(l);
     return l;
@@ -263,11 +263,53 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
         }
         return answering(l, text);
     }
-    if (!seen_before(v, how)) return nullptr;
+    if (!v->value || !seen_before(v, how)) return nullptr;
     // Made unseen: a list that cannot be kept is split once more by the caller.
     {
         zemloSplitUnseen unseen;
-        l = keep(v, text, how);
+        l = keep(v->value, text, how);
+    }
+    return l ? answering(l, text) : nullptr;
+}
+
+// The blocks split lately that no variable's whole value was known to be
+// (an element's, a result's), by address: one seen again is kept at its
+// second split. An address used again by another block only keeps that
+// one's split a split early.
+struct BlockSight {
+    const zemloValue *block;
+    uint64_t epoch;
+    unsigned splitters;
+};
+BlockSight g_block_sights[64];
+
+bool block_seen_before(const zemloValue *b, int how) {
+    BlockSight &s = g_block_sights[(reinterpret_cast<uintptr_t>(b) / sizeof(zemloValue)) & 63];
+    const unsigned bit = 1u << how;
+    if (s.block != b || s.epoch != zemlo_raw_epoch) s = BlockSight{b, zemlo_raw_epoch, 0};
+    const bool before = (s.splitters & bit) != 0;
+    s.splitters |= bit;
+    return before;
+}
+
+// find_or_keep for b, a block a word shares (text its text) with no variable
+// known to hold it whole. Kept only when another holder keeps b too, so that
+// the split outlives the word: at the first split when that holder keeps it
+// long (ZEMLO_VALUE_HELD_LONG), else at the second.
+__attribute__((noinline)) zemloKeptList *find_or_keep_on(zemloValue *b, const char *text, int how) {
+    if (!b || !text || !*text || text != zemloValueText(b) || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
+    zemloKeptList *l = answering_list(b, how);
+    if (l) {
+        if (l != g_newest) {
+            unlink(l);
+            link_newest(l);
+        }
+        return answering(l, text);
+    }
+    if (b->refs < 2 || (!(b->flags & ZEMLO_VALUE_HELD_LONG) && !block_seen_before(b, how))) return nullptr;
+    {
+        zemloSplitUnseen unseen;
+        l = keep(b, text, how);
     }
     return l ? answering(l, text) : nullptr;
 }
@@ -309,8 +351,8 @@ zemloListSplit::~zemloListSplit() {
     }
 }
 
-void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out) {
-    zemloKeptList *l = find_or_keep(source, text, how);
+void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out, zemloValue *block) {
+    zemloKeptList *l = source || !block ? find_or_keep(source, text, how) : find_or_keep_on(block, text, how);
     if (!l) {
         split_in_block(text, how, out);
         return;
@@ -322,8 +364,10 @@ void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit 
     out.quote_eol = l->quote_eol;
 }
 
-int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol) {
-    zemloKeptList *l = how == ZEMLO_SPLIT_LIST ? nullptr : find_or_keep(source, text, how);
+int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol, zemloValue *block) {
+    zemloKeptList *l = how == ZEMLO_SPLIT_LIST                ? nullptr
+                       : source || !block ? find_or_keep(source, text, how)
+                                          : find_or_keep_on(block, text, how);
     if (!l) {
         char **none = nullptr;
         int qe = 0;
@@ -335,8 +379,8 @@ int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol) 
     return l->count;
 }
 
-bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out) {
-    const zemloKeptList *l = find_or_keep(source, text, how);
+bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out, zemloValue *block) {
+    const zemloKeptList *l = source || !block ? find_or_keep(source, text, how) : find_or_keep_on(block, text, how);
     if (!l) return false;
     out.items = l->items;
     out.count = l->count;

@@ -39,16 +39,19 @@ struct zemloListSplit {
 // The split that the splitter how (a zemloSplitter) makes of text, into a
 // fresh out. source is the variable whose whole value text is (see
 // zemloWordVar, engine/eval/eval.h), or NULL: then the elements kept for it are
-// used, or kept when this text of it is split the second time.
-void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out);
+// used, or kept when this text of it is split the second time. block, when
+// source is NULL, is the value block text is the text of (zemloWordValue),
+// or NULL: its elements are used, or kept when another holder keeps it too
+// (at its first split when that holder keeps it long, else at its second).
+void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out, zemloValue *block = nullptr);
 
 // The element count alone, as the splitter's counting mode gives it, and its
-// quote_eol when asked. Not for ZEMLO_SPLIT_LIST, whose counting mode counts
+// quote_eol when asked (source and block as for zemloSplitKept). Not for ZEMLO_SPLIT_LIST, whose counting mode counts
 // the empty elements its split drops.
-int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol);
+int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol, zemloValue *block = nullptr);
 
-// The elements kept for source's text by how (made now on its second split,
-// as zemloSplitKept does), lent until anything else runs: no reference is
+// The elements kept for source's text, or block's, by how (made now on its
+// second split, as zemloSplitKept does), lent until anything else runs: no reference is
 // taken. False when none is kept: then the text is to be split with no
 // source, so that this sight of it is not counted twice.
 struct zemloKeptView {
@@ -57,7 +60,7 @@ struct zemloKeptView {
     int quote_eol;
     const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
 };
-bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out);
+bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out, zemloValue *block = nullptr);
 
 // The place of the first element at an even place (a dictionary text's key)
 // that is key (an empty element is ""), or -1 when none is. A split borrowed

@@ -15,6 +15,7 @@
 #include "engine/core/short_result.h"
 #include "engine/core/textutil.h"
 #include "engine/core/value_limits.h"
+#include "engine/vars/array_vars.h"
 #include "engine/vars/handed_records.h"
 #include "engine/vars/kept_forms.h"
 #include "engine/vars/memory_guard.h"
@@ -114,6 +115,7 @@ void zemloVarHandedOut(zemloVar *v) {
     for (; v; v = v->parent) {
         v->handed_out = 1;
         zemloVarMakePrivate(v);
+        if (v->type == ZEMLO_VT_ARRAY) zemloElementsMakePrivate(v->table);
     }
 }
 

@@ -3,9 +3,12 @@
 // that enum must not run.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/vars/array_vars.h"
+#include "engine/vars/kept_forms.h"
 #include "engine/zemlo.h"
 #include "incw/hash_table.h"
 #include "tests/unit/test_interp.h"
@@ -125,6 +128,102 @@ TEST_F(ArrayVars, ElementReadsAndWritesByReference) {
     EXPECT_EQ(zemloUnsetArrayVar(&interp, "r"), 0);
     EXPECT_EQ(zemloGetVar(&interp, "r", -1), nullptr);
     EXPECT_EQ(zemloUnsetArrayVar(&interp, "r"), 1);
+}
+
+// An element shares its text with the words, variables and results that
+// read it: every writer of either side leaves the other holders with what
+// they saw, whichever command writes and whichever holder it writes.
+TEST_F(ArrayVars, SharedElementsAreCopiedOnWrite) {
+    // Long enough to be shared, not copied, into the element.
+    const std::string L = "alpha beta gamma delta epsilon zeta eta theta";
+    const std::string setup = "set L {" + L + "}; set a(k) $L; set y $a(k); ";
+    expect_all({
+        {"set a(k) [list 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15]; set x $a(k); set a(k) changed; set x",
+         "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"},
+        {setup + "lappend L iota; list [llength $a(k)] [llength $y]", "8 8"},
+        {setup + "append a(k) !; list [string length $y] [string length $a(k)]", "45 46"},
+        {setup + "lappend a(k) more; list [llength $y] [llength $a(k)] [llength $L]", "8 9 8"},
+        {setup + "replacechar a(k) a _; list [instr $y _] [instr $L _] [instr $a(k) _]", "0 0 1"},
+        {"set a(k) {   padded and long enough to be shared   }; set y $a(k); array trim a; list $y $a(k)",
+         "{   padded and long enough to be shared   } {padded and long enough to be shared}"},
+        {"set a(n) 123456789012345678901234567890123; set y $a(n); incr a(n); set y",
+         "123456789012345678901234567890123"},
+        {setup + "set b(j) $a(k); set b(j) other; list [llength $a(k)] $b(j)", "8 other"},
+        {setup + "proc f {v} {lappend v more; return [llength $v]}; list [f $a(k)] [llength $a(k)]", "9 8"},
+        {setup + "upvar 0 a(k) e; set e new; list [llength $y] $a(k)", "8 new"},
+        {setup + "unset a(k); llength $y", "8"},
+    });
+}
+
+// A list held in an element keeps its split between reads, and a write of
+// the element drops it: reads after the write see the new elements.
+TEST_F(ArrayVars, ElementListsKeepTheirSplitUntilWritten) {
+    ASSERT_EQ(run("proc rd {} {global code; lassign $code(0) op x y; return \"$op $x $y\"}"), 0);
+    expect_all({
+        {"set code(0) [list add r1 7]; rd; rd", "add r1 7"},
+        {"set code(0) [list sub r2 9]; rd", "sub r2 9"},
+        {"set code(0) {mov r3 {1 2}}; rd; rd; lindex $code(0) 2", "1 2"},
+        {"set code(0) {x y}; rd; llength $code(0)", "2"},
+        {"set t 0; foreach w $code(0) {append t $w}; set t", "0xy"},
+    });
+    zemloVar *code = zemloGetVar(&interp, "code", -1);
+    ASSERT_NE(code, nullptr);
+    char *text = nullptr;
+    ASSERT_EQ(zemloGetArrayElement(&interp, "code", "0", &text, 0), 1);
+    zemloValue *b = zemloElementBlock(code, text);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b->kept, nullptr);  // what lassign split is kept with the element
+    ASSERT_EQ(run("set code(0) {q r s}"), 0);
+    ASSERT_EQ(zemloGetArrayElement(&interp, "code", "0", &text, 0), 1);
+    b = zemloElementBlock(code, text);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->kept, nullptr);
+    // The element holds its text from command to command: its first split is kept.
+    ASSERT_EQ(run("rd"), 0);
+    EXPECT_EQ(result(), "q r s");
+    EXPECT_NE(b->kept, nullptr);
+}
+
+// Elements that a library may write in place hold blocks of their own and
+// keep no forms, and no read shares them from then on: an array handed to a
+// library, and one a library's code read an element of.
+TEST_F(ArrayVars, ElementsALibraryMayWriteAreTheirOwn) {
+    const std::vector<std::function<void(zemloVar *)>> ways = {
+        [](zemloVar *a) { zemloVarHandedOut(a); },
+        [this](zemloVar *) {
+            ZemloRawWrites raw;
+            char *text = nullptr;
+            EXPECT_EQ(zemloGetArrayElement(&interp, "a", "n", &text, 0), 1);
+        },
+    };
+    for (size_t w = 0; w < ways.size(); w++) {
+        ASSERT_EQ(run("catch {unset a}; set a(k) [list one two three four five six seven eight nine]\n"
+                      "set x $a(k); lassign $a(k) p; lassign $a(k) p; set a(n) 5"),
+                  0);
+        zemloVar *a = zemloGetVar(&interp, "a", -1);
+        ASSERT_NE(a, nullptr);
+        ways[w](a);
+        for (const char *sub : {"k", "n"}) {
+            char *text = nullptr;
+            ASSERT_EQ(zemloGetArrayElement(&interp, "a", sub, &text, 0), 1);
+            EXPECT_EQ(zemloElementBlock(a, text), nullptr) << w << sub;
+            const zemloValue *b = reinterpret_cast<const zemloValue *>(text) - 1;
+            EXPECT_EQ(b->refs, 1u) << w << sub;
+            EXPECT_EQ(b->kept, nullptr) << w << sub;
+        }
+        ASSERT_EQ(run("set y $a(k); lindex $x 8"), 0);
+        EXPECT_EQ(result(), "nine");
+    }
+}
+
+// Element values shared or copied list in the same order: the listing
+// order depends on the keys and their writes alone.
+TEST_F(ArrayVars, SharingKeepsTheListingOrder) {
+    ASSERT_EQ(run("set L [list a b c d e f g h i j k l m n o p q r s t u v w x y z]\n"
+                  "for {set i 0} {< $i 300} {incr i} {set s(k$i) $L; set c(k$i) [string range $L 0 end]}\n"
+                  "string equal [array names s] [array names c]"),
+              0);
+    EXPECT_EQ(result(), "1");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -305,6 +306,69 @@ TEST(HashTable, SetValueReplacesThroughTheNode) {
   char *v = nullptr;
   EXPECT_EQ(t.get("a", &v), 1);
   EXPECT_STREQ(v, "start");
+}
+
+// A store the table holds its values by: each value is a tagged copy, so
+// that one the table made itself, freed twice or leaked shows.
+struct CountingStore {
+  static int live;
+  static char *make(const char *text, size_t len) {
+    char *b = static_cast<char *>(malloc(len + 2));
+    b[0] = '#';
+    memcpy(b + 1, text, len);
+    b[len + 1] = '\0';
+    live++;
+    return b + 1;
+  }
+  static char *replace(char *old, const char *text, size_t len) {
+    char *made = make(text, len);
+    release(old);
+    return made;
+  }
+  static void release(char *value) {
+    EXPECT_EQ(value[-1], '#');
+    value[-1] = '!';
+    free(value - 1);
+    live--;
+  }
+};
+int CountingStore::live = 0;
+const hash_value_store kCounting = {CountingStore::make, CountingStore::replace, CountingStore::release};
+
+TEST(HashTable, AStoreMakesAndReleasesEveryValue) {
+  {
+    hash_table t(7, 0);
+    t.set_value_store(&kCounting);
+    hash_table plain(7, 0);
+    const std::vector<std::function<void(hash_table &)>> steps = {
+        [](hash_table &h) { h.set("a", "one", 1); },
+        [](hash_table &h) { h.set("b", "two"); },
+        [](hash_table &h) { h.set("a", "uno"); },
+        [](hash_table &h) { h.set_value(h.find_entry("b"), h.find_entry("b")->value + 1); },
+        [](hash_table &h) { h.set("c", "  pad  "); },
+        [](hash_table &h) { h.trim_values(nullptr, 0); },
+        [](hash_table &h) { h.erase("a"); },
+        [](hash_table &h) { h.set("d", ""); },
+    };
+    for (const auto &step : steps) {
+      step(t);
+      step(plain);
+      EXPECT_EQ(walk(t), walk(plain));
+      for (const std::string &k : walk(plain)) EXPECT_STREQ(t.find_entry(k.c_str())->value, plain.find_entry(k.c_str())->value) << k;
+      EXPECT_EQ(CountingStore::live, t.nodes);
+    }
+    // Values made by the store outside the table are adopted, not copied.
+    char *mine = CountingStore::make("adopted", 7);
+    t.adopt_value(t.find_entry("c"), mine);
+    EXPECT_EQ(t.find_entry("c")->value, mine);
+    ASSERT_EQ(t.add_adopted("e", CountingStore::make("new", 3)), 1);
+    EXPECT_STREQ(t.find_entry("e")->value, "new");
+    EXPECT_EQ(CountingStore::live, t.nodes);
+    t.clear();
+    EXPECT_EQ(CountingStore::live, 0);
+    t.set("f", "last");
+  }
+  EXPECT_EQ(CountingStore::live, 0);  // the table's end releases what it held
 }
 
 TEST(HashTable, ErasingTheHeadPromotesTheNext) {
