@@ -180,8 +180,8 @@ void point_into(zemloSplitBlock &block, char **items, int n) {
 // A new list of n elements (room for one at least) over block, which it
 // takes when made, counted under the bound; NULL, block left, when it does
 // not fit or memory runs out.
-zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block) {
-    const size_t cap = n > 0 ? static_cast<size_t>(n) : 1;
+zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block, size_t room = 0) {
+    const size_t cap = std::max(n > 0 ? static_cast<size_t>(n) : 1, room);
     const size_t bytes = sizeof(zemloKeptList) + cap * sizeof(char *) + block->text.capacity();
     if (bytes > kBudget) return nullptr;
     make_room(bytes);
@@ -663,6 +663,7 @@ void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSp
 zemloListBuilder::~zemloListBuilder() {
     for (zemloKeptList *c : children)
         if (c) unref(c);
+    if (run) unref(run);
 }
 
 namespace {
@@ -718,6 +719,7 @@ unsigned splitters_reading(const char *e, size_t n, uint8_t seen, bool braced) {
 }  // namespace
 
 void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
+    if (run) list_run();
     if (!at.empty()) text += ' ';
     if (!children.empty()) children.push_back(nullptr);
     if (n == 0) {
@@ -751,10 +753,11 @@ void zemloListBuilder::child(zemloKeptList *c) {
 
 void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_text, int first, int last,
                                  bool join_rule) {
-    const zemloKeptList *l = from.kept;
+    zemloKeptList *l = from.kept;
     if (first < 0) first = 0;
     if (last >= from.count) last = from.count - 1;
     if (first > last) return;
+    if (run) list_run();
     // A run of a list written as this one writes is taken as it stands.
     // The join rule writes a brace-led element otherwise.
     if (!l || !l->canonical || (join_rule && l->brace_led) || !l->items[first] || !l->items[last]) {
@@ -771,6 +774,14 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     safe &= l->answers;
     brace_led |= l->brace_led;
     if (l->plain != 1 && plain != -1) plain = l->plain;  // a run of a plain list is plain
+    if (at.empty() && children.empty()) {
+        l->refs++;
+        run = l;
+        run_first = first;
+        run_count = last - first + 1;
+        run_from = from_at;
+        return;
+    }
     const size_t n = static_cast<size_t>(last - first + 1);
     at.reserve(at.size() + n);
     len.reserve(len.size() + n);
@@ -785,6 +796,29 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
         if (c && e) c->refs++;
         children.push_back(e ? c : nullptr);
     }
+}
+
+void zemloListBuilder::list_run() {
+    zemloKeptList *l = run;
+    const int first = run_first, last = run_first + run_count - 1;
+    run = nullptr;
+    run_count = 0;
+    const char *base = l->block->text.data();
+    const size_t shift = 0 - run_from;  // modulo: the run begins the text
+    const size_t n = static_cast<size_t>(last - first + 1);
+    at.reserve(n);
+    len.reserve(n);
+    if (l->children) children.reserve(n);
+    for (int i = first; i <= last; i++) {
+        const char *e = l->items[i];
+        at.push_back(e ? static_cast<size_t>(e - base) + shift : kSplitEmpty);
+        len.push_back(e ? strlen(e) : 0);
+        if (!l->children) continue;
+        zemloKeptList *c = i < l->child_count ? l->children[i] : nullptr;
+        if (c && e) c->refs++;
+        children.push_back(e ? c : nullptr);
+    }
+    unref(l);
 }
 
 void zemloListBuilder::add_from(const zemloListSplit &from, int i, bool join_rule) {
@@ -807,9 +841,53 @@ namespace {
 
 // A list answering for the splitters in b's safe set, of b's text and
 // elements; NULL when none may be made.
+// The same for a builder holding one run of a list, whose elements are that
+// list's, at the same places in a copy of its text.
+zemloKeptList *list_of_run(zemloListBuilder &b) {
+    const zemloKeptList *r = b.run;
+    const int n = b.run_count;
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    // The run's text in its list's block has the NULs that end its elements.
+    // A run taken off a queue or stack is likely to grow next: room for an
+    // eighth more, so that its first element added moves none.
+    const size_t bytes = b.text.size();
+    block->text.reserve(bytes + 1 + bytes / 8 + 8);
+    block->text.assign(r->block->text.data() + b.run_from, bytes);
+    block->text.push_back('\0');
+    zemloKeptList *l = new_list(n, block, static_cast<size_t>(n) + static_cast<size_t>(n) / 8 + 1);
+    if (!l) return nullptr;
+    // Each element at the same place from the run's start: one difference
+    // added, an empty element left NULL.
+    char *t = &l->block->text[0];
+    const char *base = r->block->text.data() + b.run_from;
+    char *const *from = r->items + b.run_first;
+    char **items = l->items;
+    for (int i = 0; i < n; i++) items[i] = from[i] ? t + (from[i] - base) : nullptr;
+    l->answers = b.safe;
+    l->canonical = true;
+    l->brace_led = b.brace_led;
+    l->plain = b.plain;
+    if (r->children && b.run_first < r->child_count) {
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
+        if (l->children) {
+            l->child_count = n;
+            const int have = std::min(n, r->child_count - b.run_first);
+            for (int i = 0; i < have; i++) {
+                zemloKeptList *c = r->children[b.run_first + i];
+                if (!c || !from[i]) continue;
+                c->refs++;
+                l->children[i] = c;
+            }
+        }
+    }
+    if (zemlo_kept_verifying) verify_answers(b.text.c_str(), l);
+    return l;
+}
+
 zemloKeptList *list_of(zemloListBuilder &b) {
     const int n = b.count();
     if (!b.safe || n == 0) return nullptr;
+    if (b.run) return list_of_run(b);
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
     // Each element's NUL lies inside the text, as a split's do (the last one
     // past the list's end): an element added later goes after it.

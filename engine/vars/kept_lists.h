@@ -145,7 +145,7 @@ struct zemloListBuilder {
     void add_range(const zemloListSplit &from, const char *from_text, int first, int last, bool join_rule = false);
     // The text of inner as one element, with inner's elements kept for it.
     void add_list(zemloListBuilder &inner, bool join_rule = false);
-    int count() const { return static_cast<int>(at.size()); }
+    int count() const { return static_cast<int>(at.size()) + run_count; }
 
     std::vector<size_t> at;    // where each element's text begins; kSplitEmpty for an empty one
     std::vector<size_t> len;   // its bytes
@@ -158,8 +158,17 @@ struct zemloListBuilder {
     // it without its braces, so the text is not what a join would write.
     bool brace_led = false;
 
+    // A run of a list this one wrote, taken into an empty builder: its
+    // elements are listed in at, len and children only when another element
+    // follows it, else the list made of the text takes them from the run's
+    // own in one copy.
+    zemloKeptList *run = nullptr;  // held
+    int run_first = 0, run_count = 0;
+    size_t run_from = 0;  // where the run's text begins in its list's text
+
   private:
     void child(zemloKeptList *c);
+    void list_run();
 };
 
 // A new value block (refs 1) of b's text keeping b's elements; NULL when
