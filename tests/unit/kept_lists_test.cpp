@@ -551,3 +551,61 @@ TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
     });
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
+
+// A run of a kept list taken whole (lrange, lreplace at either end) keeps
+// the source's elements and what is kept for them; whatever is done with it
+// next, growing it, editing it, going down into it, taking a run of it again
+// or adding elements around it, answers as its text split afresh.
+TEST(KeptLists, RunsOfListsReadAsTheirText) {
+    const char *const kRows[] = {
+        "alpha {} {beta gamma} delta {{x y} z} epsilon",
+        "{[p q]} {a\\b} long_word_one long_word_two {}",
+        "{t\tu} {n\nl} tail_one tail_two tail_three",
+        "$bs $rb {c d} word_one word_two word_three",
+        "{{a b} c} {{d e} f} {{g h} i} {{j k} l}",
+    };
+    const char *const kRuns[] = {
+        "set l [lrange $s 1 end]",
+        "set l [lrange $s 0 end-1]",
+        "set l [lrange $s 2 3]",
+        "set l [lreplace $s end end]",
+        "set l [lreplace $s 0 0]",
+        "set l [lreplace $s 1 1 {n m}]",
+        "set l [lreplace $s -1 -1 new]",
+        "set l [lrange $s 1 end]; lappend l tail",
+        "set l [lreplace $s end end]; lappend l {x y} w",
+        "set l [lrange $s 1 end]; lset l 0 z",
+        "set l [lrange $s 1 end]; lset l 1 0 {}",
+        "set l [lrange [lrange $s 1 end] 1 end]",
+        "set l [lreplace [lrange $s 0 end-1] 0 0]; lappend l q",
+        "set l [list [lrange $s 1 end] [lreplace $s end end]]",
+        "set l [lrange $s 1 end]; set l [lindex $l 1]",
+    };
+    std::vector<std::string> scripts;
+    for (const char *w : kRuns) {
+        std::string script;
+        for (const char *row : kRows)
+            script += std::string("set s [list ") + row + "]; llength $s; lindex $s 2 0; lindex $s end 0; " + w +
+                      "; F(l); F(l); lindex $s 1; F(s); ";
+        scripts.push_back(script);
+    }
+    run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"", scripts);
+}
+
+// The texts the runs give, and what they kept is given back with them.
+TEST(KeptLists, RunsGiveTheirTextsAndAreFreed) {
+    Interp t;
+    const size_t before = zemloKeptListBytes();
+    expect_each(t, {
+        {"set s [list {a b} {} {d e} long_word_one long_word_two {f g}]; llength $s; lindex $s 0 0", "a"},
+        {"lrange $s 1 end", "{} {d e} long_word_one long_word_two {f g}"},
+        {"lreplace $s end end", "{a b} {} {d e} long_word_one long_word_two"},
+        {"set l [lreplace $s 0 0]; list [llength $l] [lindex $l end 1]", "5 {f g}"},
+        {"set q [lrange $s 0 end-1]; lappend q {h i}; list [lindex $q 0 0] [lindex $q end] [llength $q]",
+         "a {h i} 6"},
+        {"set q [lrange $q 2 end]; lset q 0 1 x; set q", "{d x} long_word_one long_word_two {h i}"},
+        {"set s [lrange $s 1 end]; lappend s z; lrange $s 3 end", "long_word_two {f g} z"},
+        {"unset s l q; set z {}", ""},
+    });
+    EXPECT_EQ(zemloKeptListBytes(), before);
+}
