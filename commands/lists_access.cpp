@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,25 +111,35 @@ namespace {
 
 const int kQuoteEol = -2;
 
+// The split the list gone down into is an element of, at: the one of two
+// splits in place that holds it, the other taking the next level's split.
+struct Held {
+    std::optional<Elements> slot[2];
+    int cur = -1;  // the slot holding it; -1 while none does
+    int at = 0;
+    Elements *get() { return cur < 0 ? nullptr : &*slot[cur]; }
+};
+
 // One level down from the list text (source: the variable whose whole value
-// it is, or NULL; or, when held is given, element held_at of held): current
+// it is, or NULL; or, when held holds a split, element held.at of it): current
 // becomes the element at index, its split now held, or the text unbraced when
 // it holds one element or none (its remaining indices unused). Returns 1 on
 // descending, 0 when the word is used up, kQuoteEol on a quoted element
 // before a line end, -1 when the index is out of range.
-int descend(const char *text, zemloVar *source, std::unique_ptr<Elements> &held, int &held_at, const char *index,
-            std::string &current) {
-    std::unique_ptr<Elements> e(new Elements);
-    if (held)
-        zemloSplitElement(*held, held_at, ZEMLO_SPLIT_LIST_EMPTY, *e);
+int descend(const char *text, zemloVar *source, Held &held, const char *index, std::string &current) {
+    const int next = held.cur == 0 ? 1 : 0;
+    Elements &e = held.slot[next].emplace();
+    if (held.cur >= 0)
+        zemloSplitElement(*held.slot[held.cur], held.at, ZEMLO_SPLIT_LIST_EMPTY, e);
     else
-        listcmd::split_list(text, *e, 1, nullptr, source);
-    if (e->quote_eol) return kQuoteEol;
-    if (e->count > 1) {
+        listcmd::split_list(text, e, 1, nullptr, source);
+    if (e.quote_eol) return kQuoteEol;
+    if (e.count > 1) {
         int i = crt_atol(index);
-        if (i < 0 || i >= e->count) return -1;
-        held = std::move(e);
-        held_at = i;
+        if (i < 0 || i >= e.count) return -1;
+        if (held.cur >= 0) held.slot[held.cur].reset();
+        held.cur = next;
+        held.at = i;
         return 1;
     }
     std::vector<char> buf(text, text + strlen(text) + 1);
@@ -136,7 +147,9 @@ int descend(const char *text, zemloVar *source, std::unique_ptr<Elements> &held,
         current = buf.data();
     else if (text != current.c_str())
         current = text;
-    held.reset();
+    held.slot[0].reset();
+    held.slot[1].reset();
+    held.cur = -1;
     return 0;
 }
 
@@ -240,9 +253,7 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
     const char *list = argv[1];
     zemloVar *source = zemloWordVar(interp, argv, 1);
     std::string current;
-    // The split the list gone down into is an element of, kept while needed.
-    std::unique_ptr<Elements> held;
-    int held_at = 0;
+    Held held;
     bool out_of_range = false;
     for (int w = 2; w < argc; w++) {
         Elements indices;
@@ -258,17 +269,17 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
             return 1;
         }
         for (int k = 0; k < count && !out_of_range; k++) {
-            int step = descend(list, source, held, held_at, single ? single : indices.at(k), current);
+            int step = descend(list, source, held, single ? single : indices.at(k), current);
             if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
             if (step >= 0) {
-                list = step ? held->at(held_at) : current.c_str();
+                list = step ? held.get()->at(held.at) : current.c_str();
                 source = nullptr;
             }
             if (step < 0) out_of_range = true;
             if (step == 0) break;
         }
     }
-    if (!out_of_range && held) return set_element_result(interp, *held, held_at);
+    if (!out_of_range && held.get()) return set_element_result(interp, *held.get(), held.at);
     zemloSetResult(interp, out_of_range ? "" : list, 0);
     return 0;
 }
