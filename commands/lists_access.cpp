@@ -125,8 +125,9 @@ struct Held {
 // becomes the element at index, its split now held, or the text unbraced when
 // it holds one element or none (its remaining indices unused). Returns 1 on
 // descending, 0 when the word is used up, kQuoteEol on a quoted element
-// before a line end, -1 when the index is out of range.
-int descend(const char *text, zemloVar *source, Held &held, const char *index, std::string &current) {
+// before a line end, -1 when the index is out of range. plain: the index
+// as read already, or -1 for it to be read from index.
+int descend(const char *text, zemloVar *source, Held &held, const char *index, int plain, std::string &current) {
     const int next = held.cur == 0 ? 1 : 0;
     Elements &e = held.slot[next].emplace();
     if (held.cur >= 0)
@@ -135,7 +136,7 @@ int descend(const char *text, zemloVar *source, Held &held, const char *index, s
         listcmd::split_list(text, e, 1, nullptr, source);
     if (e.quote_eol) return kQuoteEol;
     if (e.count > 1) {
-        int i = crt_atol(index);
+        const int i = plain >= 0 ? plain : crt_atol(index);
         if (i < 0 || i >= e.count) return -1;
         if (held.cur >= 0) held.slot[held.cur].reset();
         held.cur = next;
@@ -255,7 +256,27 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
     std::string current;
     Held held;
     bool out_of_range = false;
+    // One level down by index text (plain: as read, or -1); false once the
+    // word is used up or the index out of range.
+    const auto step_into = [&](const char *index, int plain, int &step) {
+        step = descend(list, source, held, index, plain, current);
+        if (step == kQuoteEol) return false;
+        if (step >= 0) {
+            list = step ? held.get()->at(held.at) : current.c_str();
+            source = nullptr;
+        }
+        if (step < 0) out_of_range = true;
+        return step > 0;
+    };
     for (int w = 2; w < argc; w++) {
+        int step = 0;
+        // A plain decimal is one index, numeric, read once.
+        const int plain = listcmd::plain_index(argv[w]);
+        if (plain >= 0) {
+            if (!out_of_range) step_into(argv[w], plain, step);
+            if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
+            continue;
+        }
         Elements indices;
         const char *single = single_index(argv[w]) ? argv[w] : nullptr;
         if (!single) listcmd::split_list(argv[w], indices, 0);
@@ -269,14 +290,9 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
             return 1;
         }
         for (int k = 0; k < count && !out_of_range; k++) {
-            int step = descend(list, source, held, single ? single : indices.at(k), current);
+            const bool more = step_into(single ? single : indices.at(k), -1, step);
             if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
-            if (step >= 0) {
-                list = step ? held.get()->at(held.at) : current.c_str();
-                source = nullptr;
-            }
-            if (step < 0) out_of_range = true;
-            if (step == 0) break;
+            if (!more) break;
         }
     }
     if (!out_of_range && held.get()) return set_element_result(interp, *held.get(), held.at);
