@@ -663,7 +663,7 @@ void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSp
 zemloListBuilder::~zemloListBuilder() {
     for (zemloKeptList *c : children)
         if (c) unref(c);
-    if (run) unref(run);
+    for (const Run &r : runs) unref(r.list);
 }
 
 namespace {
@@ -719,8 +719,7 @@ unsigned splitters_reading(const char *e, size_t n, uint8_t seen, bool braced) {
 }  // namespace
 
 void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
-    if (run) list_run();
-    if (!at.empty()) text += ' ';
+    if (count()) text += ' ';
     if (!children.empty()) children.push_back(nullptr);
     if (n == 0) {
         text += "{}";
@@ -757,7 +756,6 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     if (first < 0) first = 0;
     if (last >= from.count) last = from.count - 1;
     if (first > last) return;
-    if (run) list_run();
     // A run of a list written as this one writes is taken as it stands.
     // The join rule writes a brace-led element otherwise.
     if (!l || !l->canonical || (join_rule && l->brace_led) || !l->items[first] || !l->items[last]) {
@@ -768,57 +766,14 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     const auto braced = [base](const char *e) { return e > base && e[-1] == '{'; };
     const size_t from_at = static_cast<size_t>(l->items[first] - base) - (braced(l->items[first]) ? 1 : 0);
     const size_t to_at = static_cast<size_t>(l->items[last] - base) + strlen(l->items[last]) + (braced(l->items[last]) ? 1 : 0);
-    if (!at.empty()) text += ' ';
-    const size_t shift = text.size() - from_at;
+    if (count()) text += ' ';
+    runs.push_back(Run{l, first, last - first + 1, count(), from_at, text.size(), to_at - from_at});
+    l->refs++;
+    in_runs += last - first + 1;
     text.append(from_text + from_at, to_at - from_at);
     safe &= l->answers;
     brace_led |= l->brace_led;
     if (l->plain != 1 && plain != -1) plain = l->plain;  // a run of a plain list is plain
-    if (at.empty() && children.empty()) {
-        l->refs++;
-        run = l;
-        run_first = first;
-        run_count = last - first + 1;
-        run_from = from_at;
-        return;
-    }
-    const size_t n = static_cast<size_t>(last - first + 1);
-    at.reserve(at.size() + n);
-    len.reserve(len.size() + n);
-    if (l->children && children.empty()) children.assign(at.size(), nullptr);
-    if (!children.empty()) children.reserve(children.size() + n);
-    for (int i = first; i <= last; i++) {
-        const char *e = l->items[i];
-        at.push_back(e ? static_cast<size_t>(e - base) + shift : kSplitEmpty);
-        len.push_back(e ? strlen(e) : 0);
-        if (children.empty()) continue;
-        zemloKeptList *c = i < l->child_count ? l->children[i] : nullptr;
-        if (c && e) c->refs++;
-        children.push_back(e ? c : nullptr);
-    }
-}
-
-void zemloListBuilder::list_run() {
-    zemloKeptList *l = run;
-    const int first = run_first, last = run_first + run_count - 1;
-    run = nullptr;
-    run_count = 0;
-    const char *base = l->block->text.data();
-    const size_t shift = 0 - run_from;  // modulo: the run begins the text
-    const size_t n = static_cast<size_t>(last - first + 1);
-    at.reserve(n);
-    len.reserve(n);
-    if (l->children) children.reserve(n);
-    for (int i = first; i <= last; i++) {
-        const char *e = l->items[i];
-        at.push_back(e ? static_cast<size_t>(e - base) + shift : kSplitEmpty);
-        len.push_back(e ? strlen(e) : 0);
-        if (!l->children) continue;
-        zemloKeptList *c = i < l->child_count ? l->children[i] : nullptr;
-        if (c && e) c->refs++;
-        children.push_back(e ? c : nullptr);
-    }
-    unref(l);
 }
 
 void zemloListBuilder::add_from(const zemloListSplit &from, int i, bool join_rule) {
@@ -841,45 +796,71 @@ namespace {
 
 // A list answering for the splitters in b's safe set, of b's text and
 // elements; NULL when none may be made.
-// The same for a builder holding one run of a list, whose elements are that
-// list's, at the same places in a copy of its text.
-zemloKeptList *list_of_run(zemloListBuilder &b) {
-    const zemloKeptList *r = b.run;
-    const int n = b.run_count;
-    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
-    // The run's text in its list's block has the NULs that end its elements.
-    // A run taken off a queue or stack is likely to grow next: room for an
-    // eighth more, so that its first element added moves none.
+// The same for a builder holding runs of lists: their elements are their
+// lists', at the same places from each run's start.
+zemloKeptList *list_of_runs(zemloListBuilder &b) {
+    const int n = b.count();
     const size_t bytes = b.text.size();
-    block->text.reserve(bytes + 1 + bytes / 8 + 8);
-    block->text.assign(r->block->text.data() + b.run_from, bytes);
+    // A lone run, taken off a queue or a stack, is likely to grow next: room
+    // for an eighth more, so that its first element added moves none.
+    const bool lone = b.at.empty() && b.runs.size() == 1;
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    block->text.reserve(bytes + 1 + (lone ? bytes / 8 + 8 : 0));
+    block->text.assign(b.text);
     block->text.push_back('\0');
-    zemloKeptList *l = new_list(n, block, static_cast<size_t>(n) + static_cast<size_t>(n) / 8 + 1);
+    zemloKeptList *l = new_list(n, block, lone ? static_cast<size_t>(n) + static_cast<size_t>(n) / 8 + 1 : 0);
     if (!l) return nullptr;
-    // Each element at the same place from the run's start: one difference
-    // added, an empty element left NULL.
     char *t = &l->block->text[0];
-    const char *base = r->block->text.data() + b.run_from;
-    char *const *from = r->items + b.run_first;
     char **items = l->items;
-    for (int i = 0; i < n; i++) items[i] = from[i] ? t + (from[i] - base) : nullptr;
+    bool kept = !b.children.empty();
+    for (const zemloListBuilder::Run &r : b.runs) {
+        // Each run's text in its list's block has the NULs its elements end
+        // at, but for its last element's: the blank or end after it.
+        memcpy(t + r.text_at, r.list->block->text.data() + r.from, r.bytes);
+        t[r.text_at + r.bytes] = '\0';
+        kept = kept || r.list->children;
+    }
+    if (kept) {
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
+        if (l->children) l->child_count = n;
+    }
+    int k = 0;     // elements placed
+    size_t s = 0;  // the ones added one by one among them
+    const auto place_singles = [&](int upto) {
+        for (; k < upto; k++, s++) {
+            const size_t at = b.at[s];
+            if (at == kSplitEmpty) {
+                items[k] = nullptr;
+                continue;
+            }
+            t[at + b.len[s]] = '\0';
+            items[k] = t + at;
+            if (l->children && s < b.children.size()) std::swap(l->children[k], b.children[s]);
+        }
+    };
+    for (const zemloListBuilder::Run &r : b.runs) {
+        place_singles(r.before);
+        const zemloKeptList *from = r.list;
+        const char *base = from->block->text.data() + r.from;
+        char *to = t + r.text_at;
+        char *const *e = from->items + r.first;
+        for (int i = 0; i < r.count; i++) items[k + i] = e[i] ? to + (e[i] - base) : nullptr;
+        if (l->children && from->children) {
+            const int have = std::min(r.count, from->child_count - r.first);
+            for (int i = 0; i < have; i++) {
+                zemloKeptList *c = from->children[r.first + i];
+                if (!c || !e[i]) continue;
+                c->refs++;
+                l->children[k + i] = c;
+            }
+        }
+        k += r.count;
+    }
+    place_singles(n);
     l->answers = b.safe;
     l->canonical = true;
     l->brace_led = b.brace_led;
     l->plain = b.plain;
-    if (r->children && b.run_first < r->child_count) {
-        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
-        if (l->children) {
-            l->child_count = n;
-            const int have = std::min(n, r->child_count - b.run_first);
-            for (int i = 0; i < have; i++) {
-                zemloKeptList *c = r->children[b.run_first + i];
-                if (!c || !from[i]) continue;
-                c->refs++;
-                l->children[i] = c;
-            }
-        }
-    }
     if (zemlo_kept_verifying) verify_answers(b.text.c_str(), l);
     return l;
 }
@@ -887,8 +868,9 @@ zemloKeptList *list_of_run(zemloListBuilder &b) {
 zemloKeptList *list_of(zemloListBuilder &b) {
     const int n = b.count();
     if (!b.safe || n == 0) return nullptr;
-    if (b.run) return list_of_run(b);
+    if (!b.runs.empty()) return list_of_runs(b);
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+
     // Each element's NUL lies inside the text, as a split's do (the last one
     // past the list's end): an element added later goes after it.
     block->text.reserve(b.text.size() + 1);

@@ -145,12 +145,28 @@ struct zemloListBuilder {
     void add_range(const zemloListSplit &from, const char *from_text, int first, int last, bool join_rule = false);
     // The text of inner as one element, with inner's elements kept for it.
     void add_list(zemloListBuilder &inner, bool join_rule = false);
-    int count() const { return static_cast<int>(at.size()) + run_count; }
+    int count() const { return static_cast<int>(at.size()) + in_runs; }
 
-    std::vector<size_t> at;    // where each element's text begins; kSplitEmpty for an empty one
-    std::vector<size_t> len;   // its bytes
+    // Elements added one by one: where each one's text begins (kSplitEmpty
+    // for an empty one), its bytes, and what is kept for it (held), or NULL
+    // (or none).
+    std::vector<size_t> at;
+    std::vector<size_t> len;
+    std::vector<zemloKeptList *> children;
+    // Runs of lists this one wrote, taken as they stand: their elements and
+    // what is kept for them are taken from their list's own when the list of
+    // this text is made, as one copy each.
+    struct Run {
+        zemloKeptList *list;  // held
+        int first, count;
+        int before;           // elements before the run
+        size_t from;          // where the run's text begins in its list's text
+        size_t text_at;       // and in this text
+        size_t bytes;
+    };
+    std::vector<Run> runs;
+    int in_runs = 0;  // their elements
     unsigned safe = (1u << ZEMLO_SPLITTERS) - 1;  // splitters that read text back into these elements
-    std::vector<zemloKeptList *> children;  // held: what is kept for each element, or NULL (or none)
     // The text is plain words between single blanks (lappend may grow what is
     // kept): 1 yes, -1 no, 0 not known.
     int8_t plain = 1;
@@ -158,17 +174,8 @@ struct zemloListBuilder {
     // it without its braces, so the text is not what a join would write.
     bool brace_led = false;
 
-    // A run of a list this one wrote, taken into an empty builder: its
-    // elements are listed in at, len and children only when another element
-    // follows it, else the list made of the text takes them from the run's
-    // own in one copy.
-    zemloKeptList *run = nullptr;  // held
-    int run_first = 0, run_count = 0;
-    size_t run_from = 0;  // where the run's text begins in its list's text
-
   private:
     void child(zemloKeptList *c);
-    void list_run();
 };
 
 // A new value block (refs 1) of b's text keeping b's elements; NULL when
