@@ -663,7 +663,7 @@ void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSp
 zemloListBuilder::~zemloListBuilder() {
     for (zemloKeptList *c : children)
         if (c) unref(c);
-    for (const Run &r : runs) unref(r.list);
+    for (int i = 0; i < runs.size(); i++) unref(runs[i].list);
 }
 
 namespace {
@@ -794,9 +794,7 @@ void zemloListBuilder::add_value(zemloValue *b, const char *text, bool join_rule
 
 namespace {
 
-// A list answering for the splitters in b's safe set, of b's text and
-// elements; NULL when none may be made.
-// The same for a builder holding runs of lists: their elements are their
+// list_of for a builder holding runs of lists: their elements are their
 // lists', at the same places from each run's start.
 zemloKeptList *list_of_runs(zemloListBuilder &b) {
     const int n = b.count();
@@ -805,21 +803,30 @@ zemloKeptList *list_of_runs(zemloListBuilder &b) {
     // for an eighth more, so that its first element added moves none.
     const bool lone = b.at.empty() && b.runs.size() == 1;
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
-    block->text.reserve(bytes + 1 + (lone ? bytes / 8 + 8 : 0));
-    block->text.assign(b.text);
-    block->text.push_back('\0');
+    // The text, each run's taken from its list's block, which has the NULs
+    // its elements end at (but for its last element's: the blank or end
+    // after it).
+    std::string &bt = block->text;
+    bt.reserve(bytes + 1 + (lone ? bytes / 8 + 8 : 0));
+    size_t done = 0;
+    bool kept = !b.children.empty();
+    for (int i = 0; i < b.runs.size(); i++) {
+        const zemloListBuilder::Run &r = b.runs[i];
+        bt.append(b.text, done, r.text_at - done);
+        bt.append(r.list->block->text.data() + r.from, r.bytes);
+        done = r.text_at + r.bytes;
+        if (done < bytes) {
+            bt.push_back('\0');
+            done++;
+        }
+        kept = kept || r.list->children;
+    }
+    bt.append(b.text, done, bytes - done);
+    bt.push_back('\0');
     zemloKeptList *l = new_list(n, block, lone ? static_cast<size_t>(n) + static_cast<size_t>(n) / 8 + 1 : 0);
     if (!l) return nullptr;
     char *t = &l->block->text[0];
     char **items = l->items;
-    bool kept = !b.children.empty();
-    for (const zemloListBuilder::Run &r : b.runs) {
-        // Each run's text in its list's block has the NULs its elements end
-        // at, but for its last element's: the blank or end after it.
-        memcpy(t + r.text_at, r.list->block->text.data() + r.from, r.bytes);
-        t[r.text_at + r.bytes] = '\0';
-        kept = kept || r.list->children;
-    }
     if (kept) {
         l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
         if (l->children) l->child_count = n;
@@ -838,7 +845,8 @@ zemloKeptList *list_of_runs(zemloListBuilder &b) {
             if (l->children && s < b.children.size()) std::swap(l->children[k], b.children[s]);
         }
     };
-    for (const zemloListBuilder::Run &r : b.runs) {
+    for (int j = 0; j < b.runs.size(); j++) {
+        const zemloListBuilder::Run &r = b.runs[j];
         place_singles(r.before);
         const zemloKeptList *from = r.list;
         const char *base = from->block->text.data() + r.from;
@@ -865,6 +873,8 @@ zemloKeptList *list_of_runs(zemloListBuilder &b) {
     return l;
 }
 
+// A list answering for the splitters in b's safe set, of b's text and
+// elements; NULL when none may be made.
 zemloKeptList *list_of(zemloListBuilder &b) {
     const int n = b.count();
     if (!b.safe || n == 0) return nullptr;

@@ -164,7 +164,21 @@ struct zemloListBuilder {
         size_t text_at;       // and in this text
         size_t bytes;
     };
-    std::vector<Run> runs;
+    // Most builders take one or two: those are held in line.
+    struct Runs {
+        Run few[2];
+        std::vector<Run> more;
+        int n = 0;
+        void push_back(const Run &r) {
+            if (n < 2) few[n] = r;
+            else more.push_back(r);
+            n++;
+        }
+        const Run &operator[](int i) const { return i < 2 ? few[i] : more[static_cast<size_t>(i - 2)]; }
+        int size() const { return n; }
+        bool empty() const { return n == 0; }
+    };
+    Runs runs;
     int in_runs = 0;  // their elements
     unsigned safe = (1u << ZEMLO_SPLITTERS) - 1;  // splitters that read text back into these elements
     // The text is plain words between single blanks (lappend may grow what is
