@@ -1,20 +1,14 @@
 # Inside procs: a scheduler's ready queue of job records {id {priority cost}
-# owner} kept in priority order before a last record marking its end: a job put in its place with lreplace (the
-# job and the one it goes before), the head taken with lindex and lrange, a
-# job cancelled by owner found with lsearch and dropped with lreplace, an
-# undo stack popped with lreplace end end; the records' fields read with
-# lindex of two indices.
-proc make_jobs {n seed} {
-    set jobs {}
-    set r $seed
-    set owners {ann bob cyd dee eve}
-    for {set i 0} {$i < $n} {incr i} {
-        set r [expr {($r * 1103515245 + 12345) % 2147483648}]
-        set prio [expr {($r / 65536) % 10}]
-        set cost [expr {($r / 16) % 7 + 1}]
-        lappend jobs [list $i [list $prio $cost] [lindex $owners [expr {($r / 1024) % 5}]]]
-    }
-    return $jobs
+# owner} kept in priority order before a last record marking its end: a job
+# put in its place with lreplace (the job and the one it goes before), the
+# head taken with lindex and lrange, a job cancelled by owner found with
+# lsearch and dropped with lreplace, an undo stack popped with lreplace end
+# end; the records' fields read with lindex of two indices.
+proc new_job {id seed} {
+    set r [expr {($seed * 1103515245 + 12345) % 2147483648}]
+    set prio [expr {($r / 65536) % 10}]
+    set cost [expr {($r / 16) % 7 + 1}]
+    return [list $id [list $prio $cost] [lindex {ann bob cyd dee eve} [expr {($r / 1024) % 5}]]]
 }
 
 # The place of the first job of a lower priority (a higher number) than
@@ -32,7 +26,7 @@ proc enqueue {ready job} {
     return [lreplace $ready $at $at $job [lindex $ready $at]]
 }
 
-proc simulate {jobs quantum} {
+proc simulate {total quantum} {
     set owners {ann bob cyd dee eve}
     set ready [list {-1 {99 0} none}]
     set undo {}
@@ -42,13 +36,14 @@ proc simulate {jobs quantum} {
     set check 0
     set tick 0
     set next 0
-    set total [llength $jobs]
+    set seed 12345
     set more 1
     while {$more} {
         for {set k 0} {$k < 2} {incr k} {
             if {$next < $total} {
                 if {[llength $ready] < 40} {
-                    set job [lindex $jobs $next]
+                    set seed [expr {($seed * 69069 + 1) % 4294967296}]
+                    set job [new_job $next $seed]
                     incr next
                     set ready [enqueue $ready $job]
                     lappend undo [lindex $job 0]
@@ -75,10 +70,11 @@ proc simulate {jobs quantum} {
             set job [lindex $ready 0]
             set ready [lrange $ready 1 end]
             set cost [lindex $job 1 1]
-            set over [expr {$cost - $quantum}]
-            if {$over > 0} {
+            if {$cost > $quantum} {
                 incr worked $quantum
-                set job [list [lindex $job 0] [list [lindex $job 1 0] $over] [lindex $job 2]]
+                set prio [lindex $job 1 0]
+                incr prio
+                set job [list [lindex $job 0] [list $prio [expr {$cost - $quantum}]] [lindex $job 2]]
                 set ready [enqueue $ready $job]
             } else {
                 incr worked $cost
@@ -93,8 +89,7 @@ proc simulate {jobs quantum} {
 }
 
 proc main {n} {
-    set jobs [make_jobs $n 12345]
-    lassign [simulate $jobs 3] done cancelled worked ticks check left marks
+    lassign [simulate $n 3] done cancelled worked ticks check left marks
     puts "jobs $n, done $done, cancelled $cancelled, worked $worked, ticks $ticks, undo left $left, marks $marks, check $check"
 }
 main [lindex $argv 0]
