@@ -3,7 +3,8 @@
 # put in its place with lreplace (the job and the one it goes before), the
 # head taken with lindex and lrange, a job cancelled by owner found with
 # lsearch and dropped with lreplace, an undo stack popped with lreplace end
-# end; the records' fields read with lindex of two indices.
+# end and kept to its last fifty; the records' fields read with lindex of
+# two indices.
 proc new_job {id seed} {
     set r [expr {($seed * 1103515245 + 12345) % 2147483648}]
     set prio [expr {($r / 65536) % 10}]
@@ -47,6 +48,7 @@ proc simulate {total quantum} {
                     incr next
                     set ready [enqueue $ready $job]
                     lappend undo [lindex $job 0]
+                    if {[llength $undo] > 50} {set undo [lrange $undo 1 end]}
                 }
             }
         }
