@@ -635,6 +635,24 @@ void borrow(zemloKeptList *l, zemloListSplit &out) {
 
 }  // namespace
 
+int zemloKeptPeekElement(zemloVar *source, const char *text, int how, int i, zemloKeptView &out,
+                         zemloKeptView &inner) {
+    const zemloKeptList *l = find_or_keep(source, text, how);
+    if (!l) return 0;
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+    const char *e = i >= 0 && i < l->count ? l->items[i] : nullptr;
+    zemloKeptList *c = e && i < l->child_count ? l->children[i] : nullptr;
+    if (!c || !(c->answers >> how & 1u)) return 1;
+    if (zemlo_kept_verifying) verify_answers(e, c);
+    answering(c, e);
+    inner.items = c->items;
+    inner.count = c->count;
+    inner.quote_eol = c->quote_eol;
+    return 2;
+}
+
 void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSplit &out) {
     const char *text = parent.at(i);
     zemloKeptList **slot = parent.kept && *text ? child_slot(parent.kept, i) : nullptr;
