@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,25 +113,36 @@ namespace {
 
 const int kQuoteEol = -2;
 
+// The split the list gone down into is an element of, at: the one of two
+// splits in place that holds it, the other taking the next level's split.
+struct Held {
+    std::optional<Elements> slot[2];
+    int cur = -1;  // the slot holding it; -1 while none does
+    int at = 0;
+    Elements *get() { return cur < 0 ? nullptr : &*slot[cur]; }
+};
+
 // One level down from the list text (source: the variable whose whole value
-// it is, or NULL; or, when held is given, element held_at of held): current
+// it is, or NULL; or, when held holds a split, element held.at of it): current
 // becomes the element at index, its split now held, or the text unbraced when
 // it holds one element or none (its remaining indices unused). Returns 1 on
 // descending, 0 when the word is used up, kQuoteEol on a quoted element
-// before a line end, -1 when the index is out of range.
-int descend(const char *text, zemloVar *source, std::unique_ptr<Elements> &held, int &held_at, const char *index,
-            std::string &current) {
-    std::unique_ptr<Elements> e(new Elements);
-    if (held)
-        zemloSplitElement(*held, held_at, ZEMLO_SPLIT_LIST_EMPTY, *e);
+// before a line end, -1 when the index is out of range. plain: the index
+// as read already, or -1 for it to be read from index.
+int descend(const char *text, zemloVar *source, Held &held, const char *index, int plain, std::string &current) {
+    const int next = held.cur == 0 ? 1 : 0;
+    Elements &e = held.slot[next].emplace();
+    if (held.cur >= 0)
+        zemloSplitElement(*held.slot[held.cur], held.at, ZEMLO_SPLIT_LIST_EMPTY, e);
     else
-        listcmd::split_list(text, *e, 1, nullptr, source);
-    if (e->quote_eol) return kQuoteEol;
-    if (e->count > 1) {
-        int i = crt_atol(index);
-        if (i < 0 || i >= e->count) return -1;
-        held = std::move(e);
-        held_at = i;
+        listcmd::split_list(text, e, 1, nullptr, source);
+    if (e.quote_eol) return kQuoteEol;
+    if (e.count > 1) {
+        const int i = plain >= 0 ? plain : crt_atol(index);
+        if (i < 0 || i >= e.count) return -1;
+        if (held.cur >= 0) held.slot[held.cur].reset();
+        held.cur = next;
+        held.at = i;
         return 1;
     }
     std::vector<char> buf(text, text + strlen(text) + 1);
@@ -138,7 +150,9 @@ int descend(const char *text, zemloVar *source, std::unique_ptr<Elements> &held,
         current = buf.data();
     else if (text != current.c_str())
         current = text;
-    held.reset();
+    held.slot[0].reset();
+    held.slot[1].reset();
+    held.cur = -1;
     return 0;
 }
 
@@ -242,12 +256,48 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
     // The list the indices go down into: the word itself until the first step.
     const char *list = argv[1];
     zemloVar *source = zemloWordVar(interp, argv, 1);
+    // Two plain indices into a kept list whose element's split is kept
+    // there: a short element is read where it lies, as the walk below finds it.
+    const int first = argc == 4 ? listcmd::plain_index(argv[2]) : -1;
+    const int second = first >= 0 ? listcmd::plain_index(argv[3]) : -1;
+    if (second >= 0) {
+        zemloKeptView outer, inner;
+        const int kept = zemloKeptPeekElement(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, first, outer, inner);
+        if (kept == 2 && !outer.quote_eol && outer.count > 1 && !inner.quote_eol && inner.count > 1 &&
+            second < inner.count) {
+            const char *t = inner.at(second);
+            const size_t n = strnlen(t, ZEMLO_SHARE_RESULT_FROM);
+            if (n < ZEMLO_SHARE_RESULT_FROM) {
+                if (!zemloSetShortResult(interp, t, static_cast<int>(n))) zemloSetResult(interp, t, static_cast<int>(n));
+                return 0;
+            }
+        }
+        if (kept == 0) source = nullptr;  // this sight of the text is counted
+    }
     std::string current;
-    // The split the list gone down into is an element of, kept while needed.
-    std::unique_ptr<Elements> held;
-    int held_at = 0;
+    Held held;
     bool out_of_range = false;
+    // One level down by index text (plain: as read, or -1); false once the
+    // word is used up or the index out of range.
+    const auto step_into = [&](const char *index, int plain, int &step) {
+        step = descend(list, source, held, index, plain, current);
+        if (step == kQuoteEol) return false;
+        if (step >= 0) {
+            list = step ? held.get()->at(held.at) : current.c_str();
+            source = nullptr;
+        }
+        if (step < 0) out_of_range = true;
+        return step > 0;
+    };
     for (int w = 2; w < argc; w++) {
+        int step = 0;
+        // A plain decimal is one index, numeric, read once.
+        const int plain = listcmd::plain_index(argv[w]);
+        if (plain >= 0) {
+            if (!out_of_range) step_into(argv[w], plain, step);
+            if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
+            continue;
+        }
         Elements indices;
         const char *single = single_index(argv[w]) ? argv[w] : nullptr;
         if (!single) listcmd::split_list(argv[w], indices, 0);
@@ -261,17 +311,12 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
             return 1;
         }
         for (int k = 0; k < count && !out_of_range; k++) {
-            int step = descend(list, source, held, held_at, single ? single : indices.at(k), current);
+            const bool more = step_into(single ? single : indices.at(k), -1, step);
             if (step == kQuoteEol) return quote_eol_error(interp, argv[0]);
-            if (step >= 0) {
-                list = step ? held->at(held_at) : current.c_str();
-                source = nullptr;
-            }
-            if (step < 0) out_of_range = true;
-            if (step == 0) break;
+            if (!more) break;
         }
     }
-    if (!out_of_range && held) return set_element_result(interp, *held, held_at);
+    if (!out_of_range && held.get()) return set_element_result(interp, *held.get(), held.at);
     zemloSetResult(interp, out_of_range ? "" : list, 0);
     return 0;
 }

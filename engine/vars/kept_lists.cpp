@@ -180,8 +180,8 @@ void point_into(zemloSplitBlock &block, char **items, int n) {
 // A new list of n elements (room for one at least) over block, which it
 // takes when made, counted under the bound; NULL, block left, when it does
 // not fit or memory runs out.
-zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block) {
-    const size_t cap = n > 0 ? static_cast<size_t>(n) : 1;
+zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block, size_t room = 0) {
+    const size_t cap = std::max(n > 0 ? static_cast<size_t>(n) : 1, room);
     const size_t bytes = sizeof(zemloKeptList) + cap * sizeof(char *) + block->text.capacity();
     if (bytes > kBudget) return nullptr;
     make_room(bytes);
@@ -679,6 +679,24 @@ void borrow(zemloKeptList *l, zemloListSplit &out) {
 
 }  // namespace
 
+int zemloKeptPeekElement(zemloVar *source, const char *text, int how, int i, zemloKeptView &out,
+                         zemloKeptView &inner) {
+    const zemloKeptList *l = find_or_keep(source, text, how);
+    if (!l) return 0;
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+    const char *e = i >= 0 && i < l->count ? l->items[i] : nullptr;
+    zemloKeptList *c = e && i < l->child_count ? l->children[i] : nullptr;
+    if (!c || !(c->answers >> how & 1u)) return 1;
+    if (zemlo_kept_verifying) verify_answers(e, c);
+    answering(c, e);
+    inner.items = c->items;
+    inner.count = c->count;
+    inner.quote_eol = c->quote_eol;
+    return 2;
+}
+
 void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSplit &out) {
     const char *text = parent.at(i);
     zemloKeptList **slot = parent.kept && *text ? child_slot(parent.kept, i) : nullptr;
@@ -707,6 +725,7 @@ void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSp
 zemloListBuilder::~zemloListBuilder() {
     for (zemloKeptList *c : children)
         if (c) unref(c);
+    for (int i = 0; i < runs.size(); i++) unref(runs[i].list);
 }
 
 namespace {
@@ -762,7 +781,7 @@ unsigned splitters_reading(const char *e, size_t n, uint8_t seen, bool braced) {
 }  // namespace
 
 void zemloListBuilder::add(const char *e, size_t n, bool join_rule) {
-    if (!at.empty()) text += ' ';
+    if (count()) text += ' ';
     if (!children.empty()) children.push_back(nullptr);
     if (n == 0) {
         text += "{}";
@@ -795,7 +814,7 @@ void zemloListBuilder::child(zemloKeptList *c) {
 
 void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_text, int first, int last,
                                  bool join_rule) {
-    const zemloKeptList *l = from.kept;
+    zemloKeptList *l = from.kept;
     if (first < 0) first = 0;
     if (last >= from.count) last = from.count - 1;
     if (first > last) return;
@@ -809,26 +828,14 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     const auto braced = [base](const char *e) { return e > base && e[-1] == '{'; };
     const size_t from_at = static_cast<size_t>(l->items[first] - base) - (braced(l->items[first]) ? 1 : 0);
     const size_t to_at = static_cast<size_t>(l->items[last] - base) + strlen(l->items[last]) + (braced(l->items[last]) ? 1 : 0);
-    if (!at.empty()) text += ' ';
-    const size_t shift = text.size() - from_at;
+    if (count()) text += ' ';
+    runs.push_back(Run{l, first, last - first + 1, count(), from_at, text.size(), to_at - from_at});
+    l->refs++;
+    in_runs += last - first + 1;
     text.append(from_text + from_at, to_at - from_at);
     safe &= l->answers;
     brace_led |= l->brace_led;
     if (l->plain != 1 && plain != -1) plain = l->plain;  // a run of a plain list is plain
-    const size_t n = static_cast<size_t>(last - first + 1);
-    at.reserve(at.size() + n);
-    len.reserve(len.size() + n);
-    if (l->children && children.empty()) children.assign(at.size(), nullptr);
-    if (!children.empty()) children.reserve(children.size() + n);
-    for (int i = first; i <= last; i++) {
-        const char *e = l->items[i];
-        at.push_back(e ? static_cast<size_t>(e - base) + shift : kSplitEmpty);
-        len.push_back(e ? strlen(e) : 0);
-        if (children.empty()) continue;
-        zemloKeptList *c = i < l->child_count ? l->children[i] : nullptr;
-        if (c && e) c->refs++;
-        children.push_back(e ? c : nullptr);
-    }
 }
 
 void zemloListBuilder::add_from(const zemloListSplit &from, int i, bool join_rule) {
@@ -849,12 +856,93 @@ void zemloListBuilder::add_value(zemloValue *b, const char *text, bool join_rule
 
 namespace {
 
+// list_of for a builder holding runs of lists: their elements are their
+// lists', at the same places from each run's start.
+zemloKeptList *list_of_runs(zemloListBuilder &b) {
+    const int n = b.count();
+    const size_t bytes = b.text.size();
+    // A lone run, taken off a queue or a stack, is likely to grow next: room
+    // for an eighth more, so that its first element added moves none.
+    const bool lone = b.at.empty() && b.runs.size() == 1;
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    // The text, each run's taken from its list's block, which has the NULs
+    // its elements end at (but for its last element's: the blank or end
+    // after it).
+    std::string &bt = block->text;
+    bt.reserve(bytes + 1 + (lone ? bytes / 8 + 8 : 0));
+    size_t done = 0;
+    bool kept = !b.children.empty();
+    for (int i = 0; i < b.runs.size(); i++) {
+        const zemloListBuilder::Run &r = b.runs[i];
+        bt.append(b.text, done, r.text_at - done);
+        bt.append(r.list->block->text.data() + r.from, r.bytes);
+        done = r.text_at + r.bytes;
+        if (done < bytes) {
+            bt.push_back('\0');
+            done++;
+        }
+        kept = kept || r.list->children;
+    }
+    bt.append(b.text, done, bytes - done);
+    bt.push_back('\0');
+    zemloKeptList *l = new_list(n, block, lone ? static_cast<size_t>(n) + static_cast<size_t>(n) / 8 + 1 : 0);
+    if (!l) return nullptr;
+    char *t = &l->block->text[0];
+    char **items = l->items;
+    if (kept) {
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(n), sizeof(zemloKeptList *)));
+        if (l->children) l->child_count = n;
+    }
+    int k = 0;     // elements placed
+    size_t s = 0;  // the ones added one by one among them
+    const auto place_singles = [&](int upto) {
+        for (; k < upto; k++, s++) {
+            const size_t at = b.at[s];
+            if (at == kSplitEmpty) {
+                items[k] = nullptr;
+                continue;
+            }
+            t[at + b.len[s]] = '\0';
+            items[k] = t + at;
+            if (l->children && s < b.children.size()) std::swap(l->children[k], b.children[s]);
+        }
+    };
+    for (int j = 0; j < b.runs.size(); j++) {
+        const zemloListBuilder::Run &r = b.runs[j];
+        place_singles(r.before);
+        const zemloKeptList *from = r.list;
+        const char *base = from->block->text.data() + r.from;
+        char *to = t + r.text_at;
+        char *const *e = from->items + r.first;
+        for (int i = 0; i < r.count; i++) items[k + i] = e[i] ? to + (e[i] - base) : nullptr;
+        if (l->children && from->children) {
+            const int have = std::min(r.count, from->child_count - r.first);
+            for (int i = 0; i < have; i++) {
+                zemloKeptList *c = from->children[r.first + i];
+                if (!c || !e[i]) continue;
+                c->refs++;
+                l->children[k + i] = c;
+            }
+        }
+        k += r.count;
+    }
+    place_singles(n);
+    l->answers = b.safe;
+    l->canonical = true;
+    l->brace_led = b.brace_led;
+    l->plain = b.plain;
+    if (zemlo_kept_verifying) verify_answers(b.text.c_str(), l);
+    return l;
+}
+
 // A list answering for the splitters in b's safe set, of b's text and
 // elements; NULL when none may be made.
 zemloKeptList *list_of(zemloListBuilder &b) {
     const int n = b.count();
     if (!b.safe || n == 0) return nullptr;
+    if (!b.runs.empty()) return list_of_runs(b);
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+
     // Each element's NUL lies inside the text, as a split's do (the last one
     // past the list's end): an element added later goes after it.
     block->text.reserve(b.text.size() + 1);

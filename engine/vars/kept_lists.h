@@ -61,6 +61,12 @@ struct zemloKeptView {
     const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
 };
 bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out, zemloValue *block = nullptr);
+// The same, and the elements kept there for element i of it (as
+// zemloSplitElement keeps them) into inner: 2 when both are kept, 1 when
+// only the list is (inner untouched), 0 when none is (as zemloKeptPeek
+// gives false).
+int zemloKeptPeekElement(zemloVar *source, const char *text, int how, int i, zemloKeptView &out,
+                         zemloKeptView &inner);
 
 // The place of the first element at an even place (a dictionary text's key)
 // that is key (an empty element is ""), or -1 when none is. A split borrowed
@@ -148,12 +154,42 @@ struct zemloListBuilder {
     void add_range(const zemloListSplit &from, const char *from_text, int first, int last, bool join_rule = false);
     // The text of inner as one element, with inner's elements kept for it.
     void add_list(zemloListBuilder &inner, bool join_rule = false);
-    int count() const { return static_cast<int>(at.size()); }
+    int count() const { return static_cast<int>(at.size()) + in_runs; }
 
-    std::vector<size_t> at;    // where each element's text begins; kSplitEmpty for an empty one
-    std::vector<size_t> len;   // its bytes
+    // Elements added one by one: where each one's text begins (kSplitEmpty
+    // for an empty one), its bytes, and what is kept for it (held), or NULL
+    // (or none).
+    std::vector<size_t> at;
+    std::vector<size_t> len;
+    std::vector<zemloKeptList *> children;
+    // Runs of lists this one wrote, taken as they stand: their elements and
+    // what is kept for them are taken from their list's own when the list of
+    // this text is made, as one copy each.
+    struct Run {
+        zemloKeptList *list;  // held
+        int first, count;
+        int before;           // elements before the run
+        size_t from;          // where the run's text begins in its list's text
+        size_t text_at;       // and in this text
+        size_t bytes;
+    };
+    // Most builders take one or two: those are held in line.
+    struct Runs {
+        Run few[2];
+        std::vector<Run> more;
+        int n = 0;
+        void push_back(const Run &r) {
+            if (n < 2) few[n] = r;
+            else more.push_back(r);
+            n++;
+        }
+        const Run &operator[](int i) const { return i < 2 ? few[i] : more[static_cast<size_t>(i - 2)]; }
+        int size() const { return n; }
+        bool empty() const { return n == 0; }
+    };
+    Runs runs;
+    int in_runs = 0;  // their elements
     unsigned safe = (1u << ZEMLO_SPLITTERS) - 1;  // splitters that read text back into these elements
-    std::vector<zemloKeptList *> children;  // held: what is kept for each element, or NULL (or none)
     // The text is plain words between single blanks (lappend may grow what is
     // kept): 1 yes, -1 no, 0 not known.
     int8_t plain = 1;

@@ -551,3 +551,82 @@ TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
     });
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
+
+// Runs of a list written from its elements (lrange, and lreplace around
+// its new elements) keep the source's elements and what is kept for them;
+// whatever is done with them next, growing, editing, going down into them,
+// taking a run of them again or adding elements around them, answers as
+// their texts split afresh. Each script runs twice in a loop, the second
+// time as the loop's prepared body, whose words share their values.
+TEST(KeptLists, RunsOfListsReadAsTheirText) {
+    const char *const kRows[] = {
+        "alpha {} {beta gamma} delta {{x y} z} epsilon",
+        "{[p q]} {a\\b} long_word_one long_word_two {}",
+        "{t\tu} {n\nl} tail_one tail_two tail_three",
+        "$bs $rb {c d} word_one word_two word_three",
+        "{{a b} c} {{d e} f} {{g h} i} {{j k} l}",
+        "{a b} {c d} {e f} {g h} {i j} {k l} {m n}",
+    };
+    const char *const kRuns[] = {
+        "set l [lrange $s 1 end]",
+        "set l [lrange $s 0 end-1]",
+        "set l [lrange $s 2 3]",
+        "set l [lreplace $s end end]",
+        "set l [lreplace $s 0 0]",
+        "set l [lreplace $s 1 1 {n m}]",
+        "set l [lreplace $s 2 3 x {} {y z}]",
+        "set l [lreplace $s -1 -1 new]",
+        "set l [lrange $s 1 end]; lappend l tail",
+        "set l [lreplace $s end end]; lappend l {x y} w",
+        "set l [lrange $s 1 end]; lset l 0 z",
+        "set l [lrange $s 1 end]; lset l end {x y}",
+        "set l $s; lset l 0 0 {p q}",
+        "set l [lrange [lrange $s 1 end] 1 end]",
+        "set l [lreplace [lrange $s 0 end-1] 0 0]; lappend l q",
+        "set l [list [lrange $s 1 end] [lreplace $s end end]]",
+        "set l [lrange $s 1 end]; set l [lindex $l 1]",
+    };
+    std::vector<std::string> scripts;
+    for (const char *w : kRuns) {
+        std::string script = "foreach _pass {1 2} {";
+        for (const char *row : kRows)
+            script += std::string("set s [lrange [list ") + row + "] 0 end]; llength $s; lindex $s 2 0; lindex $s end 0; " +
+                      w + "; F(l); F(l); lindex $s 1; F(s); ";
+        scripts.push_back(script + "}");
+    }
+    run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"", scripts);
+}
+
+// The texts the runs give, and what they kept is given back with them.
+TEST(KeptLists, RunsGiveTheirTextsAndAreFreed) {
+    Interp t;
+    const size_t before = zemloKeptListBytes();
+    const ScriptCase kCases[] = {
+        {"set l [lrange $s 1 end]", "{} {d e} long_word_one long_word_two {f g}"},
+        {"set l [lreplace $s end end]", "{a b} {} {d e} long_word_one long_word_two"},
+        {"set l [lreplace $s 0 0]; list [llength $l] [lindex $l end 1]", "5 {f g}"},
+        {"set l [lrange $s 0 end-1]; lappend l {h i}; list [lindex $l 0 0] [lindex $l end] [llength $l]",
+         "a {h i} 6"},
+        {"set l [lrange $s 0 end-1]; lappend l {h i}; set l [lrange $l 2 end]; lset l 0 1 x; set l",
+         "{d x} long_word_one long_word_two {h i}"},
+        {"set l [lrange $s 1 end]; lappend l z; lrange $l 3 end", "long_word_two {f g} z"},
+        // Runs on either side of new elements, each element ending where it should.
+        {"set l [lreplace $s 1 1 X]; list [lindex $l 0] [lindex $l 1] [lindex $l 2] [llength $l]", "{a b} X {d e} 6"},
+        {"set l [lreplace $s 0 0 {p q} {}]; list [lindex $l 0] [lindex $l 1] [lindex $l 2] [lindex $l end]",
+         "{p q} {} {} {f g}"},
+        {"set l [lreplace $s 4 4]; list [lindex $l 3] [lindex $l 4] [lsearch $l {f g}]", "long_word_one {f g} 4"},
+        {"set l [lreplace $s 1 1 {x y}]; lset l 0 Z; list [lindex $l 0] [lindex $l 1] [lindex $l 2]",
+         "Z {x y} {d e}"},
+        {"set l $s; lset l 1 1 Q; list [lindex $l 2] [lindex $l 3] $l",
+         "long_word_one long_word_two {a b} {d Q} long_word_one long_word_two {f g}"},
+    };
+    for (const ScriptCase &c : kCases) {
+        const std::string script = "foreach _pass {1 2} {set s [lrange [list {a b} {} {d e} long_word_one "
+                                   "long_word_two {f g}] 0 end]; lindex $s 0 0; set _r [" + std::string(c.script) +
+                                   "]}; set _r";
+        ASSERT_EQ(t.eval(script.c_str()), 0) << script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+    ASSERT_EQ(t.eval("unset s l _r; set z {}"), 0);
+    EXPECT_EQ(zemloKeptListBytes(), before);
+}

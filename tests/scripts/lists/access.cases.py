@@ -53,6 +53,33 @@ CASES = [
      "puts [lindex {a b} {}]\n"
      "puts [lindex {a b}]",
      out("b", "<><><>", "abc", "a b", "b b d", "a b", "a b"), 0),
+    ("lindex of several indices, plain and in lists, through kept nested lists and past their ends",
+     "proc f {} {\n"
+     " set m [list [list 1 [list a b c] 3] [list 4 5 {x y z}] {single}]\n"
+     " llength $m; lindex $m 0 1\n"
+     " puts <[lindex $m 0 1 2]><[lindex $m 1 2 0]><[lindex $m {1 2} 1]><[lindex $m 1 {2 2}]>\n"
+     " puts <[lindex $m 2 0]><[lindex $m 2 5 7]><[lindex $m 0 9 0]><[lindex $m 9 0]><[lindex $m 0 1 05]>"
+     "<[lindex $m 0 01 +1]>\n"
+     " puts [catch {lindex $m 0 x}][catch {lindex $m 9 x}][catch {lindex $m 0 {}} r]<$r>\n"
+     " puts <[lindex $m 0 -1]><[lindex $m 0 1234567890]><[lindex $m 000000001 1]>\n"
+     "}\nf",
+     out("<c><x><y><z>", "<single><single><><><><b>", "110<{1 {a b c} 3} {4 5 {x y z}} single>", "<><><5>"), 0),
+    ("lindex of two indices into a kept nested list, read again in a loop and after edits",
+     "proc f {} {\n"
+     " set m [list [list 1 {} {a b}] [list x] [list p q \"r s\" [string repeat z 40]] [list \"\\\"u v\\\"\\r\\nw\" y]]\n"
+     " set out {}\n"
+     " foreach pass {1 2 3} {\n"
+     "  append out <[lindex $m 0 1]><[lindex $m 0 2]><[lindex $m 0 5]><[lindex $m 1 0]><[lindex $m 1 3]>\n"
+     "  append out <[lindex $m 2 2]><[string length [lindex $m 2 3]]><[lindex $m 9 0]><[catch {lindex $m 3 0} r]>\n"
+     "  append out <[lindex $m 00 02]><[lindex $m 0 1 0]>|\n"
+     " }\n"
+     " puts $out\n"
+     " lset m 0 1 Q; puts [lindex $m 0 1][lindex $m 0 1]\n"
+     " lappend m {k l}; puts [lindex $m 4 1][lindex $m 4 1][lindex $m 0 0]\n"
+     " set m [lrange $m 2 end]; puts [lindex $m 0 2][lindex $m 2 0][lindex $m 2 0]\n"
+     "}\nf",
+     ("lindex: List element in quotes followed by \"\\r\\n\" instead of space" + E) * 3
+     + out("|".join(["<><a b><><x><x><r s><40><><1><a b><>"] * 3) + "|", "QQ", "yy1", "r syy"), 0),
     # A text of plain words is indexed where it stands; any other is split.
     ("lindex reads blanks, tabs and line ends around and between words as the splitter does",
      "puts <[lindex \"\\t a  b c \\n\" 2]><[lindex \" a  b \" 1]><[lindex \"a\\tb c\" 0]>"
