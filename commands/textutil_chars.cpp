@@ -114,6 +114,7 @@ int zemloCommandReplacechar(zemloInterp *interp, int argc, char **argv, void *) 
             return 1;
         }
         // The element keeps its storage: the edit never lengthens it.
+        if (*value) t.var->table->will_edit_value();
         long count = *value ? edit_chars(value, find, mask, repl) : 0;
         if (count) t.var->table->note_value_edit();
         return set_result_long(interp, count);

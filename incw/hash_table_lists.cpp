@@ -50,6 +50,7 @@ int hash_table::keys_and_values(char ***keys_out, char ***values_out) const {
 
 int hash_table::trim_values(const char *set, int mode) {
   if (!set || !*set) set = "\t ";
+  will_change();
   each_node(*this, [&](hash_node *n) {
     if (mode == 1) ltrim_set(n->value, set);
     else if (mode == 2) rtrim_set(n->value, set);

@@ -7,6 +7,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/short_result.h"
 #include "engine/core/value_limits.h"
+#include "engine/values/checking.h"
 #include "engine/values/value.h"
 #include "incw/heapstr.h"
 
@@ -25,6 +26,13 @@ uint64_t zemlo_result_bytes = 0;
 ZemloResultBlock zemlo_result_block;
 
 namespace {
+// The block the result shares, read by the routines that replace the
+// result: a pending result is dropped unmade, not made first.
+zemloValue *shared_block(const zemloInterp *interp) {
+    zemloValue *b = interp->result_value;
+    return b && interp->result == zemloValueText(b) ? b : nullptr;
+}
+
 void note_block(zemloInterp *interp, size_t size) {
     zemlo_result_block.interp = interp;
     zemlo_result_block.block = interp->result;
@@ -89,7 +97,7 @@ void zemloSetResultValue(zemloInterp *interp, zemloValue *b) {
     }
     zemlo_result_serial++;
     zemloValueRetain(b);  // before the old one goes: it may be b
-    zemloValue *old = zemloResultValue(interp);
+    zemloValue *old = shared_block(interp);
     if (!old) {
         // The result's own block waits for the next text set.
         zemloValue *stale = unshare_result(interp);
@@ -108,7 +116,7 @@ void zemloSetResultValue(zemloInterp *interp, zemloValue *b) {
 }
 
 bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
-    if (!interp->result_spare || interp->result_spare_size <= n || !zemloResultValue(interp)) return false;
+    if (!interp->result_spare || interp->result_spare_size <= n || !shared_block(interp)) return false;
     zemlo_result_serial++;
     // The shared block goes once the text (which may lie in it) is copied.
     zemloValue *old = unshare_result(interp);
@@ -119,6 +127,57 @@ bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
     interp->result_len = static_cast<int32_t>(n);
     zemloValueRelease(old);
     return true;
+}
+
+zemloValue *zemlo_pending_result = nullptr;
+
+namespace {
+// The one pending result: the interpreter it is in, its maker and source.
+// Stale once that result was replaced (zemloResultIsPending tells).
+zemloInterp *g_pending_interp = nullptr;
+zemloResultMaker g_pending_make = nullptr;
+void *g_pending_source = nullptr;
+}  // namespace
+
+void zemloSetResultPending(zemloInterp *interp, zemloResultMaker make, void *source) {
+    if (g_pending_interp && g_pending_interp != interp) zemloMakePendingResult(g_pending_interp);
+    if (!zemlo_pending_result) {
+        // Held for good (refs never reach 0). A reader that skips
+        // zemloResultReady reads this text in the checking builds.
+        const char *shown = zemlo_kept_verifying ? "<a result read before it was made>" : "";
+        zemlo_pending_result = zemloValueNew(shown, strlen(shown), false);
+        if (!zemlo_pending_result) {
+            make(interp, source);
+            return;
+        }
+    }
+    zemloSetResultValue(interp, zemlo_pending_result);
+    g_pending_interp = interp;
+    g_pending_make = make;
+    g_pending_source = source;
+}
+
+void zemloMakePendingResult(zemloInterp *interp) {
+    if (!zemloResultIsPending(interp)) return;
+    zemloResultMaker make = interp == g_pending_interp ? g_pending_make : nullptr;
+    void *source = g_pending_source;
+    g_pending_interp = nullptr;
+    g_pending_make = nullptr;
+    g_pending_source = nullptr;
+    if (make) make(interp, source);
+    // A maker that could not make it leaves the empty text, never the block.
+    if (zemloResultIsPending(interp)) zemloSetResult(interp, "", 0);
+}
+
+void zemloResultSourceGone(const void *source) {
+    if (!g_pending_interp || g_pending_source != source) return;
+    if (zemloResultIsPending(g_pending_interp)) {
+        zemloMakePendingResult(g_pending_interp);
+    } else {
+        g_pending_interp = nullptr;
+        g_pending_make = nullptr;
+        g_pending_source = nullptr;
+    }
 }
 
 void zemloResultMakeOwn(zemloInterp *interp) {
