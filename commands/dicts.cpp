@@ -13,6 +13,7 @@
 #include "commands/dict_util.h"
 #include "commands/var_util.h"
 #include "engine/core/errors.h"
+#include "engine/core/short_result.h"
 #include "engine/core/textutil.h"
 #include "engine/eval/eval.h"
 #include "engine/values/checking.h"
@@ -71,15 +72,29 @@ void dict_var_result_now(zemloInterp *interp, zemloVar *v) {
     }
 }
 
-// The pending result of set_dict_var_result: the variable and the table its
-// text is made of. The table is watched, so the text is made before the
-// table changes or goes; zemloFreeVar makes it before the variable goes.
+// The pending result of a dictionary write: the variable and the table its
+// text is made of, and for a pair answer the key. The table is watched, so
+// the text is made before the table changes or goes; zemloFreeVar makes it
+// before the variable goes.
 struct PendingText {
     zemloVar *var = nullptr;
     const hash_table *table = nullptr;
+    bool pair = false;  // "key value" of key's entry, else the whole text
+    std::string key;
     bool table_changing = false;
     std::string expected;  // checking builds: the text as it was when left pending
 } g_pending;
+
+// "key value" of key's entry in t as dict set answers it.
+std::string pair_text(const hash_table &t, const std::string &key) {
+    hash_node *n = dicttext::find(t, key.c_str());
+    const char *value = n ? n->value : "";
+    const dicttext::ElemForm f = dicttext::elem_form(value);
+    std::string out(key.size() + 1 + dicttext::written_len(f), ' ');
+    memcpy(&out[0], key.data(), key.size());
+    dicttext::write_elem(&out[key.size() + 1], value, f);
+    return out;
+}
 
 void make_pending(zemloInterp *interp, void *source) {
     const hash_table *t = g_pending.table;
@@ -92,7 +107,9 @@ void make_pending(zemloInterp *interp, void *source) {
     if (!t) return;
     // About to change, the table alone is still the truth; else the
     // variable, when it still holds the table, keeps the text it makes.
-    if (!changing && v && v->table == t && v->type == ZEMLO_VT_DICTIONARY)
+    if (g_pending.pair)
+        set_result(interp, pair_text(*t, g_pending.key));
+    else if (!changing && v && v->table == t && v->type == ZEMLO_VT_DICTIONARY)
         dict_var_result_now(interp, v);
     else
         set_result(interp, table_text(*t));
@@ -114,7 +131,23 @@ void table_will_change(const hash_table *t) {
     g_pending.table_changing = false;
 }
 
+void leave_pending(zemloInterp *interp, zemloVar *v) {
+    g_pending.var = v;
+    g_pending.table = v->table;
+    g_pending.table_changing = false;
+    if (zemlo_kept_verifying) {
+        // Made by the way a reader's making does not take, to compare.
+        g_pending.expected = g_pending.pair ? pair_text(*v->table, g_pending.key) : table_text(*v->table);
+    }
+    hash_table::watch(v->table, table_will_change);
+    zemloSetResultPending(interp, make_pending, v);
+}
+
 }  // namespace
+
+void drop_pending_result(zemloInterp *interp) {
+    if (zemloResultIsPending(interp)) zemloSetEmptyResult(interp);
+}
 
 void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
     interp->last_result_type = ZEMLO_RESULT_DICT;
@@ -124,12 +157,14 @@ void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
     }
     // Mostly nobody reads the whole text of a dictionary just written: it is
     // made when read, from the table as it is now.
-    g_pending.var = v;
-    g_pending.table = v->table;
-    g_pending.table_changing = false;
-    if (zemlo_kept_verifying) g_pending.expected = table_text(*v->table);
-    hash_table::watch(v->table, table_will_change);
-    zemloSetResultPending(interp, make_pending, v);
+    g_pending.pair = false;
+    leave_pending(interp, v);
+}
+
+void set_dict_pair_result(zemloInterp *interp, zemloVar *v, std::string key) {
+    g_pending.pair = true;
+    g_pending.key = std::move(key);
+    leave_pending(interp, v);
 }
 
 const zemloVar *dict_of_word(zemloInterp *interp, char **argv, int i) {

@@ -32,6 +32,10 @@ TEST_F(QuietInterpTest, AWholeDictionaryAnswerIsMadeOnlyWhenRead) {
     ASSERT_EQ(run("dict lappend d a 4; list 5"), 0) << message();
     EXPECT_FALSE(zemloResultIsPending(&interp));
     EXPECT_EQ(result(), "5");
+    // A short pair is written at once.
+    ASSERT_EQ(run("dict set d a 1"), 0);
+    EXPECT_FALSE(zemloResultIsPending(&interp));
+    EXPECT_EQ(result(), "a 1");
     // An empty dictionary answers at once.
     ASSERT_EQ(run("dict set e a 1; dict unset e a"), 0);
     EXPECT_FALSE(zemloResultIsPending(&interp));
@@ -63,16 +67,30 @@ TEST_F(QuietInterpTest, APendingDictionaryAnswerKeepsTheTextOfItsMoment) {
         {"the variable made plain", [](zemloInterp *in, zemloVar *) { set_var(in, "d", "plain"); }},
         {"the variable freed", [](zemloInterp *in, zemloVar *d) { ASSERT_TRUE(zemloRemoveVar(in->callframe, d)); }},
     };
-    for (const Change &c : changes) {
-        ASSERT_EQ(run("unset d -nocomplain; dict set d a 1; dict set d b {two words}; dict set d c 3"), 0);
-        ASSERT_EQ(run("dict lappend d a 2"), 0) << c.what;
-        ASSERT_TRUE(zemloResultIsPending(&interp)) << c.what;
-        zemloVar *d = zemloGetVar(&interp, "d", -1);
-        ASSERT_TRUE(d && d->table);
-        const std::string want = dicttext::table_text(*d->table);
-        c.run(&interp, d);
-        EXPECT_EQ(result(), want) << c.what;
-    }
+    // The whole text, and the pair dict set answers with (long enough to
+    // wait), of a plain and of a nested value.
+    struct Write {
+        const char *script;
+        std::string (*want)(zemloVar *d);
+    };
+    const std::vector<Write> writes = {
+        {"dict lappend d a 2", [](zemloVar *d) { return dicttext::table_text(*d->table); }},
+        {"dict set d a {a value long enough to wait for its reader}",
+         [](zemloVar *) { return std::string("a {a value long enough to wait for its reader}"); }},
+        {"dict set d n x y {deep and long enough to wait}",
+         [](zemloVar *) { return std::string("n {x {y {deep and long enough to wait}}}"); }},
+    };
+    for (const Write &w : writes)
+        for (const Change &c : changes) {
+            ASSERT_EQ(run("unset d -nocomplain; dict set d a 1; dict set d b {two words}; dict set d c 3"), 0);
+            ASSERT_EQ(run(w.script), 0) << w.script;
+            ASSERT_TRUE(zemloResultIsPending(&interp)) << w.script;
+            zemloVar *d = zemloGetVar(&interp, "d", -1);
+            ASSERT_TRUE(d && d->table);
+            const std::string want = w.want(d);
+            c.run(&interp, d);
+            EXPECT_EQ(result(), want) << w.script << ", then " << c.what;
+        }
     // Another table changed meanwhile leaves it pending.
     ASSERT_EQ(run("unset d -nocomplain; dict set d a 1; dict set other x 1; dict lappend d a 2"), 0);
     zemloVar *other = zemloGetVar(&interp, "other", -1);
