@@ -131,7 +131,11 @@ void table_will_change(const hash_table *t) {
     g_pending.table_changing = false;
 }
 
-void leave_pending(zemloInterp *interp, zemloVar *v) {
+void leave_pending(zemloInterp *interp, zemloVar *v, bool pair, std::string key) {
+    // One answer waits at a time: another interpreter's is made first.
+    if (g_pending.var) zemloResultSourceGone(g_pending.var);
+    g_pending.pair = pair;
+    g_pending.key = std::move(key);
     g_pending.var = v;
     g_pending.table = v->table;
     g_pending.table_changing = false;
@@ -157,14 +161,11 @@ void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
     }
     // Mostly nobody reads the whole text of a dictionary just written: it is
     // made when read, from the table as it is now.
-    g_pending.pair = false;
-    leave_pending(interp, v);
+    leave_pending(interp, v, false, std::string());
 }
 
 void set_dict_pair_result(zemloInterp *interp, zemloVar *v, std::string key) {
-    g_pending.pair = true;
-    g_pending.key = std::move(key);
-    leave_pending(interp, v);
+    leave_pending(interp, v, true, std::move(key));
 }
 
 const zemloVar *dict_of_word(zemloInterp *interp, char **argv, int i) {

@@ -40,8 +40,27 @@ void note_block(zemloInterp *interp, size_t size) {
 }
 }  // namespace
 
+zemloValue *zemlo_pending_result = nullptr;
+
+namespace {
+// The one pending result: the interpreter it is in, its maker and source.
+zemloInterp *g_pending_interp = nullptr;
+zemloResultMaker g_pending_make = nullptr;
+void *g_pending_source = nullptr;
+
+// b leaves interp's result: when it stood for the pending result, that is
+// forgotten, so nothing reads the record of an interpreter freed since.
+void forget_pending(const zemloInterp *interp, const zemloValue *b) {
+    if (b != zemlo_pending_result || interp != g_pending_interp) return;
+    g_pending_interp = nullptr;
+    g_pending_make = nullptr;
+    g_pending_source = nullptr;
+}
+}  // namespace
+
 int zemloInitInterp(zemloInterp *interp) {
     if (!interp) return 1;
+    forget_pending(interp, zemlo_pending_result);  // a record made again where one was
     interp->level = 0;
     zemloCallFrame *root = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
     zemloFrameVarsChanged(root);
@@ -66,6 +85,7 @@ int zemloInitInterp(zemloInterp *interp) {
     return root ? 0 : 1;
 }
 
+
 namespace {
 // The block the result shares, taken off it: the result then has the block it
 // had of its own again, emptied, or none. The caller releases what this
@@ -76,6 +96,7 @@ zemloValue *unshare_result(zemloInterp *interp) {
     interp->result_value = nullptr;
     interp->result_spare = nullptr;
     if (!b) return nullptr;
+    forget_pending(interp, b);
     if (interp->result != zemloValueText(b)) {
         // A host put a block of its own in place: it stays the result.
         free(own);
@@ -112,7 +133,10 @@ void zemloSetResultValue(zemloInterp *interp, zemloValue *b) {
     interp->result = zemloValueText(b);
     interp->result_len = static_cast<int32_t>(b->len);
     if (zemlo_result_block.interp == interp) zemlo_result_block = ZemloResultBlock();
-    if (old) zemloValueRelease(old);
+    if (old) {
+        forget_pending(interp, old);
+        zemloValueRelease(old);
+    }
 }
 
 bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
@@ -128,16 +152,6 @@ bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
     zemloValueRelease(old);
     return true;
 }
-
-zemloValue *zemlo_pending_result = nullptr;
-
-namespace {
-// The one pending result: the interpreter it is in, its maker and source.
-// Stale once that result was replaced (zemloResultIsPending tells).
-zemloInterp *g_pending_interp = nullptr;
-zemloResultMaker g_pending_make = nullptr;
-void *g_pending_source = nullptr;
-}  // namespace
 
 void zemloSetResultPending(zemloInterp *interp, zemloResultMaker make, void *source) {
     if (g_pending_interp && g_pending_interp != interp) zemloMakePendingResult(g_pending_interp);
@@ -159,6 +173,8 @@ void zemloSetResultPending(zemloInterp *interp, zemloResultMaker make, void *sou
 
 void zemloMakePendingResult(zemloInterp *interp) {
     if (!zemloResultIsPending(interp)) return;
+    // Every interpreter whose result stands pending is g_pending_interp
+    // (forget_pending runs whenever the block leaves a result).
     zemloResultMaker make = interp == g_pending_interp ? g_pending_make : nullptr;
     void *source = g_pending_source;
     g_pending_interp = nullptr;
@@ -170,14 +186,7 @@ void zemloMakePendingResult(zemloInterp *interp) {
 }
 
 void zemloResultSourceGone(const void *source) {
-    if (!g_pending_interp || g_pending_source != source) return;
-    if (zemloResultIsPending(g_pending_interp)) {
-        zemloMakePendingResult(g_pending_interp);
-    } else {
-        g_pending_interp = nullptr;
-        g_pending_make = nullptr;
-        g_pending_source = nullptr;
-    }
+    if (g_pending_interp && g_pending_source == source) zemloMakePendingResult(g_pending_interp);
 }
 
 void zemloResultMakeOwn(zemloInterp *interp) {

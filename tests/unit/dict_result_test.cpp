@@ -42,6 +42,23 @@ TEST_F(QuietInterpTest, AWholeDictionaryAnswerIsMadeOnlyWhenRead) {
     EXPECT_EQ(result(), "");
 }
 
+TEST_F(QuietInterpTest, AnAnswerWaitsInOneInterpreterAtATime) {
+    ASSERT_EQ(run("dict lappend d a 1 2"), 0);
+    ASSERT_TRUE(zemloResultIsPending(&interp));
+    {
+        TestInterp other;
+        ASSERT_EQ(other.eval("dict lappend d b 3; dict set d c {a value long enough to wait for it}"), 0);
+        EXPECT_FALSE(zemloResultIsPending(&interp));
+        EXPECT_EQ(result(), "a {1 2}");
+        EXPECT_EQ(other.result(), "c {a value long enough to wait for it}");
+        ASSERT_EQ(other.eval("dict lappend d b 4"), 0);
+        EXPECT_TRUE(zemloResultIsPending(&other.in));
+    }
+    // The one freed with its answer pending is forgotten.
+    ASSERT_EQ(run("dict lappend d a 3"), 0);
+    EXPECT_EQ(result(), "a {1 2 3}");
+}
+
 TEST_F(QuietInterpTest, APendingDictionaryAnswerKeepsTheTextOfItsMoment) {
     // Each change reaches the table without setting a result, as a command
     // that answers nothing of its own (or a host) could.
