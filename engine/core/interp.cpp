@@ -40,7 +40,11 @@ void note_block(zemloInterp *interp, size_t size) {
 }
 }  // namespace
 
-zemloValue *zemlo_pending_result = nullptr;
+namespace {
+// Stands for zemlo_pending_result until the first one is made.
+zemloValue g_no_result_shares = zemloValue();
+}  // namespace
+zemloValue *zemlo_pending_result = &g_no_result_shares;
 
 namespace {
 // The one pending result: the interpreter it is in, its maker and source.
@@ -155,15 +159,16 @@ bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
 
 void zemloSetResultPending(zemloInterp *interp, zemloResultMaker make, void *source) {
     if (g_pending_interp && g_pending_interp != interp) zemloMakePendingResult(g_pending_interp);
-    if (!zemlo_pending_result) {
+    if (zemlo_pending_result == &g_no_result_shares) {
         // Held for good (refs never reach 0). A reader that skips
         // zemloResultReady reads this text in the checking builds.
         const char *shown = zemlo_kept_verifying ? "<a result read before it was made>" : "";
-        zemlo_pending_result = zemloValueNew(shown, strlen(shown), false);
-        if (!zemlo_pending_result) {
+        zemloValue *b = zemloValueNew(shown, strlen(shown), false);
+        if (!b) {
             make(interp, source);
             return;
         }
+        zemlo_pending_result = b;
     }
     zemloSetResultValue(interp, zemlo_pending_result);
     g_pending_interp = interp;

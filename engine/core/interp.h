@@ -263,13 +263,14 @@ extern zemloValue *zemlo_pending_result;
 void zemloSetResultPending(zemloInterp *interp, zemloResultMaker make, void *source);
 // The pending result's text is made now (no-op when none is pending).
 void zemloMakePendingResult(zemloInterp *interp);
+// (Before the first pending result it is an address no result shares.)
 inline bool zemloResultIsPending(const zemloInterp *interp) {
-    return interp->result_value && interp->result_value == zemlo_pending_result;
+    return interp->result_value == zemlo_pending_result;
 }
 // Every reader of the result calls it first (zemloResultText and
 // zemloResultValue do).
 inline void zemloResultReady(const zemloInterp *interp) {
-    if (zemloResultIsPending(interp)) zemloMakePendingResult(const_cast<zemloInterp *>(interp));
+    if (__builtin_expect(zemloResultIsPending(interp), 0)) zemloMakePendingResult(const_cast<zemloInterp *>(interp));
 }
 // source is about to be freed or changed: a pending result made of it is
 // made now.
