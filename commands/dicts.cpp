@@ -13,6 +13,7 @@
 #include "commands/dict_util.h"
 #include "commands/var_util.h"
 #include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
 #include "engine/core/short_result.h"
 #include "engine/core/textutil.h"
 #include "engine/eval/eval.h"
@@ -160,12 +161,20 @@ void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
         return;
     }
     // Mostly nobody reads the whole text of a dictionary just written: it is
-    // made when read, from the table as it is now.
-    leave_pending(interp, v, false, std::string());
+    // made when read, from the table as it is now. A library's handler may
+    // read the result's record as it stands: while one is registered the text
+    // is made at once.
+    if (zemlo_plugin_handlers_known)
+        dict_var_result_now(interp, v);
+    else
+        leave_pending(interp, v, false, std::string());
 }
 
 void set_dict_pair_result(zemloInterp *interp, zemloVar *v, std::string key) {
-    leave_pending(interp, v, true, std::move(key));
+    if (zemlo_plugin_handlers_known)
+        set_result(interp, pair_text(*v->table, key));
+    else
+        leave_pending(interp, v, true, std::move(key));
 }
 
 const zemloVar *dict_of_word(zemloInterp *interp, char **argv, int i) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handler_run.h"
 #include "engine/core/interp.h"
 #include "engine/vars/dict_kept_text.h"
 #include "engine/vars/dictionaries.h"
@@ -36,6 +37,17 @@ TEST_F(QuietInterpTest, AWholeDictionaryAnswerIsMadeOnlyWhenRead) {
     ASSERT_EQ(run("dict set d a 1"), 0);
     EXPECT_FALSE(zemloResultIsPending(&interp));
     EXPECT_EQ(result(), "a 1");
+    // While a library's handler is registered (it may read the result's
+    // record as it stands), every answer is written at once.
+    const bool known = zemlo_plugin_handlers_known;
+    zemlo_plugin_handlers_known = true;
+    for (const char *write : {"dict lappend d a 5", "dict set d long {a value long enough to wait for it}"}) {
+        ASSERT_EQ(run(write), 0) << write;
+        EXPECT_FALSE(zemloResultIsPending(&interp)) << write;
+        EXPECT_STRNE(interp.result, "") << write;
+    }
+    EXPECT_STREQ(interp.result, "long {a value long enough to wait for it}");
+    zemlo_plugin_handlers_known = known;
     // An empty dictionary answers at once.
     ASSERT_EQ(run("dict set e a 1; dict unset e a"), 0);
     EXPECT_FALSE(zemloResultIsPending(&interp));
