@@ -89,7 +89,6 @@ int zemloInitInterp(zemloInterp *interp) {
     return root ? 0 : 1;
 }
 
-
 namespace {
 // The block the result shares, taken off it: the result then has the block it
 // had of its own again, emptied, or none. The caller releases what this
