@@ -31,8 +31,15 @@ int level(zemloInterp *interp);
 void set_result(zemloInterp *interp, const std::string &text);
 // Sets the result as dictionary text (kind tag 7).
 void set_dict_result(zemloInterp *interp, const std::string &text);
-// Sets the result to dictionary variable v's text, tagged as dictionary text.
+// Sets the result to dictionary variable v's text, tagged as dictionary text,
+// made when first read (zemloSetResultPending).
 void set_dict_var_result(zemloInterp *interp, zemloVar *v);
+// Sets the result to "key value" of key's entry in v's table as it is now,
+// made when first read.
+void set_dict_pair_result(zemloInterp *interp, zemloVar *v, std::string key);
+// A write about to change a table drops the pending result it replaces, so
+// that the change does not make it first.
+void drop_pending_result(zemloInterp *interp);
 // The dictionary variable whose text argv[i] is and whose table holds what
 // splitting that text gives (its pairs, in its order): told by the word's
 // source when eval made it of the variable ("$d"), else found by the text.

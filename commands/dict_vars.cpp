@@ -32,7 +32,6 @@ std::string long_text(long n) {
 // the stack when short.
 class PairText {
 public:
-    PairText(const char *key, const char *value) : PairText(key, value, dicttext::elem_form(value)) {}
     PairText(const char *key, const char *value, const dicttext::ElemForm &form) : form_(form) {
         const dicttext::ElemForm &f = form_;
         const size_t kl = strlen(key), len = kl + 1 + dicttext::written_len(f);
@@ -96,8 +95,19 @@ int set(zemloInterp *interp, int argc, char **argv) {
             value = text.c_str();
         }
     }
+    const dicttext::ElemForm form = kept ? kept_form : dicttext::elem_form(value);
+    const size_t key_len = strlen(key);
+    drop_pending_result(interp);
+    if (key_len + 1 + dicttext::written_len(form) >= ZEMLO_SHARE_RESULT_FROM) {
+        // A long answer is made only if read. The key is copied before the
+        // table changes, whatever the words point at.
+        std::string kept_key(key, key_len);
+        zemloDictSetValue(v, key, value, &form);
+        set_dict_pair_result(interp, v, std::move(kept_key));
+        return 0;
+    }
     // Made before the table changes, whatever the words point at.
-    const PairText result = kept ? PairText(key, value, kept_form) : PairText(key, value);
+    const PairText result(key, value, form);
     zemloDictSetValue(v, key, value, &result.value_form());
     if (!zemloSetShortResult(interp, result.c_str(), result.length()))
         zemloSetResult(interp, result.c_str(), result.length());
@@ -107,6 +117,7 @@ int set(zemloInterp *interp, int argc, char **argv) {
 int unset(zemloInterp *interp, int argc, char **argv) {
     zemloVar *v = dict_var(interp, argv, argv[2], false, "%s %s: Variable '%s' is not a dictionary at level %i in %s\r\n");
     if (!v) return 1;
+    drop_pending_result(interp);
     for (int i = 3; i < argc && v->table; i++) v->table->erase(argv[i]);
     v->changed = 1;
     zemloValueChanged(v);
@@ -120,6 +131,7 @@ int lappend(zemloInterp *interp, int argc, char **argv) {
     // The last lappend's result, most often, shares the kept text: not while
     // it is edited.
     zemloResultLetGoOf(interp, zemloDictKeptBlock(v));
+    drop_pending_result(interp);
     zemloDictAppendElems(v, argv[3], argv + 4, argc - 4);
     set_dict_var_result(interp, v);
     return 0;

@@ -3,6 +3,7 @@
 #include "commands/dicts.h"
 #include "engine/core/value_limits.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -12,8 +13,11 @@
 #include "commands/dict_util.h"
 #include "commands/var_util.h"
 #include "engine/core/errors.h"
+#include "engine/core/handler_run.h"
+#include "engine/core/short_result.h"
 #include "engine/core/textutil.h"
 #include "engine/eval/eval.h"
+#include "engine/values/checking.h"
 #include "engine/vars/dict_kept_text.h"
 #include "engine/vars/lists.h"
 #include "incw/hash_table.h"
@@ -51,20 +55,126 @@ void set_dict_result(zemloInterp *interp, const std::string &text) {
     interp->last_result_type = ZEMLO_RESULT_DICT;
 }
 
-void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
+namespace {
+
+// The text of dictionary variable v made now, shared with the text kept for
+// it when it keeps one.
+void dict_var_result_now(zemloInterp *interp, zemloVar *v) {
     size_t len = 0;
     const char *kept = zemloDictKeptText(v, &len);
     if (kept) {
-        // The result shares the kept text.
         zemloValue *block = zemloDictKeptBlock(v);
         if (block && zemloValueText(block) == kept)
             zemloSetResultValue(interp, block);
         else
             zemloSetResult(interp, kept, static_cast<int>(len));
-        interp->last_result_type = ZEMLO_RESULT_DICT;
     } else {
-        set_dict_result(interp, v->table ? table_text(*v->table) : "");
+        set_result(interp, v->table ? table_text(*v->table) : "");
     }
+}
+
+// The pending result of a dictionary write: the variable and the table its
+// text is made of, and for a pair answer the key. The table is watched, so
+// the text is made before the table changes or goes; zemloFreeVar makes it
+// before the variable goes.
+struct PendingText {
+    zemloVar *var = nullptr;
+    const hash_table *table = nullptr;
+    bool pair = false;  // "key value" of key's entry, else the whole text
+    std::string key;
+    bool table_changing = false;
+    std::string expected;  // checking builds: the text as it was when left pending
+} g_pending;
+
+// "key value" of key's entry in t as dict set answers it.
+std::string pair_text(const hash_table &t, const std::string &key) {
+    hash_node *n = dicttext::find(t, key.c_str());
+    const char *value = n ? n->value : "";
+    const dicttext::ElemForm f = dicttext::elem_form(value);
+    std::string out(key.size() + 1 + dicttext::written_len(f), ' ');
+    memcpy(&out[0], key.data(), key.size());
+    dicttext::write_elem(&out[key.size() + 1], value, f);
+    return out;
+}
+
+void make_pending(zemloInterp *interp, void *source) {
+    const hash_table *t = g_pending.table;
+    zemloVar *v = static_cast<zemloVar *>(source);
+    const bool changing = g_pending.table_changing;
+    g_pending.table = nullptr;
+    g_pending.var = nullptr;
+    g_pending.table_changing = false;
+    if (hash_table::watched() == t) hash_table::watch(nullptr, nullptr);
+    if (!t) return;
+    // About to change, the table alone is still the truth; else the
+    // variable, when it still holds the table, keeps the text it makes.
+    if (g_pending.pair)
+        set_result(interp, pair_text(*t, g_pending.key));
+    else if (!changing && v && v->table == t && v->type == ZEMLO_VT_DICTIONARY)
+        dict_var_result_now(interp, v);
+    else
+        set_result(interp, table_text(*t));
+    if (zemlo_kept_verifying) {
+        const char *made = zemloResultText(interp);
+        if (g_pending.expected != made) {
+            fprintf(stderr, "dictionary result made late differs from its text then: '%s', not '%s'\n", made,
+                    g_pending.expected.c_str());
+            fflush(stderr);
+            abort();
+        }
+    }
+}
+
+void table_will_change(const hash_table *t) {
+    if (t != g_pending.table || !g_pending.var) return;
+    g_pending.table_changing = true;
+    zemloResultSourceGone(g_pending.var);
+    g_pending.table_changing = false;
+}
+
+void leave_pending(zemloInterp *interp, zemloVar *v, bool pair, std::string key) {
+    // One answer waits at a time: another interpreter's is made first.
+    if (g_pending.var) zemloResultSourceGone(g_pending.var);
+    g_pending.pair = pair;
+    g_pending.key = std::move(key);
+    g_pending.var = v;
+    g_pending.table = v->table;
+    g_pending.table_changing = false;
+    if (zemlo_kept_verifying) {
+        // Made by the way a reader's making does not take, to compare.
+        g_pending.expected = g_pending.pair ? pair_text(*v->table, g_pending.key) : table_text(*v->table);
+    }
+    hash_table::watch(v->table, table_will_change);
+    zemloSetResultPending(interp, make_pending, v);
+}
+
+}  // namespace
+
+void drop_pending_result(zemloInterp *interp) {
+    if (zemloResultIsPending(interp)) zemloSetEmptyResult(interp);
+}
+
+void set_dict_var_result(zemloInterp *interp, zemloVar *v) {
+    interp->last_result_type = ZEMLO_RESULT_DICT;
+    if (!v->table || v->table->count() == 0) {
+        set_result(interp, "");
+        return;
+    }
+    // Mostly nobody reads the whole text of a dictionary just written: it is
+    // made when read, from the table as it is now. A library's handler may
+    // read the result's record as it stands: while one is registered the text
+    // is made at once.
+    if (zemlo_plugin_handlers_known)
+        dict_var_result_now(interp, v);
+    else
+        leave_pending(interp, v, false, std::string());
+}
+
+void set_dict_pair_result(zemloInterp *interp, zemloVar *v, std::string key) {
+    if (zemlo_plugin_handlers_known)
+        set_result(interp, pair_text(*v->table, key));
+    else
+        leave_pending(interp, v, true, std::move(key));
 }
 
 const zemloVar *dict_of_word(zemloInterp *interp, char **argv, int i) {

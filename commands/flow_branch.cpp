@@ -216,6 +216,7 @@ int run_switch_body(zemloInterp *interp, const std::string &body, const std::str
     int rc = 0;
     if (body != "{}") rc = zemloEval(interp, body.c_str(), 0);
     // An empty result counts as none, as everywhere: the body gives the value.
+    zemloResultReady(interp);
     if (interp->last_code != 0 || !interp->result || !*interp->result) zemloSetResult(interp, value.c_str(), 0);
     return rc == 2 ? 0 : rc;
 }

@@ -54,10 +54,12 @@ int zemloCommandFor(zemloInterp *interp, int argc, char **argv, void *)
         if (opt_flow_uses_eval) {
             rc = zemloEvalHeld(interp, cond_script);
             if (rc) return rc;
+            zemloResultReady(interp);
             if (reads_as_zero(interp->result)) return 0;
         } else {
             zemloExprValue value;
             rc = zemloEvalLoopCondition(interp, cond_expr, value);
+            zemloResultReady(interp);
             bool end = crt_atol(interp->result) == 0 || !value.present || value.reads_zero_int();
             if (rc) return rc;
             if (end) return 0;
@@ -74,6 +76,7 @@ int do_condition(zemloInterp *interp, zemloHeldScript &cond, zemloLoopCondition 
 {
     if (opt_flow_uses_eval) {
         int rc = zemloEvalHeld(interp, cond);
+        zemloResultReady(interp);
         *present = interp->result != NULL;
         *text = zemloResultText(interp);
         return rc;
@@ -260,6 +263,7 @@ int zemloCommandWhile(zemloInterp *interp, int argc, char **argv, void *)
         if (opt_flow_uses_eval) {
             int rc = zemloEvalHeld(interp, cond);
             if (rc == 1 || rc == 5 || rc == 6 || flow::is_unnamed_code(rc)) return rc;
+            zemloResultReady(interp);
             if (zemloIsZeroString(interp->result)) return 0;
         } else {
             zemloExprValue value;

@@ -33,6 +33,7 @@ bool result_truth(const char *r)
 int script_truth(zemloInterp *interp, const char *cond, bool *truth)
 {
     int rc = zemloEval(interp, cond, 0);
+    zemloResultReady(interp);
     if (rc == 0) *truth = result_truth(interp->result);
     return rc;
 }
@@ -40,6 +41,7 @@ int script_truth(zemloInterp *interp, const char *cond, bool *truth)
 int word_truth(zemloInterp *interp, char **argv, int i, bool *truth)
 {
     int rc = zemloEvalWord(interp, argv, i);
+    zemloResultReady(interp);
     if (rc == 0) *truth = result_truth(interp->result);
     return rc;
 }

@@ -39,6 +39,21 @@ static uint64_t g_change_serials = 0;
 
 void hash_table::changed() { change_serial_ = ++g_change_serials; }
 
+const hash_table *hash_table::watched_ = nullptr;
+hash_table::change_hook hash_table::watch_hook_ = nullptr;
+
+void hash_table::watch(const hash_table *t, change_hook hook) {
+  watched_ = hook ? t : nullptr;
+  watch_hook_ = t ? hook : nullptr;
+}
+
+void hash_table::announce() {
+  change_hook hook = watch_hook_;
+  watched_ = nullptr;
+  watch_hook_ = nullptr;
+  if (hook) hook(this);
+}
+
 void hash_table::free_node(hash_node *n) {
   if (store_)
     store_->release(n->value);
@@ -65,6 +80,7 @@ hash_table::hash_table(int n, short binary) {
 hash_table::hash_table() : hash_table(kDefaultSize, 0) {}
 
 hash_table::~hash_table() {
+  will_change();
   release_nodes();
   free(table);
   init_fields(0);
@@ -134,6 +150,7 @@ void hash_table::link_after_head(hash_node *head, hash_node *n) {
 
 int hash_table::set(const char *key, const char *value, int check_resize) {
   if (!table || !key) return 0;
+  will_change();
   if (check_resize) resize(needs_resize(), 0);
   uint64_t key_hash = hash_index::key_hash(key);
   hash_node *found = locate(key, key_hash);
@@ -146,6 +163,7 @@ int hash_table::add_adopted(const char *key, char *text, int check_resize) {
     store_->release(text);
     return 0;
   }
+  will_change();
   if (check_resize) resize(needs_resize(), 0);
   return insert(key, nullptr, text, hash_index::key_hash(key));
 }
@@ -183,6 +201,7 @@ int hash_table::set_value(hash_node *n, const char *value) {
 }
 
 int hash_table::set_value(hash_node *n, const char *value, size_t len) {
+  will_change();
   if (store_) {
     char *made = store_->replace(n->value, value, len);
     if (!made) return 0;
@@ -205,6 +224,7 @@ int hash_table::set_value(hash_node *n, const char *value, size_t len) {
 }
 
 void hash_table::adopt_value(hash_node *n, char *text) {
+  will_change();
   store_->release(n->value);
   n->value = text;
   changed();
@@ -225,6 +245,7 @@ int hash_table::erase(const char *key) {
   if (!table || !key) return 0;
   hash_node *n = locate(key, hash_index::key_hash(key));
   if (!n) return 0;
+  will_change();
   hash_node **slot = &table[n->fold % (uint32_t)size];
   if (!n->prev) {
     // The next node becomes the head and takes over the chain count.
@@ -265,6 +286,7 @@ int hash_table::resize(int direction, int n) {
   if (new_size > HASH_TABLE_MAX_BUCKETS) return 1;
   hash_node **fresh = static_cast<hash_node **>(calloc((size_t)new_size, sizeof(hash_node *)));
   if (!fresh) return 1;
+  will_change();
   max_depth = 0;
   bucket_count = 0;
   for (int i = 0; table && i < size; i++) {
@@ -346,6 +368,7 @@ const char *hash_table::find_key_by_value(const char *text, short nocase, int n,
 }
 
 int hash_table::clear() {
+  will_change();
   release_nodes();
   used_buckets = nodes = bucket_count = max_depth = 0;
   changed();

@@ -84,8 +84,18 @@ class hash_table {
   // No two changes of any tables get the same serial, so a table made where
   // a freed one was never repeats the serial of what that one held.
   uint64_t change_serial() const { return change_serial_; }
-  // For callers that edit a value in place through the pointer get hands out.
+  // For callers that edit a value in place through the pointer get hands out:
+  // will_edit_value before the edit, note_value_edit after it.
+  void will_edit_value() { will_change(); }
   void note_value_edit() { changed(); }
+  // One table at a time may be watched: before its next change (a value
+  // set, an entry added or erased, a clear, a resize, a trim, an edit in
+  // place announced) or its end, the hook runs once with the table as it
+  // still is, and the watch ends. Someone holding what the table holds now
+  // without a copy makes the copy then. NULL ends a watch.
+  typedef void (*change_hook)(const hash_table *t);
+  static void watch(const hash_table *t, change_hook hook);
+  static const hash_table *watched() { return watched_; }
   hash_node **buckets() const { return table; }
 
   // Listings in iteration order; the arrays are argument arrays of copies.
@@ -123,6 +133,12 @@ class hash_table {
   hash_node *new_node(const char *key, const char *value, char *adopted, uint32_t fold, uint64_t key_hash);
   void free_node(hash_node *n);
   int insert(const char *key, const char *value, char *adopted, uint64_t key_hash);
+  void will_change() {
+    if (this == watched_) announce();
+  }
+  void announce();
+  static const hash_table *watched_;
+  static change_hook watch_hook_;
 
   const hash_value_store *store_ = nullptr;
   // Finds keys without walking their chain; never changes what is listed.

@@ -53,6 +53,7 @@ int hash_table::keys_and_values(char ***keys_out, char ***values_out) const {
 
 int hash_table::trim_values(const char *set, int mode) {
   if (!set || !*set) set = "\t ";
+  will_change();
   each_node(*this, [&](hash_node *n) {
     // A store's value may be shared: it is trimmed in a copy and replaced.
     char *text = store_ ? strdup(n->value) : n->value;

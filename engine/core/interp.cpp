@@ -7,6 +7,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/short_result.h"
 #include "engine/core/value_limits.h"
+#include "engine/values/checking.h"
 #include "engine/values/value.h"
 #include "incw/heapstr.h"
 
@@ -25,6 +26,13 @@ uint64_t zemlo_result_bytes = 0;
 ZemloResultBlock zemlo_result_block;
 
 namespace {
+// The block the result shares, read by the routines that replace the
+// result: a pending result is dropped unmade, not made first.
+zemloValue *shared_block(const zemloInterp *interp) {
+    zemloValue *b = interp->result_value;
+    return b && interp->result == zemloValueText(b) ? b : nullptr;
+}
+
 void note_block(zemloInterp *interp, size_t size) {
     zemlo_result_block.interp = interp;
     zemlo_result_block.block = interp->result;
@@ -32,8 +40,31 @@ void note_block(zemloInterp *interp, size_t size) {
 }
 }  // namespace
 
+namespace {
+// Stands for zemlo_pending_result until the first one is made.
+zemloValue g_no_result_shares = zemloValue();
+}  // namespace
+zemloValue *zemlo_pending_result = &g_no_result_shares;
+
+namespace {
+// The one pending result: the interpreter it is in, its maker and source.
+zemloInterp *g_pending_interp = nullptr;
+zemloResultMaker g_pending_make = nullptr;
+void *g_pending_source = nullptr;
+
+// b leaves interp's result: when it stood for the pending result, that is
+// forgotten, so nothing reads the record of an interpreter freed since.
+void forget_pending(const zemloInterp *interp, const zemloValue *b) {
+    if (b != zemlo_pending_result || interp != g_pending_interp) return;
+    g_pending_interp = nullptr;
+    g_pending_make = nullptr;
+    g_pending_source = nullptr;
+}
+}  // namespace
+
 int zemloInitInterp(zemloInterp *interp) {
     if (!interp) return 1;
+    forget_pending(interp, zemlo_pending_result);  // a record made again where one was
     interp->level = 0;
     zemloCallFrame *root = static_cast<zemloCallFrame *>(calloc(1, sizeof(zemloCallFrame)));
     zemloFrameVarsChanged(root);
@@ -68,6 +99,7 @@ zemloValue *unshare_result(zemloInterp *interp) {
     interp->result_value = nullptr;
     interp->result_spare = nullptr;
     if (!b) return nullptr;
+    forget_pending(interp, b);
     if (interp->result != zemloValueText(b)) {
         // A host put a block of its own in place: it stays the result.
         free(own);
@@ -89,7 +121,7 @@ void zemloSetResultValue(zemloInterp *interp, zemloValue *b) {
     }
     zemlo_result_serial++;
     zemloValueRetain(b);  // before the old one goes: it may be b
-    zemloValue *old = zemloResultValue(interp);
+    zemloValue *old = shared_block(interp);
     if (!old) {
         // The result's own block waits for the next text set.
         zemloValue *stale = unshare_result(interp);
@@ -104,11 +136,14 @@ void zemloSetResultValue(zemloInterp *interp, zemloValue *b) {
     interp->result = zemloValueText(b);
     interp->result_len = static_cast<int32_t>(b->len);
     if (zemlo_result_block.interp == interp) zemlo_result_block = ZemloResultBlock();
-    if (old) zemloValueRelease(old);
+    if (old) {
+        forget_pending(interp, old);
+        zemloValueRelease(old);
+    }
 }
 
 bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
-    if (!interp->result_spare || interp->result_spare_size <= n || !zemloResultValue(interp)) return false;
+    if (!interp->result_spare || interp->result_spare_size <= n || !shared_block(interp)) return false;
     zemlo_result_serial++;
     // The shared block goes once the text (which may lie in it) is copied.
     zemloValue *old = unshare_result(interp);
@@ -119,6 +154,43 @@ bool zemloSetResultInSpare(zemloInterp *interp, const char *data, size_t n) {
     interp->result_len = static_cast<int32_t>(n);
     zemloValueRelease(old);
     return true;
+}
+
+void zemloSetResultPending(zemloInterp *interp, zemloResultMaker make, void *source) {
+    if (g_pending_interp && g_pending_interp != interp) zemloMakePendingResult(g_pending_interp);
+    if (zemlo_pending_result == &g_no_result_shares) {
+        // Held for good (refs never reach 0). A reader that skips
+        // zemloResultReady reads this text in the checking builds.
+        const char *shown = zemlo_kept_verifying ? "<a result read before it was made>" : "";
+        zemloValue *b = zemloValueNew(shown, strlen(shown), false);
+        if (!b) {
+            make(interp, source);
+            return;
+        }
+        zemlo_pending_result = b;
+    }
+    zemloSetResultValue(interp, zemlo_pending_result);
+    g_pending_interp = interp;
+    g_pending_make = make;
+    g_pending_source = source;
+}
+
+void zemloMakePendingResult(zemloInterp *interp) {
+    if (!zemloResultIsPending(interp)) return;
+    // Every interpreter whose result stands pending is g_pending_interp
+    // (forget_pending runs whenever the block leaves a result).
+    zemloResultMaker make = interp == g_pending_interp ? g_pending_make : nullptr;
+    void *source = g_pending_source;
+    g_pending_interp = nullptr;
+    g_pending_make = nullptr;
+    g_pending_source = nullptr;
+    if (make) make(interp, source);
+    // A maker that could not make it leaves the empty text, never the block.
+    if (zemloResultIsPending(interp)) zemloSetResult(interp, "", 0);
+}
+
+void zemloResultSourceGone(const void *source) {
+    if (g_pending_interp && g_pending_source == source) zemloMakePendingResult(g_pending_interp);
 }
 
 void zemloResultMakeOwn(zemloInterp *interp) {

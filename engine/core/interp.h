@@ -250,12 +250,41 @@ inline void zemloProcCallEnd(pd *desc) {
 // Restores the sorted order after an entry's name was changed in place.
 void zemloSortCommandTable(zemloInterp *interp);
 
+// A result whose text is made only when something reads it: a command
+// whose whole text is mostly never read (a dictionary write answers with the
+// whole dictionary) leaves its maker instead, and the next result set drops
+// it unmade. Meanwhile the result shares zemlo_pending_result, a block no
+// command gives (its text is empty, or in the checking builds a text that
+// shows where a reader forgot zemloResultReady); any text set replaces it as
+// it replaces any shared block. source is what the text is made of: whoever
+// frees it calls zemloResultSourceGone first.
+typedef void (*zemloResultMaker)(zemloInterp *interp, void *source);
+extern zemloValue *zemlo_pending_result;
+void zemloSetResultPending(zemloInterp *interp, zemloResultMaker make, void *source);
+// The pending result's text is made now (no-op when none is pending).
+void zemloMakePendingResult(zemloInterp *interp);
+// (Before the first pending result it is an address no result shares.)
+inline bool zemloResultIsPending(const zemloInterp *interp) {
+    return interp->result_value == zemlo_pending_result;
+}
+// Every reader of the result calls it first (zemloResultText and
+// zemloResultValue do).
+inline void zemloResultReady(const zemloInterp *interp) {
+    if (__builtin_expect(zemloResultIsPending(interp), 0)) zemloMakePendingResult(const_cast<zemloInterp *>(interp));
+}
+// source is about to be freed or changed: a pending result made of it is
+// made now.
+void zemloResultSourceGone(const void *source);
+
 inline zemloValue *zemloResultValue(const zemloInterp *interp) {
+    zemloResultReady(interp);
     zemloValue *b = interp->result_value;
     return b && interp->result == zemloValueText(b) ? b : nullptr;
 }
 
 // Result text that is never NULL.
 inline const char *zemloResultText(const zemloInterp *interp) {
-    return (interp && interp->result) ? interp->result : "";
+    if (!interp) return "";
+    zemloResultReady(interp);
+    return interp->result ? interp->result : "";
 }

@@ -60,6 +60,7 @@ bool is_traced(zemloInterp *interp, const char *name) {
 // handler left it: `trace add *` shows its own return, `trace remove *` none.
 void trace_return(zemloInterp *interp, const char *name, int32_t counter_before) {
     if (zemlo_trace_to_log || !is_traced(interp, name)) return;
+    zemloResultReady(interp);
     const char *r = interp->result && *interp->result ? interp->result : "{}";
     trace_print("Retn %d (%d)> '%s' -> '%s'", 13, counter_before, interp->level, name, r);
 }

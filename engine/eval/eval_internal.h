@@ -248,7 +248,7 @@ inline const Words *running_words(const zemloInterp *interp) {
 // A word of the result's text: shared when the result shares a block.
 inline void add_result_word(const zemloInterp *interp, Words &words) {
     if (zemloValue *b = zemloResultValue(interp)) return words.add_shared(b, nullptr);
-    const char *r = zemloResultText(interp);
+    const char *r = interp->result ? interp->result : "";  // made by zemloResultValue
     words.add(r, strlen(r));
 }
 

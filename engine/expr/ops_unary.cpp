@@ -239,6 +239,7 @@ int zemloCommandTernary(zemloInterp *interp, int argc, char **argv, void *)
     int rc;
     if (opt_flow_uses_eval) {
         rc = zemloEval(interp, argv[1], 0);
+        zemloResultReady(interp);
         if (rc == 0 && interp->result) heapstr_append(&value, interp->result, 0);
     } else {
         rc = zemloEvalExpr(interp, argv[1], &value);

@@ -403,6 +403,7 @@ int zemloDictAppendElems(zemloVar *v, const char *key, char *const *words, int c
     }
     // The table's values are blocks of their own from malloc, which it frees
     // with free (incw/hash_table.cpp): one may grow in place.
+    t->will_edit_value();
     if (len + add.size() + 1 > room) {
         const size_t want = room * 2 > len + add.size() + 1 ? room * 2 : len + add.size() + 1;
         char *grown = static_cast<char *>(realloc(n->value, want));

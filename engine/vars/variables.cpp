@@ -775,6 +775,7 @@ uint64_t zemlo_var_list_serial = 0;
 
 void zemloFreeVar(zemloVar *var) {
     if (!var) return;
+    zemloResultSourceGone(var);  // a result still to be made of it is made now
     zemlo_var_list_serial++;
     if (last_grown.var == var) last_grown = LastGrown();
     // Its record, value and struct block stop being addressable.
