@@ -567,7 +567,9 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
     }
     // A plain value is the target's, given below.
     const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
-    zemloVar *alias = zemloNewVar(alias_name, plain ? "" : t->val);
+    // Pushed into the running frame, so a record its proc's last call left
+    // under that name is taken again.
+    zemloVar *alias = zemloTakeRecord(interp->callframe, alias_name, plain ? "" : t->val);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;

@@ -691,6 +691,38 @@ void keep_for_reuse(zemloVar *v) {
     release_text(v);
 }
 
+// A link upvar or global made to a whole variable, held by this record
+// alone: at its frame's drop it may wait for the next call as a plain record
+// does, its link cut first (keep_link). An element's link, one another alias
+// links to, and one a library or the memory guard knows stay on the general
+// path.
+inline bool keepable_link(const zemloVar *v) {
+    return v->parent && v->linked_to == v->parent && !v->subscript && !v->aliases && !v->guarded &&
+           !v->handed_out && v->name;
+}
+
+// v, a keepable link, becomes the plain record a release leaves: the link is
+// cut, and what it shared of its target (never its own) is let go.
+void keep_link(zemloVar *v) {
+    zemloResultSourceGone(v);
+    unlink_from_target(v);
+    v->parent = nullptr;
+    v->table = nullptr;
+    v->stack = nullptr;
+    v->members = nullptr;
+    v->type = ZEMLO_VT_AUTO;
+    v->is_pointer = v->is_constant = v->is_protected = v->ignore_case = 0;
+    v->length = 0;
+}
+
+// Whether v may wait for its proc's next call, made ready for it when so.
+inline bool keep_waiting(zemloVar *v, bool aliases) {
+    if (plain_record(v)) return !(aliases && v->aliases);
+    if (!aliases || !keepable_link(v)) return false;
+    keep_link(v);
+    return true;
+}
+
 // A waiting record leaves for good: a spare record while there is room.
 void free_waiting(zemloVar *v) { free_record(v); }
 
@@ -741,8 +773,7 @@ void release_records(zemloCallFrame *f, zemloVar *v, bool keep, bool all_plain) 
     const bool aliases = any_alias();
     for (; v; ) {
         zemloVar *next = v->next;
-        if (keep && n < kReusableRecords && (all_plain || plain_record(v)) &&
-            !(aliases && v->aliases)) {
+        if (keep && n < kReusableRecords && (all_plain ? !(aliases && v->aliases) : keep_waiting(v, aliases))) {
             keep_for_reuse(v);
             v->next = chain;
             chain = v;
@@ -1239,14 +1270,18 @@ static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
     return nv;
 }
 
-zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
+zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value) {
     if (f->reusable && name) {
         if (!value) value = "";
         const size_t n = strlen(value);
         zemloVar *nv = reuse_record(f, name, value, n);
-        return push_var(f, nv ? nv : new_var(name, strlen(name), value, n));
+        return nv ? nv : new_var(name, strlen(name), value, n);
     }
-    return push_var(f, zemloNewVar(name, value));
+    return zemloNewVar(name, value);
+}
+
+zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
+    return push_var(f, zemloTakeRecord(f, name, value));
 }
 
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,
@@ -1518,7 +1553,7 @@ static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
     f->variables = nullptr;
     for (zemloVar *v = list, *next; v; v = next) {
         next = v->next;
-        if (n == kReusableRecords || !plain_record(v) || (aliases && v->aliases)) {
+        if (n == kReusableRecords || !keep_waiting(v, aliases)) {
             zemloFreeVar(v);
             continue;
         }

@@ -273,6 +273,9 @@ void zemloLendFrameProcName(zemloCallFrame *f, const char *name);
 // A new plain variable, set and marked changed, at the head of f's list; no
 // lookup, so the caller knows f holds none of that name. NULL when memory runs out.
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
+// The record zemloPushVar would push, not yet pushed: one waiting in f from
+// its proc's last call when the next waiting has that name, else a new one.
+zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value);
 // zemloPushVar, for a name and value of known lengths, for a parameter of a
 // frame just made (zemloNewCallFrame) that nothing has looked in yet, under a
 // name no other parameter of it has: the frame keeps its serials.
