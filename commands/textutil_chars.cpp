@@ -8,6 +8,7 @@
 #include "commands/string_util.h"
 #include "commands/text_utilities.h"
 #include "engine/core/errors.h"
+#include "engine/vars/array_vars.h"
 #include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
@@ -112,7 +113,13 @@ int zemloCommandReplacechar(zemloInterp *interp, int argc, char **argv, void *) 
             zemloSetResult(interp, "0", 0);
             return 1;
         }
-        // Edited in a copy: the element's text may be shared with other holders.
+        // The element keeps its storage (the edit never lengthens it) unless
+        // other holders share its text: they keep theirs, it gets a copy.
+        if (char *own = zemloElementForEdit(t.var->table, n)) {
+            long count = *own ? edit_chars(own, find, mask, repl) : 0;
+            if (count) zemloElementEdited(t.var->table, n);
+            return set_result_long(interp, count);
+        }
         std::string value = n->value;
         long count = value.empty() ? 0 : edit_chars(&value[0], find, mask, repl);
         if (count) t.var->table->set_value(n, value.c_str(), strlen(value.c_str()));

@@ -106,6 +106,23 @@ void zemloElementsMakePrivate(hash_table *t) {
         }
 }
 
+char *zemloElementForEdit(hash_table *t, hash_node *n) {
+    if (t->value_store() != &kElementStore) return n->value;
+    zemloValue *b = block_of(n->value);
+    if (b->refs != 1) return nullptr;
+    if (b->kept) zemloKeptDropAllOn(b);
+    return n->value;
+}
+
+void zemloElementEdited(hash_table *t, hash_node *n) {
+    if (t->value_store() == &kElementStore) {
+        zemloValue *b = block_of(n->value);
+        zemloValueWritten(b, strlen(n->value), false);
+        b->flags |= ZEMLO_VALUE_HELD_LONG;
+    }
+    t->note_value_edit();
+}
+
 int zemloStoreElement(zemloVar *v, const char *subscript, const char *value, zemloValue *shared) {
     if (!value) value = "";
     hash_table &t = *v->table;
