@@ -8,7 +8,6 @@
 #include "commands/string_util.h"
 #include "commands/text_utilities.h"
 #include "engine/core/errors.h"
-#include "engine/vars/array_vars.h"
 #include "engine/vars/variables.h"
 #include "incw/crt_numbers.h"
 #include "incw/hash_table.h"
@@ -115,9 +114,9 @@ int zemloCommandReplacechar(zemloInterp *interp, int argc, char **argv, void *) 
         }
         // The element keeps its storage (the edit never lengthens it) unless
         // other holders share its text: they keep theirs, it gets a copy.
-        if (char *own = zemloElementForEdit(t.var->table, n)) {
+        if (char *own = t.var->table->value_for_edit(n)) {
             long count = *own ? edit_chars(own, find, mask, repl) : 0;
-            if (count) zemloElementEdited(t.var->table, n);
+            if (count) t.var->table->value_edited(n);
             return set_result_long(interp, count);
         }
         std::string value = n->value;

@@ -28,12 +28,6 @@ zemloValue *zemloElementToShare(const zemloVar *v, const char *text);
 // t's elements become blocks of their own keeping no forms, for a library
 // that may write them in place.
 void zemloElementsMakePrivate(hash_table *t);
-// The text of element n of table t for an edit in place that never
-// lengthens it, its storage kept (a library may hold it); NULL when other
-// holders share it: the element is then given the edited text as a new value.
-char *zemloElementForEdit(hash_table *t, hash_node *n);
-// After that edit: the element's length and what is kept of it follow.
-void zemloElementEdited(hash_table *t, hash_node *n);
 // Element subscript of v, an array holding its table, becomes value (as
 // hash_table::set with its resize check): the text of shared, held from now
 // on, when given and v may share it, else a copy. 0 when set.

@@ -216,9 +216,10 @@ TEST_F(ArrayVars, ElementsALibraryMayWriteAreTheirOwn) {
     }
 }
 
-// An edit in place of an element held by none else keeps its storage, as
-// it keeps a variable's: a library holding the text sees the edit. A shared
-// one is edited in a copy, its other holders keeping what they saw.
+// An edit in place of an element held by none else (replacechar, array
+// trim) keeps its storage, as it keeps a variable's: a library holding the
+// text sees the edit. A shared one is edited in a copy, its other holders
+// keeping what they saw.
 TEST_F(ArrayVars, ElementEditsInPlaceKeepTheirStorage) {
     const struct {
         const char *value, *edit, *edited;
@@ -232,6 +233,9 @@ TEST_F(ArrayVars, ElementEditsInPlaceKeepTheirStorage) {
          "replacechar a(k) {abcdefghijklmnopqrstuvwxy.} {} -mask", "zz"},
         {"spaced out and long enough to be shared", "replacechar a(k) { } _", "spaced_out_and_long_enough_to_be_shared"},
         {"short", "replacechar a(k) s S", "Short"},
+        {"                                                                     trimmed a lot                 ",
+         "array trim a", "trimmed a lot"},
+        {"   one two three four five six seven   ", "array trim a", "one two three four five six seven"},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(run(std::string("catch {unset a}; set a(k) {") + c.value + "}; llength $a(k); llength $a(k)"), 0);
