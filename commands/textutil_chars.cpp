@@ -112,7 +112,13 @@ int zemloCommandReplacechar(zemloInterp *interp, int argc, char **argv, void *) 
             zemloSetResult(interp, "0", 0);
             return 1;
         }
-        // Edited in a copy: the element's text may be shared with other holders.
+        // The element keeps its storage (the edit never lengthens it) unless
+        // other holders share its text: they keep theirs, it gets a copy.
+        if (char *own = t.var->table->value_for_edit(n)) {
+            long count = *own ? edit_chars(own, find, mask, repl) : 0;
+            if (count) t.var->table->value_edited(n);
+            return set_result_long(interp, count);
+        }
         std::string value = n->value;
         long count = value.empty() ? 0 : edit_chars(&value[0], find, mask, repl);
         if (count) t.var->table->set_value(n, value.c_str(), strlen(value.c_str()));

@@ -39,6 +39,11 @@ struct hash_value_store {
   // released. NULL, old unchanged, when memory runs out.
   char *(*replace)(char *old, const char *text, size_t len);
   void (*release)(char *value);
+  // Optional: value itself when it may be edited in place by an edit that
+  // never lengthens it, else NULL (then it is replaced); and the call after
+  // that edit. Without them every value is replaced.
+  char *(*writable)(char *value) = nullptr;
+  void (*edited)(char *value) = nullptr;
 };
 
 class hash_table {
@@ -88,6 +93,19 @@ class hash_table {
   // will_edit_value before the edit, note_value_edit after it.
   void will_edit_value() { will_change(); }
   void note_value_edit() { changed(); }
+  // n's value for an edit in place that never lengthens it, its storage kept
+  // (a caller may hold it), announced as will_edit_value announces it; NULL
+  // when the store has it replaced instead (set_value). value_edited after
+  // the edit.
+  char *value_for_edit(hash_node *n) {
+    char *own = !store_ ? n->value : store_->writable ? store_->writable(n->value) : nullptr;
+    if (own) will_change();
+    return own;
+  }
+  void value_edited(hash_node *n) {
+    if (store_ && store_->edited) store_->edited(n->value);
+    changed();
+  }
   // One table at a time may be watched: before its next change (a value
   // set, an entry added or erased, a clear, a resize, a trim, an edit in
   // place announced) or its end, the hook runs once with the table as it

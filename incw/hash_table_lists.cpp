@@ -55,13 +55,18 @@ int hash_table::trim_values(const char *set, int mode) {
   if (!set || !*set) set = "\t ";
   will_change();
   each_node(*this, [&](hash_node *n) {
-    // A store's value may be shared: it is trimmed in a copy and replaced.
-    char *text = store_ ? strdup(n->value) : n->value;
+    // Trimmed where it stands, or, when the store shares it, in a copy
+    // that replaces it.
+    char *own = value_for_edit(n);
+    char *text = own ? own : strdup(n->value);
     if (!text) return;
     if (mode == 1) ltrim_set(text, set);
     else if (mode == 2) rtrim_set(text, set);
     else trim_set(text, set);
-    if (!store_) return;
+    if (own) {
+      if (store_ && store_->edited) store_->edited(own);
+      return;
+    }
     if (char *made = store_->replace(n->value, text, strlen(text))) n->value = made;
     free(text);
   });

@@ -60,7 +60,23 @@ char *element_replace(char *old, const char *text, size_t len) {
 
 void element_release(char *text) { zemloValueRelease(block_of(text)); }
 
-const hash_value_store kElementStore = {element_make, element_replace, element_release};
+// An element alone in its block is edited where it stands, as a copy of its
+// own was, what is kept of it going first.
+char *element_writable(char *text) {
+    zemloValue *b = block_of(text);
+    if (b->refs != 1) return nullptr;
+    if (b->kept) zemloKeptDropAllOn(b);
+    return text;
+}
+
+void element_edited(char *text) {
+    zemloValue *b = block_of(text);
+    zemloValueWritten(b, strlen(text), false);
+    b->flags |= ZEMLO_VALUE_HELD_LONG;
+}
+
+const hash_value_store kElementStore = {element_make, element_replace, element_release, element_writable,
+                                        element_edited};
 
 // Whether v's elements may be shared: neither v nor what it is an alias of
 // was handed to a library or guarded (its elements are storage of its own

@@ -216,6 +216,53 @@ TEST_F(ArrayVars, ElementsALibraryMayWriteAreTheirOwn) {
     }
 }
 
+// An edit in place of an element held by none else (replacechar, array
+// trim) keeps its storage, as it keeps a variable's: a library holding the
+// text sees the edit. A shared one is edited in a copy, its other holders
+// keeping what they saw.
+TEST_F(ArrayVars, ElementEditsInPlaceKeepTheirStorage) {
+    const struct {
+        const char *value, *edit, *edited;
+    } cases[] = {
+        {"a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u.v.w.x.y.z.a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u",
+         "replacechar a(k) . {}", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstu"},
+        {"x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z "
+         "x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z x y z",
+         "replacechar a(k) {xy } {} -mask", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"},
+        {"a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u.v.w.x.y.z.a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u.v.w.x.y.z.",
+         "replacechar a(k) {abcdefghijklmnopqrstuvwxy.} {} -mask", "zz"},
+        {"spaced out and long enough to be shared", "replacechar a(k) { } _", "spaced_out_and_long_enough_to_be_shared"},
+        {"short", "replacechar a(k) s S", "Short"},
+        {"                                                                     trimmed a lot                 ",
+         "array trim a", "trimmed a lot"},
+        {"   one two three four five six seven   ", "array trim a", "one two three four five six seven"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(run(std::string("catch {unset a}; set a(k) {") + c.value + "}; llength $a(k); llength $a(k)"), 0);
+        char *held = nullptr;
+        ASSERT_EQ(zemloGetArrayElement(&interp, "a", "k", &held, 0), 1);
+        ASSERT_EQ(run(c.edit), 0) << c.edit;
+        char *now = nullptr;
+        ASSERT_EQ(zemloGetArrayElement(&interp, "a", "k", &now, 0), 1);
+        EXPECT_EQ(now, held) << c.edit;  // else held may be freed: not read
+        EXPECT_STREQ(now, c.edited) << c.edit;
+        // What was kept of the old text went with it.
+        const std::string reads = "list [llength $%s] [string length $%s] [lindex $%s 1] [lindex $%s end]";
+        const auto read = [&](const char *name) {
+            std::string script = reads;
+            for (size_t at; (at = script.find("%s")) != std::string::npos;) script.replace(at, 2, name);
+            EXPECT_EQ(run(script), 0) << script;
+            return result();
+        };
+        ASSERT_EQ(run(std::string("set z {") + c.edited + "}"), 0);
+        EXPECT_EQ(read("a(k)"), read("z")) << c.edit;
+        ASSERT_EQ(run(std::string("set a(k) {") + c.value + "}; set y $a(k); " + c.edit), 0);
+        EXPECT_EQ(element("a", "k"), c.edited) << c.edit;
+        ASSERT_EQ(run("set y"), 0);
+        EXPECT_EQ(result(), c.value) << c.edit;
+    }
+}
+
 // Element values shared or copied list in the same order: the listing
 // order depends on the keys and their writes alone.
 TEST_F(ArrayVars, SharingKeepsTheListingOrder) {
