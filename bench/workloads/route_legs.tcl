@@ -4,12 +4,13 @@
 proc make_legs {n} {
     set stops {ash bay cove dale elm fir}
     set legs {}
+    set i 0
     set r 7
-    for {set i 0} {$i < $n} {incr i} {
-        set r [expr {($r * 1103515245 + 12345) % 2147483648}]
-        set from [lindex $stops [expr {$r % 6}]]
-        set to [lindex $stops [expr {($r / 8) % 6}]]
-        lappend legs [list $from $to [expr {($r / 64) % 90 + 10}]]
+    while {$i < $n} {
+        set r [expr {($r * 69069 + 1) % 4294967296}]
+        lappend legs [list [lindex $stops [expr {$r % 6}]] [lindex $stops [expr {($r >> 8) % 6}]] \
+                          [expr {($r >> 16) % 90 + 10}]]
+        incr i
     }
     return $legs
 }
