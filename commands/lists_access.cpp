@@ -369,11 +369,18 @@ int zemloCommandLRange(zemloInterp *interp, int argc, char **argv, void *) {
 
 namespace {
 
+const char *without_colons(const char *name) {
+    while (*name == ':') name++;
+    return name;
+}
+
 // lassign's write of names[i], found absent: made without a second lookup
-// unless an earlier name of the same text, also absent, has made it since.
+// unless an earlier name, also absent, may have made it since ("a" and "::a"
+// are one in the root frame): that one is written by name.
 int made_or_set(zemloInterp *interp, char **names, zemloVar *const *found, int i, const char *value) {
+    const char *bare = without_colons(names[i]);
     for (int j = 0; j < i; j++)
-        if (!found[j] && names[j] && strcmp(names[j], names[i]) == 0) return set_var(interp, names[i], value);
+        if (!found[j] && strcmp(without_colons(names[j]), bare) == 0) return set_var(interp, names[i], value);
     return zemloSetNewVar(interp, names[i], value);
 }
 

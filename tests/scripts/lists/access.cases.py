@@ -181,8 +181,10 @@ CASES = [
      "up h\nputs \"<$h> <$g>\"\n"
      "proc root {} {\n lassign {r1 r2} ::rv lv\n puts \"$::rv $lv\"\n}\nroot\nputs $rv\n"
      "set arr(k) old\nproc el {} {\n upvar 1 arr(k) e\n lassign {new more} e f\n}\nel\nputs $arr(k)\n"
-     "lassign {a b c d e f g h i j k} v1 v2 v3 v4 v5 v6 v7 v8 v9 v10\nputs \"$v1 $v9 $v10\"",
-     out("2", "y", "3 2 4 q r s", "5 6", "3 2 4 q r s", "5 6", "<a b> <c d>", "r1 r2", "r1", "new", "a i j"), 0),
+     "lassign {a b c d e f g h i j k} v1 v2 v3 v4 v5 v6 v7 v8 v9 v10\nputs \"$v1 $v9 $v10\"\n"
+     "lassign {1 2} n ::n\nlassign {3 4} ::m m\nputs \"$n $m [llength [info vars n]] [llength [info vars m]]\"",
+     out("2", "y", "3 2 4 q r s", "5 6", "3 2 4 q r s", "5 6", "<a b> <c d>", "r1 r2", "r1", "new", "a i j",
+         "2 4 1 1"), 0),
     ("lassign over its own source, nested lists, constants and empty names",
      "set l {p q r}\nlassign $l l m\nputs \"$l $m\"\n"
      "lassign {{n1 n2} z} nest zz\nputs [lindex $nest 1]\n"
