@@ -367,20 +367,57 @@ int zemloCommandLRange(zemloInterp *interp, int argc, char **argv, void *) {
     return listcmd::guarded(argv[0], [&] { return lrange(interp, argv); });
 }
 
+namespace {
+
+const char *without_colons(const char *name) {
+    while (*name == ':') name++;
+    return name;
+}
+
+// lassign's write of names[i], found absent: made without a second lookup
+// unless an earlier name, also absent, may have made it since ("a" and "::a"
+// are one in the root frame): that one is written by name.
+int made_or_set(zemloInterp *interp, char **names, zemloVar *const *found, int i, const char *value) {
+    const char *bare = without_colons(names[i]);
+    for (int j = 0; j < i; j++)
+        if (!found[j] && strcmp(without_colons(names[j]), bare) == 0) return set_var(interp, names[i], value);
+    return zemloSetNewVar(interp, names[i], value);
+}
+
+}  // namespace
+
 int zemloCommandLAssign(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     return listcmd::guarded(argv[0], [&] {
-        for (int i = 2; i < argc; i++)
-            if (listcmd::refuse_const(interp, argv[0], argv[i])) return 1;
+        const int vars = argc - 2;
+        // Each name is looked up once: every constant is refused before any
+        // write, and the record found then is the one written, since a write
+        // runs no script and changes what no other name finds. A name found
+        // absent is made anew, or written by name when an earlier name of the
+        // same text has made it.
+        zemloVar *few[8];
+        std::vector<zemloVar *> many;
+        zemloVar **found = few;
+        if (vars > 8) {
+            many.resize(static_cast<size_t>(vars));
+            found = many.data();
+        }
+        for (int i = 0; i < vars; i++) {
+            const char *name = argv[i + 2];
+            found[i] = name && *name ? zemloGetVar(interp, name, -1) : nullptr;
+            if (zemloRefuseConst(interp, argv[0], name, found[i])) return 1;
+        }
         Elements e;
         zemloVar *source = zemloWordVar(interp, argv, 1);
         listcmd::split_list(argv[1], e, 1, nullptr, source, source ? nullptr : zemloWordValue(interp, argv, 1));
-        int vars = argc - 2;
         for (int i = 0; i < vars; i++) {
             const char *name = argv[i + 2];
-            if (set_var(interp, name, i < e.count ? e.at(i) : "{}") || !zemloElementKept(e, i)) continue;
+            const char *value = i < e.count ? e.at(i) : "{}";
+            zemloVar *v = found[i];
+            if (v ? zemloWriteVar(interp, name, v, value) : made_or_set(interp, argv + 2, found, i, value)) continue;
+            if (!zemloElementKept(e, i)) continue;
             // A nested list comes with what is kept for it.
-            zemloVar *v = zemloGetVar(interp, name, -1);
+            if (!v) v = zemloGetVar(interp, name, -1);
             if (!v || v->is_constant || v->type != ZEMLO_VT_AUTO || v->parent) continue;
             if (zemloValue *b = zemloElementValue(e, i)) {
                 zemloVarShare(v, b);

@@ -172,6 +172,26 @@ CASES = [
      "puts <[lassign {a {} c d} p q r]>\nputs \"$p <$q> $r\"",
      out("3", "1 2", "1 <{}>", "<d>", "a <> c"), 0),
 
+    # Each name is found once and written as set would write it: a name
+    # repeated, made by an earlier name of the command, a link, a root name.
+    ("lassign writes repeated, new, linked and root names",
+     "lassign {1 2 3} a a\nputs $a\nset b 0\nlassign {x y} b b\nputs $b\n"
+     "proc p {} {\n lassign {1 2 3 4} q r q s\n puts \"$q $r $s [lsort [info locals]]\"\n lassign {5 6} q r\n puts \"$q $r\"\n}\np\np\n"
+     "set g 0\nproc up {name} {\n upvar 1 $name w\n global g\n lassign {{a b} {c d} e} w g\n}\n"
+     "up h\nputs \"<$h> <$g>\"\n"
+     "proc root {} {\n lassign {r1 r2} ::rv lv\n puts \"$::rv $lv\"\n}\nroot\nputs $rv\n"
+     "set arr(k) old\nproc el {} {\n upvar 1 arr(k) e\n lassign {new more} e f\n}\nel\nputs $arr(k)\n"
+     "lassign {a b c d e f g h i j k} v1 v2 v3 v4 v5 v6 v7 v8 v9 v10\nputs \"$v1 $v9 $v10\"\n"
+     "lassign {1 2} n ::n\nlassign {3 4} ::m m\nputs \"$n $m [llength [info vars n]] [llength [info vars m]]\"",
+     out("2", "y", "3 2 4 q r s", "5 6", "3 2 4 q r s", "5 6", "<a b> <c d>", "r1 r2", "r1", "new", "a i j",
+         "2 4 1 1"), 0),
+    ("lassign over its own source, nested lists, constants and empty names",
+     "set l {p q r}\nlassign $l l m\nputs \"$l $m\"\n"
+     "lassign {{n1 n2} z} nest zz\nputs [lindex $nest 1]\n"
+     "const C 5\nproc cp {} {\n puts [catch {lassign {1 2 3} n1 n2 n1 ::C}]\n puts [info exists n1]\n}\ncp\n"
+     "puts [catch {lassign {1 2} {} ok}]$ok",
+     out("p q", "n2") + "lassign: Can't assign to const '::C' at level 1 in cp" + E + out("1", "0", "02"), 0),
+
     ("lset replaces at a path of indices",
      "set v {a b c}\nputs [lset v 1 X]\n"
      "set w {a {b c}}\nlset w {1 0} Q\nputs $w\n"
