@@ -161,11 +161,16 @@ int lset(zemloInterp *interp, int argc, char **argv) {
     zemloSetResult(interp, "", 0);
     if (argc == 3) return set_var(interp, name, argv[2]);
     if (!argv[2][0]) return set_var(interp, name, argv[3]);
-    // One element of a list kept as written, replaced where it lies.
-    if (argc == 4 && !v->parent) {
-        const int at = listcmd::plain_index(argv[2]);
+    // An element of a list kept as written, at any depth, replaced where it
+    // lies: each index a word of its own.
+    enum { kDepth = 16 };
+    const int depth = argc - 3;
+    if (depth <= kDepth && !v->parent) {
+        int at[kDepth];
+        bool plain = true;
+        for (int d = 0; d < depth && plain; d++) plain = (at[d] = listcmd::plain_index(argv[2 + d])) >= 0;
         zemloResultLetGoOfVar(interp, v);
-        if (at >= 0 && zemloListReplaceInPlace(v, at, argv[3], ZEMLO_SPLIT_LINES)) {
+        if (plain && zemloListReplaceInPlace(v, at, depth, argv[argc - 1], ZEMLO_SPLIT_LINES)) {
             zemloResultOfVar(interp, v, zemloValueLength(v), ZEMLO_SHARE_RESULT_FROM);
             return 0;
         }

@@ -1019,6 +1019,13 @@ zemloValue *zemloElementValue(const zemloListSplit &split, int i) {
 
 namespace {
 
+// Whether l, a kept list, may have an element replaced in place when read by
+// how: written from its elements and not brace-led (lset joins by its rule,
+// which a brace-led element's text does not follow).
+bool editable_level(const zemloKeptList *l, int how) {
+    return (l->answers >> how & 1u) && l->canonical && !l->brace_led && !l->bracketed && l->block;
+}
+
 // The kept list of v's value that how answers for and that may be edited in
 // place (v alone holds it, it is written from its elements, no one borrows
 // it); its form in *form.
@@ -1030,59 +1037,87 @@ zemloKeptList *editable_list(zemloVar *v, int how, zemloKept **form) {
     for (zemloKept *k = b->kept; k; k = k->next) {
         if (k->kind < ZEMLO_KEPT_SPLIT || k->kind > ZEMLO_KEPT_SPLIT_LAST) continue;
         zemloKeptList *l = k->u.list;
-        // lset joins by its rule, which a brace-led element's text does not follow.
-        if (!(l->answers >> how & 1u) || !l->canonical || l->brace_led || l->refs != 1 || l->bracketed) continue;
+        if (!editable_level(l, how) || l->refs != 1) continue;
         *form = zemloKeptFindOn(b, k->kind);  // checked as any find is
         return *form ? l : nullptr;
     }
     return nullptr;
 }
 
-}  // namespace
+// A copy of c, an element's kept list that others hold too, for its parent
+// alone (refs 1); NULL when it cannot be made.
+zemloKeptList *own_copy(const zemloKeptList *c) {
+    std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    block->text = c->block->text;
+    zemloKeptList *l = new_list(c->count, block);
+    if (!l) return nullptr;
+    const char *from = c->block->text.data();
+    char *to = &l->block->text[0];
+    for (int i = 0; i < c->count; i++) l->items[i] = c->items[i] ? to + (c->items[i] - from) : nullptr;
+    if (c->children) {
+        l->children = static_cast<zemloKeptList **>(calloc(static_cast<size_t>(c->child_count), sizeof(zemloKeptList *)));
+        if (l->children) {
+            l->child_count = c->child_count;
+            for (int i = 0; i < c->child_count; i++)
+                if ((l->children[i] = c->children[i])) l->children[i]->refs++;
+        }
+    }
+    l->refs = 1;
+    l->quote_eol = c->quote_eol;
+    l->answers = c->answers;
+    l->canonical = true;
+    l->plain = c->plain;
+    return l;
+}
 
-bool zemloListReplaceInPlace(zemloVar *v, int i, const char *e, int how) {
-    zemloKept *k = nullptr;
-    zemloKeptList *l = v ? editable_list(v, how, &k) : nullptr;
-    if (!l || i < 0 || i >= l->count || !l->items[i] || !e || !*e) return false;
-    const size_t n = strlen(e);
+// A kept list of text, an element none is kept for yet, written from its
+// elements (as a list command writes them) when that is text itself, refs 1;
+// NULL when it is not. Not for the splitter that may print as it splits.
+zemloKeptList *written_list(const char *text, int how) {
+    if (how == ZEMLO_SPLIT_WORDS) return nullptr;
+    zemloListSplit split;
+    split_in_block(text, how, split);
+    zemloListBuilder b;
+    for (int i = 0; i < split.count; i++) b.add(split.at(i), true);
+    if (b.text != text || !(b.safe >> how & 1u)) return nullptr;
+    zemloKeptList *l = list_of(b);
+    if (l) l->refs = 1;
+    return l;
+}
+
+// An element's span in its list's block: from its opening brace, if braced,
+// to past its closing one.
+struct Span {
+    size_t from, to;
+    bool braced;
+};
+Span span_of(const zemloKeptList *l, int i) {
+    const char *base = l->block->text.data();
+    const char *e = l->items[i];
+    const bool braced = e > base && e[-1] == '{';
+    const size_t at = static_cast<size_t>(e - base);
+    return Span{at - (braced ? 1 : 0), at + strlen(e) + (braced ? 1 : 0), braced};
+}
+
+// Whether e (n bytes), written as the joiner writes it (braced when it holds
+// a blank and does not begin with a brace), is read back as itself by every
+// splitter l answers for; braced tells which way it is written.
+bool reads_back(const zemloKeptList *l, const char *e, size_t n, bool &braced) {
     uint8_t seen = 0;
     for (size_t j = 0; j < n; j++) seen |= kClasses.of[static_cast<unsigned char>(e[j])];
-    const bool braced = (seen & kBlank) && e[0] != '{';
-    if ((splitters_reading(e, n, seen, braced) & l->answers) != l->answers) return false;
-    // The element's span in the text (its braces included), and the new one's.
+    braced = (seen & kBlank) && e[0] != '{';
+    return (splitters_reading(e, n, seen, braced) & l->answers) == l->answers;
+}
+
+// Replaces the span of bt from..to by the n bytes of w, moving l's element
+// pointers after element i by the difference (and all of them when the
+// block moves), and counts the block's growth under the bound.
+void patch_block(zemloKeptList *l, int i, size_t from, size_t to, const char *w, size_t n) {
     std::string &bt = l->block->text;
-    const char *base = bt.data();
-    const char *old = l->items[i];
-    const bool was_braced = old > base && old[-1] == '{';
-    const size_t from = static_cast<size_t>(old - base) - (was_braced ? 1 : 0);
-    const size_t to = static_cast<size_t>(old - base) + strlen(old) + (was_braced ? 1 : 0);
-    const size_t wide = n + (braced ? 2 : 0);
-    const size_t len = v->value->len, new_len = len - (to - from) + wide;
-    zemloKeptTake(v, k);
-    unlink(l);  // out of the bound's reach while taken
-    char *t = zemloGrowValue(v, new_len + 1);
-    if (!t) {
-        link_newest(l);
-        if (zemloKeptRestore(v, k)) l->owner = v->value;
-        return false;
-    }
-    std::string written;
-    if (braced) written += '{';
-    written.append(e, n);
-    if (braced) written += '}';
-    if (wide != to - from) memmove(t + from + wide, t + to, len - to + 1);
-    memcpy(t + from, written.data(), wide);
-    v->length = static_cast<int32_t>(new_len);
-    v->changed = 1;
-    zemloValueGrown(v, new_len);
-    // The same edit in the elements' block: a NUL ends the new element.
-    // Offsets are taken before the block may move: the elements after this
-    // one shift by the difference in width, and all move with the block.
     const size_t before = bt.capacity();
-    const size_t shift = wide - (to - from);  // modulo: added to offsets past the element
-    const uintptr_t old_base = reinterpret_cast<uintptr_t>(base);
-    bt.replace(from, to - from, written);
-    bt[from + (braced ? 1 + n : n)] = '\0';
+    const uintptr_t old_base = reinterpret_cast<uintptr_t>(bt.data());
+    const size_t shift = n - (to - from);  // modulo: added to offsets past the element
+    bt.replace(from, to - from, w, n);
     char *nb = &bt[0];
     const uintptr_t new_base = reinterpret_cast<uintptr_t>(nb);
     if (new_base != old_base || shift != 0) {
@@ -1093,20 +1128,104 @@ bool zemloListReplaceInPlace(zemloVar *v, int i, const char *e, int how) {
             l->items[j] = nb + a;
         }
     }
-    l->items[i] = nb + from + (braced ? 1 : 0);
     l->bytes += bt.capacity() - before;
     g_bytes += bt.capacity() - before;
     forget_made(l);
     l->plain = 0;
+}
+
+}  // namespace
+
+bool zemloListReplaceInPlace(zemloVar *v, const int *at, int depth, const char *e, int how) {
+    zemloKept *k = nullptr;
+    zemloKeptList *top = v && depth > 0 && at ? editable_list(v, how, &k) : nullptr;
+    if (!top || !e || !*e) return false;
+    zemloKeptTake(v, k);
+    unlink(top);  // out of the bound's reach while taken
+    const auto give_back = [&]() {
+        link_newest(top);
+        if (zemloKeptRestore(v, k)) top->owner = v->value;
+        return false;
+    };
+    // Each level's list, down from the value's: an element's own kept list,
+    // made the parent's alone where others hold it too, or made now from the
+    // element's text.
+    struct Level {
+        zemloKeptList *list;
+        Span span;  // of the innermost element's text, in this list's block
+    };
+    std::vector<Level> levels(1, Level{top, Span{}});
+    for (int d = 0;; d++) {
+        zemloKeptList *l = levels.back().list;
+        const int i = at[d];
+        if (i < 0 || i >= l->count || !l->items[i]) return give_back();
+        if (d == depth - 1) break;
+        zemloKeptList **slot = child_slot(l, i);
+        if (!slot) return give_back();
+        if (!*slot) *slot = written_list(l->items[i], how);
+        zemloKeptList *c = *slot;
+        if (!c || !editable_level(c, how)) return give_back();
+        if (c->refs != 1) {
+            zemloKeptList *mine = own_copy(c);
+            if (!mine) return give_back();
+            *slot = mine;
+            unref(c);
+            c = mine;
+        }
+        levels.push_back(Level{c, Span{}});
+    }
+    // The innermost element as written, then each element holding it,
+    // checked to be read back by its list as the one element it replaces.
+    const int last = depth - 1;
+    const size_t n = strlen(e);
+    bool cell_braced = false, braced = false;
+    if (!reads_back(levels[last].list, e, n, cell_braced)) return give_back();
+    std::string cell;
+    if (cell_braced) cell += '{';
+    cell.append(e, n);
+    if (cell_braced) cell += '}';
+    levels[last].span = span_of(levels[last].list, at[last]);
+    std::string now;
+    for (int d = last - 1; d >= 0; d--) {
+        zemloKeptList *l = levels[d].list;
+        const char *old = l->items[at[d]];
+        const Span inner = levels[d + 1].span;  // in the element's text, which the inner block is
+        now.assign(old, inner.from);
+        now += cell;
+        now += old + inner.to;
+        const Span whole = span_of(l, at[d]);
+        if (!reads_back(l, now.data(), now.size(), braced) || braced != whole.braced) return give_back();
+        const size_t start = static_cast<size_t>(old - l->block->text.data());
+        levels[d].span = Span{start + inner.from, start + inner.to, inner.braced};
+    }
+    // The value's text is its list's block but for the NULs ending elements.
+    const size_t from = levels[0].span.from, to = levels[0].span.to, wide = cell.size();
+    const size_t len = v->value->len, new_len = len - (to - from) + wide;
+    char *t = zemloGrowValue(v, new_len + 1);
+    if (!t) return give_back();
+    if (wide != to - from) memmove(t + from + wide, t + to, len - to + 1);
+    memcpy(t + from, cell.data(), wide);
+    v->length = static_cast<int32_t>(new_len);
+    v->changed = 1;
+    zemloValueGrown(v, new_len);
+    for (int d = 0; d < depth; d++) patch_block(levels[d].list, at[d], levels[d].span.from, levels[d].span.to, cell.data(), wide);
+    // The innermost element ends in a NUL, as a split's do, and what was kept
+    // for its old text goes.
+    zemloKeptList *l = levels[last].list;
+    const int i = at[last];
+    char *nb = &l->block->text[0];
+    const size_t head = levels[last].span.from + (cell_braced ? 1 : 0);
+    nb[head + n] = '\0';
+    l->items[i] = nb + head;
     if (i < l->child_count && l->children[i]) {
         zemloKeptList *c = l->children[i];
         l->children[i] = nullptr;
         if (--c->refs == 0) free_list(c);
     }
-    link_newest(l);
+    link_newest(top);
     if (zemloKeptRestore(v, k)) {
-        l->owner = v->value;
-        if (zemlo_kept_verifying) verify_answers(v->val, l);
+        top->owner = v->value;
+        if (zemlo_kept_verifying) verify_answers(v->val, top);
     }
     return true;
 }

@@ -212,9 +212,12 @@ bool zemloElementKept(const zemloListSplit &split, int i);
 zemloValue *zemloElementValue(const zemloListSplit &split, int i);
 
 // v's value, a list written from its elements and kept so (one the splitter
-// how answers for), gets element i replaced by e as the joiner writes it, in
-// place: the text and the kept elements are edited together instead of the
-// list being split and written anew. False, nothing changed, when it cannot
-// be so (v shared, not plain, no such list kept, e not read back as itself,
-// i not an element); the caller then writes the list anew.
-bool zemloListReplaceInPlace(zemloVar *v, int i, const char *e, int how);
+// how answers for), gets the element at the index path at (depth indices,
+// one per level of nesting) replaced by e as the joiner writes it, in place:
+// the text and the kept elements of every level are edited together instead
+// of the levels being split and written anew. An inner level's kept list
+// that others hold too is copied first, for this value alone. False, nothing
+// visible changed, when it cannot be so (v shared, not plain, a level with no
+// such list kept, e or an inner level's new text not read back as itself, an
+// index not an element); the caller then writes the list anew.
+bool zemloListReplaceInPlace(zemloVar *v, const int *at, int depth, const char *e, int how);

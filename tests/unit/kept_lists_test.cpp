@@ -630,3 +630,85 @@ TEST(KeptLists, RunsGiveTheirTextsAndAreFreed) {
     ASSERT_EQ(t.eval("unset s l _r; set z {}"), 0);
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
+
+// An element of a nested list replaced where it lies, at every level: the
+// list, its rows and what a reader took of them answer as their texts split
+// afresh, whether the row was gone down into before, is held by another
+// value, or would be written with other braces once edited. Each script runs
+// twice in a loop, the second time as the loop's prepared body.
+TEST(KeptLists, NestedElementsReplacedWhereTheyLieReadAsTheirText) {
+    const char *const kRows[] = {
+        "alpha {} {beta gamma} delta",
+        "{t\tu} c {n\nl} x",
+        "{a\\b} c {a\\ b} d",
+        "{[x]} {[x y]} {{a b} c} c",
+        "{x } { y} {a{b}c} c",
+        "$bs c $rb d",
+        "0 1 0 1 1 0 0 1",
+    };
+    const char *const kEdits[] = {
+        "set l [list [list ROW] [list ROW]]; lset l 1 0 z; F(l); lset l 1 1 {y x}; lset l 0 2 w; lset l 1 0 q",
+        "set l [list [list ROW] [list ROW]]; lindex $l 1 1; lset l 1 1 longer_than_it_was; lset l 1 1 s",
+        "set l [list [list ROW] mid [list ROW]]; set m $l; lset l 2 1 q; F(m); lset m 0 0 {p q}; F(m)",
+        "set l [list [list ROW] [list ROW]]; set r [lindex $l 1]; lset l 1 0 z; F(r); lset r 1 {y z}; F(r)",
+        "set l [lrange [list [list ROW] [list ROW]] 0 end]; lset l 0 1 z; lset l 1 end z",
+        "set l [list [list a [list ROW]] b]; lset l 0 1 0 z; lset l 0 1 1 {p q}; F(l); lset l 0 0 r",
+        "set l [list [list ROW] [list b]]; lset l 1 0 {c d}; F(l); lset l 0 0 {{c} d}",
+        "set l [list [list ROW] [list ROW]]; lset l 0 0 \"n\\nl\"; lset l 0 1 \\{; lset l 1 0 x\\}; lset l 1 1 \\\"q",
+        "set l [list [list ROW] [list ROW]]; lset l 0 0 {}; lset l 1 9 z",
+    };
+    std::vector<std::string> scripts;
+    for (const char *w : kEdits) {
+        std::string script = "foreach _pass {1 2} {";
+        for (const char *row : kRows) {
+            std::string one = w;
+            for (size_t at; (at = one.find("ROW")) != std::string::npos;) one.replace(at, 3, row);
+            // An edit that misses its element fails as it did; the readers
+            // are checked whichever way it went.
+            std::string guarded;
+            for (size_t from = 0, semi; from < one.size(); from = semi + 2) {
+                semi = one.find("; ", from);
+                if (semi == std::string::npos) semi = one.size();
+                const std::string step = one.substr(from, semi - from);
+                guarded += (step.compare(0, 5, "lset ") == 0 ? "catch {" + step + "}" : step) + "; ";
+            }
+            script += guarded + "F(l); lindex $l 0 0; F(l); ";
+        }
+        scripts.push_back(script + "}");
+    }
+    run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"", scripts);
+}
+
+// The texts a nested lset gives, each level edited where it lies or
+// written anew, and what it kept is given back with the values.
+TEST(KeptLists, NestedLsetGivesItsTextsAndIsFreed) {
+    Interp t;
+    const size_t before = zemloKeptListBytes();
+    expect_each(t, {
+        {"set g [list [list 0 0 0] [list 0 0 0]]; lset g 1 2 1; lset g 1 1 {a b}; lset g 0 1 x; set g",
+         "{0 x 0} {0 {a b} 1}"},
+        {"list [lset g 1 0 y] [lindex $g 1 1] [llength [lindex $g 1]]", "{0 x 0} {y {a b} 1} {a b} 3"},
+        {"set h $g; lset h 0 0 z; lset h 0 2 w; list $g $h", "{0 x 0} {y {a b} 1} {z x w} {y {a b} 1}"},
+        {"set r [lindex $h 1]; lset h 1 2 v; list $r [lindex $h 1]", "{y {a b} 1} {y {a b} v}"},
+        // A row that comes to begin with a brace goes unbraced, by the join rule.
+        {"lset h 1 0 {p q}; list $h [llength $h]", "{z x w} {p q} {a b} v 4"},
+        {"set d [list a [list b [list c [list d e]]]]; lset d 1 1 1 0 Z; lset d 1 1 1 1 {Y X}; list $d [lindex $d 1 1 1 1]",
+         "{a {b {c {Z {Y X}}}}} {Y X}"},
+        {"lset d 1 1 0 {k m}; lset d 1 0 n; set d", "a {n {k m} {Z {Y X}}}"},
+        // A row whose braces change goes by the join rule, as before.
+        {"set l [list a [list b]]; lset l 1 0 {c d}; list $l [llength $l]", "{a {c d}} 2"},
+        {"set l [list a [list b c]]; lset l 1 0 {{c} d}; list $l [llength $l] [lindex $l 1]", "{a {c} d c} 4 c"},
+        {"set l [list a [list {x } y]]; list [catch {lset l 1 1 z}] [catch {lset l 1 0 z}] $l", "1 0 {a z y}"},
+        // Braces that do not pair, in the element written.
+        {"set ob [format %c 123]; set cb [format %c 125]; set l [list a [list b c]]; lset l 1 0 $ob; set l",
+         "a { c"},
+        {"set l [list a [list b c]]; lset l 1 1 x$cb; set l", "a {b x}}"},
+        {"set l [list a [list b c]]; lset l 1 1 $ob$cb; list $l [lindex $l 1 1]", "{a {b {}}} {}"},
+        {"set l [list a [list b c]]; lset l 1 0 {[x y]}; list $l [lindex $l 1 0]", "{a {[x y]} c} [x"},
+        {"set l [list a [list b c]]; lset l 1 01 x; set l", "a {b x}"},
+        {"set l [list a [list b {c d}]]; lset l 1 1 0 x; set l", "a {b {x d}}"},
+        {"list [catch {lset l 1 5 x}] [catch {lset l 3 0 x}] $l", "1 1 {a {b {x d}}}"},
+        {"unset g h r d l ob cb; set z {}", ""},
+    });
+    EXPECT_EQ(zemloKeptListBytes(), before);
+}
