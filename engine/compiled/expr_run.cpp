@@ -153,6 +153,7 @@ struct Slots {
     std::vector<Cell> cells;
     ParamTexts params;
     std::string scratch[2];  // operand texts read for a step
+    std::string key;         // a subscript of several parts, joined
 };
 
 // The per-run state of a program, its cells kept from one run to the next
@@ -161,7 +162,7 @@ class Run {
 public:
     Run(zemloInterp *interp, const Code &code, const Params *params, Slots &slots)
         : interp(interp), code(code), params(params), cells(slots.cells.data()), pt(slots.params),
-          scratch(slots.scratch), refs(code.refs.data()),
+          scratch(slots.scratch), key_text(slots.key), refs(code.refs.data()),
           literals(code.literals.data()), operators(code.operators.data()),
           untraced(exprop::operators_untraced(interp)) {}
     RunOutcome go(char **out, bool into_result);
@@ -175,6 +176,7 @@ private:
     Cell *cells;
     ParamTexts &pt;
     std::string *scratch;
+    std::string &key_text;
     const Ref *refs;
     const Literal *literals;
     const Operator *operators;
@@ -245,7 +247,6 @@ private:
     bool direct(const Instr &in, const Operator &op);
     bool resolve(const Ref &r, int k, Arg *a);
     const char *element_text(const Literal &l);
-    std::string key_text;  // element_text's key of several parts
     OpsMathOperand math_of(const Arg &a) const;
     OpsCompareOperand compare_of(const Arg &a) const;
     const char *text_c(const Arg &a);
