@@ -37,7 +37,8 @@ struct Ref {
 enum class Recipe : uint8_t {
     kText,     // `value` as it stands (a plain word, a quoted plain text, {} as empty)
     kVariable, // the value of variable `name` (prefixed by `prefix`: a sign)
-    kElement,  // element `key` of array `name`, or of the key `key_parts` make
+    kElement,  // element `key` of array `name`; `key_var`: the key is that variable's value;
+               // or the key `key_parts` make
     kEval      // only eval takes it
 };
 
@@ -47,9 +48,10 @@ struct Literal {
     std::string value;       // kText: the word eval makes of it
     std::string name;        // kVariable, kElement: the variable
     std::string prefix;      // kVariable: text before the value
-    std::string key;         // kElement: the subscript when written out
-    // kElement: a subscript of variables' values and text between them
-    // ("$i,$j"), each part a variable's name or text as it stands.
+    std::string key;         // kElement: the subscript, or the name giving it
+    bool key_var = false;
+    // kElement: a subscript of several variables' values and text between
+    // them ("$i,$j"), each part a variable's name or text as it stands.
     struct KeyPart {
         std::string text;
         bool var = false;
@@ -63,6 +65,7 @@ struct Literal {
     // number's, with prefix before it, and is given with each run.
     int16_t param = -1;
     mutable zemloVarMemo memo{};      // kVariable, kElement: the variable found last
+    mutable zemloVarMemo key_memo{};  // kElement with key_var
 };
 
 // What an operator instruction computes with, decided when the program is

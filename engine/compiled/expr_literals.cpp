@@ -68,7 +68,10 @@ bool as_element(Literal &l, size_t open) {
     while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) b--;
     if (a >= b) return false;
     const std::string sub = t.substr(a, b - a);
-    if (sub.find('$') != std::string::npos) {
+    if (sub[0] == '$' && is_name(sub, 1, sub.size(), false)) {
+        l.key = sub.substr(1);
+        l.key_var = true;
+    } else if (sub.find('$') != std::string::npos) {
         if (!key_parts(sub, l.key_parts)) {
             l.key_parts.clear();
             return false;

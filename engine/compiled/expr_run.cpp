@@ -247,6 +247,7 @@ private:
     bool direct(const Instr &in, const Operator &op);
     bool resolve(const Ref &r, int k, Arg *a);
     const char *element_text(const Literal &l);
+    __attribute__((noinline)) const char *joined_key(const Literal &l);
     OpsMathOperand math_of(const Arg &a) const;
     OpsCompareOperand compare_of(const Arg &a) const;
     const char *text_c(const Arg &a);
@@ -391,6 +392,22 @@ const char *Run::text_c(const Arg &a) {
     return a.text;
 }
 
+// The key of several parts a subscript makes, as eval substitutes it; NULL
+// where eval decides (a variable missing or of another kind).
+const char *Run::joined_key(const Literal &l) {
+    key_text.clear();
+    for (const Literal::KeyPart &p : l.key_parts) {
+        if (!p.var) {
+            key_text += p.text;
+            continue;
+        }
+        zemloVar *kv = zemloGetVarMemo(interp, p.text.c_str(), &p.memo);
+        if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val) return nullptr;
+        key_text += kv->val;
+    }
+    return key_text.c_str();
+}
+
 // The value of the element literal l names, as eval substitutes it; NULL
 // where eval decides (a variable missing or of another kind, no such element,
 // a key made empty).
@@ -398,21 +415,14 @@ const char *Run::element_text(const Literal &l) {
     zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return nullptr;
     const char *key = l.key.c_str();
-    if (!l.key_parts.empty()) {
-        const bool one = l.key_parts.size() == 1;
-        if (!one) key_text.clear();
-        for (const Literal::KeyPart &p : l.key_parts) {
-            if (!p.var) {
-                key_text += p.text;
-                continue;
-            }
-            zemloVar *kv = zemloGetVarMemo(interp, p.text.c_str(), &p.memo);
-            if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val) return nullptr;
-            if (one) key = kv->val;
-            else key_text += kv->val;
-        }
-        if (!one) key = key_text.c_str();
-        if (!*key) return nullptr;
+    if (l.key_var) {
+        zemloVar *kv = zemloGetVarMemo(interp, l.key.c_str(), &l.key_memo);
+        if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val || !*kv->val)
+            return nullptr;
+        key = kv->val;
+    } else if (!l.key_parts.empty()) {
+        key = joined_key(l);
+        if (!key || !*key) return nullptr;
     }
     const hash_node *n = v->table->find_entry(key);
     if (!n) return nullptr;
