@@ -35,9 +35,36 @@ bool is_key_text_char(char c) {
            c == '%';
 }
 
-// A subscript of "$name" references and such text ("$i,$j", "row$r"): its
-// parts, false when eval has more to do with it.
-bool key_parts(const std::string &sub, std::vector<Literal::KeyPart> &parts) {
+// "$name(sub)": the subscript as eval reads it, trimmed, a word written out
+// or made of variables' values and text.
+bool as_element(Literal &l, size_t open) {
+    const std::string &t = l.text;
+    if (!is_name(t, 1, open, false) || t.back() != ')') return false;
+    size_t a = open + 1, b = t.size() - 1;
+    while (a < b && (t[a] == ' ' || t[a] == '\t')) a++;
+    while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) b--;
+    if (a >= b) return false;
+    const std::string sub = t.substr(a, b - a);
+    if (sub[0] == '$' && is_name(sub, 1, sub.size(), false)) {
+        l.key = sub.substr(1);
+        l.key_var = true;
+    } else if (sub.find('$') != std::string::npos) {
+        if (!read_key_parts(sub, l.key_parts)) {
+            l.key_parts.clear();
+            return false;
+        }
+    } else {
+        if (!evalx::is_plain_word(sub.data(), sub.size(), false)) return false;
+        l.key = sub;
+    }
+    l.recipe = Recipe::kElement;
+    l.name = t.substr(1, open - 1);
+    return true;
+}
+
+}  // namespace
+
+bool read_key_parts(const std::string &sub, std::vector<Literal::KeyPart> &parts) {
     size_t i = 0;
     while (i < sub.size()) {
         Literal::KeyPart part;
@@ -57,35 +84,6 @@ bool key_parts(const std::string &sub, std::vector<Literal::KeyPart> &parts) {
     }
     return true;
 }
-
-// "$name(sub)": the subscript as eval reads it, trimmed, a word written out
-// or made of variables' values and text.
-bool as_element(Literal &l, size_t open) {
-    const std::string &t = l.text;
-    if (!is_name(t, 1, open, false) || t.back() != ')') return false;
-    size_t a = open + 1, b = t.size() - 1;
-    while (a < b && (t[a] == ' ' || t[a] == '\t')) a++;
-    while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) b--;
-    if (a >= b) return false;
-    const std::string sub = t.substr(a, b - a);
-    if (sub[0] == '$' && is_name(sub, 1, sub.size(), false)) {
-        l.key = sub.substr(1);
-        l.key_var = true;
-    } else if (sub.find('$') != std::string::npos) {
-        if (!key_parts(sub, l.key_parts)) {
-            l.key_parts.clear();
-            return false;
-        }
-    } else {
-        if (!evalx::is_plain_word(sub.data(), sub.size(), false)) return false;
-        l.key = sub;
-    }
-    l.recipe = Recipe::kElement;
-    l.name = t.substr(1, open - 1);
-    return true;
-}
-
-}  // namespace
 
 void read_literal(Literal &l) {
     const std::string &t = l.text;
