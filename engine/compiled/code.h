@@ -37,7 +37,8 @@ struct Ref {
 enum class Recipe : uint8_t {
     kText,     // `value` as it stands (a plain word, a quoted plain text, {} as empty)
     kVariable, // the value of variable `name` (prefixed by `prefix`: a sign)
-    kElement,  // element `key` of array `name`; `key_var`: the key is that variable's value
+    kElement,  // element `key` of array `name`; `key_var`: the key is that variable's value;
+               // or the key `key_parts` make
     kEval      // only eval takes it
 };
 
@@ -49,6 +50,14 @@ struct Literal {
     std::string prefix;      // kVariable: text before the value
     std::string key;         // kElement: the subscript, or the name giving it
     bool key_var = false;
+    // kElement: a subscript of several variables' values and text between
+    // them ("$i,$j"), each part a variable's name or text as it stands.
+    struct KeyPart {
+        std::string text;
+        bool var = false;
+        mutable zemloVarMemo memo{};
+    };
+    std::vector<KeyPart> key_parts;
     // kText: how the operators read it.
     OpsMathOperand math;
     OpsCompareOperand compare;

@@ -445,7 +445,8 @@ size_t bytes_of(const Code &code) {
                code.refs.size() * sizeof(Ref) + code.operators.size() * sizeof(Operator) +
                code.levels.size() * sizeof(Level) + code.resumes.size() * sizeof(Resume);
     for (const Literal &l : code.literals)
-        n += sizeof(Literal) + l.text.size() + l.value.size() + l.name.size() + l.key.size();
+        n += sizeof(Literal) + l.text.size() + l.value.size() + l.name.size() + l.key.size() +
+             l.key_parts.size() * sizeof(Literal::KeyPart);
     // A child or a branch holds a prepared script once run: a few times its text.
     const size_t kHeld = 256;
     for (const Child &ch : code.children) n += sizeof(Child) + kHeld + 5 * ch.text.size();

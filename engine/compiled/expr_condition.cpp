@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/compiled/expr_entry.h"
+#include "engine/compiled/expr_literals.h"
 #include "engine/compiled/expr_run.h"
 #include "engine/compiled/expr_store.h"
 #include "engine/core/errors.h"
@@ -47,6 +48,7 @@ struct Piece {
     std::string name;  // kVariable, kElement
     std::string key;   // kElement: the subscript as written, or the variable giving it
     bool key_var = false;
+    std::vector<Literal::KeyPart> key_parts;  // kElement: a subscript of several parts
     zemloVarMemo memo{}, key_memo{};
 };
 
@@ -113,9 +115,16 @@ bool read_pieces(Condition &c) {
                     p.key_var = true;
                     kb++;
                 }
-                const size_t ke = name_end(t, kb);
-                if (ke == kb || ke >= t.size() || t[ke] != ')') return false;
-                p.key = t.substr(kb, ke - kb);
+                size_t ke = name_end(t, kb);
+                if (ke == kb || ke >= t.size() || t[ke] != ')') {
+                    p.key_var = false;
+                    ke = t.find(')', i + 1);
+                    if (ke == std::string::npos || !read_key_parts(t.substr(i + 1, ke - i - 1), p.key_parts) ||
+                        p.key_parts.empty())
+                        return false;
+                } else {
+                    p.key = t.substr(kb, ke - kb);
+                }
                 i = ke + 1;
             }
             if (i < t.size() && !may_border_reference(t[i])) return false;
@@ -233,6 +242,20 @@ const char *value_of(zemloInterp *interp, Piece &p) {
         if (!kv || (kv->type != ZEMLO_VT_AUTO && kv->type != ZEMLO_VT_CONST) || !kv->val || !*kv->val)
             return nullptr;
         key = kv->val;
+    } else if (!p.key_parts.empty()) {
+        std::string joined;
+        for (const Literal::KeyPart &part : p.key_parts) {
+            if (!part.var) {
+                joined += part.text;
+                continue;
+            }
+            zemloVar *kv = zemloGetVarMemo(interp, part.text.c_str(), &part.memo);
+            if (!kv || (kv->type != ZEMLO_VT_AUTO && kv->type != ZEMLO_VT_CONST) || !kv->val) return nullptr;
+            joined += kv->val;
+        }
+        if (joined.empty()) return nullptr;
+        const hash_node *n = v->table->find_entry(joined.c_str());
+        return n ? n->value : nullptr;
     }
     const hash_node *n = v->table->find_entry(key);
     return n ? n->value : nullptr;

@@ -27,8 +27,16 @@ void as_text(Literal &l, const std::string &value) {
     l.compare = ops_compare_operand(l.value.c_str());
 }
 
+// Text between the variables of a subscript that eval takes as it stands
+// and that ends the name before it: no space, quote, bracket, brace,
+// backslash, dollar, dot or colon.
+bool is_key_text_char(char c) {
+    return is_name_char(c) || c == ',' || c == '-' || c == '+' || c == '/' || c == '|' || c == '=' || c == '@' ||
+           c == '%';
+}
+
 // "$name(sub)": the subscript as eval reads it, trimmed, a word written out
-// or one variable's value.
+// or made of variables' values and text.
 bool as_element(Literal &l, size_t open) {
     const std::string &t = l.text;
     if (!is_name(t, 1, open, false) || t.back() != ')') return false;
@@ -37,10 +45,14 @@ bool as_element(Literal &l, size_t open) {
     while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) b--;
     if (a >= b) return false;
     const std::string sub = t.substr(a, b - a);
-    if (sub[0] == '$') {
-        if (!is_name(sub, 1, sub.size(), false)) return false;
+    if (sub[0] == '$' && is_name(sub, 1, sub.size(), false)) {
         l.key = sub.substr(1);
         l.key_var = true;
+    } else if (sub.find('$') != std::string::npos) {
+        if (!read_key_parts(sub, l.key_parts)) {
+            l.key_parts.clear();
+            return false;
+        }
     } else {
         if (!evalx::is_plain_word(sub.data(), sub.size(), false)) return false;
         l.key = sub;
@@ -51,6 +63,27 @@ bool as_element(Literal &l, size_t open) {
 }
 
 }  // namespace
+
+bool read_key_parts(const std::string &sub, std::vector<Literal::KeyPart> &parts) {
+    size_t i = 0;
+    while (i < sub.size()) {
+        Literal::KeyPart part;
+        size_t j = i;
+        if (sub[i] == '$') {
+            j = ++i;
+            while (j < sub.size() && is_name_char(sub[j])) j++;
+            if (j == i) return false;
+            part.var = true;
+        } else {
+            while (j < sub.size() && is_key_text_char(sub[j])) j++;
+            if (j == i) return false;
+        }
+        part.text = sub.substr(i, j - i);
+        parts.push_back(std::move(part));
+        i = j;
+    }
+    return true;
+}
 
 void read_literal(Literal &l) {
     const std::string &t = l.text;

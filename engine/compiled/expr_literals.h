@@ -11,4 +11,9 @@ namespace compiled {
 // Sets l's recipe (and what it needs) from l.text.
 void read_literal(Literal &l);
 
+// The parts of a subscript made of "$name" references and text eval takes as
+// it stands between them ("$i,$j", "row$r"); false when eval has more to do
+// with it.
+bool read_key_parts(const std::string &sub, std::vector<Literal::KeyPart> &parts);
+
 }  // namespace compiled

@@ -153,6 +153,7 @@ struct Slots {
     std::vector<Cell> cells;
     ParamTexts params;
     std::string scratch[2];  // operand texts read for a step
+    std::string key;         // a subscript of several parts, joined
 };
 
 // The per-run state of a program, its cells kept from one run to the next
@@ -161,7 +162,7 @@ class Run {
 public:
     Run(zemloInterp *interp, const Code &code, const Params *params, Slots &slots)
         : interp(interp), code(code), params(params), cells(slots.cells.data()), pt(slots.params),
-          scratch(slots.scratch), refs(code.refs.data()),
+          scratch(slots.scratch), key_text(slots.key), refs(code.refs.data()),
           literals(code.literals.data()), operators(code.operators.data()),
           untraced(exprop::operators_untraced(interp)) {}
     RunOutcome go(char **out, bool into_result);
@@ -175,6 +176,7 @@ private:
     Cell *cells;
     ParamTexts &pt;
     std::string *scratch;
+    std::string &key_text;
     const Ref *refs;
     const Literal *literals;
     const Operator *operators;
@@ -245,6 +247,7 @@ private:
     bool direct(const Instr &in, const Operator &op);
     bool resolve(const Ref &r, int k, Arg *a);
     const char *element_text(const Literal &l);
+    __attribute__((noinline)) const char *joined_key(const Literal &l);
     OpsMathOperand math_of(const Arg &a) const;
     OpsCompareOperand compare_of(const Arg &a) const;
     const char *text_c(const Arg &a);
@@ -389,8 +392,25 @@ const char *Run::text_c(const Arg &a) {
     return a.text;
 }
 
+// The key of several parts a subscript makes, as eval substitutes it; NULL
+// where eval decides (a variable missing or of another kind).
+const char *Run::joined_key(const Literal &l) {
+    key_text.clear();
+    for (const Literal::KeyPart &p : l.key_parts) {
+        if (!p.var) {
+            key_text += p.text;
+            continue;
+        }
+        zemloVar *kv = zemloGetVarMemo(interp, p.text.c_str(), &p.memo);
+        if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val) return nullptr;
+        key_text += kv->val;
+    }
+    return key_text.c_str();
+}
+
 // The value of the element literal l names, as eval substitutes it; NULL
-// where eval decides (a variable missing or of another kind, no such element).
+// where eval decides (a variable missing or of another kind, no such element,
+// a key made empty).
 const char *Run::element_text(const Literal &l) {
     zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return nullptr;
@@ -400,6 +420,9 @@ const char *Run::element_text(const Literal &l) {
         if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val || !*kv->val)
             return nullptr;
         key = kv->val;
+    } else if (!l.key_parts.empty()) {
+        key = joined_key(l);
+        if (!key || !*key) return nullptr;
     }
     const hash_node *n = v->table->find_entry(key);
     if (!n) return nullptr;

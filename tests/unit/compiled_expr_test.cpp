@@ -204,15 +204,23 @@ TEST_F(CompiledExpressions, LiteralOperandsAndRoundedReals) {
     EXPECT_EQ(compiled_cases, cases);
 }
 
-// Operands that are array elements (the subscript written out or a
-// variable's value), signed references, quoted texts, and the value a lone
-// operand names; also with the element or variable missing.
+// Operands that are array elements (the subscript written out, a
+// variable's value, or variables' values with text between them), signed
+// references, quoted texts, and the value a lone operand names; also with
+// the element or a variable missing, a key variable that is an array or a
+// key made empty.
 TEST_F(CompiledExpressions, ElementsReferencesAndLookups) {
-    ASSERT_EQ(run("set r(1) 2.5; set r(x) 7; set r(0x10) abc; set k 1; set y a"), 0);
+    ASSERT_EQ(run("set r(1) 2.5; set r(x) 7; set r(0x10) abc; set k 1; set y a; set w(1) 1"), 0);
+    ASSERT_EQ(run("set r(3,1) 4; set r(x,x) 0x10; set r(,9) 6; set r(row3) -2; set r(31) 8.5; set r(9) 1; "
+                  "set r(3-1) abc; set r(y,0x10) 3; set r(1,2,3) 5; set r(3.x) 9"),
+              0);
     const char *const texts[] = {"$r(1) * $a", "$r($k) + $r(x)", "$r($b) - 1", "$r(0x10) eq abc", "-$a * 2",
                                  "$a + -$b", "$a", "($a)", "y", "$y", "$q + 1", "$r(2) + 1", "\"$a\" + 1",
-                                 "$a == {}", "$r( 1 ) + 0"};
-    const char *const operands[][3] = {{"3", "1", "5"}, {"x", "x", "0"}, {"", "9", "0"}, {"y", "0x10", "2"}};
+                                 "$a == {}", "$r( 1 ) + 0", "$r($a,$b) * 2", "$r(row$a) + $r($a$b)",
+                                 "$r($a-$b) eq abc", "$r($a,$b) < $r($k,$b,$c)", "$r( $a,$b ) + 0",
+                                 "$r($a.x) + 1", "$r($w,1) + 1", "$r($q,1) + 1", "$r($a$b) + 1"};
+    const char *const operands[][3] = {{"3", "1", "5"}, {"x", "x", "0"},  {"", "9", "0"},
+                                       {"y", "0x10", "2"}, {"", "", ""}, {"1", "2", "3"}};
     for (const char *text : texts)
         for (const auto &ops : operands) compare(text, ops[0], ops[1], ops[2]);
 }

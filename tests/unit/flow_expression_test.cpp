@@ -70,7 +70,8 @@ TEST_F(ExpressionConditions, FirstConditionsSubstituteTheirWordsFirst)
                   "set c1 [info cmdcount]; if {$rc} {set r -}; return \"$rc <$r> [- $c1 $c0]\"}; "
                   "proc within {script} {set i 5; set n 9; set a(3) 33; set a(x) 7; set k 3; set e {}; "
                   "set s {1 + 1}; set t abc; set v i; set neg -5; set x 2.5; set z 007; set d 1.2.3; "
-                  "set b \"1\\\\t\"; set q 4; show $script}")
+                  "set b \"1\\\\t\"; set q 4; set a(3,9) 40; set a(row3) 2; set a(3-9) 5; set a(39) 1; "
+                  "set a(3,x) 0x10; show $script}")
                   .substr(0, 1),
               "0");
     struct Case { const char *script, *expected; };
@@ -83,6 +84,21 @@ TEST_F(ExpressionConditions, FirstConditionsSubstituteTheirWordsFirst)
         {"if {$a(3) == 33} {set r lit} else {set r no}", "0 <lit> 8"},
         {"if {$a(x) + 1 == 8} {set r eight} else {set r no}", "0 <eight> 9"},
         {"if {$a($q) > 1} {set r x} else {set r y}", "1 <-> 6"},
+        // Subscripts of several variables and text between them.
+        {"if {$a($k,$n) > 20} {set r in} else {set r out}", "0 <in> 8"},
+        {"if {$a(row$k) * 2 == 4} {set r four} else {set r no}", "0 <four> 9"},
+        {"if {$a($k-$n) == 5} {set r five} else {set r no}", "0 <five> 8"},
+        {"if {$a($k$n)} {set r one}", "0 <one> 7"},
+        {"if {$a($k,x) == 16} {set r hex} else {set r no}", "0 <hex> 8"},
+        {"if {$a($k,$q) > 1} {set r x} else {set r y}", "1 <-> 6"},
+        {"if {$a($k,$nope) > 1} {set r x} else {set r y}", "1 <-> 6"},
+        {"if {$a($k,$e) == 1} {set r x} else {set r y}", "1 <-> 6"},
+        {"if {$a($e$e) == 1} {set r x} else {set r y}", "1 <-> 6"},
+        {"if {$a($k.x) == 1} {set r x} else {set r y}", "1 <-> 6"},
+        {"set a($i,$n) {2 3}; if {$a($i,$n) == 1} {set r x} else {set r y}", "0 <y> 9"},
+        {"set w {}; foreach j {1 2 3} {set a($k,$j) [* $j 10]}; "
+         "foreach j {1 2 3 9} {if {$a($k,$j) > 15} {lappend w $j}}; set w",
+         "0 <2 3 9> 26"},
         {"if {$nope > 1} {set r x} else {set r y}", "1 <-> 6"},
         {"if {$e == 1} {set r one} else {set r other}", "0 <other> 8"},
         {"if {$s == 2} {set r two} else {set r no}", "0 <two> 9"},
