@@ -64,7 +64,7 @@ int hash_table::trim_values(const char *set, int mode) {
     else if (mode == 2) rtrim_set(text, set);
     else trim_set(text, set);
     if (own) {
-      if (store_ && store_->edited) store_->edited(own);
+      value_edited(n);
       return;
     }
     if (char *made = store_->replace(n->value, text, strlen(text))) n->value = made;

@@ -368,7 +368,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 // it. 0, or 1 when reported. memo, when given, is the caller's own for a
 // subscript that is one reference to a variable.
 // *block, when asked, is the value block *direct is the text of, when the
-// array may share it (zemloElementBlock), else NULL.
+// array may share it (zemloElementToShare), else NULL.
 int resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
                     char **owned, zemloVarMemo *memo = nullptr, zemloValue **block = nullptr);
 

@@ -338,6 +338,26 @@ void split_in_block(const char *text, int how, zemloListSplit &out) {
     if (zemlo_kept_verifying && (items || n <= 0)) verify_made(text, how, out.items, out.count, out.quote_eol);
 }
 
+// The list kept for source's text, or, with no source, for block's; made
+// now on its second split. NULL when none is kept.
+inline zemloKeptList *kept_for(zemloVar *source, const char *text, int how, zemloValue *block) {
+    return source || !block ? find_or_keep(source, text, how) : find_or_keep_on(block, text, how);
+}
+
+void borrow(zemloKeptList *l, zemloListSplit &out) {
+    l->refs++;
+    out.kept = l;
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+}
+
+void lend(const zemloKeptList *l, zemloKeptView &out) {
+    out.items = l->items;
+    out.count = l->count;
+    out.quote_eol = l->quote_eol;
+}
+
 }  // namespace
 
 zemloListSplit::~zemloListSplit() {
@@ -352,22 +372,16 @@ zemloListSplit::~zemloListSplit() {
 }
 
 void zemloSplitKept(zemloVar *source, const char *text, int how, zemloListSplit &out, zemloValue *block) {
-    zemloKeptList *l = source || !block ? find_or_keep(source, text, how) : find_or_keep_on(block, text, how);
+    zemloKeptList *l = kept_for(source, text, how, block);
     if (!l) {
         split_in_block(text, how, out);
         return;
     }
-    l->refs++;
-    out.kept = l;
-    out.items = l->items;
-    out.count = l->count;
-    out.quote_eol = l->quote_eol;
+    borrow(l, out);
 }
 
 int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol, zemloValue *block) {
-    zemloKeptList *l = how == ZEMLO_SPLIT_LIST                ? nullptr
-                       : source || !block ? find_or_keep(source, text, how)
-                                          : find_or_keep_on(block, text, how);
+    zemloKeptList *l = how == ZEMLO_SPLIT_LIST ? nullptr : kept_for(source, text, how, block);
     if (!l) {
         char **none = nullptr;
         int qe = 0;
@@ -380,11 +394,9 @@ int zemloCountKept(zemloVar *source, const char *text, int how, int *quote_eol, 
 }
 
 bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out, zemloValue *block) {
-    const zemloKeptList *l = source || !block ? find_or_keep(source, text, how) : find_or_keep_on(block, text, how);
+    const zemloKeptList *l = kept_for(source, text, how, block);
     if (!l) return false;
-    out.items = l->items;
-    out.count = l->count;
-    out.quote_eol = l->quote_eol;
+    lend(l, out);
     return true;
 }
 
@@ -669,31 +681,19 @@ zemloKeptList **child_slot(zemloKeptList *l, int i) {
     return i < l->child_count ? &l->children[i] : nullptr;
 }
 
-void borrow(zemloKeptList *l, zemloListSplit &out) {
-    l->refs++;
-    out.kept = l;
-    out.items = l->items;
-    out.count = l->count;
-    out.quote_eol = l->quote_eol;
-}
-
 }  // namespace
 
 int zemloKeptPeekElement(zemloVar *source, const char *text, int how, int i, zemloKeptView &out,
                          zemloKeptView &inner) {
     const zemloKeptList *l = find_or_keep(source, text, how);
     if (!l) return 0;
-    out.items = l->items;
-    out.count = l->count;
-    out.quote_eol = l->quote_eol;
+    lend(l, out);
     const char *e = i >= 0 && i < l->count ? l->items[i] : nullptr;
     zemloKeptList *c = e && i < l->child_count ? l->children[i] : nullptr;
     if (!c || !(c->answers >> how & 1u)) return 1;
     if (zemlo_kept_verifying) verify_answers(e, c);
     answering(c, e);
-    inner.items = c->items;
-    inner.count = c->count;
-    inner.quote_eol = c->quote_eol;
+    lend(c, inner);
     return 2;
 }
 
