@@ -14,8 +14,10 @@
 #include "engine/compiled/expr_store.h"
 #include "engine/core/errors.h"
 #include "engine/core/short_result.h"
+#include "engine/eval/escapes.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_internal.h"
+#include "engine/eval/tokeniser.h"
 #include "engine/expr/expr_general.h"
 #include "engine/expr/expr_operands.h"
 #include "engine/vars/kept_forms.h"
@@ -40,16 +42,20 @@ bool is_operator_char(char c) { return c && strchr("+-*/%()<>=!&|^~,", c) != nul
 // (a point reads a struct field, a colon a namespace) or into a number.
 bool may_border_reference(char c) { return c == '\0' || is_blank(c) || is_operator_char(c); }
 
-// A piece of the join: written text, or the value of a variable or of an
-// element of an array.
+// A piece of the join: written text, the value of a variable or of an
+// element of an array, or the result of a bracketed command.
 struct Piece {
-    enum Kind : uint8_t { kText, kVariable, kElement } kind = kText;
+    enum Kind : uint8_t { kText, kVariable, kElement, kCommand } kind = kText;
     std::string text;  // kText
     std::string name;  // kVariable, kElement
     std::string key;   // kElement: the subscript as written, or the variable giving it
     bool key_var = false;
     std::vector<Literal::KeyPart> key_parts;  // kElement: a subscript of several parts
     zemloVarMemo memo{}, key_memo{};
+    // The piece's text in the trimmed condition: a reference as written, or
+    // the command inside the brackets, which runs as held there.
+    uint16_t at = 0, len = 0;
+    std::unique_ptr<zemloHeldScript> held;
 };
 
 // Where a number of the join's shape stands: in a text piece, at offset
@@ -71,6 +77,7 @@ struct Condition {
     std::vector<Number> numbers;
     std::shared_ptr<const Code> code;  // the shape's program, once found
     int runs = 0;
+    bool commands = false;  // a piece is a bracketed command
 };
 
 // A name from t[i]; its end, or i when none starts there.
@@ -100,12 +107,33 @@ bool read_pieces(Condition &c) {
             text += ' ';
             continue;
         }
+        if (ch == '[') {
+            // One command whose words the tokeniser reads as they stand: no
+            // nesting, quoting, escapes or separators; not digits (their own
+            // result) nor empty.
+            const size_t b = i + 1, e = t.find(']', b);
+            if (e == std::string::npos || e == b || (t[b] >= '0' && t[b] <= '9')) return false;
+            for (size_t k = b; k < e; k++)
+                if (strchr("[{}\"\\;#", t[k])) return false;
+            flush_text();
+            Piece p;
+            p.kind = Piece::kCommand;
+            p.at = (uint16_t)b;
+            p.len = (uint16_t)(e - b);
+            p.held = std::make_unique<zemloHeldScript>(t.c_str() + b);
+            p.held->len = (int32_t)(e - b);
+            c.pieces.push_back(std::move(p));
+            c.commands = true;
+            i = e + 1;
+            continue;
+        }
         if (ch == '$') {
             if (i > 0 && !may_border_reference(t[i - 1])) return false;
             const size_t b = i + 1, e = name_end(t, b);
             if (e == b) return false;
             Piece p;
             p.kind = Piece::kVariable;
+            p.at = (uint16_t)i;
             p.name = t.substr(b, e - b);
             i = e;
             if (i < t.size() && t[i] == '(') {
@@ -128,6 +156,7 @@ bool read_pieces(Condition &c) {
                 i = ke + 1;
             }
             if (i < t.size() && !may_border_reference(t[i])) return false;
+            p.len = (uint16_t)(i - p.at);
             flush_text();
             c.pieces.push_back(std::move(p));
             continue;
@@ -298,6 +327,168 @@ int substitute_generally(zemloInterp *interp, const Condition &c, zemloExprValue
     return evaluate_new_text(interp, join, out);
 }
 
+// The join of a condition holding commands, written past the stack when it
+// is long: a command has run by then, so no general course may start over.
+struct Join {
+    char stack[kLongestJoin + 1];
+    std::string heap;
+    size_t len = 0;
+    void add(const char *t, size_t n) {
+        if (heap.empty() && len + n <= kLongestJoin) {
+            memcpy(stack + len, t, n);
+            len += n;
+            return;
+        }
+        if (heap.empty()) heap.assign(stack, len);
+        heap.append(t, n);
+        len += n;
+    }
+    char *text() {
+        if (!heap.empty()) return &heap[0];
+        stack[len] = '\0';
+        return stack;
+    }
+};
+
+// The words of the join when a value is empty or holds a blank or a
+// backslash, merged as the substitution merges them: written blanks part
+// them, values do not.
+std::string merged_words(const Condition &c, const char *raw, const uint32_t *starts, size_t len) {
+    std::vector<std::string> words;
+    std::string word;
+    bool open = false;
+    for (size_t k = 0; k < c.pieces.size(); k++) {
+        const size_t b = starts[k], e = k + 1 < c.pieces.size() ? starts[k + 1] : len;
+        if (c.pieces[k].kind != Piece::kText) {
+            word.append(raw + b, e - b);
+            open = true;
+            continue;
+        }
+        for (size_t i = b; i < e; i++) {
+            if (raw[i] != ' ') {
+                word += raw[i];
+                open = true;
+            } else if (open) {
+                words.push_back(std::move(word));
+                word.clear();
+                open = false;
+            }
+        }
+    }
+    if (open) words.push_back(std::move(word));
+    std::vector<char *> argv;
+    for (size_t i = 0; i < words.size(); i++) {
+        argv.push_back(&words[i][0]);
+        if (i > 0) zemloUnescapeCrLfTab(argv.back());
+    }
+    char *joined = nullptr;
+    if (!argv.empty()) zemloMergeArgs(&joined, (int)argv.size(), argv.data());
+    std::string merged = joined ? joined : "";
+    free(joined);
+    return merged;
+}
+
+// A reference not read as it stands, substituted as the token loop does
+// on the whole trimmed text (its reports show the text around it): the
+// tokens before it are read, not run.
+int substitute_reference(zemloInterp *interp, const Condition &c, const Piece &piece, std::string &out) {
+    zemloParser p{};
+    p.text = c.trimmed.data();
+    p.p = p.text;
+    p.len = (int32_t)c.trimmed.size();
+    p.type = PT_EOL;
+    const char *ref = p.text + piece.at + 1;
+    for (;;) {
+        if (zemloGetToken(&p) != 0 || p.type == PT_EOF) break;
+        if (p.type != PT_VAR || p.start != ref) continue;
+        const std::string text(p.start, p.end >= p.start ? (size_t)(p.end - p.start + 1) : 0);
+        return evalx::substitute_var(interp, p, text, out);
+    }
+    // Not reached: the piece was read from a reference there.
+    out.clear();
+    return 0;
+}
+
+// The substitution of a condition holding commands, at the nesting the
+// general course makes it at: each command run as held in the trimmed text,
+// each reference read where it is plain and substituted by the token loop
+// where it is not (a command before it has run: nothing may run twice).
+// *clean: every value non-empty with no blank or backslash, so the join is
+// the pieces as they stand.
+int join_with_commands(zemloInterp *interp, Condition &c, Join &j, uint32_t *starts, bool *numbers, bool *clean) {
+    std::string varbuf;
+    for (size_t k = 0; k < c.pieces.size(); k++) {
+        Piece &p = c.pieces[k];
+        starts[k] = (uint32_t)j.len;
+        if (p.kind == Piece::kText) {
+            j.add(p.text.data(), p.text.size());
+            continue;
+        }
+        const char *t = nullptr;
+        if (p.kind == Piece::kCommand) {
+            const int rc = zemloEvalHeld(interp, *p.held);
+            if (rc != 0 && rc != 2 && rc != 3) return rc;
+            interp->last_code = rc;
+            t = zemloResultText(interp);
+        } else if (!(t = value_of(interp, p))) {
+            if (substitute_reference(interp, c, p, varbuf)) return 1;
+            t = varbuf.c_str();
+        }
+        const size_t n = strlen(t);
+        bool number = n > 0 && t[0] >= '0' && t[0] <= '9';
+        *clean = *clean && n > 0 && !memchr(t, ' ', n) && !memchr(t, '\\', n);
+        for (size_t i = 0; number && i < n; i++) number = (t[i] >= '0' && t[i] <= '9') || t[i] == '.';
+        *numbers = *numbers && number;
+        j.add(t, n);
+    }
+    return 0;
+}
+
+int substitute_with_commands(zemloInterp *interp, Condition &c, zemloExprValue *value) {
+    using namespace evalx;
+    const int32_t tlen = (int32_t)c.trimmed.size();
+    const size_t copied = copy_cost(c.trimmed.data(), tlen);
+    if (check_depth(interp, copied)) return 1;
+    Join j;
+    uint32_t starts[kLongestJoin / 2 + 1];
+    bool numbers = c.shaped, clean = true;
+    int rc;
+    {
+        DepthGuard guard(c.trimmed.data(), tlen, copied);
+        try {
+            zemloSetEmptyResult(interp);
+            rc = join_with_commands(interp, c, j, starts, &numbers, &clean);
+        } catch (...) {
+            rc = eval_fault(interp);
+        }
+    }
+    if (rc) return rc;
+    Sink out;
+    out.value = value;
+    if (!clean) {
+        const std::string merged = merged_words(c, j.text(), starts, j.len);
+        // An empty join leaves the result as the last command left it.
+        if (merged.empty()) return 0;
+        zemloSetResult(interp, merged.c_str(), (int)merged.size());
+        return evaluate_new_text(interp, merged.c_str(), out);
+    }
+    char *join = j.text();
+    const size_t len = j.len;
+    if (!zemloSetShortResult(interp, join, (int)len) && !zemloSetMediumResult(interp, join, (int)len))
+        zemloSetResult(interp, join, (int)len);
+    if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
+    if (!numbers || !c.code) return evaluate_new_text(interp, join, out);
+    Params params;
+    params.count = (int)c.numbers.size();
+    const size_t count = c.pieces.size();
+    for (int k = 0; k < params.count; k++) {
+        const Number &m = c.numbers[(size_t)k];
+        params.at[k] = join + starts[m.piece] + m.at;
+        params.len[k] = m.len ? m.len : (uint32_t)((m.piece + 1u < count ? starts[m.piece + 1] : len) - starts[m.piece]);
+    }
+    return evaluate_program(interp, join, *c.code, &params, out);
+}
+
 }  // namespace
 
 int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *value) {
@@ -311,6 +502,7 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
     if (!c.usable || evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve() ||
         !exprop::operators_untraced(interp))
         return substitute_generally(interp, c, value);
+    if (c.commands) return substitute_with_commands(interp, c, value);
     char join[kLongestJoin + 1];
     size_t len = 0;
     uint16_t starts[kLongestJoin];
