@@ -434,10 +434,16 @@ int join_with_commands(zemloInterp *interp, Condition &c, Join &j, uint32_t *sta
             if (substitute_reference(interp, c, p, varbuf)) return 1;
             t = varbuf.c_str();
         }
-        const size_t n = strlen(t);
-        bool number = n > 0 && t[0] >= '0' && t[0] <= '9';
-        *clean = *clean && n > 0 && !memchr(t, ' ', n) && !memchr(t, '\\', n);
-        for (size_t i = 0; number && i < n; i++) number = (t[i] >= '0' && t[i] <= '9') || t[i] == '.';
+        // One pass: its length, whether it is a number's text, whether the
+        // join holds it as it stands.
+        bool number = t[0] >= '0' && t[0] <= '9', plain = t[0] != '\0';
+        size_t n = 0;
+        for (; t[n]; n++) {
+            const char ch = t[n];
+            plain = plain && ch != ' ' && ch != '\\';
+            number = number && ((ch >= '0' && ch <= '9') || ch == '.');
+        }
+        *clean = *clean && plain;
         *numbers = *numbers && number;
         j.add(t, n);
     }
@@ -474,6 +480,11 @@ int substitute_with_commands(zemloInterp *interp, Condition &c, zemloExprValue *
     }
     char *join = j.text();
     const size_t len = j.len;
+    // Checking builds: the pieces as they stand are the words as merged.
+    if (zemlo_kept_verifying && merged_words(c, join, starts, len) != std::string(join, len)) {
+        fprintf(stderr, "condition '%s' joined as '%s'\n", c.trimmed.c_str(), join);
+        abort();
+    }
     if (!zemloSetShortResult(interp, join, (int)len) && !zemloSetMediumResult(interp, join, (int)len))
         zemloSetResult(interp, join, (int)len);
     if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
