@@ -108,13 +108,17 @@ bool read_pieces(Condition &c) {
             continue;
         }
         if (ch == '[') {
-            // One command whose words the tokeniser reads as they stand: no
-            // nesting, quoting, escapes or separators; not digits (their own
-            // result) nor empty.
-            const size_t b = i + 1, e = t.find(']', b);
-            if (e == std::string::npos || e == b || (t[b] >= '0' && t[b] <= '9')) return false;
-            for (size_t k = b; k < e; k++)
-                if (strchr("[{}\"\\;#", t[k])) return false;
+            // One command whose words the tokeniser reads as they stand,
+            // brackets inside it matched as it matches them: no quoting,
+            // escapes or separators; not digits (their own result) nor empty.
+            const size_t b = i + 1;
+            size_t e = b;
+            for (int depth = 1; e < t.size(); e++) {
+                if (strchr("{}\"\\;#", t[e])) return false;
+                if (t[e] == '[') depth++;
+                if (t[e] == ']' && --depth == 0) break;
+            }
+            if (e >= t.size() || e == b || (t[b] >= '0' && t[b] <= '9')) return false;
             flush_text();
             Piece p;
             p.kind = Piece::kCommand;
@@ -260,7 +264,7 @@ struct Busy {
 
 // The text substitution gives piece p, or NULL where it is not a plain
 // value the join holds as it stands (the general course then decides).
-const char *value_of(zemloInterp *interp, Piece &p) {
+inline __attribute__((always_inline)) const char *value_of(zemloInterp *interp, Piece &p) {
     zemloVar *v = zemloGetVarMemo(interp, p.name.c_str(), &p.memo);
     if (!v) return nullptr;
     if (p.kind == Piece::kVariable) return v->type == ZEMLO_VT_AUTO || v->type == ZEMLO_VT_CONST ? v->val : nullptr;
