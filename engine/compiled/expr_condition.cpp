@@ -108,15 +108,18 @@ bool read_pieces(Condition &c) {
             continue;
         }
         if (ch == '[') {
-            // One command whose words the tokeniser reads as they stand,
-            // brackets inside it matched as it matches them: no quoting,
-            // escapes or separators; not digits (their own result) nor empty.
+            // One command, its end found as the tokeniser finds it: brackets
+            // matched outside braces; no quotes, escapes or separators; not
+            // digits (their own result) nor empty.
             const size_t b = i + 1;
             size_t e = b;
-            for (int depth = 1; e < t.size(); e++) {
-                if (strchr("{}\"\\;#", t[e])) return false;
-                if (t[e] == '[') depth++;
-                if (t[e] == ']' && --depth == 0) break;
+            for (int depth = 1, braces = 0; e < t.size(); e++) {
+                const char x = t[e];
+                if (x == '"' || x == '\\' || x == ';' || x == '#') return false;
+                if (x == '{') braces++;
+                if (x == '}' && braces > 0) braces--;
+                if (x == '[' && braces == 0) depth++;
+                if (x == ']' && braces == 0 && --depth == 0) break;
             }
             if (e >= t.size() || e == b || (t[b] >= '0' && t[b] <= '9')) return false;
             flush_text();
