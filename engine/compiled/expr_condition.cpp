@@ -334,6 +334,30 @@ int substitute_generally(zemloInterp *interp, const Condition &c, zemloExprValue
     return evaluate_new_text(interp, join, out);
 }
 
+// The join as the substitution leaves it, evaluated: by the shape's program
+// on the join's numbers when every value is a number, else as new text.
+// starts: where each piece begins in the join.
+inline __attribute__((always_inline)) int evaluate_join(zemloInterp *interp, Condition &c, const char *join,
+                                                        size_t len, const uint32_t *starts, bool numbers,
+                                                        zemloExprValue *value) {
+    if (!zemloSetShortResult(interp, join, (int)len) && !zemloSetMediumResult(interp, join, (int)len))
+        zemloSetResult(interp, join, (int)len);
+    if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
+    Sink out;
+    out.value = value;
+    if (!numbers || !c.code) return evaluate_new_text(interp, join, out);
+    Params params;
+    params.count = (int)c.numbers.size();
+    const size_t count = c.pieces.size();
+    for (int k = 0; k < params.count; k++) {
+        const Number &m = c.numbers[(size_t)k];
+        params.at[k] = join + starts[m.piece] + m.at;
+        params.len[k] = m.len ? m.len
+                              : (uint32_t)((m.piece + 1u < count ? starts[m.piece + 1] : len) - starts[m.piece]);
+    }
+    return evaluate_program(interp, join, *c.code, &params, out);
+}
+
 // The join of a condition holding commands, written past the stack when it
 // is long: a command has run by then, so no general course may start over.
 struct Join {
@@ -476,13 +500,13 @@ int substitute_with_commands(zemloInterp *interp, Condition &c, zemloExprValue *
         }
     }
     if (rc) return rc;
-    Sink out;
-    out.value = value;
     if (!clean) {
         const std::string merged = merged_words(c, j.text(), starts, j.len);
         // An empty join leaves the result as the last command left it.
         if (merged.empty()) return 0;
         zemloSetResult(interp, merged.c_str(), (int)merged.size());
+        Sink out;
+        out.value = value;
         return evaluate_new_text(interp, merged.c_str(), out);
     }
     char *join = j.text();
@@ -492,19 +516,7 @@ int substitute_with_commands(zemloInterp *interp, Condition &c, zemloExprValue *
         fprintf(stderr, "condition '%s' joined as '%s'\n", c.trimmed.c_str(), join);
         abort();
     }
-    if (!zemloSetShortResult(interp, join, (int)len) && !zemloSetMediumResult(interp, join, (int)len))
-        zemloSetResult(interp, join, (int)len);
-    if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
-    if (!numbers || !c.code) return evaluate_new_text(interp, join, out);
-    Params params;
-    params.count = (int)c.numbers.size();
-    const size_t count = c.pieces.size();
-    for (int k = 0; k < params.count; k++) {
-        const Number &m = c.numbers[(size_t)k];
-        params.at[k] = join + starts[m.piece] + m.at;
-        params.len[k] = m.len ? m.len : (uint32_t)((m.piece + 1u < count ? starts[m.piece + 1] : len) - starts[m.piece]);
-    }
-    return evaluate_program(interp, join, *c.code, &params, out);
+    return evaluate_join(interp, c, join, len, starts, numbers, value);
 }
 
 }  // namespace
@@ -523,12 +535,12 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
     if (c.commands) return substitute_with_commands(interp, c, value);
     char join[kLongestJoin + 1];
     size_t len = 0;
-    uint16_t starts[kLongestJoin];
+    uint32_t starts[kLongestJoin / 2 + 1];
     bool numbers = c.shaped;
     const size_t count = c.pieces.size();
     for (size_t k = 0; k < count; k++) {
         Piece &p = c.pieces[k];
-        starts[k] = (uint16_t)len;
+        starts[k] = (uint32_t)len;
         const char *t = p.text.c_str();
         size_t n = p.text.size();
         if (p.kind != Piece::kText) {
@@ -550,22 +562,7 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
     }
     join[len] = '\0';
     if (zemlo_kept_verifying) check_join(interp, c, join, len);
-    // What the substitution leaves.
-    if (!zemloSetShortResult(interp, join, (int)len) && !zemloSetMediumResult(interp, join, (int)len))
-        zemloSetResult(interp, join, (int)len);
-    if (numbers && !c.code && c.runs++ > 0) c.code = find_shape(Kind::kEvaluate, c.shape);
-    Sink out;
-    out.value = value;
-    if (!numbers || !c.code) return evaluate_new_text(interp, join, out);
-    Params params;
-    params.count = (int)c.numbers.size();
-    for (int k = 0; k < params.count; k++) {
-        const Number &m = c.numbers[(size_t)k];
-        params.at[k] = join + starts[m.piece] + m.at;
-        params.len[k] = m.len ? m.len
-                              : (uint32_t)((m.piece + 1u < count ? starts[m.piece + 1] : len) - starts[m.piece]);
-    }
-    return evaluate_program(interp, join, *c.code, &params, out);
+    return evaluate_join(interp, c, join, len, starts, numbers, value);
 }
 
 void forget_conditions() {
