@@ -265,7 +265,7 @@ int found_element(const zemloInterp *interp, const char *ref, char **out, zemloV
 // The element name(subscript); ref, when not NULL, the reference text it
 // was read from, remembered with the element found.
 int get_element(zemloInterp *interp, const char *name, const char *subscript, char **out, short nocase,
-                const char *ref, zemloValue **block = nullptr) {
+                const char *ref, zemloValue **block = nullptr, zemloVarMemo *memo = nullptr) {
     if (out) *out = nullptr;
     if (block) *block = nullptr;
     if (!interp || !name || !subscript || !*subscript) return 0;
@@ -273,7 +273,7 @@ int get_element(zemloInterp *interp, const char *name, const char *subscript, ch
         name++;
         ref = nullptr;
     }
-    zemloVar *v = zemloGetVar(interp, name, -1);
+    zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
     // A library's code may write the text it is given, now or at a later
     // call: the array's elements are its own from now on.
@@ -336,14 +336,33 @@ size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, cha
     return n;
 }
 
+const char *zemloSubscriptVarText(zemloInterp *interp, const char *sub, size_t len, size_t room,
+                                  zemloVarMemo *memo, size_t *n) {
+    char name[64];
+    if (!interp || !sub || len < 2 || len > sizeof name || sub[0] != '$' || interp->trace_on || interp->watch_on)
+        return nullptr;
+    for (size_t i = 1; i < len; i++) {
+        if (!subscript_name_char(static_cast<unsigned char>(sub[i]))) return nullptr;
+        name[i - 1] = sub[i];
+    }
+    name[len - 1] = '\0';
+    zemloVar *v = zemloGetVarMemo(interp, name, memo);
+    if (!v || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) || !v->val) return nullptr;
+    const size_t vl = zemloTextLength(v);
+    // An empty key, or one the plain way would not take, goes the general way.
+    if (vl == 0 || vl >= room) return nullptr;
+    *n = vl;
+    return v->val;
+}
+
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase) {
     return get_element(interp, name, subscript, out, nocase, nullptr);
 }
 
 int zemloGetArrayElementValue(zemloInterp *interp, const char *name, const char *subscript, char **out,
-                              zemloValue **block) {
-    return get_element(interp, name, subscript, out, 0, nullptr, block);
+                              zemloValue **block, zemloVarMemo *memo) {
+    return get_element(interp, name, subscript, out, 0, nullptr, block, memo);
 }
 
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase) {

@@ -14,6 +14,13 @@
 // memo, when given, is the caller's own for a subscript that is one $name.
 size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room,
                            zemloVarMemo *memo = nullptr);
+// The text of the plain variable a subscript written as sub (len bytes)
+// reads when it is one reference $name and nothing else, as
+// zemloPlainSubscript would give it into room bytes, and its length in *n;
+// NULL (nothing decided) for any other subscript. memo: the caller's own
+// for name.
+const char *zemloSubscriptVarText(zemloInterp *interp, const char *sub, size_t len, size_t room,
+                                  zemloVarMemo *memo, size_t *n);
 // An array's elements are value blocks (engine/values/value.h), shared with
 // the words, results and variables that take their texts, with the forms
 // kept for them; a table of them is made by zemloNewElementTable.
@@ -35,9 +42,10 @@ int zemloStoreElement(zemloVar *v, const char *subscript, const char *value, zem
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase);
 // zemloGetArrayElement (keys compared with case), with the block the element's
-// text is in *block when a word should share it (zemloElementToShare).
+// text is in *block when a word should share it (zemloElementToShare). memo,
+// when given, is the caller's own for name (zemloGetVarMemo).
 int zemloGetArrayElementValue(zemloInterp *interp, const char *name, const char *subscript, char **out,
-                              zemloValue **block);
+                              zemloValue **block, zemloVarMemo *memo = nullptr);
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase);
 char *zemloResolveArrayRef(zemloInterp *interp, const char *text);
 int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subscript,
