@@ -141,6 +141,40 @@ int zemloStoreElement(zemloVar *v, const char *subscript, const char *value, zem
     return t.add_adopted(subscript, zemloValueText(shared)) ? 0 : 1;
 }
 
+int zemloAppendToElement(zemloVar *v, hash_node *n, char *const *words, int count) {
+    if (!v->table || v->table->value_store() != &kElementStore) return 1;
+    hash_table &t = *v->table;
+    zemloValue *b = block_of(n->value);
+    const size_t had = zemloValueTextLen(b);
+    size_t total = had;
+    for (int i = 0; i < count; i++) total += words[i] ? strlen(words[i]) : 0;
+    t.resize(t.needs_resize(), 0);  // as a write by the key checks it
+    char *text = n->value;
+    if (b->refs != 1 || total >= b->room) {
+        // A text that grows gets room to grow again where it stands.
+        zemloValue *grown = zemloValueNew(n->value, had, false, total + total / 2 + 16);
+        if (!grown) return 1;
+        grown->flags |= ZEMLO_VALUE_HELD_LONG;
+        t.adopt_value(n, zemloValueText(grown));
+        b = grown;
+        text = n->value;
+    }
+    t.will_edit_value();
+    if (b->kept) zemloKeptDropAllOn(b);
+    size_t at = had;
+    for (int i = 0; i < count; i++) {
+        if (!words[i]) continue;
+        const size_t k = strlen(words[i]);
+        memcpy(text + at, words[i], k);
+        at += k;
+    }
+    text[at] = '\0';
+    zemloValueWritten(b, at, false);
+    b->flags |= ZEMLO_VALUE_HELD_LONG;
+    t.note_value_edit();
+    return 0;
+}
+
 namespace {
 
 // name(subscript) taken apart into two NUL-terminated texts, held on the
@@ -397,7 +431,8 @@ int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, z
     if (v->ignore_case) return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
     hash_node *n = v->table->find_entry(parts.sub());
     if (!n) return 0;
-    remember_element(interp, ref, v, n);
+    // Not remembered: the write that follows changes the table, which ends
+    // what a memo of it would say.
     return found_element(interp, ref, out, v, n, found);
 }
 

@@ -83,6 +83,12 @@ int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, z
 int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value);
 // zemloSetFoundElement of a value of len bytes (value[len] its NUL).
 int zemloSetFoundElementN(zemloInterp *interp, const zemloFoundElement *found, const char *value, size_t len);
+// The texts words[0..count) appended to the element whose entry of v's table
+// is n, in its block when it alone holds one with room (a text grown again
+// and again is not copied each time), else in a new block with room to grow.
+// The variable's own marks are the caller's. 0 when done, 1 (nothing done)
+// when the table's store does not keep blocks or memory runs out.
+int zemloAppendToElement(zemloVar *v, hash_node *n, char *const *words, int count);
 int zemloSetVarConst(zemloInterp *interp, const char *name);
 int zemloUnlockVar(zemloInterp *interp, const char *name);
 int zemloSetArrayNocase(zemloInterp *interp, const char *name);
