@@ -250,39 +250,19 @@ struct ElementMemo {
 };
 ElementMemo g_element;
 
-// Whether the memo's answer holds in the running frame.
-bool element_memo_holds(const zemloInterp *interp) {
+// The array and the node the memo names for ref while that holds, else NULL.
+hash_node *remembered_element(const zemloInterp *interp, const char *ref, zemloVar **array) {
     const ElementMemo &m = g_element;
     const zemloCallFrame *f = interp->callframe;
     if (zemlo_kept_verifying || !m.array || f != m.frame || f->vars_serial != m.frame_serial ||
         m.records != zemlo_var_list_serial || m.epoch != zemlo_raw_epoch)
-        return false;
-    const zemloVar *v = m.array;
-    return v->type == ZEMLO_VT_ARRAY && v->table == m.table && v->table->change_serial() == m.table_serial &&
-           !v->ignore_case && !v->parent;
-}
-
-// The array and the node the memo names for ref while that holds, else NULL.
-hash_node *remembered_element(const zemloInterp *interp, const char *ref, zemloVar **array) {
-    if (!element_memo_holds(interp) || strcmp(g_element.ref, ref) != 0) return nullptr;
-    *array = g_element.array;
-    return g_element.node;
-}
-
-// remembered_element for the reference name(key) given in its two parts
-// (`$a($k)` read after `info exists a($k)`): only a key without parentheses,
-// which the reference text splits back into the same two.
-hash_node *remembered_parts(const zemloInterp *interp, const char *name, const char *key, zemloVar **array) {
-    if (!element_memo_holds(interp)) return nullptr;
-    const char *r = g_element.ref;
-    for (; *name; name++, r++)
-        if (*r != *name) return nullptr;
-    if (*r++ != '(') return nullptr;
-    for (; *key; key++, r++)
-        if (*r != *key || *key == '(' || *key == ')') return nullptr;
-    if (r[0] != ')' || r[1]) return nullptr;
-    *array = g_element.array;
-    return g_element.node;
+        return nullptr;
+    zemloVar *v = m.array;
+    if (v->type != ZEMLO_VT_ARRAY || v->table != m.table || v->table->change_serial() != m.table_serial ||
+        v->ignore_case || v->parent || strcmp(m.ref, ref) != 0)
+        return nullptr;
+    *array = v;
+    return m.node;
 }
 
 // The lookup of ref in the running frame found node n of array v.
@@ -326,16 +306,6 @@ int get_element(zemloInterp *interp, const char *name, const char *subscript, ch
     if (*name == '$') {
         name++;
         ref = nullptr;
-    } else if (!ref && !nocase && memo) {
-        // The element the last lookup by reference text found, when this
-        // names it: no search of the table.
-        zemloVar *v = nullptr;
-        if (hash_node *n = remembered_parts(interp, name, subscript, &v)) {
-            if (zemloRawWritesRunning() && !v->handed_out) zemloVarHandedOut(v);
-            if (out) *out = n->value;
-            if (block) *block = zemloElementToShare(v, n->value);
-            return 1;
-        }
     }
     zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
