@@ -109,9 +109,17 @@ int append_element(zemloInterp *interp, int count, char **argv) {
                          base.c_str(), level(interp), zemloProcName(interp));
         return 1;
     }
-    char *old = nullptr;
-    if (!v->table || sub.empty() || !v->table->get(sub.c_str(), &old)) return 1;
-    std::string text = old;
+    hash_node *n = v->table && !sub.empty() ? v->table->find_entry(sub.c_str()) : nullptr;
+    if (!n) return 1;
+    // The element found is the one written: no second lookup, no copy.
+    if (v->type == ZEMLO_VT_ARRAY && !v->is_constant && zemloAppendToElement(v, n, argv + 2, count - 2) == 0) {
+        v->changed = 1;
+        zemloValueChanged(v);
+        zemloPropagateLinks(v);
+        zemloValueChanged(v);
+        return 0;
+    }
+    std::string text = n->value;
     for (int i = 2; i < count; i++) text += argv[i] ? argv[i] : "";
     int code = zemloSetArrayElement(interp, base.c_str(), sub.c_str(), text.c_str(), 0, 0, 0);
     v = zemloGetVar(interp, base.c_str(), -1);

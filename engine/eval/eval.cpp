@@ -477,6 +477,13 @@ int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &s
     // run, where that run would start (the nesting checks).
     if (evalx::g_eval_depth < evalx::kCopyBudgetFromDepth && evalx::stack_has_reserve()) {
         char key[128];
+        size_t len = 0;
+        // One plain variable's text is the key as it stands: no copy of it first.
+        if (const char *t = zemloSubscriptVarText(interp, parser.sub_start, static_cast<size_t>(parser.sub_len),
+                                                  sizeof key, memo, &len)) {
+            zemloSetResult(interp, t, static_cast<int>(len));
+            return 0;
+        }
         const size_t n =
             zemloPlainSubscript(interp, parser.sub_start, static_cast<size_t>(parser.sub_len), key, sizeof key, memo);
         if (n) {
@@ -501,7 +508,7 @@ int subscript_key(zemloInterp *interp, const zemloParser &parser, std::string &s
 // it (*direct, valid until anything else runs), or, when a struct member
 // follows, a copy of its own (*owned, from malloc).
 int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
-                           char **owned, zemloVarMemo *memo, zemloValue **block) {
+                           char **owned, zemloVarMemo *memo, zemloValue **block, zemloVarMemo *array_memo) {
     *direct = nullptr;
     *owned = nullptr;
     if (block) *block = nullptr;
@@ -521,7 +528,7 @@ int evalx::resolve_element(zemloInterp *interp, zemloParser *parser, const char 
     }
     char *elem = nullptr;
     zemloValue *held = nullptr;
-    if (!zemloGetArrayElementValue(interp, name, key, &elem, &held)) {
+    if (!zemloGetArrayElementValue(interp, name, key, &elem, &held, array_memo)) {
         const std::string missing = key;  // the report replaces the result
         zemloReportError(interp, "eval: No array item '%s(%s)' at level %i in %s\r\n", name,
                          missing.c_str(), cur_level(interp), zemloProcName(interp));

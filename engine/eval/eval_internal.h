@@ -357,10 +357,12 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 // caller's own for t (zemloGetVarMemo), or, when t names an element, for
 // the variable its subscript reads.
 // *shared, when asked, is the value block an element's text handed back
-// is (else NULL), for the word to share.
+// is (else NULL), for the word to share. array_memo, when given, is the
+// caller's own for the array an element reference names.
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
                    const char **direct, size_t *direct_len, zemloVar **source = nullptr,
-                   zemloVarMemo *memo = nullptr, zemloValue **shared = nullptr);
+                   zemloVarMemo *memo = nullptr, zemloValue **shared = nullptr,
+                   zemloVarMemo *array_memo = nullptr);
 
 // The element a subscripted reference to array name gives (evalResolveArray):
 // its text where the table keeps it (*direct, valid until anything else
@@ -368,9 +370,11 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 // it. 0, or 1 when reported. memo, when given, is the caller's own for a
 // subscript that is one reference to a variable.
 // *block, when asked, is the value block *direct is the text of, when the
-// array may share it (zemloElementToShare), else NULL.
+// array may share it (zemloElementToShare), else NULL. array_memo, when
+// given, is the caller's own for name.
 int resolve_element(zemloInterp *interp, zemloParser *parser, const char *name, const char **direct,
-                    char **owned, zemloVarMemo *memo = nullptr, zemloValue **block = nullptr);
+                    char **owned, zemloVarMemo *memo = nullptr, zemloValue **block = nullptr,
+                    zemloVarMemo *array_memo = nullptr);
 
 // A command name found once, kept while the command table is unchanged.
 struct CommandMemo {

@@ -101,7 +101,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
 
 int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, std::string &out,
                    const char **direct, size_t *direct_len, zemloVar **source, zemloVarMemo *memo,
-                   zemloValue **shared) {
+                   zemloValue **shared, zemloVarMemo *array_memo) {
     *direct = nullptr;
     if (source) *source = nullptr;
     if (shared) *shared = nullptr;
@@ -141,7 +141,7 @@ int substitute_var(zemloInterp *interp, zemloParser &p, const std::string &t, st
     }
     if (p.has_subscript) {
         char *elem = nullptr;
-        if (resolve_element(interp, &p, t.c_str(), direct, &elem, memo, shared) != 0) {
+        if (resolve_element(interp, &p, t.c_str(), direct, &elem, memo, shared, array_memo) != 0) {
             zemloReportError(interp, "(%i) eval: No variable reference to '%s' at level %i in %s\r\n",
                              kPlaceArray, t.c_str(), cur_level(interp), zemloProcName(interp));
             zemloSetResult(interp, "", 0);

@@ -120,6 +120,7 @@ struct Step {
     // name for its handler's direct entry; else NULL.
     std::unique_ptr<evalx::DirectSite> direct;
     zemloVarMemo var{};               // the record a reference found last time
+    zemloVarMemo array{};             // an element reference's: the array it found last time
     structfields::SiteRef field;      // the field a reference was found to read
     bool last = false;                // the dispatch of the script's last command
     bool plain_name = false;          // a reference naming a variable straight out
@@ -969,7 +970,7 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 zemloParser &p = st.plain_name ? kept : copy;
                 zemloValue *shared = nullptr;
                 if (evalx::substitute_var(interp, p, st.word, scratch.varbuf, &direct, &len, &source, &st.var,
-                                          &shared) != 0)
+                                          &shared, &st.array) != 0)
                     return 1;
                 if (shared && st.mode == evalx::kNewWord) {
                     words.add_shared(shared, nullptr);

@@ -141,6 +141,40 @@ int zemloStoreElement(zemloVar *v, const char *subscript, const char *value, zem
     return t.add_adopted(subscript, zemloValueText(shared)) ? 0 : 1;
 }
 
+int zemloAppendToElement(zemloVar *v, hash_node *n, char *const *words, int count) {
+    if (!v->table || v->table->value_store() != &kElementStore) return 1;
+    hash_table &t = *v->table;
+    zemloValue *b = block_of(n->value);
+    const size_t had = zemloValueTextLen(b);
+    size_t total = had;
+    for (int i = 0; i < count; i++) total += words[i] ? strlen(words[i]) : 0;
+    t.resize(t.needs_resize(), 0);  // as a write by the key checks it
+    char *text = n->value;
+    if (b->refs != 1 || total >= b->room) {
+        // A text that grows gets room to grow again where it stands.
+        zemloValue *grown = zemloValueNew(n->value, had, false, total + total / 2 + 16);
+        if (!grown) return 1;
+        grown->flags |= ZEMLO_VALUE_HELD_LONG;
+        t.adopt_value(n, zemloValueText(grown));
+        b = grown;
+        text = n->value;
+    }
+    t.will_edit_value();
+    if (b->kept) zemloKeptDropAllOn(b);
+    size_t at = had;
+    for (int i = 0; i < count; i++) {
+        if (!words[i]) continue;
+        const size_t k = strlen(words[i]);
+        memcpy(text + at, words[i], k);
+        at += k;
+    }
+    text[at] = '\0';
+    zemloValueWritten(b, at, false);
+    b->flags |= ZEMLO_VALUE_HELD_LONG;
+    t.note_value_edit();
+    return 0;
+}
+
 namespace {
 
 // name(subscript) taken apart into two NUL-terminated texts, held on the
@@ -265,7 +299,7 @@ int found_element(const zemloInterp *interp, const char *ref, char **out, zemloV
 // The element name(subscript); ref, when not NULL, the reference text it
 // was read from, remembered with the element found.
 int get_element(zemloInterp *interp, const char *name, const char *subscript, char **out, short nocase,
-                const char *ref, zemloValue **block = nullptr) {
+                const char *ref, zemloValue **block = nullptr, zemloVarMemo *memo = nullptr) {
     if (out) *out = nullptr;
     if (block) *block = nullptr;
     if (!interp || !name || !subscript || !*subscript) return 0;
@@ -273,7 +307,7 @@ int get_element(zemloInterp *interp, const char *name, const char *subscript, ch
         name++;
         ref = nullptr;
     }
-    zemloVar *v = zemloGetVar(interp, name, -1);
+    zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return 0;
     // A library's code may write the text it is given, now or at a later
     // call: the array's elements are its own from now on.
@@ -336,14 +370,33 @@ size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, cha
     return n;
 }
 
+const char *zemloSubscriptVarText(zemloInterp *interp, const char *sub, size_t len, size_t room,
+                                  zemloVarMemo *memo, size_t *n) {
+    char name[64];
+    if (!interp || !sub || len < 2 || len > sizeof name || sub[0] != '$' || interp->trace_on || interp->watch_on)
+        return nullptr;
+    for (size_t i = 1; i < len; i++) {
+        if (!subscript_name_char(static_cast<unsigned char>(sub[i]))) return nullptr;
+        name[i - 1] = sub[i];
+    }
+    name[len - 1] = '\0';
+    zemloVar *v = zemloGetVarMemo(interp, name, memo);
+    if (!v || (v->type != ZEMLO_VT_AUTO && v->type != ZEMLO_VT_CONST) || !v->val) return nullptr;
+    const size_t vl = zemloTextLength(v);
+    // An empty key, or one the plain way would not take, goes the general way.
+    if (vl == 0 || vl >= room) return nullptr;
+    *n = vl;
+    return v->val;
+}
+
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase) {
     return get_element(interp, name, subscript, out, nocase, nullptr);
 }
 
 int zemloGetArrayElementValue(zemloInterp *interp, const char *name, const char *subscript, char **out,
-                              zemloValue **block) {
-    return get_element(interp, name, subscript, out, 0, nullptr, block);
+                              zemloValue **block, zemloVarMemo *memo) {
+    return get_element(interp, name, subscript, out, 0, nullptr, block, memo);
 }
 
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase) {
@@ -378,7 +431,8 @@ int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, z
     if (v->ignore_case) return zemloGetArrayElement(interp, name, parts.sub(), out, 0);
     hash_node *n = v->table->find_entry(parts.sub());
     if (!n) return 0;
-    remember_element(interp, ref, v, n);
+    // Not remembered: the write that follows changes the table, which ends
+    // what a memo of it would say.
     return found_element(interp, ref, out, v, n, found);
 }
 

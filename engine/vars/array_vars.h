@@ -14,6 +14,13 @@
 // memo, when given, is the caller's own for a subscript that is one $name.
 size_t zemloPlainSubscript(zemloInterp *interp, const char *sub, size_t len, char *key, size_t room,
                            zemloVarMemo *memo = nullptr);
+// The text of the plain variable a subscript written as sub (len bytes)
+// reads when it is one reference $name and nothing else, as
+// zemloPlainSubscript would give it into room bytes, and its length in *n;
+// NULL (nothing decided) for any other subscript. memo: the caller's own
+// for name.
+const char *zemloSubscriptVarText(zemloInterp *interp, const char *sub, size_t len, size_t room,
+                                  zemloVarMemo *memo, size_t *n);
 // An array's elements are value blocks (engine/values/value.h), shared with
 // the words, results and variables that take their texts, with the forms
 // kept for them; a table of them is made by zemloNewElementTable.
@@ -35,9 +42,10 @@ int zemloStoreElement(zemloVar *v, const char *subscript, const char *value, zem
 int zemloGetArrayElement(zemloInterp *interp, const char *name, const char *subscript, char **out,
                          short nocase);
 // zemloGetArrayElement (keys compared with case), with the block the element's
-// text is in *block when a word should share it (zemloElementToShare).
+// text is in *block when a word should share it (zemloElementToShare). memo,
+// when given, is the caller's own for name (zemloGetVarMemo).
 int zemloGetArrayElementValue(zemloInterp *interp, const char *name, const char *subscript, char **out,
-                              zemloValue **block);
+                              zemloValue **block, zemloVarMemo *memo = nullptr);
 int zemloGetArrayElementRef(zemloInterp *interp, const char *ref, char **out, short nocase);
 char *zemloResolveArrayRef(zemloInterp *interp, const char *text);
 int zemloSetArrayElement(zemloInterp *interp, const char *name, const char *subscript,
@@ -75,6 +83,12 @@ int zemloFindArrayElementRef(zemloInterp *interp, const char *ref, char **out, z
 int zemloSetFoundElement(zemloInterp *interp, const zemloFoundElement *found, const char *value);
 // zemloSetFoundElement of a value of len bytes (value[len] its NUL).
 int zemloSetFoundElementN(zemloInterp *interp, const zemloFoundElement *found, const char *value, size_t len);
+// The texts words[0..count) appended to the element whose entry of v's table
+// is n, in its block when it alone holds one with room (a text grown again
+// and again is not copied each time), else in a new block with room to grow.
+// The variable's own marks are the caller's. 0 when done, 1 (nothing done)
+// when the table's store does not keep blocks or memory runs out.
+int zemloAppendToElement(zemloVar *v, hash_node *n, char *const *words, int count);
 int zemloSetVarConst(zemloInterp *interp, const char *name);
 int zemloUnlockVar(zemloInterp *interp, const char *name);
 int zemloSetArrayNocase(zemloInterp *interp, const char *name);
