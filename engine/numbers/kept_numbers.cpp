@@ -7,6 +7,7 @@
 #include <string.h>
 #include <stdlib.h>
 
+#include "engine/vars/array_vars.h"
 #include "engine/vars/kept_forms.h"
 #include "engine/vars/variables.h"
 
@@ -45,6 +46,26 @@ zemloKeptNumber *to_fill(zemloVar *v, zemloKeptNumber *n) {
 }
 
 bool same_real(double a, double b) { return a == b || (a != a && b != b); }
+
+zemloKeptNumber *kept_on(zemloValue *b) {
+    if (!b || !b->kept) return nullptr;
+    zemloKept *k = zemloKeptFindOn(b, ZEMLO_KEPT_NUMBER);
+    return k ? &k->u.number : nullptr;
+}
+
+// The form to fill on b for a real whose digits were just read from its
+// text, or NULL.
+zemloKeptNumber *to_fill_on(zemloValue *b, zemloKeptNumber *n) {
+    if (n || !b || !(b->flags & ZEMLO_VALUE_HELD_LONG)) return n;
+    zemloKept *k = zemloKeptMakeOn(b, ZEMLO_KEPT_NUMBER);
+    return k ? &k->u.number : nullptr;
+}
+
+[[noreturn]] void stale_block_reading(const char *t, const char *what) {
+    fprintf(stderr, "kept %s reading of the text '%s' is not what it reads as\n", what, t);
+    fflush(stderr);
+    abort();
+}
 
 [[noreturn]] void stale_reading(const zemloVar *v, const char *what) {
     fprintf(stderr, "kept %s reading of variable '%s' is not what its text reads as\n", what,
@@ -142,6 +163,69 @@ OpsCompareOperand zemloVarCompareOperand(zemloVar *v) {
     }
     o = ops_compare_operand(text_of(v));
     if (o.cls != 2 || !(n = to_fill(v, n))) return o;
+    n->compare_cls = o.cls;
+    n->compare_value = o.value;
+    n->compare_whole = o.whole;
+    n->has |= ZEMLO_NUMBER_COMPARE;
+    return o;
+}
+
+OpsMathOperand zemloElementMathOperand(const zemloVar *array, const char *t) {
+    OpsMathOperand o;
+    if (ops_plain_integer(t, &o.whole)) return o;
+    if (ops_noted_real(t, &o.value)) {
+        o.real = true;
+        return o;
+    }
+    zemloValue *b = zemloElementBlock(array, t);
+    zemloKeptNumber *n = kept_on(b);
+    if (n && (n->has & ZEMLO_NUMBER_MATH)) {
+        o.real = n->math_real;
+        o.value = n->math_value;
+        o.whole = n->math_whole;
+        if (zemlo_kept_verifying) {
+            const OpsMathOperand r = ops_math_operand(t);
+            if (r.real != o.real || r.whole != o.whole || !same_real(r.value, o.value))
+                stale_block_reading(t, "arithmetic");
+        }
+        return o;
+    }
+    o = ops_math_operand_digits(t);
+    if (!o.real || !(n = to_fill_on(b, n))) return o;
+    n->math_real = o.real;
+    n->math_value = o.value;
+    n->math_whole = o.whole;
+    n->has |= ZEMLO_NUMBER_MATH;
+    return o;
+}
+
+OpsCompareOperand zemloElementCompareOperand(const zemloVar *array, const char *t) {
+    OpsCompareOperand o;
+    o.text = t;  // an element's text that reads as a number is never "{}", read as empty
+    if (ops_plain_integer(t, &o.whole)) {
+        o.cls = 1;
+        return o;
+    }
+    if (ops_noted_real(t, &o.value)) {
+        o.cls = 2;
+        return o;
+    }
+    if (t[0] == '{' && t[1] == '}' && !t[2]) return ops_compare_operand(t);
+    zemloValue *b = zemloElementBlock(array, t);
+    zemloKeptNumber *n = kept_on(b);
+    if (n && (n->has & ZEMLO_NUMBER_COMPARE)) {
+        o.cls = n->compare_cls;
+        o.value = n->compare_value;
+        o.whole = n->compare_whole;
+        if (zemlo_kept_verifying) {
+            const OpsCompareOperand r = ops_compare_operand(t);
+            if (r.cls != o.cls || r.whole != o.whole || !same_real(r.value, o.value) || r.text != o.text)
+                stale_block_reading(t, "relational");
+        }
+        return o;
+    }
+    o = ops_compare_operand_digits(t);
+    if (o.cls != 2 || !(n = to_fill_on(b, n))) return o;
     n->compare_cls = o.cls;
     n->compare_value = o.value;
     n->compare_whole = o.whole;

@@ -125,6 +125,12 @@ OpsMathOperand ops_math_operand(const char *text)
         o.real = true;
         return o;
     }
+    return ops_math_operand_digits(text);
+}
+
+OpsMathOperand ops_math_operand_digits(const char *text)
+{
+    OpsMathOperand o;
     o.real = ops_real_value(text, &o.value);
     if (!o.real) o.whole = ops_read_prefixed(text);
     return o;
@@ -345,6 +351,13 @@ OpsCompareOperand ops_compare_operand(const char *text)
         o.cls = 2;
         return o;
     }
+    return ops_compare_operand_digits(o.text);
+}
+
+OpsCompareOperand ops_compare_operand_digits(const char *text)
+{
+    OpsCompareOperand o;
+    o.text = text;
     o.cls = (int8_t)classify_number(o.text);
     if (o.cls == 2) {
         o.value = crt_atof(o.text);
