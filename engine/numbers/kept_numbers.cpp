@@ -53,10 +53,23 @@ zemloKeptNumber *kept_on(zemloValue *b) {
     return k ? &k->u.number : nullptr;
 }
 
+// The blocks whose digits were read lately: a second reading of one makes a
+// form (an element read once before it is written again would pay for a
+// form it never uses). A block freed and made again at the same address is
+// taken for one seen before: a form made too early, never a wrong one.
+const zemloValue *g_block_sights[64];
+
+bool block_seen_before(const zemloValue *b) {
+    const zemloValue *&s = g_block_sights[(reinterpret_cast<uintptr_t>(b) >> 4) & 63];
+    if (s == b) return true;
+    s = b;
+    return false;
+}
+
 // The form to fill on b for a real whose digits were just read from its
 // text, or NULL.
 zemloKeptNumber *to_fill_on(zemloValue *b, zemloKeptNumber *n) {
-    if (n || !b || !(b->flags & ZEMLO_VALUE_HELD_LONG)) return n;
+    if (n || !b || !(b->flags & ZEMLO_VALUE_HELD_LONG) || !block_seen_before(b)) return n;
     zemloKept *k = zemloKeptMakeOn(b, ZEMLO_KEPT_NUMBER);
     return k ? &k->u.number : nullptr;
 }

@@ -104,7 +104,7 @@ inline OpsMathOperand zemloVarMathOperand(zemloVar *v) {
 OpsCompareOperand zemloVarCompareOperand(zemloVar *v);
 
 // The readings of t, the text of an element of the array variable array.
-// Its block keeps them from the first reading that read its digits (neither
+// Its block keeps them from the second reading that read its digits (neither
 // a plain integer nor a real noted lately), the element being held long: an
 // element written once and read in several expressions reads its digits
 // once, however many other texts were noted in between.

@@ -38,9 +38,12 @@ NotedReal &noted_slot(const char *t, size_t len)
         const unsigned h = (unsigned)len * 7u + (unsigned char)t[len - 1] * 3u + (unsigned char)t[0];
         return g_noted[kNotedLong + h % kNotedShort];
     }
-    uint64_t tail;
+    // Both ends: the reals a loop writes often share their last digits
+    // (multiples of a step end in zeros), or their first.
+    uint64_t head, tail;
+    memcpy(&head, t, sizeof head);
     memcpy(&tail, t + len - 8, sizeof tail);
-    const uint64_t h = (tail + len) * 0x9E3779B97F4A7C15ull;
+    const uint64_t h = ((head * 0xC2B2AE3D27D4EB4Full) ^ (tail + len)) * 0x9E3779B97F4A7C15ull;
     return g_noted[(unsigned)(h >> (64 - kNotedLongBits))];
 }
 
