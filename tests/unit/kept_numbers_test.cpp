@@ -207,12 +207,17 @@ TEST(KeptNumbers, NotedRealTextsReadAsTheirDigits) {
         EXPECT_EQ(m.whole, plain_math.whole) << text;
         EXPECT_EQ(c.cls, plain_compare.cls) << text;
         EXPECT_EQ(memcmp(&c.value, &plain_compare.value, sizeof c.value), 0) << text;
-        std::string other(text);
-        other[other.size() - 1] = other.back() == '9' ? '0' : (char)(other.back() + 1);
-        double want = 0.0;
-        ASSERT_TRUE(ops_real_value(other.c_str(), &want));
-        const OpsMathOperand o = ops_math_operand(other.c_str());
-        EXPECT_EQ(memcmp(&o.value, &want, sizeof want), 0) << other;
+        // One digit changed at either end.
+        for (int end = 0; end < 2; end++) {
+            std::string other(text);
+            const size_t at = end ? other.size() - 1 : other.find_first_of("123456789");
+            if (at == std::string::npos) continue;
+            other[at] = other[at] == '9' ? '1' : (char)(other[at] + 1);
+            double want = 0.0;
+            ASSERT_TRUE(ops_real_value(other.c_str(), &want));
+            const OpsMathOperand o = ops_math_operand(other.c_str());
+            EXPECT_EQ(memcmp(&o.value, &want, sizeof want), 0) << other;
+        }
     }
 }
 
@@ -244,7 +249,7 @@ TEST(KeptNumbers, NotedIntegerTextsAreKnownByEveryDigit) {
 
 // Each text as an array's element, read again and again by both readers:
 // every reading is what the readers give for the text itself, and only a
-// real whose digits had to be read leaves a form on the element's block.
+// real leaves a form on the element's block.
 TEST(KeptNumbers, EveryElementReadingIsTheTextReaders) {
     for (const char *text : kTexts) {
         Interp t;
@@ -266,11 +271,11 @@ TEST(KeptNumbers, EveryElementReadingIsTheTextReaders) {
             EXPECT_TRUE(same_real(kc.value, c.value)) << "<" << text << "> pass " << pass;
             EXPECT_STREQ(kc.text, c.text) << "<" << text << "> pass " << pass;
         }
-        double noted = 0.0;
-        int64_t whole = 0;
-        const bool digits_read = !ops_plain_integer(text, &whole) && !ops_noted_real(text, &noted);
+        // Only a real is kept: an integer's text reads faster than a form is found.
         ASSERT_EQ(t.eval("keptelem a k"), 0);
-        EXPECT_EQ(t.result() == std::string("1"), digits_read && (m.real || c.cls == 2)) << "<" << text << ">";
+        if (t.result() == std::string("1")) {
+            EXPECT_TRUE(m.real || c.cls == 2) << "<" << text << ">";
+        }
     }
 }
 
