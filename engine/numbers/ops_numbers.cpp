@@ -91,14 +91,14 @@ OpsWholeText ops_whole_text;
 
 namespace {
 
-// A short real text just read for a relational operator (a written constant,
-// most often) is noted when the arithmetic reader reads it the same, as
-// noted_real requires.
-__attribute__((noinline)) void note_short_real(const char *text, double value)
+// A real text just read for a relational operator (a written constant, most
+// often: `if {< $d 0.000000001}`) is noted when the arithmetic reader reads
+// it the same, as noted_real requires.
+__attribute__((noinline)) void note_compared_real(const char *text, double value)
 {
     const size_t len = strlen(text);
     double plain = 0.0;
-    if (len < 3 || len > kNotedShortest || !ops_real_value(text, &plain) ||
+    if (len < 3 || len > kNotedLongest || !ops_real_value(text, &plain) ||
         memcmp(&plain, &value, sizeof plain) != 0)
         return;
     ops_note_real_text(text, len, value);
@@ -364,7 +364,7 @@ OpsCompareOperand ops_compare_operand_digits(const char *text)
     o.cls = (int8_t)classify_number(o.text);
     if (o.cls == 2) {
         o.value = crt_atof(o.text);
-        note_short_real(o.text, o.value);
+        note_compared_real(o.text, o.value);
     } else if (o.cls == 1) {
         o.whole = ops_read_prefixed(o.text);
     }

@@ -308,8 +308,9 @@ TEST(KeptNumbers, EveryElementWriterLeavesTheExpressionsRight) {
             Interp t;
             std::string r = read, copy = r;
             copy.replace(copy.find("$a(k)"), 5, "$_f");
-            // A text no expression wrote, so the first reading reads its digits.
-            std::string script = std::string("set a(k) 1.2345678901234567; foreach _ {1 2 3 4} {set _ [") + r +
+            // A text too long to be noted: each reading reads its digits
+            // until the element keeps them.
+            std::string script = std::string("set a(k) 1.23456789012345678901234567890123; foreach _ {1 2 3 4} {set _ [") + r +
                                  "]}; same [keptelem a k] 1; " + w + "; set _f $a(k); same [catch {" + r +
                                  "} _a]$_a [catch {" + copy + "} _b]$_b; same [catch {" + r + "} _a]$_a [catch {" +
                                  copy + "} _b]$_b";
@@ -317,4 +318,31 @@ TEST(KeptNumbers, EveryElementWriterLeavesTheExpressionsRight) {
         }
     }
     opt_verbose = verbose;
+}
+
+// A real text the relational reader read (and may have noted, a written
+// constant most often) reads afterwards as both readers read its digits.
+TEST(KeptNumbers, ComparedRealTextsReadAsTheirDigits) {
+    std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+    for (const char *t : {"0.000000001", "1e-12", "0.1000000000000001", "-123456.7890123456789", "1.5e+300",
+                          "12345678901234567890123456789.5", "0x1.8p1000", "  2.5e-3", "7.25 ", "1_000.5"})
+        texts.push_back(t);
+    for (const std::string &text : texts) {
+        const char *t = text.c_str();
+        const OpsMathOperand m = ops_math_operand_digits(t);
+        const OpsCompareOperand c = ops_compare_operand_digits(t);
+        for (int pass = 0; pass < 2; pass++) {
+            const OpsCompareOperand kc = ops_compare_operand(t);
+            const OpsMathOperand km = ops_math_operand(t);
+            int64_t whole = 0;
+            if (ops_plain_integer(t, &whole)) continue;
+            EXPECT_EQ(km.real, m.real) << "<" << text << ">";
+            EXPECT_EQ(km.whole, m.whole) << "<" << text << ">";
+            EXPECT_EQ(memcmp(&km.value, &m.value, sizeof m.value), 0) << "<" << text << ">";
+            if (text == "{}") continue;
+            EXPECT_EQ(kc.cls, c.cls) << "<" << text << ">";
+            EXPECT_EQ(kc.whole, c.whole) << "<" << text << ">";
+            EXPECT_EQ(memcmp(&kc.value, &c.value, sizeof c.value), 0) << "<" << text << ">";
+        }
+    }
 }
