@@ -74,44 +74,72 @@ zemloKeptNumber *to_fill_on(zemloValue *b, zemloKeptNumber *n) {
     return k ? &k->u.number : nullptr;
 }
 
-[[noreturn]] void stale_block_reading(const char *t, const char *what) {
-    fprintf(stderr, "kept %s reading of the text '%s' is not what it reads as\n", what, t);
+// whose: "variable" or "element", name its name or its text.
+[[noreturn]] void stale(const char *whose, const char *name, const char *what) {
+    fprintf(stderr, "kept %s reading of %s '%s' is not what its text reads as\n", what, whose, name);
     fflush(stderr);
     abort();
 }
 
-[[noreturn]] void stale_reading(const zemloVar *v, const char *what) {
-    fprintf(stderr, "kept %s reading of variable '%s' is not what its text reads as\n", what,
-            v->name ? v->name : "");
-    fflush(stderr);
-    abort();
+[[noreturn]] void stale_reading(const zemloVar *v, const char *what) { stale("variable", v->name ? v->name : "", what); }
+
+// The arithmetic reading n keeps of the text t, when it keeps one (checked
+// against the reader in verifying builds).
+bool kept_math(const zemloKeptNumber *n, const char *t, const char *whose, const char *name, OpsMathOperand *o) {
+    if (!n || !(n->has & ZEMLO_NUMBER_MATH)) return false;
+    o->real = n->math_real;
+    o->value = n->math_value;
+    o->whole = n->math_whole;
+    if (zemlo_kept_verifying) {
+        const OpsMathOperand r = ops_math_operand(t);
+        if (r.real != o->real || r.whole != o->whole || !same_real(r.value, o->value)) stale(whose, name, "arithmetic");
+    }
+    return true;
 }
 
-}  // namespace
+// The same for the relational reading; a real's text is never "{}", read
+// as empty, so the text is t.
+bool kept_compare(const zemloKeptNumber *n, const char *t, const char *whose, const char *name,
+                  OpsCompareOperand *o) {
+    if (!n || !(n->has & ZEMLO_NUMBER_COMPARE)) return false;
+    o->cls = n->compare_cls;
+    o->value = n->compare_value;
+    o->whole = n->compare_whole;
+    o->text = t;
+    if (zemlo_kept_verifying) {
+        const OpsCompareOperand r = ops_compare_operand(t);
+        if (r.cls != o->cls || r.whole != o->whole || !same_real(r.value, o->value) || r.text != o->text)
+            stale(whose, name, "relational");
+    }
+    return true;
+}
 
-void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o) {
-    if (may_keep(v)) zemloVarNoteReal(v, o.value);
-    zemloKeptNumber *n = to_fill(v, kept(v));
-    if (!n) return;
+void keep_math(zemloKeptNumber *n, const OpsMathOperand &o) {
     n->math_real = o.real;
     n->math_value = o.value;
     n->math_whole = o.whole;
     n->has |= ZEMLO_NUMBER_MATH;
 }
 
+void keep_compare(zemloKeptNumber *n, const OpsCompareOperand &o) {
+    n->compare_cls = o.cls;
+    n->compare_value = o.value;
+    n->compare_whole = o.whole;
+    n->has |= ZEMLO_NUMBER_COMPARE;
+}
+
+const char *name_of(const zemloVar *v) { return v->name ? v->name : ""; }
+
+}  // namespace
+
+void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o) {
+    if (may_keep(v)) zemloVarNoteReal(v, o.value);
+    if (zemloKeptNumber *n = to_fill(v, kept(v))) keep_math(n, o);
+}
+
 OpsMathOperand zemloVarMathKept(zemloVar *v) {
-    zemloKeptNumber *n = kept(v);
     OpsMathOperand o;
-    if (n && (n->has & ZEMLO_NUMBER_MATH)) {
-        o.real = n->math_real;
-        o.value = n->math_value;
-        o.whole = n->math_whole;
-        if (zemlo_kept_verifying) {
-            const OpsMathOperand r = ops_math_operand(text_of(v));
-            if (r.real != o.real || r.whole != o.whole || !same_real(r.value, o.value)) stale_reading(v, "arithmetic");
-        }
-        return o;
-    }
+    if (kept_math(kept(v), text_of(v), "variable", name_of(v), &o)) return o;
     o = ops_math_operand(text_of(v));
     if (o.real) zemloVarRealRead(v, o);
     return o;
@@ -162,24 +190,9 @@ OpsCompareOperand zemloVarCompareOperand(zemloVar *v) {
         return o;
     }
     zemloKeptNumber *n = kept(v);
-    if (n && (n->has & ZEMLO_NUMBER_COMPARE)) {
-        o.cls = n->compare_cls;
-        o.value = n->compare_value;
-        o.whole = n->compare_whole;
-        o.text = text_of(v);  // a real's text is never "{}", read as empty
-        if (zemlo_kept_verifying) {
-            const OpsCompareOperand r = ops_compare_operand(text_of(v));
-            if (r.cls != o.cls || r.whole != o.whole || !same_real(r.value, o.value) || r.text != o.text)
-                stale_reading(v, "relational");
-        }
-        return o;
-    }
+    if (kept_compare(n, text_of(v), "variable", name_of(v), &o)) return o;
     o = ops_compare_operand(text_of(v));
-    if (o.cls != 2 || !(n = to_fill(v, n))) return o;
-    n->compare_cls = o.cls;
-    n->compare_value = o.value;
-    n->compare_whole = o.whole;
-    n->has |= ZEMLO_NUMBER_COMPARE;
+    if (o.cls == 2 && (n = to_fill(v, n))) keep_compare(n, o);
     return o;
 }
 
@@ -192,23 +205,9 @@ OpsMathOperand zemloElementMathOperand(const zemloVar *array, const char *t) {
     }
     zemloValue *b = zemloElementBlock(array, t);
     zemloKeptNumber *n = kept_on(b);
-    if (n && (n->has & ZEMLO_NUMBER_MATH)) {
-        o.real = n->math_real;
-        o.value = n->math_value;
-        o.whole = n->math_whole;
-        if (zemlo_kept_verifying) {
-            const OpsMathOperand r = ops_math_operand(t);
-            if (r.real != o.real || r.whole != o.whole || !same_real(r.value, o.value))
-                stale_block_reading(t, "arithmetic");
-        }
-        return o;
-    }
+    if (kept_math(n, t, "element", t, &o)) return o;
     o = ops_math_operand_digits(t);
-    if (!o.real || !(n = to_fill_on(b, n))) return o;
-    n->math_real = o.real;
-    n->math_value = o.value;
-    n->math_whole = o.whole;
-    n->has |= ZEMLO_NUMBER_MATH;
+    if (o.real && (n = to_fill_on(b, n))) keep_math(n, o);
     return o;
 }
 
@@ -226,22 +225,8 @@ OpsCompareOperand zemloElementCompareOperand(const zemloVar *array, const char *
     if (t[0] == '{' && t[1] == '}' && !t[2]) return ops_compare_operand(t);
     zemloValue *b = zemloElementBlock(array, t);
     zemloKeptNumber *n = kept_on(b);
-    if (n && (n->has & ZEMLO_NUMBER_COMPARE)) {
-        o.cls = n->compare_cls;
-        o.value = n->compare_value;
-        o.whole = n->compare_whole;
-        if (zemlo_kept_verifying) {
-            const OpsCompareOperand r = ops_compare_operand(t);
-            if (r.cls != o.cls || r.whole != o.whole || !same_real(r.value, o.value) || r.text != o.text)
-                stale_block_reading(t, "relational");
-        }
-        return o;
-    }
+    if (kept_compare(n, t, "element", t, &o)) return o;
     o = ops_compare_operand_digits(t);
-    if (o.cls != 2 || !(n = to_fill_on(b, n))) return o;
-    n->compare_cls = o.cls;
-    n->compare_value = o.value;
-    n->compare_whole = o.whole;
-    n->has |= ZEMLO_NUMBER_COMPARE;
+    if (o.cls == 2 && (n = to_fill_on(b, n))) keep_compare(n, o);
     return o;
 }
