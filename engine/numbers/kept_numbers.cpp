@@ -81,8 +81,6 @@ zemloKeptNumber *to_fill_on(zemloValue *b, zemloKeptNumber *n) {
     abort();
 }
 
-[[noreturn]] void stale_reading(const zemloVar *v, const char *what) { stale("variable", v->name ? v->name : "", what); }
-
 // The arithmetic reading n keeps of the text t, when it keeps one (checked
 // against the reader in verifying builds).
 bool kept_math(const zemloKeptNumber *n, const char *t, const char *whose, const char *name, OpsMathOperand *o) {
@@ -129,6 +127,8 @@ void keep_compare(zemloKeptNumber *n, const OpsCompareOperand &o) {
 }
 
 const char *name_of(const zemloVar *v) { return v->name ? v->name : ""; }
+
+[[noreturn]] void stale_reading(const zemloVar *v, const char *what) { stale("variable", name_of(v), what); }
 
 }  // namespace
 

@@ -310,10 +310,10 @@ TEST(KeptNumbers, EveryElementWriterLeavesTheExpressionsRight) {
             copy.replace(copy.find("$a(k)"), 5, "$_f");
             // A text too long to be noted: each reading reads its digits
             // until the element keeps them.
-            std::string script = std::string("set a(k) 1.23456789012345678901234567890123; foreach _ {1 2 3 4} {set _ [") + r +
-                                 "]}; same [keptelem a k] 1; " + w + "; set _f $a(k); same [catch {" + r +
-                                 "} _a]$_a [catch {" + copy + "} _b]$_b; same [catch {" + r + "} _a]$_a [catch {" +
-                                 copy + "} _b]$_b";
+            const std::string compare =
+                "same [catch {" + r + "} _a]$_a [catch {" + copy + "} _b]$_b; ";
+            std::string script = "set a(k) 1.23456789012345678901234567890123; foreach _ {1 2 3 4} {set _ [" + r +
+                                 "]}; same [keptelem a k] 1; " + w + "; set _f $a(k); " + compare + compare;
             EXPECT_EQ(t.eval(script.c_str()), 0) << script << "\n" << t.result();
         }
     }
