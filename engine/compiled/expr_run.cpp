@@ -246,7 +246,7 @@ private:
     int apply(const Instr &in);
     bool direct(const Instr &in, const Operator &op);
     bool resolve(const Ref &r, int k, Arg *a);
-    const char *element_text(const Literal &l);
+    const char *element_text(const Literal &l, const zemloVar **array = nullptr);
     __attribute__((noinline)) const char *joined_key(const Literal &l);
     OpsMathOperand math_of(const Arg &a) const;
     OpsCompareOperand compare_of(const Arg &a) const;
@@ -411,7 +411,7 @@ const char *Run::joined_key(const Literal &l) {
 // The value of the element literal l names, as eval substitutes it; NULL
 // where eval decides (a variable missing or of another kind, no such element,
 // a key made empty).
-const char *Run::element_text(const Literal &l) {
+const char *Run::element_text(const Literal &l, const zemloVar **array) {
     zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return nullptr;
     const char *key = l.key.c_str();
@@ -426,6 +426,7 @@ const char *Run::element_text(const Literal &l) {
     }
     const hash_node *n = v->table->find_entry(key);
     if (!n) return nullptr;
+    if (array) *array = n->value ? v : nullptr;
     return n->value ? n->value : "";
 }
 
@@ -854,9 +855,10 @@ inline __attribute__((always_inline)) bool Run::quick_math(const QuickStep &q, i
         *o = pt.math_of(i);
         return true;
     case QuickStep::kElement: {
-        const char *t = element_text(literals[i]);
+        const zemloVar *array = nullptr;
+        const char *t = element_text(literals[i], &array);
         if (!t) return false;
-        *o = ops_math_operand(t);
+        *o = zemloElementMathOperand(array, t);
         return true;
     }
     case QuickStep::kChild:
@@ -894,9 +896,10 @@ inline __attribute__((always_inline)) bool Run::quick_compare(const QuickStep &q
         *o = pt.compare_of(i);
         break;
     case QuickStep::kElement: {
-        const char *t = element_text(literals[i]);
+        const zemloVar *array = nullptr;
+        const char *t = element_text(literals[i], &array);
         if (!t) return false;
-        *o = ops_compare_operand(t);
+        *o = zemloElementCompareOperand(array, t);
         break;
     }
     case QuickStep::kChild:

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <stdlib.h>
 
+#include "engine/vars/array_vars.h"
 #include "engine/vars/kept_forms.h"
 #include "engine/vars/variables.h"
 
@@ -46,38 +47,99 @@ zemloKeptNumber *to_fill(zemloVar *v, zemloKeptNumber *n) {
 
 bool same_real(double a, double b) { return a == b || (a != a && b != b); }
 
-[[noreturn]] void stale_reading(const zemloVar *v, const char *what) {
-    fprintf(stderr, "kept %s reading of variable '%s' is not what its text reads as\n", what,
-            v->name ? v->name : "");
+zemloKeptNumber *kept_on(zemloValue *b) {
+    if (!b || !b->kept) return nullptr;
+    zemloKept *k = zemloKeptFindOn(b, ZEMLO_KEPT_NUMBER);
+    return k ? &k->u.number : nullptr;
+}
+
+// The blocks whose digits were read lately: a second reading of one makes a
+// form (an element read once before it is written again would pay for a
+// form it never uses). A block freed and made again at the same address is
+// taken for one seen before: a form made too early, never a wrong one.
+const zemloValue *g_block_sights[64];
+
+bool block_seen_before(const zemloValue *b) {
+    const zemloValue *&s = g_block_sights[(reinterpret_cast<uintptr_t>(b) >> 4) & 63];
+    if (s == b) return true;
+    s = b;
+    return false;
+}
+
+// The form to fill on b for a real whose digits were just read from its
+// text, or NULL.
+zemloKeptNumber *to_fill_on(zemloValue *b, zemloKeptNumber *n) {
+    if (n || !b || !(b->flags & ZEMLO_VALUE_HELD_LONG) || !block_seen_before(b)) return n;
+    zemloKept *k = zemloKeptMakeOn(b, ZEMLO_KEPT_NUMBER);
+    return k ? &k->u.number : nullptr;
+}
+
+// whose: "variable" or "element", name its name or its text.
+[[noreturn]] void stale(const char *whose, const char *name, const char *what) {
+    fprintf(stderr, "kept %s reading of %s '%s' is not what its text reads as\n", what, whose, name);
     fflush(stderr);
     abort();
 }
 
-}  // namespace
+// The arithmetic reading n keeps of the text t, when it keeps one (checked
+// against the reader in verifying builds).
+bool kept_math(const zemloKeptNumber *n, const char *t, const char *whose, const char *name, OpsMathOperand *o) {
+    if (!n || !(n->has & ZEMLO_NUMBER_MATH)) return false;
+    o->real = n->math_real;
+    o->value = n->math_value;
+    o->whole = n->math_whole;
+    if (zemlo_kept_verifying) {
+        const OpsMathOperand r = ops_math_operand(t);
+        if (r.real != o->real || r.whole != o->whole || !same_real(r.value, o->value)) stale(whose, name, "arithmetic");
+    }
+    return true;
+}
 
-void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o) {
-    if (may_keep(v)) zemloVarNoteReal(v, o.value);
-    zemloKeptNumber *n = to_fill(v, kept(v));
-    if (!n) return;
+// The same for the relational reading; a real's text is never "{}", read
+// as empty, so the text is t.
+bool kept_compare(const zemloKeptNumber *n, const char *t, const char *whose, const char *name,
+                  OpsCompareOperand *o) {
+    if (!n || !(n->has & ZEMLO_NUMBER_COMPARE)) return false;
+    o->cls = n->compare_cls;
+    o->value = n->compare_value;
+    o->whole = n->compare_whole;
+    o->text = t;
+    if (zemlo_kept_verifying) {
+        const OpsCompareOperand r = ops_compare_operand(t);
+        if (r.cls != o->cls || r.whole != o->whole || !same_real(r.value, o->value) || r.text != o->text)
+            stale(whose, name, "relational");
+    }
+    return true;
+}
+
+void keep_math(zemloKeptNumber *n, const OpsMathOperand &o) {
     n->math_real = o.real;
     n->math_value = o.value;
     n->math_whole = o.whole;
     n->has |= ZEMLO_NUMBER_MATH;
 }
 
+void keep_compare(zemloKeptNumber *n, const OpsCompareOperand &o) {
+    n->compare_cls = o.cls;
+    n->compare_value = o.value;
+    n->compare_whole = o.whole;
+    n->has |= ZEMLO_NUMBER_COMPARE;
+}
+
+const char *name_of(const zemloVar *v) { return v->name ? v->name : ""; }
+
+[[noreturn]] void stale_reading(const zemloVar *v, const char *what) { stale("variable", name_of(v), what); }
+
+}  // namespace
+
+void zemloVarRealRead(zemloVar *v, const OpsMathOperand &o) {
+    if (may_keep(v)) zemloVarNoteReal(v, o.value);
+    if (zemloKeptNumber *n = to_fill(v, kept(v))) keep_math(n, o);
+}
+
 OpsMathOperand zemloVarMathKept(zemloVar *v) {
-    zemloKeptNumber *n = kept(v);
     OpsMathOperand o;
-    if (n && (n->has & ZEMLO_NUMBER_MATH)) {
-        o.real = n->math_real;
-        o.value = n->math_value;
-        o.whole = n->math_whole;
-        if (zemlo_kept_verifying) {
-            const OpsMathOperand r = ops_math_operand(text_of(v));
-            if (r.real != o.real || r.whole != o.whole || !same_real(r.value, o.value)) stale_reading(v, "arithmetic");
-        }
-        return o;
-    }
+    if (kept_math(kept(v), text_of(v), "variable", name_of(v), &o)) return o;
     o = ops_math_operand(text_of(v));
     if (o.real) zemloVarRealRead(v, o);
     return o;
@@ -128,23 +190,43 @@ OpsCompareOperand zemloVarCompareOperand(zemloVar *v) {
         return o;
     }
     zemloKeptNumber *n = kept(v);
-    if (n && (n->has & ZEMLO_NUMBER_COMPARE)) {
-        o.cls = n->compare_cls;
-        o.value = n->compare_value;
-        o.whole = n->compare_whole;
-        o.text = text_of(v);  // a real's text is never "{}", read as empty
-        if (zemlo_kept_verifying) {
-            const OpsCompareOperand r = ops_compare_operand(text_of(v));
-            if (r.cls != o.cls || r.whole != o.whole || !same_real(r.value, o.value) || r.text != o.text)
-                stale_reading(v, "relational");
-        }
+    if (kept_compare(n, text_of(v), "variable", name_of(v), &o)) return o;
+    o = ops_compare_operand(text_of(v));
+    if (o.cls == 2 && (n = to_fill(v, n))) keep_compare(n, o);
+    return o;
+}
+
+OpsMathOperand zemloElementMathOperand(const zemloVar *array, const char *t) {
+    OpsMathOperand o;
+    if (ops_plain_integer(t, &o.whole)) return o;
+    if (ops_noted_real(t, &o.value)) {
+        o.real = true;
         return o;
     }
-    o = ops_compare_operand(text_of(v));
-    if (o.cls != 2 || !(n = to_fill(v, n))) return o;
-    n->compare_cls = o.cls;
-    n->compare_value = o.value;
-    n->compare_whole = o.whole;
-    n->has |= ZEMLO_NUMBER_COMPARE;
+    zemloValue *b = zemloElementBlock(array, t);
+    zemloKeptNumber *n = kept_on(b);
+    if (kept_math(n, t, "element", t, &o)) return o;
+    o = ops_math_operand_digits(t);
+    if (o.real && (n = to_fill_on(b, n))) keep_math(n, o);
+    return o;
+}
+
+OpsCompareOperand zemloElementCompareOperand(const zemloVar *array, const char *t) {
+    OpsCompareOperand o;
+    o.text = t;  // an element's text that reads as a number is never "{}", read as empty
+    if (ops_plain_integer(t, &o.whole)) {
+        o.cls = 1;
+        return o;
+    }
+    if (ops_noted_real(t, &o.value)) {
+        o.cls = 2;
+        return o;
+    }
+    if (t[0] == '{' && t[1] == '}' && !t[2]) return ops_compare_operand(t);
+    zemloValue *b = zemloElementBlock(array, t);
+    zemloKeptNumber *n = kept_on(b);
+    if (kept_compare(n, t, "element", t, &o)) return o;
+    o = ops_compare_operand_digits(t);
+    if (o.cls == 2 && (n = to_fill_on(b, n))) keep_compare(n, o);
     return o;
 }

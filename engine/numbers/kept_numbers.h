@@ -102,3 +102,11 @@ inline OpsMathOperand zemloVarMathOperand(zemloVar *v) {
 }
 // ops_compare_operand of v's text.
 OpsCompareOperand zemloVarCompareOperand(zemloVar *v);
+
+// The readings of t, the text of an element of the array variable array.
+// Its block keeps them from the second reading that read its digits (neither
+// a plain integer nor a real noted lately), the element being held long: an
+// element written once and read in several expressions reads its digits
+// once, however many other texts were noted in between.
+OpsMathOperand zemloElementMathOperand(const zemloVar *array, const char *t);
+OpsCompareOperand zemloElementCompareOperand(const zemloVar *array, const char *t);

@@ -38,9 +38,12 @@ NotedReal &noted_slot(const char *t, size_t len)
         const unsigned h = (unsigned)len * 7u + (unsigned char)t[len - 1] * 3u + (unsigned char)t[0];
         return g_noted[kNotedLong + h % kNotedShort];
     }
-    uint64_t tail;
+    // Both ends: the reals a loop writes often share their last digits
+    // (multiples of a step end in zeros), or their first.
+    uint64_t head, tail;
+    memcpy(&head, t, sizeof head);
     memcpy(&tail, t + len - 8, sizeof tail);
-    const uint64_t h = (tail + len) * 0x9E3779B97F4A7C15ull;
+    const uint64_t h = ((head * 0xC2B2AE3D27D4EB4Full) ^ (tail + len)) * 0x9E3779B97F4A7C15ull;
     return g_noted[(unsigned)(h >> (64 - kNotedLongBits))];
 }
 
@@ -88,14 +91,14 @@ OpsWholeText ops_whole_text;
 
 namespace {
 
-// A short real text just read for a relational operator (a written constant,
-// most often) is noted when the arithmetic reader reads it the same, as
-// noted_real requires.
-__attribute__((noinline)) void note_short_real(const char *text, double value)
+// A real text just read for a relational operator (a written constant, most
+// often: `if {< $d 0.000000001}`) is noted when the arithmetic reader reads
+// it the same, as noted_real requires.
+__attribute__((noinline)) void note_compared_real(const char *text, double value)
 {
     const size_t len = strlen(text);
     double plain = 0.0;
-    if (len < 3 || len > kNotedShortest || !ops_real_value(text, &plain) ||
+    if (len < 3 || len > kNotedLongest || !ops_real_value(text, &plain) ||
         memcmp(&plain, &value, sizeof plain) != 0)
         return;
     ops_note_real_text(text, len, value);
@@ -125,6 +128,12 @@ OpsMathOperand ops_math_operand(const char *text)
         o.real = true;
         return o;
     }
+    return ops_math_operand_digits(text);
+}
+
+OpsMathOperand ops_math_operand_digits(const char *text)
+{
+    OpsMathOperand o;
     o.real = ops_real_value(text, &o.value);
     if (!o.real) o.whole = ops_read_prefixed(text);
     return o;
@@ -345,10 +354,17 @@ OpsCompareOperand ops_compare_operand(const char *text)
         o.cls = 2;
         return o;
     }
+    return ops_compare_operand_digits(o.text);
+}
+
+OpsCompareOperand ops_compare_operand_digits(const char *text)
+{
+    OpsCompareOperand o;
+    o.text = text;
     o.cls = (int8_t)classify_number(o.text);
     if (o.cls == 2) {
         o.value = crt_atof(o.text);
-        note_short_real(o.text, o.value);
+        note_compared_real(o.text, o.value);
     } else if (o.cls == 1) {
         o.whole = ops_read_prefixed(o.text);
     }

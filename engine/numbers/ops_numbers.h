@@ -18,6 +18,9 @@ struct OpsMathOperand {
     int64_t whole = 0;
 };
 OpsMathOperand ops_math_operand(const char *text);
+// ops_math_operand of a text known to be neither a plain integer nor a
+// noted real: its digits read.
+OpsMathOperand ops_math_operand_digits(const char *text);
 
 // A text of an optional sign and decimal digits only, as every reader of
 // operands takes it: an integer, wrapping as crt_atoi64 wraps (and as every
@@ -188,6 +191,8 @@ struct OpsCompareOperand {
     const char *text = "";
 };
 OpsCompareOperand ops_compare_operand(const char *text);
+// The same for a text known to be neither "{}", a plain integer nor a noted real.
+OpsCompareOperand ops_compare_operand_digits(const char *text);
 
 enum OpsRelation : uint8_t { kRelNone, kRelEq, kRelNe, kRelLt, kRelLe, kRelGt, kRelGe };
 OpsRelation ops_relation(const char *name);

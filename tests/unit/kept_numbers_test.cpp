@@ -13,7 +13,9 @@
 #include "engine/numbers/kept_numbers.h"
 #include "engine/numbers/ops_numbers.h"
 #include "engine/numbers/ops_operand.h"
+#include "engine/vars/array_vars.h"
 #include "engine/vars/kept_forms.h"
+#include "incw/hash_table.h"
 #include "incw/numtext.h"
 #include "tests/unit/test_interp.h"
 
@@ -35,6 +37,28 @@ int keptnum_cmd(zemloInterp *interp, int argc, char **argv, void *) {
     return 0;
 }
 
+// The array variable name of t and the text of its element key, or NULLs.
+const zemloVar *element_of(zemloInterp *interp, const char *name, const char *key, const char **text) {
+    zemloVar *v = zemloGetVar(interp, name, -1);
+    *text = nullptr;
+    if (!v || v->type != ZEMLO_VT_ARRAY || !v->table) return nullptr;
+    const hash_node *n = v->table->find_entry(key);
+    if (!n) return nullptr;
+    *text = n->value;
+    return v;
+}
+
+// keptelem NAME KEY: "1" while element KEY of array NAME keeps a number read
+// from its text, else "0".
+int keptelem_cmd(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc != 3) return fail(interp, "usage: keptelem NAME KEY");
+    const char *text = nullptr;
+    const zemloVar *v = element_of(interp, argv[1], argv[2], &text);
+    zemloValue *b = v ? zemloElementBlock(v, text) : nullptr;
+    zemloSetResult(interp, b && zemloKeptFindOn(b, ZEMLO_KEPT_NUMBER) ? "1" : "0", 0);
+    return 0;
+}
+
 // same A B: fails, saying both, unless A and B are the same text.
 int same_cmd(zemloInterp *interp, int argc, char **argv, void *) {
     if (argc != 3) return fail(interp, "usage: same A B");
@@ -47,6 +71,7 @@ struct Interp : TestInterp {
     Interp() {
         zemloRegisterCommand(&in, "keptnum", keptnum_cmd, nullptr, 0);
         zemloRegisterCommand(&in, "same", same_cmd, nullptr, 0);
+        zemloRegisterCommand(&in, "keptelem", keptelem_cmd, nullptr, 0);
     }
 };
 
@@ -182,12 +207,17 @@ TEST(KeptNumbers, NotedRealTextsReadAsTheirDigits) {
         EXPECT_EQ(m.whole, plain_math.whole) << text;
         EXPECT_EQ(c.cls, plain_compare.cls) << text;
         EXPECT_EQ(memcmp(&c.value, &plain_compare.value, sizeof c.value), 0) << text;
-        std::string other(text);
-        other[other.size() - 1] = other.back() == '9' ? '0' : (char)(other.back() + 1);
-        double want = 0.0;
-        ASSERT_TRUE(ops_real_value(other.c_str(), &want));
-        const OpsMathOperand o = ops_math_operand(other.c_str());
-        EXPECT_EQ(memcmp(&o.value, &want, sizeof want), 0) << other;
+        // One digit changed at either end.
+        for (int end = 0; end < 2; end++) {
+            std::string other(text);
+            const size_t at = end ? other.size() - 1 : other.find_first_of("123456789");
+            if (at == std::string::npos) continue;
+            other[at] = other[at] == '9' ? '1' : (char)(other[at] + 1);
+            double want = 0.0;
+            ASSERT_TRUE(ops_real_value(other.c_str(), &want));
+            const OpsMathOperand o = ops_math_operand(other.c_str());
+            EXPECT_EQ(memcmp(&o.value, &want, sizeof want), 0) << other;
+        }
     }
 }
 
@@ -213,6 +243,106 @@ TEST(KeptNumbers, NotedIntegerTextsAreKnownByEveryDigit) {
         EXPECT_FALSE(ops_whole_of_text(longer.c_str(), longer.size(), &got)) << longer;
         if (n > 1) {
             EXPECT_FALSE(ops_whole_of_text(text, n - 1, &got)) << text;
+        }
+    }
+}
+
+// Each text as an array's element, read again and again by both readers:
+// every reading is what the readers give for the text itself, and only a
+// real leaves a form on the element's block.
+TEST(KeptNumbers, EveryElementReadingIsTheTextReaders) {
+    for (const char *text : kTexts) {
+        Interp t;
+        ASSERT_EQ(t.eval("set a(k) 0"), 0) << t.result();
+        ASSERT_EQ(zemloSetArrayElement(&t.in, "a", "k", text, 0, 0, 0), 0) << text;
+        const OpsMathOperand m = ops_math_operand(text);
+        const OpsCompareOperand c = ops_compare_operand(text);
+        for (int pass = 0; pass < 4; pass++) {
+            const char *et = nullptr;
+            const zemloVar *v = element_of(&t.in, "a", "k", &et);
+            ASSERT_NE(v, nullptr);
+            const OpsMathOperand km = zemloElementMathOperand(v, et);
+            EXPECT_EQ(km.real, m.real) << "<" << text << "> pass " << pass;
+            EXPECT_EQ(km.whole, m.whole) << "<" << text << "> pass " << pass;
+            EXPECT_TRUE(same_real(km.value, m.value)) << "<" << text << "> pass " << pass;
+            const OpsCompareOperand kc = zemloElementCompareOperand(v, et);
+            EXPECT_EQ(kc.cls, c.cls) << "<" << text << "> pass " << pass;
+            EXPECT_EQ(kc.whole, c.whole) << "<" << text << "> pass " << pass;
+            EXPECT_TRUE(same_real(kc.value, c.value)) << "<" << text << "> pass " << pass;
+            EXPECT_STREQ(kc.text, c.text) << "<" << text << "> pass " << pass;
+        }
+        // Only a real is kept: an integer's text reads faster than a form is found.
+        ASSERT_EQ(t.eval("keptelem a k"), 0);
+        if (t.result() == std::string("1")) {
+            EXPECT_TRUE(m.real || c.cls == 2) << "<" << text << ">";
+        }
+    }
+}
+
+// Every writer of an element, after its real was kept on the element: the
+// expressions answer as on a copy of the new text, never with the old number.
+TEST(KeptNumbers, EveryElementWriterLeavesTheExpressionsRight) {
+    const char *const kWrites[] = {
+        "set a(k) 2.2500000000000001",
+        "set a(k) 1.2345678901234567",
+        "set a(k) 7",
+        "set a(k) abc",
+        "append a(k) 25",
+        "lappend a(k) 2",
+        "incr a(k)",
+        "array set a {k 0.1250000000000001}",
+        "unset a(k); set a(k) 0.3750000000000001",
+        "unset a; set a(k) 0.6250000000000001",
+        "string trim a(k) -var",
+        "set b $a(k); set a(k) 4.5000000000000001; set a(k) ${b}5",
+        "proc w {} {upvar a(k) e; set e 6.5000000000000001}; w",
+        "proc w {} {upvar a(k) e; append e 5}; w",
+        "proc w {} {global a; set a(k) -2.5000000000000001}; w",
+        "upvar 0 a(k) e; set e 9.2500000000000001",
+    };
+    const char *const kReads[] = {"expr {$a(k) * 2.0 + 1}", "expr {$a(k) < 2.0}", "expr {$a(k) - 0.5}"};
+    const int16_t verbose = opt_verbose;
+    opt_verbose = 0;
+    for (const char *w : kWrites) {
+        for (const char *read : kReads) {
+            Interp t;
+            std::string r = read, copy = r;
+            copy.replace(copy.find("$a(k)"), 5, "$_f");
+            // A text too long to be noted: each reading reads its digits
+            // until the element keeps them.
+            const std::string compare =
+                "same [catch {" + r + "} _a]$_a [catch {" + copy + "} _b]$_b; ";
+            std::string script = "set a(k) 1.23456789012345678901234567890123; foreach _ {1 2 3 4} {set _ [" + r +
+                                 "]}; same [keptelem a k] 1; " + w + "; set _f $a(k); " + compare + compare;
+            EXPECT_EQ(t.eval(script.c_str()), 0) << script << "\n" << t.result();
+        }
+    }
+    opt_verbose = verbose;
+}
+
+// A real text the relational reader read (and may have noted, a written
+// constant most often) reads afterwards as both readers read its digits.
+TEST(KeptNumbers, ComparedRealTextsReadAsTheirDigits) {
+    std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+    for (const char *t : {"0.000000001", "1e-12", "0.1000000000000001", "-123456.7890123456789", "1.5e+300",
+                          "12345678901234567890123456789.5", "0x1.8p1000", "  2.5e-3", "7.25 ", "1_000.5"})
+        texts.push_back(t);
+    for (const std::string &text : texts) {
+        const char *t = text.c_str();
+        const OpsMathOperand m = ops_math_operand_digits(t);
+        const OpsCompareOperand c = ops_compare_operand_digits(t);
+        for (int pass = 0; pass < 2; pass++) {
+            const OpsCompareOperand kc = ops_compare_operand(t);
+            const OpsMathOperand km = ops_math_operand(t);
+            int64_t whole = 0;
+            if (ops_plain_integer(t, &whole)) continue;
+            EXPECT_EQ(km.real, m.real) << "<" << text << ">";
+            EXPECT_EQ(km.whole, m.whole) << "<" << text << ">";
+            EXPECT_EQ(memcmp(&km.value, &m.value, sizeof m.value), 0) << "<" << text << ">";
+            if (text == "{}") continue;
+            EXPECT_EQ(kc.cls, c.cls) << "<" << text << ">";
+            EXPECT_EQ(kc.whole, c.whole) << "<" << text << ">";
+            EXPECT_EQ(memcmp(&kc.value, &c.value, sizeof c.value), 0) << "<" << text << ">";
         }
     }
 }
