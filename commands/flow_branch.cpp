@@ -178,6 +178,17 @@ bool take_option(const char *w, SwitchOptions &o)
     return false;
 }
 
+// Whether a body is "-" (falls through) or "{}" (none): asked of every pair.
+bool is_fall_through(const std::string &body) { return body.size() == 1 && body[0] == '-'; }
+bool is_empty_body(const std::string &body) { return body.size() == 2 && body[0] == '{' && body[1] == '}'; }
+
+// is_real_with_point, of a text that cannot be one at its first byte, at once.
+bool reads_real(const char *t)
+{
+    const char c = t[0];
+    return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_real_with_point(t);
+}
+
 // The value switch compares, with what its text reads as, found once for
 // all its labels.
 struct SwitchValue {
@@ -190,7 +201,7 @@ struct SwitchValue {
 bool labels_match(const SwitchValue &value, const std::string &label, const SwitchOptions &o)
 {
     const char *v = value.text.c_str(), *l = label.c_str();
-    if (value.real || is_real_with_point(l)) return crt_atof(v) == crt_atof(l);
+    if (value.real || reads_real(l)) return crt_atof(v) == crt_atof(l);
     if (value.integer && is_integer(l)) return crt_atoi64(v) == crt_atoi64(l);
     if (o.glob) return wildcard_match(v, l, o.nocase) != 0;
     if (o.nocase) return equal_nocase(v, l);
@@ -223,7 +234,7 @@ const std::string *effective_label(zemloInterp *interp, const std::string &raw, 
 int run_switch_body(zemloInterp *interp, const std::string &body, const std::string &value)
 {
     int rc = 0;
-    if (body != "{}") rc = zemloEval(interp, body.c_str(), 0);
+    if (!is_empty_body(body)) rc = zemloEval(interp, body.c_str(), 0);
     // An empty result counts as none, as everywhere: the body gives the value.
     zemloResultReady(interp);
     if (interp->last_code != 0 || !interp->result || !*interp->result) zemloSetResult(interp, value.c_str(), 0);
@@ -250,14 +261,14 @@ int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const
                                  flow::level(interp), zemloProcName(interp));
                 return 1;
             }
-            if (body.empty() || body == "{}") {
+            if (body.empty() || is_empty_body(body)) {
                 zemloSetResult(interp, "", 0);
                 return 0;
             }
             return run_switch_body(interp, body, value);
         }
         bool dollar = !o.glob && raw.size() > 1 && raw[0] == '$';
-        if (!o.glob && !dollar && body == "-") {
+        if (!o.glob && !dollar && is_fall_through(body)) {
             if (raw == value && p + 1 < pairs) replaced = p + 1;
             continue;
         }
@@ -266,7 +277,7 @@ int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const
         if (!label) return rc;
         if (label->empty() || interp->last_code != 0) continue;
         if (!falling && !labels_match(compared, *label, o)) continue;
-        if (body == "-") {
+        if (is_fall_through(body)) {
             falling = true;
             continue;
         }
