@@ -204,9 +204,13 @@ Answer relation(const PlanWord *words, Answer a) {
 // plainly: the names the comparison family takes without an "i" or a count.
 Answer text_relation(const PlanWord *words, Answer a) {
     static const char *const kNames[] = {"eq", "ne", "lt", "le", "gt", "ge"};
+    const char *name = words[0].text;
     int found = -1;
-    for (int i = 0; i < 6; i++)
-        if (!strcmp(words[0].text, kNames[i])) found = i;
+    // Every script of three words is planned: its name is looked at only
+    // when it has two letters.
+    if (name[0] && name[1] && !name[2])
+        for (int i = 0; i < 6; i++)
+            if (name[0] == kNames[i][0] && name[1] == kNames[i][1]) found = i;
     a.handler = found < 0 ? nullptr : zemloBuiltinHandler(kNames[found]);
     if (!a.handler) return Answer();
     Operand *ops[2] = {&a.left, &a.right};
