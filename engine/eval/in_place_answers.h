@@ -33,8 +33,10 @@ enum TextRelation : uint8_t { kTextEq, kTextNe, kTextLt, kTextLe, kTextGt, kText
 struct Operand {
     const char *name = nullptr;  // NULL: written out
     zemloVarMemo *memo = nullptr;
-    int64_t whole = 0;           // a written relational operand: the integer it reads as
-    const char *text = nullptr;  // a written text comparison operand
+    union {
+        int64_t whole = 0;  // a written relational operand: the integer it reads as
+        const char *text;   // a written text comparison operand
+    };
 };
 
 // What a script's one command may be answered with, found when the script is
@@ -43,14 +45,15 @@ struct Answer {
     Kind kind = kNone;
     OpsRelation relation = kRelNone;
     TextRelation text_relation = kTextEq;
-    // kTextRelation: the handler the command table lists for the name.
-    zemloCmdFunc handler = nullptr;
     evalx::CommandMemo *command = nullptr;  // the memo of the command's name
     // kRelation: the operands. kIncr, kSet: left is the variable (by its
     // direct site's memo); incr adds step, set writes text.
     Operand left, right;
     int64_t step = 0;
-    const char *text = nullptr;
+    union {
+        const char *text = nullptr;  // kSet's
+        zemloCmdFunc handler;        // kTextRelation's: the one the command table lists for the name
+    };
     int text_len = 0;
     bool text_whole = false;  // text is a plain integer (whole)
     int64_t whole = 0;
