@@ -169,6 +169,7 @@ struct SwitchOptions {
 // Takes an option word; false when the word is no option.
 bool take_option(const char *w, SwitchOptions &o)
 {
+    if (w[0] != '-') return false;
     if (!strcmp(w, "--")) return true;
     if (!strcmp(w, "-glob")) { o.glob = true; o.evaluate = false; return true; }
     if (!strcmp(w, "-nocase")) { o.nocase = true; return true; }
@@ -177,44 +178,63 @@ bool take_option(const char *w, SwitchOptions &o)
     return false;
 }
 
-bool labels_match(const std::string &value, const std::string &label, const SwitchOptions &o)
+// Whether a body is "-" (falls through) or "{}" (none): asked of every pair.
+bool is_fall_through(const std::string &body) { return body.size() == 1 && body[0] == '-'; }
+bool is_empty_body(const std::string &body) { return body.size() == 2 && body[0] == '{' && body[1] == '}'; }
+
+// is_real_with_point, of a text that cannot be one at its first byte, at once.
+bool reads_real(const char *t)
 {
-    const char *v = value.c_str(), *l = label.c_str();
-    if (is_real_with_point(l) || is_real_with_point(v)) return crt_atof(v) == crt_atof(l);
-    if (is_integer(l) && is_integer(v)) return crt_atoi64(v) == crt_atoi64(l);
-    if (o.glob) return wildcard_match(v, l, o.nocase) != 0;
-    if (o.nocase) return equal_nocase(v, l);
-    return value == label;
+    const char c = t[0];
+    return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_real_with_point(t);
 }
 
-// The label a pair is compared with; returns 1 (with the code in *rc) when
-// evaluating the label failed.
-int effective_label(zemloInterp *interp, const std::string &raw, const SwitchOptions &o, std::string &out,
-                    int *rc)
+// The value switch compares, with what its text reads as, found once for
+// all its labels.
+struct SwitchValue {
+    const std::string &text;
+    bool real, integer;
+    explicit SwitchValue(const std::string &t)
+        : text(t), real(is_real_with_point(t.c_str()) != 0), integer(is_integer(t.c_str()) != 0) {}
+};
+
+bool labels_match(const SwitchValue &value, const std::string &label, const SwitchOptions &o)
 {
-    out = raw;
-    if (o.glob) return 0;
+    const char *v = value.text.c_str(), *l = label.c_str();
+    if (value.real || reads_real(l)) return crt_atof(v) == crt_atof(l);
+    if (value.integer && is_integer(l)) return crt_atoi64(v) == crt_atoi64(l);
+    if (o.glob) return wildcard_match(v, l, o.nocase) != 0;
+    if (o.nocase) return equal_nocase(v, l);
+    return value.text == label;
+}
+
+// The label a pair is compared with: raw itself, or one made in made;
+// returns NULL (with the code in *rc) when evaluating the label failed.
+const std::string *effective_label(zemloInterp *interp, const std::string &raw, const SwitchOptions &o,
+                                   std::string &made, int *rc)
+{
+    if (o.glob) return &raw;
     if (raw.size() > 1 && raw[0] == '$') {
         zemloVar *v = zemloGetVar(interp, raw.c_str() + 1, -1);
-        out = (v && zemloVarText(v)) ? zemloVarText(v) : "";
-        return 0;
+        made = (v && zemloVarText(v)) ? zemloVarText(v) : "";
+        return &made;
     }
-    if (!o.evaluate) return 0;
+    if (!o.evaluate) return &raw;
     char *value = NULL;
     int code = zemloEvalExpr(interp, raw.c_str(), &value);
-    out = value ? value : "";
+    made = value ? value : "";
     heapstr_free(&value);
     if (code == 1) {
         *rc = 1;
-        return 1;
+        return NULL;
     }
-    return 0;
+    return &made;
 }
 
 int run_switch_body(zemloInterp *interp, const std::string &body, const std::string &value)
 {
     int rc = 0;
-    if (body != "{}") rc = zemloEval(interp, body.c_str(), 0);
+    if (!is_empty_body(body)) rc = zemloEval(interp, body.c_str(), 0);
     // An empty result counts as none, as everywhere: the body gives the value.
     zemloResultReady(interp);
     if (interp->last_code != 0 || !interp->result || !*interp->result) zemloSetResult(interp, value.c_str(), 0);
@@ -229,33 +249,35 @@ int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const
     // A label a "-" body before it replaced with the value (the items may be
     // kept with the body's text, so they stay as they are).
     size_t replaced = pairs;
+    const SwitchValue compared(value);
+    std::string made;
     for (size_t p = 0; p < pairs; p++) {
         const std::string &raw = p == replaced ? value : items[2 * p];
         const std::string &body = items[2 * p + 1];
-        if (equal_nocase(raw.c_str(), "default")) {
+        if (flow::is_keyword(raw.c_str(), "default")) {
             if (p + 1 != pairs) {
                 zemloSetResult(interp, "", 0);
                 zemloReportError(interp, "switch: default statement must appear last at level %i in %s\n",
                                  flow::level(interp), zemloProcName(interp));
                 return 1;
             }
-            if (body.empty() || body == "{}") {
+            if (body.empty() || is_empty_body(body)) {
                 zemloSetResult(interp, "", 0);
                 return 0;
             }
             return run_switch_body(interp, body, value);
         }
         bool dollar = !o.glob && raw.size() > 1 && raw[0] == '$';
-        if (!o.glob && !dollar && body == "-") {
+        if (!o.glob && !dollar && is_fall_through(body)) {
             if (raw == value && p + 1 < pairs) replaced = p + 1;
             continue;
         }
-        std::string label;
         int rc = 0;
-        if (effective_label(interp, raw, o, label, &rc)) return rc;
-        if (label.empty() || interp->last_code != 0) continue;
-        if (!falling && !labels_match(value, label, o)) continue;
-        if (body == "-") {
+        const std::string *label = effective_label(interp, raw, o, made, &rc);
+        if (!label) return rc;
+        if (label->empty() || interp->last_code != 0) continue;
+        if (!falling && !labels_match(compared, *label, o)) continue;
+        if (is_fall_through(body)) {
             falling = true;
             continue;
         }
@@ -273,10 +295,18 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
 {
     if (argc < 3) return zemloArityError(interp, argc, argv);
     SwitchOptions o;
-    std::vector<int> words;  // the words that are no options
+    // The words that are no options: most switches have two.
+    int few[8];
+    std::vector<int> many;
+    int *words = few;
+    if (argc > 9) {
+        many.resize(static_cast<size_t>(argc));
+        words = many.data();
+    }
+    size_t n_words = 0;
     for (int i = 1; i < argc; i++)
-        if (!take_option(argv[i], o)) words.push_back(i);
-    if (words.size() < 2) {
+        if (!take_option(argv[i], o)) words[n_words++] = i;
+    if (n_words < 2) {
         zemloReportError(interp, "switch: Invalid argument count at level %i in %s\r\n", flow::level(interp),
                          zemloProcName(interp));
         return 1;
@@ -284,13 +314,13 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
     std::string value = argv[words[0]];
     std::vector<std::string> own;
     const std::vector<std::string> *found = &own;
-    if (words.size() == 2) {
+    if (n_words == 2) {
         // A body run again keeps its cases with its text.
         const int body = words[1];
         found = &zemloItemsOf(zemloWordValue(interp, argv, body), argv[body], zemloSplitSwitchBody, own);
     } else {
-        if (words.size() % 2 == 0) return zemloArityError(interp, argc, argv);
-        for (size_t i = 1; i < words.size(); i++) own.push_back(argv[words[i]]);
+        if (n_words % 2 == 0) return zemloArityError(interp, argc, argv);
+        for (size_t i = 1; i < n_words; i++) own.push_back(argv[words[i]]);
     }
     const std::vector<std::string> &items = *found;
     if (items.size() % 2) {

@@ -3,7 +3,9 @@
 
 #include <string.h>
 
+#include "engine/core/builtin_table.h"
 #include "engine/core/short_result.h"
+#include "engine/core/text_compare.h"
 #include "engine/eval/procs.h"
 #include "engine/eval/setvar.h"
 #include "engine/numbers/kept_numbers.h"
@@ -95,6 +97,37 @@ bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     return true;
 }
 
+// A text comparison's word: a written one as it stands, a variable's its
+// record's text when a plain value of its own, not empty (as the words its
+// substitution would give); NULL when it must be dispatched.
+ZEMLO_ANSWER_INLINE const char *text_operand(zemloCallFrame *f, const Operand &o) {
+    if (!o.name) return o.text;
+    const zemloVar *v = plain_record(f, o);
+    return v && v->val[0] ? v->val : nullptr;
+}
+
+// The comparison command's reading of its two words (engine/expr/ops_unary.cpp):
+// either one being "-nocase" makes it ignore case; "{}" and "\"\"" compare as empty.
+bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    if (cmd->handler != a.handler) return false;
+    const char *x = text_operand(interp->callframe, a.left), *y = text_operand(interp->callframe, a.right);
+    if (!x || !y) return false;
+    const bool nocase = !strcmp(x, "-nocase") || !strcmp(y, "-nocase");
+    const int cmp = textcmp::compare_bytes(textcmp::compared_word(x), textcmp::compared_word(y), nocase, SIZE_MAX);
+    bool holds = false;
+    switch (a.text_relation) {
+    case kTextEq: holds = cmp == 0; break;
+    case kTextNe: holds = cmp != 0; break;
+    case kTextLt: holds = cmp < 0; break;
+    case kTextLe: holds = cmp <= 0; break;
+    case kTextGt: holds = cmp > 0; break;
+    case kTextGe: holds = cmp >= 0; break;
+    }
+    if (!zemloSetShortResult(interp, holds ? "1" : "0", 1)) return false;
+    count_answered(interp, false);
+    return true;
+}
+
 bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *name,
                        zemloVarMemo *target, const char *text) {
     if (!may_answer(interp) || !command->plain_fixed) return false;
@@ -167,6 +200,36 @@ Answer relation(const PlanWord *words, Answer a) {
     return a;
 }
 
+// A text comparison of two words, each written out or a variable named
+// plainly: the names the comparison family takes without an "i" or a count.
+Answer text_relation(const PlanWord *words, Answer a) {
+    static const char *const kNames[] = {"eq", "ne", "lt", "le", "gt", "ge"};
+    const char *name = words[0].text;
+    int found = -1;
+    // Every script of three words is planned: its name is looked at only
+    // when it has two letters.
+    if (name[0] && name[1] && !name[2])
+        for (int i = 0; i < 6; i++)
+            if (name[0] == kNames[i][0] && name[1] == kNames[i][1]) found = i;
+    a.handler = found < 0 ? nullptr : zemloBuiltinHandler(kNames[found]);
+    if (!a.handler) return Answer();
+    Operand *ops[2] = {&a.left, &a.right};
+    for (int i = 1; i <= 2; i++) {
+        const PlanWord &w = words[i];
+        Operand &o = *ops[i - 1];
+        if (w.text) {
+            o.text = w.text;
+        } else {
+            if (!plain_name(w.name)) return Answer();
+            o.name = w.name;
+            o.memo = w.memo;
+        }
+    }
+    a.text_relation = static_cast<TextRelation>(found);
+    a.kind = kTextRelation;
+    return a;
+}
+
 // incr and set: every word written out, the variable's memo its site's.
 Answer write(const PlanWord *words, int count, zemloVarMemo *target, Answer a) {
     char *argv[4] = {};
@@ -198,6 +261,10 @@ Answer plan(const PlanWord *words, int count, evalx::CommandMemo *command, zemlo
     a.command = command;
     if (count < 2 || count > 3 || !words[0].text) return Answer();
     if (count == 3 && ops_relation(words[0].text) != kRelNone) return relation(words, a);
+    if (count == 3) {
+        const Answer t = text_relation(words, a);
+        if (t.kind != kNone) return t;
+    }
     return write(words, count, target, a);
 }
 

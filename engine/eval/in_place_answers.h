@@ -1,5 +1,6 @@
 // Commands a prepared script of one command answers in place instead of
-// dispatching them: a relational operator on two integers (`< $i $n`),
+// dispatching them: a relational operator on two integers (`< $i $n`), a
+// text comparison of two words (`eq $op jmp`),
 // `incr` of a plain local record holding an integer, `set` of a plain local
 // record to a short written text. Nothing runs inside any of them (no code, no
 // report, no allocation), so what a script can see of one is its count, the
@@ -22,14 +23,20 @@
 
 namespace inplace {
 
-enum Kind : uint8_t { kNone, kRelation, kIncr, kSet };
+enum Kind : uint8_t { kNone, kRelation, kIncr, kSet, kTextRelation };
+
+// The plain text comparisons, as their command names them.
+enum TextRelation : uint8_t { kTextEq, kTextNe, kTextLt, kTextLe, kTextGt, kTextGe };
 
 // A word of the command: a variable of the running frame named straight out
 // (name, with the memo its script keeps for that name), or written out.
 struct Operand {
     const char *name = nullptr;  // NULL: written out
     zemloVarMemo *memo = nullptr;
-    int64_t whole = 0;           // a written relational operand: the integer it reads as
+    union {
+        int64_t whole = 0;  // a written relational operand: the integer it reads as
+        const char *text;   // a written text comparison operand
+    };
 };
 
 // What a script's one command may be answered with, found when the script is
@@ -37,12 +44,16 @@ struct Operand {
 struct Answer {
     Kind kind = kNone;
     OpsRelation relation = kRelNone;
+    TextRelation text_relation = kTextEq;
     evalx::CommandMemo *command = nullptr;  // the memo of the command's name
     // kRelation: the operands. kIncr, kSet: left is the variable (by its
     // direct site's memo); incr adds step, set writes text.
     Operand left, right;
     int64_t step = 0;
-    const char *text = nullptr;
+    union {
+        const char *text = nullptr;  // kSet's
+        zemloCmdFunc handler;        // kTextRelation's: the one the command table lists for the name
+    };
     int text_len = 0;
     bool text_whole = false;  // text is a plain integer (whole)
     int64_t whole = 0;
@@ -72,6 +83,7 @@ inline bool may_answer(const zemloInterp *interp) {
 bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_incr(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 
 // A name a lookup through a memo finds as it is written: no element, no
 // level prefix, no struct field.
@@ -98,6 +110,7 @@ inline bool answer(zemloInterp *interp, const Answer &a) {
     case kRelation: return answer_relation(interp, cmd, a);
     case kIncr: return answer_incr(interp, cmd, a);
     case kSet: return answer_set(interp, cmd, a);
+    case kTextRelation: return answer_text_relation(interp, cmd, a);
     default: return false;
     }
 }

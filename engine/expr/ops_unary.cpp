@@ -13,6 +13,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/options.h"
 #include "engine/core/short_result.h"
+#include "engine/core/text_compare.h"
 #include "engine/eval/eval.h"
 #include "engine/expr/expr_infix.h"
 #include "engine/numbers/kept_numbers.h"
@@ -281,19 +282,8 @@ int zemloCommandPrecision(zemloInterp *interp, int argc, char **argv, void *)
 
 namespace {
 
-int compare_bytes(const char *a, const char *b, bool nocase, size_t limit)
-{
-    for (size_t i = 0; i < limit; i++) {
-        unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
-        if (nocase) {
-            ca = (unsigned char)ascii_tolower(ca);
-            cb = (unsigned char)ascii_tolower(cb);
-        }
-        if (ca != cb) return ca < cb ? -1 : 1;
-        if (!ca) return 0;
-    }
-    return 0;
-}
+using textcmp::compare_bytes;
+using textcmp::compared_word;
 
 // The relation named by a comparison command, with or without its "i".
 bool relation_of(const char *base, int cmp)
@@ -325,12 +315,6 @@ int plain_relation(const char *name, const char *a, const char *b, bool nocase)
 {
     if (!is_plain_relation(name)) return -1;
     return relation_of(name, compare_bytes(a, b, nocase, (size_t)-1)) ? 1 : 0;
-}
-
-// A word written "{}" or "\"\"" compares as empty. The words are read, never
-// written: they may be shared with values.
-const char *compared_word(const char *w) {
-    return (w[0] == '{' && w[1] == '}' && !w[2]) || (w[0] == '"' && w[1] == '"' && !w[2]) ? "" : w;
 }
 
 } // namespace

@@ -382,4 +382,78 @@ return [+ 5 6]
 puts after
 """,
      "0 1 10 246913578 3 16 17 40 <> {2 {catch: Exception accessing errorMsg} 11 12}\r\n44\r\n0 1 <4> <6> 8 2\r\nRetn 235 (0)> 'trace' -> '{}'                                                  \r\nRetn 233 (0)> 'if' -> '{}'                                                     \r\nExec 236 (0)> 'twice 2'                                                        \r\nExec 237 (0)> 'if {< $n 2} {return [+ $n 0]}'                                  \r\nExec 238 (0)> '< 2 2'                                                          \r\nRetn 238 (0)> '<' -> '0'                                                       \r\nRetn 237 (0)> 'if' -> '0'                                                      \r\nExec 239 (0)> 'expr {$n * 2}'                                                  \r\nExec 240 (0)> '* 2 2'                                                          \r\nRetn 240 (0)> '*' -> '4'                                                       \r\nRetn 239 (0)> 'expr' -> '4'                                                    \r\nExec 241 (0)> 'return 4'                                                       \r\nRetn 241 (0)> 'return' -> '4'                                                  \r\nRetn 236 (0)> 'twice' -> '4'                                                   \r\nExec 242 (0)> 'set x 4'                                                        \r\nRetn 242 (0)> 'set' -> '4'                                                     \r\nExec 243 (0)> 'if {== $i 2} {trace remove *}'                                  \r\nExec 244 (0)> '== 2 2'                                                         \r\nRetn 244 (0)> '==' -> '1'                                                      \r\nExec 245 (0)> 'trace remove *'                                                 \r\n6\r\n2:catch: Exception accessing errorMsg\r\n", 0),
+    ('text comparisons of words of every form, written out and from variables, in if conditions run again and again',
+     r"""proc texts {a b} {
+    set r {}
+    foreach k {1 2 3} {
+        if {eq $a $b} {lappend r eq}
+        if {ne $a $b} {lappend r ne}
+        if {lt $a $b} {lappend r lt}
+        if {le $a $b} {lappend r le}
+        if {gt $a $b} {lappend r gt}
+        if {ge $a $b} {lappend r ge}
+        if {eq $a abc} {lappend r a=abc}
+        if {lt abc $b} {lappend r abc<b}
+        if {eq $a {}} {lappend r a={}}
+        if {eq $b ""} {lappend r b=""}
+    }
+    return $r
+}
+foreach {a b} {abc abd abd abc abc abc ABC abc abc ABC abc -nocase -nocase ABC {{}} x x {{}} {""} y 10 9 1.0 1 ~ a abcd abc abc abcd} {puts "<$a>/<$b>: [texts $a $b]"}
+""",
+     '<abc>/<abd>: ne lt le a=abc abc<b ne lt le a=abc abc<b ne lt le a=abc abc<b\r\n<abd>/<abc>: ne gt ge ne gt ge ne gt ge\r\n<abc>/<abc>: eq le ge a=abc eq le ge a=abc eq le ge a=abc\r\n<ABC>/<abc>: ne lt le ne lt le ne lt le\r\n<abc>/<ABC>: ne gt ge a=abc ne gt ge a=abc ne gt ge a=abc\r\n<abc>/<-nocase>: ne gt ge a=abc ne gt ge a=abc ne gt ge a=abc\r\n<-nocase>/<ABC>: ne lt le ne lt le ne lt le\r\n<{}>/<x>: ne lt le abc<b a={} ne lt le abc<b a={} ne lt le abc<b a={}\r\n<x>/<{}>: ne gt ge b=" ne gt ge b=" ne gt ge b="\r\n<"">/<y>: ne lt le abc<b a={} ne lt le abc<b a={} ne lt le abc<b a={}\r\n<10>/<9>: ne lt le ne lt le ne lt le\r\n<1.0>/<1>: ne gt ge ne gt ge ne gt ge\r\n<~>/<a>: ne gt ge ne gt ge ne gt ge\r\n<abcd>/<abc>: ne gt ge ne gt ge ne gt ge\r\n<abc>/<abcd>: ne lt le a=abc abc<b ne lt le a=abc abc<b ne lt le a=abc abc<b\r\n', 0),
+    ('text comparisons as while and for conditions, the commands they count and the results if leaves of them',
+     r"""proc loops {} {
+    set out {}
+    set w a
+    while {ne $w aaaa} {append w a; lappend out $w}
+    for {set s b} {lt $s bbbb} {append s b} {lappend out $s}
+    set c0 [info cmdcount]
+    set n 0
+    for {set i 0} {< $i 5} {incr i} {if {eq $w aaaa} {incr n}}
+    lappend out $n [- [info cmdcount] $c0] [if {eq $w x} {}] [if {ne $w x} {}]
+    return $out
+}
+puts [loops]
+""",
+     'aa aaa aaaa b bb bbb 5 30 0 1\r\n', 0),
+    ('eq redefined as a proc inside the loop and renamed back; the variable turned into other kinds mid loop; tracing switched on mid loop',
+     r"""proc redefine {} {
+    set out {}
+    set calls 0
+    for {set i 0} {< $i 6} {incr i} {
+        if {== $i 2} {rename eq eq_old; proc eq {a b} {incr ::calls; ne $a $b}}
+        if {== $i 4} {rename eq {}; rename eq_old eq}
+        if {eq $i 3} {lappend out three} else {lappend out $i}
+    }
+    return $out
+}
+set calls 0
+puts "[redefine] $calls"
+proc kinds {} {
+    set out {}
+    set x abc
+    for {set i 0} {< $i 6} {incr i} {
+        if {== $i 1} {unset x; set x(1) abc}
+        if {== $i 2} {unset x; set x abc}
+        if {== $i 3} {unset x; global gx; upvar 0 gx x}
+        if {== $i 4} {unset x; set x ""}
+        if {== $i 5} {unset x}
+        lappend out [catch {if {eq $x abc} {set r yes} else {set r no}} m]:$m
+    }
+    return $out
+}
+set gx abc
+puts [kinds]
+proc traced {} {
+    set x a
+    for {set i 0} {< $i 3} {incr i} {
+        if {== $i 1} {trace add *}
+        if {eq $x a} {set x a}
+        if {== $i 1} {trace remove *}
+    }
+}
+traced
+""",
+     "0 1 three 3 4 5 2\r\n(4) eval: No variable 'x' at level 1 in kinds near term:\r\n' eq $x'\r\n0:yes 0:no 0:yes 0:yes 0:no {1:catch: Exception trapped setting variable arg}\r\nRetn 206 (0)> 'trace' -> '{}'                                                  \r\nRetn 204 (0)> 'if' -> '{}'                                                     \r\nExec 207 (0)> 'if {eq $x a} {set x a}'                                         \r\nExec 208 (0)> 'eq a a'                                                         \r\nRetn 208 (0)> 'eq' -> '1'                                                      \r\nExec 209 (0)> 'set x a'                                                        \r\nRetn 209 (0)> 'set' -> 'a'                                                     \r\nRetn 207 (0)> 'if' -> 'a'                                                      \r\nExec 210 (0)> 'if {== $i 1} {trace remove *}'                                  \r\nExec 211 (0)> '== 1 1'                                                         \r\nRetn 211 (0)> '==' -> '1'                                                      \r\nExec 212 (0)> 'trace remove *'                                                 \r\n", 0),
 ]
