@@ -656,6 +656,12 @@ TEST(KeptLists, NestedElementsReplacedWhereTheyLieReadAsTheirText) {
         "set l [list [list ROW] [list b]]; lset l 1 0 {c d}; F(l); lset l 0 0 {{c} d}",
         "set l [list [list ROW] [list ROW]]; lset l 0 0 \"n\\nl\"; lset l 0 1 \\{; lset l 1 0 x\\}; lset l 1 1 \\\"q",
         "set l [list [list ROW] [list ROW]]; lset l 0 0 {}; lset l 1 9 z",
+        // Plain words put for plain words, at either end of a row, deep down,
+        // and a leading bracket where a row's one element stands unbraced.
+        "set l [list [list [list ROW] x] y]; lset l 0 0 end zz; F(l); lset l 0 0 0 w; lset l 0 1 {p q}",
+        "set l [list [list [list [list [list ROW] e] d] c] b]; lset l 0 0 0 0 1 longer; F(l); lset l 0 0 0 0 0 q; "
+        "lset l 0 0 0 1 r",
+        "set l [list [list a] [list ROW]]; lset l 0 0 {[x}; F(l); lset l 0 0 y; lset l 1 end {[z}; F(l); lset l 0 0 v",
     };
     std::vector<std::string> scripts;
     for (const char *w : kEdits) {
