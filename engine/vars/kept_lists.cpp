@@ -683,18 +683,25 @@ zemloKeptList **child_slot(zemloKeptList *l, int i) {
 
 }  // namespace
 
-int zemloKeptPeekElement(zemloVar *source, const char *text, int how, int i, zemloKeptView &out,
-                         zemloKeptView &inner) {
+int zemloKeptPeekPath(zemloVar *source, const char *text, int how, const int *at, int depth, zemloKeptView &out) {
     const zemloKeptList *l = find_or_keep(source, text, how);
     if (!l) return 0;
+    int reached = 1;
+    for (int d = 0; d < depth; d++) {
+        // Down where the walk of splits would go: a list of two elements or
+        // more, the element's own split kept with it (one that would print
+        // as it splits is left to that walk).
+        if (l->quote_eol || l->count <= 1) break;
+        const int i = at[d];
+        const char *e = i >= 0 && i < l->count ? l->items[i] : nullptr;
+        const zemloKeptList *c = e && i < l->child_count ? l->children[i] : nullptr;
+        if (!c || !(c->answers >> how & 1u) || c->bracketed) break;
+        if (zemlo_kept_verifying) verify_answers(e, c);
+        l = c;
+        reached++;
+    }
     lend(l, out);
-    const char *e = i >= 0 && i < l->count ? l->items[i] : nullptr;
-    zemloKeptList *c = e && i < l->child_count ? l->children[i] : nullptr;
-    if (!c || !(c->answers >> how & 1u)) return 1;
-    if (zemlo_kept_verifying) verify_answers(e, c);
-    answering(c, e);
-    lend(c, inner);
-    return 2;
+    return reached;
 }
 
 void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSplit &out) {
