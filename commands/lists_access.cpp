@@ -260,9 +260,11 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
     // down to the last list: a short element is read where it lies, as the
     // walk below finds it.
     int path[8];
+    const int want = argc - 2;
     int plain = 0;
-    while (argc > 3 && plain < argc - 2 && plain < 8 && (path[plain] = listcmd::plain_index(argv[2 + plain])) >= 0) plain++;
-    if (argc > 3 && plain == argc - 2) {
+    if (want >= 2 && want <= 8)
+        while (plain < want && (path[plain] = listcmd::plain_index(argv[2 + plain])) >= 0) plain++;
+    if (want >= 2 && plain == want) {
         zemloKeptView inner;
         const int down = plain - 1;
         const int reached = zemloKeptPeekPath(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, path, down, inner);
