@@ -1106,14 +1106,16 @@ Span span_of(const zemloKeptList *l, int i) {
     return Span{at - (braced ? 1 : 0), at + strlen(e) + (braced ? 1 : 0), braced};
 }
 
-// Whether e (n bytes), written as the joiner writes it (braced when it holds
-// a blank and does not begin with a brace), is read back as itself by every
-// splitter l answers for; braced tells which way it is written.
+// The byte classes e (n bytes) holds.
 uint8_t classes_of(const char *e, size_t n) {
     uint8_t seen = 0;
     for (size_t j = 0; j < n; j++) seen |= kClasses.of[static_cast<unsigned char>(e[j])];
     return seen;
 }
+
+// Whether e (n bytes), written as the joiner writes it (braced when it holds
+// a blank and does not begin with a brace), is read back as itself by every
+// splitter l answers for; braced tells which way it is written.
 bool reads_back(const zemloKeptList *l, const char *e, size_t n, bool &braced) {
     const uint8_t seen = classes_of(e, n);
     braced = (seen & kBlank) && e[0] != '{';
