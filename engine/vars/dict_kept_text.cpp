@@ -225,9 +225,10 @@ const hash_node *node_before(const hash_table &t, const hash_node *n) {
     return nullptr;
 }
 
-// The places' offsets as they are now, written into the places, with no
-// shifts left: the tree of sums turned back into the shift each slot added
-// (a slot's sum less those of the slots it covers), then summed in order.
+// The places' offsets as they are now, written into the places (the tree of
+// sums, left spent, is for the caller to clear): the tree turned back into
+// the shift each slot added (a slot's sum less those of the slots it
+// covers), then summed in order.
 void settle_places(zemloKeptDictText &d) {
     ptrdiff_t *tree = shifts(d);
     for (size_t p = d.count; p >= 1; p--) {
@@ -239,7 +240,6 @@ void settle_places(zemloKeptDictText &d) {
         if (i) moved += tree[i];
         d.places[i].value_at = static_cast<size_t>(static_cast<ptrdiff_t>(d.places[i].value_at) + moved);
     }
-    memset(tree, 0, (d.count + 1) * sizeof(ptrdiff_t));
 }
 
 // The pair of n, an entry just added to t with no resize (every other pair
@@ -264,8 +264,11 @@ bool insert_pair(zemloKeptDictText &d, const hash_table &t, const hash_node *n) 
     memmove(places + i + 1, places + i, (d.count - i) * sizeof(zemloDictPlace));
     places[i] = {n, pair_at + kl + 1, vl};
     d.count++;
-    for (size_t j = i + 1; j < d.count; j++) places[j].value_at += wide;
-    for (size_t j = i; j < d.count; j++) const_cast<hash_node *>(places[j].node)->mark = static_cast<uint32_t>(j);
+    const_cast<hash_node *>(n)->mark = static_cast<uint32_t>(i);
+    for (size_t j = i + 1; j < d.count; j++) {
+        places[j].value_at += wide;
+        const_cast<hash_node *>(places[j].node)->mark = static_cast<uint32_t>(j);
+    }
     memset(shifts(d), 0, (d.count + 1) * sizeof(ptrdiff_t));
     memmove(d.text + at + wide, d.text + at, d.len - at + 1);
     char *w = d.text + pair_at;
