@@ -256,23 +256,28 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
     // The list the indices go down into: the word itself until the first step.
     const char *list = argv[1];
     zemloVar *source = zemloWordVar(interp, argv, 1);
-    // Two plain indices into a kept list whose element's split is kept
-    // there: a short element is read where it lies, as the walk below finds it.
-    const int first = argc == 4 ? listcmd::plain_index(argv[2]) : -1;
-    const int second = first >= 0 ? listcmd::plain_index(argv[3]) : -1;
-    if (second >= 0) {
-        zemloKeptView outer, inner;
-        const int kept = zemloKeptPeekElement(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, first, outer, inner);
-        if (kept == 2 && !outer.quote_eol && outer.count > 1 && !inner.quote_eol && inner.count > 1 &&
-            second < inner.count) {
-            const char *t = inner.at(second);
+    // Plain indices into a kept list whose elements' splits are kept there
+    // down to the last list: a short element is read where it lies, as the
+    // walk below finds it.
+    int path[8];
+    const int want = argc - 2;
+    int plain = 0;
+    if (want >= 2 && want <= 8)
+        while (plain < want && (path[plain] = listcmd::plain_index(argv[2 + plain])) >= 0) plain++;
+    if (want >= 2 && plain == want) {
+        zemloKeptView inner;
+        const int down = plain - 1;
+        const int reached = zemloKeptPeekPath(source, argv[1], ZEMLO_SPLIT_LIST_EMPTY, path, down, inner);
+        const int last = path[down];
+        if (reached == down + 1 && !inner.quote_eol && inner.count > 1 && last < inner.count) {
+            const char *t = inner.at(last);
             const size_t n = strnlen(t, ZEMLO_SHARE_RESULT_FROM);
             if (n < ZEMLO_SHARE_RESULT_FROM) {
                 if (!zemloSetShortResult(interp, t, static_cast<int>(n))) zemloSetResult(interp, t, static_cast<int>(n));
                 return 0;
             }
         }
-        if (kept == 0) source = nullptr;  // this sight of the text is counted
+        if (reached == 0) source = nullptr;  // this sight of the text is counted
     }
     std::string current;
     Held held;

@@ -91,6 +91,16 @@ bool make_room(zemloKeptDictText &d, size_t need) {
     return true;
 }
 
+// A text is edited with its table while it is read between edits, or for
+// a few edits running: an edit costs less than making the text again, and
+// a text nobody reads is let go.
+const uint8_t kEditsPerRead = 8;
+
+void edited(zemloKeptDictText &d) {
+    d.read = false;
+    if (d.edits < kEditsPerRead) d.edits++;
+}
+
 // The text's block takes the text's length.
 void written(zemloKeptDictText &d) {
     if (d.block->kept) zemloKeptDropAllOn(d.block);
@@ -202,6 +212,77 @@ size_t place_of(const zemloKeptDictText &d, const hash_node *n) {
     return d.count;
 }
 
+// The last node before n in the table's order (the order build writes
+// pairs in), or NULL when n is first.
+const hash_node *node_before(const hash_table &t, const hash_node *n) {
+    if (n->prev) return n->prev;
+    for (long b = static_cast<long>(n->fold % static_cast<uint32_t>(t.size)) - 1; b >= 0; b--) {
+        const hash_node *last = t.table[b];
+        if (!last) continue;
+        while (last->next) last = last->next;
+        return last;
+    }
+    return nullptr;
+}
+
+// The places' offsets as they are now, written into the places (the tree of
+// sums, left spent, is for the caller to clear): the tree turned back into
+// the shift each slot added (a slot's sum less those of the slots it
+// covers), then summed in order.
+void settle_places(zemloKeptDictText &d) {
+    ptrdiff_t *tree = shifts(d);
+    for (size_t p = d.count; p >= 1; p--) {
+        const size_t up = p + (p & (~p + 1));
+        if (up <= d.count) tree[up] -= tree[p];
+    }
+    ptrdiff_t moved = 0;
+    for (size_t i = 0; i < d.count; i++) {
+        if (i) moved += tree[i];
+        d.places[i].value_at = static_cast<size_t>(static_cast<ptrdiff_t>(d.places[i].value_at) + moved);
+    }
+}
+
+// The pair of n, an entry just added to t with no resize (every other pair
+// where it was), written into d where t's order puts it, after the node
+// before it. False when it cannot be (d then no longer describes t).
+bool insert_pair(zemloKeptDictText &d, const hash_table &t, const hash_node *n) {
+    const hash_node *before = node_before(t, n);
+    const size_t i = before ? place_of(d, before) + 1 : 0;
+    if (i > d.count) return false;
+    const ElemForm k = dicttext::elem_form(n->key), v = dicttext::elem_form(n->value);
+    const size_t kl = dicttext::written_len(k), vl = dicttext::written_len(v);
+    const size_t wide = kl + 1 + vl + (d.count ? 1 : 0);
+    // The pair goes after the value before it, blank first; or first, blank after.
+    const size_t at = i ? value_at(d, i - 1) + d.places[i - 1].value_len : 0;
+    const size_t pair_at = i ? at + 1 : 0;
+    const size_t grown = (d.count + 1) * sizeof(zemloDictPlace) + (d.count + 2) * sizeof(ptrdiff_t);
+    if (!take_bytes(d, sizeof(zemloDictPlace) + sizeof(ptrdiff_t)) || !make_room(d, wide)) return false;
+    settle_places(d);
+    zemloDictPlace *places = static_cast<zemloDictPlace *>(realloc(d.places, grown));
+    if (!places) return false;
+    d.places = places;
+    memmove(places + i + 1, places + i, (d.count - i) * sizeof(zemloDictPlace));
+    places[i] = {n, pair_at + kl + 1, vl};
+    d.count++;
+    const_cast<hash_node *>(n)->mark = static_cast<uint32_t>(i);
+    for (size_t j = i + 1; j < d.count; j++) {
+        places[j].value_at += wide;
+        const_cast<hash_node *>(places[j].node)->mark = static_cast<uint32_t>(j);
+    }
+    memset(shifts(d), 0, (d.count + 1) * sizeof(ptrdiff_t));
+    memmove(d.text + at + wide, d.text + at, d.len - at + 1);
+    char *w = d.text + pair_at;
+    dicttext::write_elem(w, n->key, k);
+    w[kl] = ' ';
+    dicttext::write_elem(w + kl + 1, n->value, v);
+    if (i) d.text[at] = ' ';
+    else if (d.count > 1) w[kl + 1 + vl] = ' ';
+    d.len += wide;
+    written(d);
+    d.inexact += (k.exact ? 0 : 1) + (v.exact ? 0 : 1);
+    return true;
+}
+
 bool describes(const zemloVar *v, const zemloKept *k) {
     const zemloKeptDictText &d = k->u.dict;
     return d.text && v->type == ZEMLO_VT_DICTIONARY && v->table && d.table == v->table &&
@@ -302,6 +383,7 @@ const char *zemloDictKeptText(zemloVar *v, size_t *len) {
     if (!k) return nullptr;
     note_handed(k);
     k->u.dict.read = true;
+    k->u.dict.edits = 0;
     *len = k->u.dict.len;
     return k->u.dict.text;
 }
@@ -347,11 +429,16 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
     // pair key has in it. Set grows the table only when needs_resize says
     // so, which would move every pair.
     zemloKept *k = current(v);
-    if (k && !k->u.dict.read) k = nullptr;
-    hash_node *n = k && t->needs_resize() == 0 ? dicttext::find(*t, key) : nullptr;
+    if (k && !k->u.dict.read && k->u.dict.edits >= kEditsPerRead) k = nullptr;
+    const bool in_place = k && t->needs_resize() == 0;
+    hash_node *n = in_place ? dicttext::find(*t, key) : nullptr;
     size_t i = 0;
     bool old_exact = false;
-    if (n) {
+    // A new pair goes in where the table's order puts it.
+    const bool adding = in_place && !n;
+    if (adding) {
+        zemloKeptTake(v, k);
+    } else if (n) {
         i = place_of(k->u.dict, n);
         if (i < k->u.dict.count) {
             // With every element reading back, so does the old value.
@@ -370,12 +457,14 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
     const int done = n ? t->set_value(n, value) : t->set(key, value, 1);
     v->changed = 1;
     zemloValueChanged(v);
-    if (hash_node *at = n ? n : dicttext::find(*t, key)) zemloDictEntryWritten(v, at, before, done != 0);
+    hash_node *at = n ? n : dicttext::find(*t, key);
+    if (at) zemloDictEntryWritten(v, at, before, done != 0);
     if (!k) return done;
     zemloKeptDictText &d = k->u.dict;
-    d.read = false;
-    // No resize was due, so set replaced n's value and left every pair in place.
-    if (done && patch(d, i, old_exact, n->value, value_form)) {
+    edited(d);
+    // No resize was due, so set replaced n's value, or added its pair, and
+    // left every other pair in place.
+    if (done && at && (adding ? insert_pair(d, *t, at) : patch(d, i, old_exact, n->value, value_form))) {
         d.table_serial = t->change_serial();
         zemloKeptRestore(v, k);
     } else if (zemloKept *back = zemloKeptRestore(v, k)) {
@@ -415,8 +504,9 @@ int zemloDictAppendElems(zemloVar *v, const char *key, char *const *words, int c
     // edited with the value.
     const uint64_t before = t->change_serial();
     zemloKept *k = current(v);
-    size_t i = k && k->u.dict.read ? place_of(k->u.dict, n) : 0;
-    if (k && (!k->u.dict.read || i >= k->u.dict.count)) k = nullptr;
+    if (k && !k->u.dict.read && k->u.dict.edits >= kEditsPerRead) k = nullptr;
+    size_t i = k ? place_of(k->u.dict, n) : 0;
+    if (k && i >= k->u.dict.count) k = nullptr;
     const bool old_exact = k && (k->u.dict.inexact == 0 || dicttext::elem_form(n->value).exact);
     memcpy(n->value + len, add.c_str(), add.size() + 1);
     len += add.size();
@@ -427,7 +517,7 @@ int zemloDictAppendElems(zemloVar *v, const char *key, char *const *words, int c
     zemloDictEntryWritten(v, n, before, true, len, room);
     if (!k) return 1;
     zemloKeptDictText &d = k->u.dict;
-    d.read = false;
+    edited(d);
     if (patch_grown(d, i, old_exact, n->value, had, add)) {
         d.table_serial = t->change_serial();
         zemloKeptRestore(v, k);

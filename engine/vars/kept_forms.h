@@ -60,6 +60,7 @@ struct zemloKeptDictText {
     uint64_t table_serial;
     zemloVar *var;            // the variable keeping it
     bool read;                // handed out since it was made or last edited
+    uint8_t edits;            // edits since it was last handed out
     size_t held;              // bytes allocated for text and places
 };
 

@@ -683,18 +683,25 @@ zemloKeptList **child_slot(zemloKeptList *l, int i) {
 
 }  // namespace
 
-int zemloKeptPeekElement(zemloVar *source, const char *text, int how, int i, zemloKeptView &out,
-                         zemloKeptView &inner) {
+int zemloKeptPeekPath(zemloVar *source, const char *text, int how, const int *at, int depth, zemloKeptView &out) {
     const zemloKeptList *l = find_or_keep(source, text, how);
     if (!l) return 0;
+    int reached = 1;
+    for (int d = 0; d < depth; d++) {
+        // Down where the walk of splits would go: a list of two elements or
+        // more, the element's own split kept with it (one that would print
+        // as it splits is left to that walk).
+        if (l->quote_eol || l->count <= 1) break;
+        const int i = at[d];
+        const char *e = i >= 0 && i < l->count ? l->items[i] : nullptr;
+        const zemloKeptList *c = e && i < l->child_count ? l->children[i] : nullptr;
+        if (!c || !(c->answers >> how & 1u) || c->bracketed) break;
+        if (zemlo_kept_verifying) verify_answers(e, c);
+        l = c;
+        reached++;
+    }
     lend(l, out);
-    const char *e = i >= 0 && i < l->count ? l->items[i] : nullptr;
-    zemloKeptList *c = e && i < l->child_count ? l->children[i] : nullptr;
-    if (!c || !(c->answers >> how & 1u)) return 1;
-    if (zemlo_kept_verifying) verify_answers(e, c);
-    answering(c, e);
-    lend(c, inner);
-    return 2;
+    return reached;
 }
 
 void zemloSplitElement(const zemloListSplit &parent, int i, int how, zemloListSplit &out) {
@@ -1099,12 +1106,18 @@ Span span_of(const zemloKeptList *l, int i) {
     return Span{at - (braced ? 1 : 0), at + strlen(e) + (braced ? 1 : 0), braced};
 }
 
+// The byte classes e (n bytes) holds.
+uint8_t classes_of(const char *e, size_t n) {
+    uint8_t seen = 0;
+    for (size_t j = 0; j < n; j++) seen |= kClasses.of[static_cast<unsigned char>(e[j])];
+    return seen;
+}
+
 // Whether e (n bytes), written as the joiner writes it (braced when it holds
 // a blank and does not begin with a brace), is read back as itself by every
 // splitter l answers for; braced tells which way it is written.
 bool reads_back(const zemloKeptList *l, const char *e, size_t n, bool &braced) {
-    uint8_t seen = 0;
-    for (size_t j = 0; j < n; j++) seen |= kClasses.of[static_cast<unsigned char>(e[j])];
+    const uint8_t seen = classes_of(e, n);
     braced = (seen & kBlank) && e[0] != '{';
     return (splitters_reading(e, n, seen, braced) & l->answers) == l->answers;
 }
@@ -1154,9 +1167,17 @@ bool zemloListReplaceInPlace(zemloVar *v, const int *at, int depth, const char *
         zemloKeptList *list;
         Span span;  // of the innermost element's text, in this list's block
     };
-    std::vector<Level> levels(1, Level{top, Span{}});
+    // Most paths are a few levels deep: those are held in line.
+    Level few[4];
+    std::vector<Level> more;
+    Level *levels = few;
+    if (depth > 4) {
+        more.resize(static_cast<size_t>(depth));
+        levels = more.data();
+    }
+    levels[0] = Level{top, Span{}};
     for (int d = 0;; d++) {
-        zemloKeptList *l = levels.back().list;
+        zemloKeptList *l = levels[d].list;
         const int i = at[d];
         if (i < 0 || i >= l->count || !l->items[i]) return give_back();
         if (d == depth - 1) break;
@@ -1172,7 +1193,7 @@ bool zemloListReplaceInPlace(zemloVar *v, const int *at, int depth, const char *
             unref(c);
             c = mine;
         }
-        levels.push_back(Level{c, Span{}});
+        levels[d + 1] = Level{c, Span{}};
     }
     // The innermost element as written, then each element holding it,
     // checked to be read back by its list as the one element it replaces.
@@ -1185,16 +1206,26 @@ bool zemloListReplaceInPlace(zemloVar *v, const int *at, int depth, const char *
     cell.append(e, n);
     if (cell_braced) cell += '}';
     levels[last].span = span_of(levels[last].list, at[last]);
+    // An element of plain bytes put for one of plain bytes leaves every
+    // holding element's bytes of note, braces and ends as they were, so each
+    // is read back as before (a leading bracket aside, which one splitter
+    // reads as a section).
+    const auto plain_cell = [](const char *c, size_t len) { return c[0] != '[' && classes_of(c, len) == 0; };
+    const Span was = levels[last].span;
+    const bool plain_swap = !cell_braced && plain_cell(cell.data(), cell.size()) &&
+                            plain_cell(levels[last].list->block->text.data() + was.from, was.to - was.from);
     std::string now;
     for (int d = last - 1; d >= 0; d--) {
         zemloKeptList *l = levels[d].list;
         const char *old = l->items[at[d]];
         const Span inner = levels[d + 1].span;  // in the element's text, which the inner block is
-        now.assign(old, inner.from);
-        now += cell;
-        now += old + inner.to;
-        const Span whole = span_of(l, at[d]);
-        if (!reads_back(l, now.data(), now.size(), braced) || braced != whole.braced) return give_back();
+        if (!plain_swap) {
+            now.assign(old, inner.from);
+            now += cell;
+            now += old + inner.to;
+            const Span whole = span_of(l, at[d]);
+            if (!reads_back(l, now.data(), now.size(), braced) || braced != whole.braced) return give_back();
+        }
         const size_t start = static_cast<size_t>(old - l->block->text.data());
         levels[d].span = Span{start + inner.from, start + inner.to, inner.braced};
     }

@@ -61,12 +61,12 @@ struct zemloKeptView {
     const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
 };
 bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out, zemloValue *block = nullptr);
-// The same, and the elements kept there for element i of it (as
-// zemloSplitElement keeps them) into inner: 2 when both are kept, 1 when
-// only the list is (inner untouched), 0 when none is (as zemloKeptPeek
-// gives false).
-int zemloKeptPeekElement(zemloVar *source, const char *text, int how, int i, zemloKeptView &out,
-                         zemloKeptView &inner);
+// The same, then down the index path at (depth indices) through the
+// elements' splits kept there (as zemloSplitElement keeps them), while each
+// list has two elements or more: the number of lists walked, the top one
+// included, with the last one reached lent in out; 0 when none is kept (as
+// zemloKeptPeek gives false).
+int zemloKeptPeekPath(zemloVar *source, const char *text, int how, const int *at, int depth, zemloKeptView &out);
 
 // The place of the first element at an even place (a dictionary text's key)
 // that is key (an empty element is ""), or -1 when none is. A split borrowed

@@ -79,14 +79,52 @@ TEST_F(QuietInterpTest, AValueChangedInPlaceEditsTheKeptText) {
     ASSERT_EQ(run("dict append d a more"), 0);
     ASSERT_NE(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
     EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
-    // A text not read since its last edit is dropped rather than edited
-    // again: a run of writes costs no more than before.
+    // A text not read since its last few edits is dropped rather than
+    // edited again: a long run of writes costs no more than before.
     kept_text(d);
-    ASSERT_EQ(run("dict set d a 1"), 0);
+    ASSERT_EQ(run("dict set d a 1; dict set d c 2"), 0);
     ASSERT_NE(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
-    ASSERT_EQ(run("dict set d a 2"), 0);
+    ASSERT_EQ(run("for {set i 0} {< $i 20} {incr i} {dict set d a $i}"), 0);
     EXPECT_EQ(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
     EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
+}
+
+// A pair added with no resize due goes into the kept text where the table's
+// order puts it (first, between others, last), whatever the forms of its key
+// and value, read between the adds or not; a value set after it still finds
+// its place.
+TEST_F(QuietInterpTest, APairAddedGoesIntoTheKeptText) {
+    ASSERT_EQ(run("dict set d a 1"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1);
+    ASSERT_TRUE(d);
+    const char *forms[] = {"7", "x y", "", "{", "q}r", "a\\b", "{in} out"};
+    const size_t n_forms = sizeof forms / sizeof *forms;
+    for (int i = 0; i < 300; i++) {
+        if (i % 3) kept_text(d);
+        ASSERT_EQ(set_var(&interp, "k", (std::string(i % 5 ? "key" : "a key ") + std::to_string(i)).c_str()), 0);
+        ASSERT_EQ(set_var(&interp, "v", forms[static_cast<size_t>(i) % n_forms]), 0);
+        const bool in_place = d->table->needs_resize() == 0 && zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT);
+        // Values set longer and shorter move the pairs after them.
+        ASSERT_EQ(set_var(&interp, "w", std::string(static_cast<size_t>(i % 7), 'x').c_str()), 0);
+        const std::string script = i % 4 ? "dict set d $k $v" : "dict set d a $w; dict set d key1 $w; dict set d $k $v";
+        ASSERT_EQ(run(script), 0) << script;
+        zemloKept *k = zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT);
+        if (in_place) {
+            ASSERT_NE(k, nullptr) << i;
+        }
+        if (k && k->u.dict.text) {
+            std::string now;
+            const bool exact = dicttext::write_table(*d->table, now);
+            ASSERT_EQ(std::string(k->u.dict.text, k->u.dict.len), now) << i;
+            ASSERT_EQ(k->u.dict.inexact == 0, exact) << i;
+        }
+    }
+    EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
+    ASSERT_EQ(run("dict set d key7 changed; dict set d {a key 10} {two words}"), 0);
+    EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
+    char *got = nullptr;
+    ASSERT_TRUE(d->table->get("a key 10", &got) && got);
+    EXPECT_EQ(std::string(got), "two words");
 }
 
 TEST_F(QuietInterpTest, AValueGrownByLappendIsTheLongerValueSet) {

@@ -529,6 +529,13 @@ TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
         {"set r [lindex $g 1]; lset r 0 y; list $r [lindex $g 1]", "{y 0 1} {0 0 1}"},
         {"set t [list 5 [list 3 {} {}] [list 8 [list 7 {} {}] {}]]; list [lindex $t 2 1 0] [lindex [lindex $t 2] 1]",
          "7 {7 {} {}}"},
+        // Down three and four levels of kept splits, and off them: an index
+        // past a level's end, a level of one element, an empty element.
+        {"lindex $t 2 1 0; list [lindex $t 2 1 0] [lindex $t 2 1 1] [lindex $t 2 5 0] [lindex $t 1 0 0] [lindex $t 2 1 0 0]",
+         "7 {} {} 3 7"},
+        {"set u [list a [list b [list c [list d e]]]]; lindex $u 1 1 1; list [lindex $u 1 1 1 0] [lindex $u 1 1 1 1] "
+         "[lindex $u 1 1 1 2] [lindex $u 1 1 0]",
+         "d e {} c"},
         {"set q [list 1 2 3 4]; set q [lrange $q 1 end]; lappend q 5; set q [lreplace $q end end]; list $q [lindex $q 0]",
          "{2 3 4} 2"},
         // An element replaced where it lies: not in a value another holds,
@@ -547,7 +554,7 @@ TEST(KeptLists, NestedListsAnswerAsTheirTextsAndAreFreed) {
         {"proc f {} {set l [list aaaa bbbb cccc dddd eeee ffff gggg hhhh]; upvar 0 l k; lset k 1 y; lset l 2 z; "
          "return $l}; f",
          "aaaa y z dddd eeee ffff gggg hhhh"},
-        {"unset l a b g h r t q; set z {}", ""},
+        {"unset l a b g h r t q u; set z {}", ""},
     });
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
@@ -656,6 +663,12 @@ TEST(KeptLists, NestedElementsReplacedWhereTheyLieReadAsTheirText) {
         "set l [list [list ROW] [list b]]; lset l 1 0 {c d}; F(l); lset l 0 0 {{c} d}",
         "set l [list [list ROW] [list ROW]]; lset l 0 0 \"n\\nl\"; lset l 0 1 \\{; lset l 1 0 x\\}; lset l 1 1 \\\"q",
         "set l [list [list ROW] [list ROW]]; lset l 0 0 {}; lset l 1 9 z",
+        // Plain words put for plain words, at either end of a row, deep down,
+        // and a leading bracket where a row's one element stands unbraced.
+        "set l [list [list [list ROW] x] y]; lset l 0 0 end zz; F(l); lset l 0 0 0 w; lset l 0 1 {p q}",
+        "set l [list [list [list [list [list ROW] e] d] c] b]; lset l 0 0 0 0 1 longer; F(l); lset l 0 0 0 0 0 q; "
+        "lset l 0 0 0 1 r",
+        "set l [list [list a] [list ROW]]; lset l 0 0 {[x}; F(l); lset l 0 0 y; lset l 1 end {[z}; F(l); lset l 0 0 v",
     };
     std::vector<std::string> scripts;
     for (const char *w : kEdits) {
