@@ -486,7 +486,37 @@ int zemloLinkGlobal(zemloInterp *interp, const char *name) {
     return link_to(interp, root, name, name, f->level);
 }
 
+// `upvar LEVEL name local` with no option, no element and no "::": what the
+// general reading below makes of it, read where the words lie.
+static bool plain_upvar_words(int argc, char **argv) {
+    if (argc != 4) return false;
+    for (int i = 1; i < 4; i++)
+        if (!argv[i] || argv[i][0] == '-') return false;
+    const char *other = argv[2];
+    return !(other[0] == ':' && other[1] == ':') && !strchr(other, '(');
+}
+
+static int plain_upvar(zemloInterp *interp, char **argv) {
+    const int current = cur_level(interp);
+    long shown = 1;
+    const long target = level_word(argv[1], current, &shown);
+    zemloCallFrame *frame = find_frame_at(interp, static_cast<int>(target));
+    const char *other = argv[2], *myvar = argv[3];
+    if (find_exact(interp->callframe, myvar)) {
+        zemloReportError(interp, "%s: '%s' already exists at level %i in %s\r\n", argv[0], myvar, current,
+                         zemloProcName(interp));
+        return 1;
+    }
+    if (!frame) {
+        zemloReportError(interp, "%s: Variable '%s' not found at uplevel %i in %s\r\n", argv[0], other,
+                         static_cast<int>(shown), zemloProcName(interp));
+        return 1;
+    }
+    return link_to(interp, frame, other, *myvar ? myvar : other, current);
+}
+
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
+    if (plain_upvar_words(argc, argv)) return plain_upvar(interp, argv);
     bool nocomplain = false;
     int positional = 0;
     for (int i = 1; i < argc; i++) {
@@ -558,7 +588,9 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
 // frame, other made there (empty) when frame holds none of that name.
 static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
                    int current) {
-    zemloVar *t = find_exact(frame, other);
+    // The link a waiting record made last call, when it is surely the same.
+    zemloVar *t = zemloLinkedBefore(interp->callframe, alias_name, frame, other);
+    if (!t) t = find_exact(frame, other);
     if (!t) {
         t = zemloNewVar(other, "");
         if (!t) return 1;
@@ -588,6 +620,7 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
     alias->level = current;
     alias->changed = 1;
     zemloLinkAlias(alias, t);
+    zemloNoteLinkTarget(alias, frame, t);
     push_var(interp->callframe, alias);
     return 0;
 }

@@ -1002,6 +1002,25 @@ zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
     return v;
 }
 
+zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const char *alias, const zemloCallFrame *frame,
+                            const char *name) {
+    const zemloVar *w = f ? f->reusable : nullptr;
+    // A serial is given once, so a match is that very frame, its records as
+    // they were: the target is alive, and still what its name finds.
+    if (!w || !w->last_target || !frame || !frame->vars_serial || w->last_target_serial != frame->vars_serial ||
+        w->last_target_epoch != zemlo_raw_epoch || !w->name || !alias || !same_name(w->name, alias))
+        return nullptr;
+    zemloVar *t = w->last_target;
+    return t->name && name && same_name(t->name, name) ? t : nullptr;
+}
+
+void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target) {
+    const bool holds = frame && frame->vars_serial && !zemloRawWritesRunning();
+    alias->last_target = holds ? target : nullptr;
+    alias->last_target_serial = holds ? frame->vars_serial : 0;
+    alias->last_target_epoch = zemlo_raw_epoch;
+}
+
 void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
     if (!f || !v) return;
     f->vars_serial = ++g_frame_serials;
@@ -1532,14 +1551,14 @@ static void drop_structs(zemloInterp *interp, zemloCallFrame *f) {
     }
 }
 
-// drop_frame's common case, a proc's frame holding no struct of its own and
-// nothing waiting from its last use (every waiting record was taken again),
-// in one pass: its plain records wait for the proc's next call, and the
-// others go, as release_records and drop_frame's chain swap would leave
-// them. false, having done nothing, for any other frame.
+// drop_frame's common case, a proc's frame holding no struct of its own, in
+// one pass: its plain records wait for the proc's next call, followed by
+// those still waiting from its last use, and the others go, as
+// release_records and drop_frame's chain swap would leave them. false,
+// having done nothing, for any other frame.
 static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
     zemloCallFrame *f = interp->callframe;
-    if (!waiting || f->reusable || f->var_index || !frame_kept()) return false;
+    if (!waiting || f->var_index || !frame_kept()) return false;
     for (zemloVar *v = f->variables; v; v = v->next)
         if (v->type == ZEMLO_VT_STRUCT && is_own_struct(v)) return false;
     // The name leaves the frame first, as drop_frame takes it.
@@ -1547,7 +1566,7 @@ static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
     f->procname = nullptr;
     f->procname_lent = 0;
     const bool aliases = any_alias();
-    zemloVar *chain = nullptr;
+    zemloVar *chain = nullptr, *newest = nullptr;
     size_t n = 0;
     zemloVar *list = f->variables;
     f->variables = nullptr;
@@ -1562,8 +1581,23 @@ static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
         if (v->value && v->value->room > 4 * kKeptRoom) release_text(v);
         v->next = chain;
         chain = v;
+        if (!newest) newest = v;
         n++;
     }
+    // Those not taken again this call (their long texts went when they
+    // first waited) follow while there is room.
+    zemloVar **end = newest ? &newest->next : &chain;
+    for (zemloVar *r = f->reusable, *next; r; r = next) {
+        next = r->next;
+        if (n < kReusableRecords) {
+            *end = r;
+            end = &r->next;
+            n++;
+        } else {
+            free_waiting(r);
+        }
+    }
+    *end = nullptr;
     f->reusable = *waiting;
     *waiting = chain;
     zemloFrameVarsChanged(f);

@@ -82,6 +82,12 @@ struct zemloVar {
     zemloVar *aliases;
     zemloVar *linked_to;
     zemloVar *alias_prev, *alias_next;
+    // The target a link record was last made to, with its frame's vars_serial
+    // and the raw-write epoch of then (zemloNoteLinkTarget): kept while the
+    // record waits for its proc's next call, so that the same link is made
+    // again without a lookup while both still hold.
+    zemloVar *last_target;
+    uint64_t last_target_serial, last_target_epoch;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -359,6 +365,16 @@ void zemloFrameHandedOut(zemloCallFrame *f);
 bool zemloVarMakePrivate(zemloVar *v);
 // Whether v's value keeps forms now.
 inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->kept; }
+
+// The record a lookup of name in frame finds, when f's next waiting record
+// (zemloFrameTakeWaiting) is named alias and was linked to it in its last
+// use, and frame is unchanged since (its vars_serial and the raw-write epoch
+// as then, the target still of that name); NULL when any of it fails, and the
+// caller looks the name up.
+zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const char *alias, const zemloCallFrame *frame,
+                            const char *name);
+// alias is being linked to target, the record a lookup found in frame.
+void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.
