@@ -589,7 +589,7 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
 static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
                    int current) {
     // The link a waiting record made last call, when it is surely the same.
-    zemloVar *t = zemloLinkedBefore(interp->callframe, alias_name, frame, other);
+    zemloVar *t = zemloLinkedBefore(interp->callframe, frame, other);
     if (!t) t = find_exact(frame, other);
     if (!t) {
         t = zemloNewVar(other, "");

@@ -545,6 +545,21 @@ static inline uint64_t name_bit(const char *name) {
 
 uint64_t zemloNameBit(const char *name) { return name ? name_bit(name) : 0; }
 
+// name_bit of v's name, kept on the record for the name's storage: a record
+// waiting for its proc's next call is pushed again under the same name. A
+// name's bytes change only with new storage (new_var, or names exchanged),
+// and outside raw writes, which move the epoch.
+static inline uint64_t record_name_bit(zemloVar *v) {
+    if (v->bit_name == v->name && v->bit_epoch == zemlo_raw_epoch) return v->name_bit;
+    const uint64_t bit = name_bit(v->name);
+    if (!zemloRawWritesRunning()) {
+        v->bit_name = v->name;
+        v->name_bit = bit;
+        v->bit_epoch = zemlo_raw_epoch;
+    }
+    return bit;
+}
+
 // No record of f is named name: told by f's name bits alone, when they hold.
 static inline bool surely_absent(const zemloCallFrame *f, const char *name) {
     return f->name_bits_epoch == zemlo_raw_epoch && !(f->name_bits & name_bit(name));
@@ -1002,13 +1017,13 @@ zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
     return v;
 }
 
-zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const char *alias, const zemloCallFrame *frame,
-                            const char *name) {
+zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const zemloCallFrame *frame, const char *name) {
     const zemloVar *w = f ? f->reusable : nullptr;
     // A serial is given once, so a match is that very frame, its records as
-    // they were: the target is alive, and still what its name finds.
+    // they were: the target is alive, and what its name, the same as then,
+    // finds. Whatever link w was, that answer holds.
     if (!w || !w->last_target || !frame || !frame->vars_serial || w->last_target_serial != frame->vars_serial ||
-        w->last_target_epoch != zemlo_raw_epoch || !w->name || !alias || !same_name(w->name, alias))
+        w->last_target_epoch != zemlo_raw_epoch)
         return nullptr;
     zemloVar *t = w->last_target;
     return t->name && name && same_name(t->name, name) ? t : nullptr;
@@ -1029,7 +1044,7 @@ void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
         return;
     }
     // A name no record had before shares no slot's name.
-    const uint64_t bit = name_bit(v->name);
+    const uint64_t bit = record_name_bit(v);
     const bool new_name = f->name_bits_epoch == zemlo_raw_epoch && !(f->name_bits & bit);
     f->name_bits |= bit;
     zemloVarMemo *pair = frame_memos(f, v->name);

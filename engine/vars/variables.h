@@ -88,6 +88,10 @@ struct zemloVar {
     // again without a lookup while both still hold.
     zemloVar *last_target;
     uint64_t last_target_serial, last_target_epoch;
+    // The frame name bit of the name at bit_name, the record's name storage
+    // then, measured at raw-write epoch bit_epoch (engine/vars/variables.cpp).
+    const char *bit_name;
+    uint64_t name_bit, bit_epoch;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -367,12 +371,11 @@ bool zemloVarMakePrivate(zemloVar *v);
 inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->kept; }
 
 // The record a lookup of name in frame finds, when f's next waiting record
-// (zemloFrameTakeWaiting) is named alias and was linked to it in its last
-// use, and frame is unchanged since (its vars_serial and the raw-write epoch
-// as then, the target still of that name); NULL when any of it fails, and the
-// caller looks the name up.
-zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const char *alias, const zemloCallFrame *frame,
-                            const char *name);
+// (zemloFrameTakeWaiting) was linked to it in its last use and frame is
+// unchanged since (its vars_serial and the raw-write epoch as then, the
+// target still of that name); NULL when any of it fails, and the caller
+// looks the name up.
+zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const zemloCallFrame *frame, const char *name);
 // alias is being linked to target, the record a lookup found in frame.
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target);
 
