@@ -1017,23 +1017,20 @@ zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
     return v;
 }
 
-zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const zemloCallFrame *frame, const char *name) {
-    const zemloVar *w = f ? f->reusable : nullptr;
-    // A serial is given once, so a match is that very frame, its records as
-    // they were: the target is alive, and what its name, the same as then,
-    // finds. Whatever link w was, that answer holds.
-    if (!w || !w->last_target || !frame || !frame->vars_serial || w->last_target_serial != frame->vars_serial ||
-        w->last_target_epoch != zemlo_raw_epoch)
-        return nullptr;
-    zemloVar *t = w->last_target;
-    return t->name && name && same_name(t->name, name) ? t : nullptr;
+zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char *name) {
+    zemloVar *w = f ? f->reusable : nullptr;
+    // Whatever link w was, the memo's answer for frame holds.
+    return w && frame && name ? zemloMemoAnswer(frame, name, &w->last_target) : nullptr;
 }
 
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target) {
-    const bool holds = frame && frame->vars_serial && !zemloRawWritesRunning();
-    alias->last_target = holds ? target : nullptr;
-    alias->last_target_serial = holds ? frame->vars_serial : 0;
-    alias->last_target_epoch = zemlo_raw_epoch;
+    zemloVarMemo &m = alias->last_target;
+    m = zemloVarMemo();
+    if (!frame || !frame->vars_serial || zemloRawWritesRunning()) return;
+    m.serial = frame->vars_serial;
+    m.epoch = zemlo_raw_epoch;
+    m.var = target;
+    m.slot = target->frame_slot;
 }
 
 void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {

@@ -82,12 +82,10 @@ struct zemloVar {
     zemloVar *aliases;
     zemloVar *linked_to;
     zemloVar *alias_prev, *alias_next;
-    // The target a link record was last made to, with its frame's vars_serial
-    // and the raw-write epoch of then (zemloNoteLinkTarget): kept while the
-    // record waits for its proc's next call, so that the same link is made
-    // again without a lookup while both still hold.
-    zemloVar *last_target;
-    uint64_t last_target_serial, last_target_epoch;
+    // What the lookup of a link record's target found when it was last made
+    // (zemloNoteLinkTarget): kept while the record waits for its proc's next
+    // call, where it answers as a prepared script's memo does.
+    zemloVarMemo last_target;
     // The frame name bit of the name at bit_name, the record's name storage
     // then, measured at raw-write epoch bit_epoch (engine/vars/variables.cpp).
     const char *bit_name;
@@ -370,12 +368,10 @@ bool zemloVarMakePrivate(zemloVar *v);
 // Whether v's value keeps forms now.
 inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->kept; }
 
-// The record a lookup of name in frame finds, when f's next waiting record
-// (zemloFrameTakeWaiting) was linked to it in its last use and frame is
-// unchanged since (its vars_serial and the raw-write epoch as then, the
-// target still of that name); NULL when any of it fails, and the caller
-// looks the name up.
-zemloVar *zemloLinkedBefore(const zemloCallFrame *f, const zemloCallFrame *frame, const char *name);
+// The record a lookup of name in frame finds, told without a lookup by what
+// f's next waiting record (zemloFrameTakeWaiting) found when last linked
+// (zemloMemoAnswer); NULL when that tells nothing, and the caller looks.
+zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char *name);
 // alias is being linked to target, the record a lookup found in frame.
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target);
 
