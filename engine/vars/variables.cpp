@@ -1019,8 +1019,10 @@ zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
 
 zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char *name) {
     zemloVar *w = f ? f->reusable : nullptr;
-    // Whatever link w was, the memo's answer for frame holds.
-    return w && frame && name ? zemloMemoAnswer(frame, name, &w->last_target) : nullptr;
+    // Whatever link w was, the memo's answer for frame holds when it is of
+    // that name: w may have been linked under another.
+    zemloVar *t = w && frame && name ? zemloMemoAnswer(frame, name, &w->last_target) : nullptr;
+    return t && t->name && same_name(t->name, name) ? t : nullptr;
 }
 
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target) {
