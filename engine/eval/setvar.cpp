@@ -584,6 +584,10 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
     return link_to(interp, frame, other.c_str(), myvar && *myvar ? myvar : other.c_str(), current);
 }
 
+// Texts shorter than this are copied into a link's record as it is taken;
+// a longer one is shared with the target where it may be (zemloCopyValue).
+static const size_t kCopiedInto = 33;
+
 // The link upvar makes from alias_name in the running frame to other in
 // frame, other made there (empty) when frame holds none of that name.
 static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
@@ -597,11 +601,15 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
         t->level = frame->level;
         push_var(frame, t);
     }
-    // A plain value is the target's, given below.
+    // A plain value is the target's, given below; a short text with no NUL
+    // inside goes straight into the record taken, as the copy would write it.
     const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
+    const size_t text_len = plain ? zemloTextLength(t) : 0;
+    const bool direct = plain && text_len < kCopiedInto && zemloValueBytes(t) == text_len;
+    const char *first = direct ? (t->val ? t->val : "") : plain ? "" : t->val;
     // Pushed into the running frame, so a record its proc's last call left
     // under that name is taken again.
-    zemloVar *alias = zemloTakeRecord(interp->callframe, alias_name, plain ? "" : t->val);
+    zemloVar *alias = zemloTakeRecord(interp->callframe, alias_name, first);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;
@@ -609,8 +617,8 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
     alias->is_protected = t->is_protected;
     // A plain value is copied whole, so the alias's byte length counts its own
     // bytes; a struct's or pointer's length is a size elsewhere and is shared.
-    alias->length = t->length;
-    if (plain && !zemloCopyValue(alias, t)) {
+    alias->length = direct ? static_cast<int32_t>(text_len) : t->length;
+    if (plain && !direct && !zemloCopyValue(alias, t)) {
         zemloFreeVar(alias);
         return 1;
     }
