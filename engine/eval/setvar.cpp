@@ -486,7 +486,37 @@ int zemloLinkGlobal(zemloInterp *interp, const char *name) {
     return link_to(interp, root, name, name, f->level);
 }
 
+// `upvar LEVEL name local` with no option, no element and no "::": what the
+// general reading below makes of it, read where the words lie.
+static bool plain_upvar_words(int argc, char **argv) {
+    if (argc != 4) return false;
+    for (int i = 1; i < 4; i++)
+        if (!argv[i] || argv[i][0] == '-') return false;
+    const char *other = argv[2];
+    return !(other[0] == ':' && other[1] == ':') && !strchr(other, '(');
+}
+
+static int plain_upvar(zemloInterp *interp, char **argv) {
+    const int current = cur_level(interp);
+    long shown = 1;
+    const long target = level_word(argv[1], current, &shown);
+    zemloCallFrame *frame = find_frame_at(interp, static_cast<int>(target));
+    const char *other = argv[2], *myvar = argv[3];
+    if (find_exact(interp->callframe, myvar)) {
+        zemloReportError(interp, "%s: '%s' already exists at level %i in %s\r\n", argv[0], myvar, current,
+                         zemloProcName(interp));
+        return 1;
+    }
+    if (!frame) {
+        zemloReportError(interp, "%s: Variable '%s' not found at uplevel %i in %s\r\n", argv[0], other,
+                         static_cast<int>(shown), zemloProcName(interp));
+        return 1;
+    }
+    return link_to(interp, frame, other, *myvar ? myvar : other, current);
+}
+
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
+    if (plain_upvar_words(argc, argv)) return plain_upvar(interp, argv);
     bool nocomplain = false;
     int positional = 0;
     for (int i = 1; i < argc; i++) {
@@ -554,22 +584,32 @@ int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
     return link_to(interp, frame, other.c_str(), myvar && *myvar ? myvar : other.c_str(), current);
 }
 
+// Texts shorter than this are copied into a link's record as it is taken;
+// a longer one is shared with the target where it may be (zemloCopyValue).
+static const size_t kCopiedInto = 33;
+
 // The link upvar makes from alias_name in the running frame to other in
 // frame, other made there (empty) when frame holds none of that name.
 static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
                    int current) {
-    zemloVar *t = find_exact(frame, other);
+    // The link a waiting record made last call, when it is surely the same.
+    zemloVar *t = zemloLinkedBefore(interp->callframe, frame, other);
+    if (!t) t = find_exact(frame, other);
     if (!t) {
         t = zemloNewVar(other, "");
         if (!t) return 1;
         t->level = frame->level;
         push_var(frame, t);
     }
-    // A plain value is the target's, given below.
+    // A plain value is the target's, given below; a short text with no NUL
+    // inside goes straight into the record taken, as the copy would write it.
     const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
+    const size_t text_len = plain ? zemloTextLength(t) : 0;
+    const bool direct = plain && text_len < kCopiedInto && zemloValueBytes(t) == text_len;
+    const char *first = direct ? (t->val ? t->val : "") : plain ? "" : t->val;
     // Pushed into the running frame, so a record its proc's last call left
     // under that name is taken again.
-    zemloVar *alias = zemloTakeRecord(interp->callframe, alias_name, plain ? "" : t->val);
+    zemloVar *alias = zemloTakeRecord(interp->callframe, alias_name, first);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;
@@ -577,8 +617,8 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
     alias->is_protected = t->is_protected;
     // A plain value is copied whole, so the alias's byte length counts its own
     // bytes; a struct's or pointer's length is a size elsewhere and is shared.
-    alias->length = t->length;
-    if (plain && !zemloCopyValue(alias, t)) {
+    alias->length = direct ? static_cast<int32_t>(text_len) : t->length;
+    if (plain && !direct && !zemloCopyValue(alias, t)) {
         zemloFreeVar(alias);
         return 1;
     }
@@ -588,6 +628,7 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
     alias->level = current;
     alias->changed = 1;
     zemloLinkAlias(alias, t);
+    zemloNoteLinkTarget(alias, frame, t);
     push_var(interp->callframe, alias);
     return 0;
 }

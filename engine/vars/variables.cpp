@@ -545,6 +545,21 @@ static inline uint64_t name_bit(const char *name) {
 
 uint64_t zemloNameBit(const char *name) { return name ? name_bit(name) : 0; }
 
+// name_bit of v's name, kept on the record for the name's storage: a record
+// waiting for its proc's next call is pushed again under the same name. A
+// name's bytes change only with new storage (new_var, or names exchanged),
+// and outside raw writes, which move the epoch.
+static inline uint64_t record_name_bit(zemloVar *v) {
+    if (v->bit_name == v->name && v->bit_epoch == zemlo_raw_epoch) return v->name_bit;
+    const uint64_t bit = name_bit(v->name);
+    if (!zemloRawWritesRunning()) {
+        v->bit_name = v->name;
+        v->name_bit = bit;
+        v->bit_epoch = zemlo_raw_epoch;
+    }
+    return bit;
+}
+
 // No record of f is named name: told by f's name bits alone, when they hold.
 static inline bool surely_absent(const zemloCallFrame *f, const char *name) {
     return f->name_bits_epoch == zemlo_raw_epoch && !(f->name_bits & name_bit(name));
@@ -1002,6 +1017,24 @@ zemloVar *zemloFindInFrame(zemloCallFrame *f, const char *name) {
     return v;
 }
 
+zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char *name) {
+    zemloVar *w = f ? f->reusable : nullptr;
+    // Whatever link w was, the memo's answer for frame holds when it is of
+    // that name: w may have been linked under another.
+    zemloVar *t = w && frame && name ? zemloMemoAnswer(frame, name, &w->last_target) : nullptr;
+    return t && t->name && same_name(t->name, name) ? t : nullptr;
+}
+
+void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target) {
+    zemloVarMemo &m = alias->last_target;
+    m = zemloVarMemo();
+    if (!frame || !frame->vars_serial || zemloRawWritesRunning()) return;
+    m.serial = frame->vars_serial;
+    m.epoch = zemlo_raw_epoch;
+    m.var = target;
+    m.slot = target->frame_slot;
+}
+
 void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
     if (!f || !v) return;
     f->vars_serial = ++g_frame_serials;
@@ -1010,7 +1043,7 @@ void zemloFrameVarPushed(zemloCallFrame *f, zemloVar *v) {
         return;
     }
     // A name no record had before shares no slot's name.
-    const uint64_t bit = name_bit(v->name);
+    const uint64_t bit = record_name_bit(v);
     const bool new_name = f->name_bits_epoch == zemlo_raw_epoch && !(f->name_bits & bit);
     f->name_bits |= bit;
     zemloVarMemo *pair = frame_memos(f, v->name);
@@ -1532,14 +1565,14 @@ static void drop_structs(zemloInterp *interp, zemloCallFrame *f) {
     }
 }
 
-// drop_frame's common case, a proc's frame holding no struct of its own and
-// nothing waiting from its last use (every waiting record was taken again),
-// in one pass: its plain records wait for the proc's next call, and the
-// others go, as release_records and drop_frame's chain swap would leave
-// them. false, having done nothing, for any other frame.
+// drop_frame's common case, a proc's frame holding no struct of its own, in
+// one pass: its plain records wait for the proc's next call, followed by
+// those still waiting from its last use, and the others go, as
+// release_records and drop_frame's chain swap would leave them. false,
+// having done nothing, for any other frame.
 static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
     zemloCallFrame *f = interp->callframe;
-    if (!waiting || f->reusable || f->var_index || !frame_kept()) return false;
+    if (!waiting || f->var_index || !frame_kept()) return false;
     for (zemloVar *v = f->variables; v; v = v->next)
         if (v->type == ZEMLO_VT_STRUCT && is_own_struct(v)) return false;
     // The name leaves the frame first, as drop_frame takes it.
@@ -1547,7 +1580,7 @@ static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
     f->procname = nullptr;
     f->procname_lent = 0;
     const bool aliases = any_alias();
-    zemloVar *chain = nullptr;
+    zemloVar *chain = nullptr, *newest = nullptr;
     size_t n = 0;
     zemloVar *list = f->variables;
     f->variables = nullptr;
@@ -1562,8 +1595,23 @@ static bool drop_proc_frame(zemloInterp *interp, zemloVar **waiting) {
         if (v->value && v->value->room > 4 * kKeptRoom) release_text(v);
         v->next = chain;
         chain = v;
+        if (!newest) newest = v;
         n++;
     }
+    // Those not taken again this call (their long texts went when they
+    // first waited) follow while there is room.
+    zemloVar **end = newest ? &newest->next : &chain;
+    for (zemloVar *r = f->reusable, *next; r; r = next) {
+        next = r->next;
+        if (n < kReusableRecords) {
+            *end = r;
+            end = &r->next;
+            n++;
+        } else {
+            free_waiting(r);
+        }
+    }
+    *end = nullptr;
     f->reusable = *waiting;
     *waiting = chain;
     zemloFrameVarsChanged(f);

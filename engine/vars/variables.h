@@ -82,6 +82,14 @@ struct zemloVar {
     zemloVar *aliases;
     zemloVar *linked_to;
     zemloVar *alias_prev, *alias_next;
+    // What the lookup of a link record's target found when it was last made
+    // (zemloNoteLinkTarget): kept while the record waits for its proc's next
+    // call, where it answers as a prepared script's memo does.
+    zemloVarMemo last_target;
+    // The frame name bit of the name at bit_name, the record's name storage
+    // then, measured at raw-write epoch bit_epoch (engine/vars/variables.cpp).
+    const char *bit_name;
+    uint64_t name_bit, bit_epoch;
 };
 
 zemloVar *zemloGetVar(zemloInterp *interp, const char *name, int level);
@@ -359,6 +367,13 @@ void zemloFrameHandedOut(zemloCallFrame *f);
 bool zemloVarMakePrivate(zemloVar *v);
 // Whether v's value keeps forms now.
 inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->kept; }
+
+// The record a lookup of name in frame finds, told without a lookup by what
+// f's next waiting record (zemloFrameTakeWaiting) found when last linked
+// (zemloMemoAnswer); NULL when that tells nothing, and the caller looks.
+zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char *name);
+// alias is being linked to target, the record a lookup found in frame.
+void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target);
 
 // Alias bookkeeping: every link made by upvar/global is registered so that
 // unsetting the target, or dropping its frame, leaves the aliases safe.
