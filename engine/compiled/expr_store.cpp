@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/compiled/expr_compile.h"
@@ -45,12 +46,16 @@ struct Store {
     Entry recent[kRecent];
     int next_recent = 0;
     int last_found = 0;
-    // The recent entry last found for a text at a place, by the place: a
-    // prepared word hands its text at the same place on every pass. -1: none.
-    static const int kPlaces = 64;
-    int8_t by_place[kPlaces];
+    // The recent entries last found for texts at places, by the place: a
+    // prepared word hands its text at the same place on every pass. Two to a
+    // bucket, the one found last first, so that two places of one loop whose
+    // addresses fall together do not put each other out. -1: none.
+    static const int kPlaces = 128;
+    int8_t by_place[kPlaces][2];
     Store() { memset(by_place, -1, sizeof by_place); }
-    static size_t place_of(const char *at) { return ((uintptr_t)at >> 3 ^ (uintptr_t)at >> 9) % kPlaces; }
+    static size_t place_of(const char *at) {
+        return (size_t)(((uintptr_t)at >> 3) * 0x9E3779B97F4A7C15ull >> 57) % kPlaces;
+    }
 };
 
 Store *the_store = new Store();
@@ -161,11 +166,13 @@ const std::shared_ptr<const Code> *find_recent(Kind kind, const char *text) {
     // the entry last found there is the one to compare, the others are not
     // read. The bytes are compared all the same (the place may hold another
     // text now).
-    int8_t &placed = st.by_place[Store::place_of(text)];
-    if (placed >= 0) {
-        Entry &r = st.recent[placed];
+    int8_t *bucket = st.by_place[Store::place_of(text)];
+    for (int b = 0; b < 2; b++) {
+        if (bucket[b] < 0) continue;
+        Entry &r = st.recent[bucket[b]];
         if (r.at == text && r.code && r.what == what && strcmp(r.text.c_str(), text) == 0) {
-            st.last_found = placed;
+            st.last_found = bucket[b];
+            if (b) std::swap(bucket[0], bucket[1]);
             return &r.code;
         }
     }
@@ -176,7 +183,8 @@ const std::shared_ptr<const Code> *find_recent(Kind kind, const char *text) {
         if (r.code && r.what == what && r.text.size() == len && memcmp(r.text.data(), text, len) == 0) {
             st.last_found = k;
             r.at = text;
-            placed = (int8_t)k;
+            if (bucket[0] != (int8_t)k) bucket[1] = bucket[0];
+            bucket[0] = (int8_t)k;
             return &r.code;
         }
     }
