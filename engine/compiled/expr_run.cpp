@@ -844,6 +844,29 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
     return rc;
 }
 
+// A child's value as an operand of the quick course. Out of line: the
+// course's own steps keep their registers.
+__attribute__((noinline)) bool child_math(const Cell &c, OpsMathOperand *o) {
+    *o = OpsMathOperand();
+    if (ops_plain_integer(c.chars(), &o->whole)) return true;
+    if (!evalx::is_plain_word(c.chars(), c.length(), true)) return false;
+    *o = ops_math_operand(c.chars());
+    return true;
+}
+
+__attribute__((noinline)) bool child_compare(const Cell &c, OpsCompareOperand *o) {
+    *o = OpsCompareOperand();
+    if (ops_plain_integer(c.chars(), &o->whole)) {
+        o->cls = 1;
+        o->text = c.chars();
+        return true;
+    }
+    if (!evalx::is_plain_word(c.chars(), c.length(), true)) return false;
+    *o = ops_compare_operand(c.chars());
+    // A text that is no number is compared as text: the general course does that.
+    return o->cls != 0;
+}
+
 // The quick course of a program of direct steps only (Code::quick): each
 // step computed as the general course computes it, on numbers held in
 // slots, and the steps' account (each counted, the last one's result left)
@@ -876,11 +899,7 @@ inline __attribute__((always_inline)) bool Run::quick_math(const QuickStep &q, i
         // A plain integer (the usual value of a bracket) is a word eval
         // passes as it stands; any other value eval would not pass so goes
         // to the command.
-        *o = OpsMathOperand();
-        if (ops_plain_integer(cells[i].chars(), &o->whole)) return true;
-        if (!evalx::is_plain_word(cells[i].chars(), cells[i].length(), true)) return false;
-        *o = ops_math_operand(cells[i].chars());
-        return true;
+        return child_math(cells[i], o);
     default: {
         const Literal &l = literals[i];
         zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
@@ -918,15 +937,7 @@ inline __attribute__((always_inline)) bool Run::quick_compare(const QuickStep &q
         break;
     }
     case QuickStep::kChild:
-        *o = OpsCompareOperand();
-        if (ops_plain_integer(cells[i].chars(), &o->whole)) {
-            o->cls = 1;
-            o->text = cells[i].chars();
-            return true;
-        }
-        if (!evalx::is_plain_word(cells[i].chars(), cells[i].length(), true)) return false;
-        *o = ops_compare_operand(cells[i].chars());
-        break;
+        return child_compare(cells[i], o);
     case QuickStep::kReading:
         // Its text is read only beside an operand that is no number, which
         // the quick course leaves to the general one.
