@@ -28,12 +28,20 @@ struct Cell {
     bool negative = false; // with the sign
     uint64_t digits = 0;
     OpsNumber num;
+    // A bracket's short value held here instead of in text, which stays
+    // empty until spell_short puts it there: the quick course reads it as it
+    // stands, and a string's assignment costs more than the whole read.
+    static const size_t kShort = 24;
+    bool in_short = false;
+    uint8_t short_len = 0;
+    char short_text[kShort];
 
     void clear() {
         text.clear();
         present = false;
         written = true;
         number = false;
+        in_short = false;
     }
     // The value is text t (a result, a bracketed value, a variable's value).
     void set_text(const char *t, size_t n) {
@@ -41,6 +49,26 @@ struct Cell {
         present = true;
         written = true;
         number = false;
+        in_short = false;
+    }
+    // The same for a text t of fewer than kShort bytes (n), held in short_text.
+    void set_short(const char *t, size_t n) {
+        __builtin_memcpy(short_text, t, n);
+        short_text[n] = '\0';
+        short_len = (uint8_t)n;
+        in_short = true;
+        present = true;
+        written = true;
+        number = false;
+    }
+    // Its text, wherever it is held now.
+    const char *chars() const { return in_short ? short_text : text.c_str(); }
+    size_t length() const { return in_short ? short_len : text.size(); }
+    // A short text moved into text, for the readers of text.
+    void spell_short() {
+        if (!in_short) return;
+        text.assign(short_text, short_len);
+        in_short = false;
     }
     void set_text(const std::string &t) { set_text(t.data(), t.size()); }
     // The value is a number (its text written when read). Field by field: a

@@ -241,6 +241,7 @@ private:
     }
     bool param_whole(uint16_t i, int64_t *whole) const;
     int run_child(uint16_t k);
+    void spell_children();
     int fall_back_to_scan(char **out);
     std::string copy_text(size_t begin, size_t end, bool every_child, exprv::ValueTable &values, size_t *at) const;
     int apply(const Instr &in);
@@ -310,10 +311,19 @@ inline __attribute__((always_inline)) int Run::run_child(uint16_t k) {
     c.clear();
     if (rc) return rc;
     if (added) {
-        const char *r = zemloResultText(interp);
-        c.set_text(r, strlen(r));
+        // The result's block knows its length: no need to measure the text.
+        const zemloValue *b = zemloResultValue(interp);
+        const char *r = b ? zemloValueText(b) : zemloResultText(interp);
+        const size_t n = b ? zemloValueTextLen(b) : strlen(r);
+        if (n < Cell::kShort) c.set_short(r, n);
+        else c.set_text(r, n);
     }
     return 0;
+}
+
+// The children's values where the general course reads them, in the cells' texts.
+void Run::spell_children() {
+    for (size_t k = 0, n = code.children.size(); k < n; k++) cells[k].spell_short();
 }
 
 // The working copy from begin to end as the general path would have made it
@@ -357,6 +367,7 @@ std::string Run::copy_text(size_t begin, size_t end, bool every_child, exprv::Va
 // Not every child gave a value: the working copy made of those that did is
 // scanned, as the general path scans it.
 int Run::fall_back_to_scan(char **out) {
+    spell_children();
     exprv::ValueTable values;
     return exprgen::scan_copy(interp, copy_text(0, code.copy.size(), false, values, nullptr), out);
 }
@@ -833,6 +844,29 @@ int Run::finish(char **out, bool into_result, RunOutcome &o) {
     return rc;
 }
 
+// A child's value as an operand of the quick course. Out of line: the
+// course's own steps keep their registers.
+__attribute__((noinline)) bool child_math(const Cell &c, OpsMathOperand *o) {
+    *o = OpsMathOperand();
+    if (ops_plain_integer(c.chars(), &o->whole)) return true;
+    if (!evalx::is_plain_word(c.chars(), c.length(), true)) return false;
+    *o = ops_math_operand(c.chars());
+    return true;
+}
+
+__attribute__((noinline)) bool child_compare(const Cell &c, OpsCompareOperand *o) {
+    *o = OpsCompareOperand();
+    if (ops_plain_integer(c.chars(), &o->whole)) {
+        o->cls = 1;
+        o->text = c.chars();
+        return true;
+    }
+    if (!evalx::is_plain_word(c.chars(), c.length(), true)) return false;
+    *o = ops_compare_operand(c.chars());
+    // A text that is no number is compared as text: the general course does that.
+    return o->cls != 0;
+}
+
 // The quick course of a program of direct steps only (Code::quick): each
 // step computed as the general course computes it, on numbers held in
 // slots, and the steps' account (each counted, the last one's result left)
@@ -862,10 +896,10 @@ inline __attribute__((always_inline)) bool Run::quick_math(const QuickStep &q, i
         return true;
     }
     case QuickStep::kChild:
-        // A value eval would not pass as it stands goes to the command.
-        if (!exprv::ScratchWords::is_inert(cells[i].text)) return false;
-        *o = ops_math_operand(cells[i].text.c_str());
-        return true;
+        // A plain integer (the usual value of a bracket) is a word eval
+        // passes as it stands; any other value eval would not pass so goes
+        // to the command.
+        return child_math(cells[i], o);
     default: {
         const Literal &l = literals[i];
         zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
@@ -903,9 +937,7 @@ inline __attribute__((always_inline)) bool Run::quick_compare(const QuickStep &q
         break;
     }
     case QuickStep::kChild:
-        if (!exprv::ScratchWords::is_inert(cells[i].text)) return false;
-        *o = ops_compare_operand(cells[i].text.c_str());
-        break;
+        return child_compare(cells[i], o);
     case QuickStep::kReading:
         // Its text is read only beside an operand that is no number, which
         // the quick course leaves to the general one.
@@ -1073,6 +1105,7 @@ inline __attribute__((always_inline)) RunOutcome Run::go(char **out, bool into_r
     }
     // The children's values are in: the steps may take the quick course.
     if (children && !code.quick.empty() && quick(out, into_result, o)) return o;
+    if (children) spell_children();
     for (;;) {
         const Instr &in = instrs[pc];
         switch (in.op) {

@@ -244,6 +244,28 @@ TEST_F(CompiledExpressions, FunctionsTernariesAndBrackets) {
         for (const auto &ops : operands) compare(text, ops[0], ops[1], ops[2]);
 }
 
+// Bracketed values of every kind the steps may meet, held short or long
+// (around the length a cell keeps in place), read by the quick course, by
+// the operators' commands, as text, and in branches run as scripts.
+TEST_F(CompiledExpressions, BracketValuesOfEveryFormAndLength) {
+    const char *const values[] = {"5", "-13", "+5", "007", "0x10", "2.5", "1e5", "abc", "a b", "{}", "",
+                                  "[x]", "$y", "-nocase", "9223372036854775808", "1234567890123456789012",
+                                  "12345678901234567890123", "123456789012345678901234",
+                                  "1234567890123456789012345", "abcdefghijklmnopqrstuvw",
+                                  "abcdefghijklmnopqrstuvwx", "3.14159265358979323846264"};
+    const char *const texts[] = {"[set a] + [set b]", "[set a] * 2 - $c", "[set a] < [set b]",
+                                 "[set a] == $b", "[set a] eq [set b]", "[set a] ne $c", "([set a] + 1) >= [set b]",
+                                 "[set a] ? [set b] : [set c]", "$c ? [set a] : [set b] + 1",
+                                 "[set a] && [set b]", "![set a]", "[set a] ** 2 + [set b] % 7",
+                                 "[string length [set a]] + [set b]", "abs([set a]) + [set c]"};
+    for (const char *text : texts)
+        for (const char *a : values) {
+            compare(text, a, "3", "1");
+            compare(text, "2", a, a);
+            compare(text, a, a, "0");
+        }
+}
+
 // A compiled run really computes: it makes fewer results than the scan.
 TEST_F(CompiledExpressions, ComputedStepsSetNoResultOfTheirOwn) {
     if (zemlo_kept_verifying) GTEST_SKIP() << "the checking build scans each compiled run again";
