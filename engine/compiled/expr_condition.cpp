@@ -110,7 +110,10 @@ bool read_pieces(Condition &c) {
         if (ch == '[') {
             // One command, its end found as the tokeniser finds it: brackets
             // matched outside braces; no quotes, escapes or separators; not
-            // digits (their own result) nor empty.
+            // digits (their own result) nor empty. Standing apart from text
+            // and other values as a reference does: a number the join runs
+            // across pieces is not the one the shape's program reads.
+            if (i > 0 && !may_border_reference(t[i - 1])) return false;
             const size_t b = i + 1;
             size_t e = b;
             for (int depth = 1, braces = 0; e < t.size(); e++) {
@@ -122,6 +125,7 @@ bool read_pieces(Condition &c) {
                 if (x == ']' && braces == 0 && --depth == 0) break;
             }
             if (e >= t.size() || e == b || (t[b] >= '0' && t[b] <= '9')) return false;
+            if (e + 1 < t.size() && !may_border_reference(t[e + 1])) return false;
             flush_text();
             Piece p;
             p.kind = Piece::kCommand;
