@@ -58,8 +58,17 @@ struct zemloKeptView {
     char *const *items;
     int count;
     int quote_eol;
+    zemloKeptList *const *children;  // what is kept for each element (NULL for none), or NULL
+    int child_count;
     const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
 };
+// Whether what is kept for a lent element would come with its value (as
+// zemloElementKept tells for a split).
+bool zemloKeptListUnheld(const zemloKeptList *l);
+inline bool zemloViewElementKept(const zemloKeptView &view, int i) {
+    return view.children && i >= 0 && i < view.child_count && view.children[i] &&
+           zemloKeptListUnheld(view.children[i]);
+}
 bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out, zemloValue *block = nullptr);
 // The same, then down the index path at (depth indices) through the
 // elements' splits kept there (as zemloSplitElement keeps them), while each
