@@ -157,12 +157,12 @@ int descend(const char *text, zemloVar *source, Held &held, const char *index, i
 }
 
 // The result becomes element i of e, with what is kept for it when a
-// nested list is kept there, however short (a record taken out of a list is
-// read again as a list); any other is set in line when short.
+// nested list is kept there; a short one is set in line, unless it is a list
+// of several elements (a record taken out of a list is read again as one).
 int set_element_result(zemloInterp *interp, const Elements &e, int i) {
     const char *t = e.at(i);
-    if (!zemloElementKept(e, i)) {
-        const size_t n = strnlen(t, ZEMLO_SHARE_RESULT_FROM);
+    const size_t n = strnlen(t, ZEMLO_SHARE_RESULT_FROM);
+    if (!zemloElementKept(e, i) || (n < ZEMLO_SHARE_RESULT_FROM && !zemloElementKeptRecord(e, i))) {
         const int known = n < ZEMLO_SHARE_RESULT_FROM ? static_cast<int>(n) : 0;  // 0: measured there
         if (!zemloSetShortResult(interp, t, known)) zemloSetResult(interp, t, known);
         return 0;

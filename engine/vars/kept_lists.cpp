@@ -1029,7 +1029,11 @@ zemloValue *zemloListValue(zemloListBuilder &b) {
     return v;
 }
 
-bool zemloKeptListUnheld(const zemloKeptList *l) { return !l->owner; }
+bool zemloKeptListCarried(const zemloKeptList *l) { return !l->owner && l->count > 1; }
+
+bool zemloElementKeptRecord(const zemloListSplit &split, int i) {
+    return zemloElementKept(split, i) && split.kept->children[i]->count > 1;
+}
 
 bool zemloElementKept(const zemloListSplit &split, int i) {
     const zemloKeptList *l = split.kept;
