@@ -164,6 +164,20 @@ void run_for_every_reader(const char *prelude, const std::vector<std::string> &s
     opt_verbose = verbose;
 }
 
+// For each step, one script running it on every row in turn (one writes it
+// for a row), in a loop run twice: the second time as the loop's prepared
+// body, whose words share their values.
+template <size_t S, size_t R, typename One>
+std::vector<std::string> twice_over(const char *const (&steps)[S], const char *const (&rows)[R], One one) {
+    std::vector<std::string> scripts;
+    for (const char *step : steps) {
+        std::string script = "foreach _pass {1 2} {";
+        for (const char *row : rows) script += one(row, step);
+        scripts.push_back(script + "}");
+    }
+    return scripts;
+}
+
 }  // namespace
 
 // Every writer of a value, after the elements were kept: the reader answers
@@ -593,14 +607,10 @@ TEST(KeptLists, RunsOfListsReadAsTheirText) {
         "set l [list [lrange $s 1 end] [lreplace $s end end]]",
         "set l [lrange $s 1 end]; set l [lindex $l 1]",
     };
-    std::vector<std::string> scripts;
-    for (const char *w : kRuns) {
-        std::string script = "foreach _pass {1 2} {";
-        for (const char *row : kRows)
-            script += std::string("set s [lrange [list ") + row + "] 0 end]; llength $s; lindex $s 2 0; lindex $s end 0; " +
-                      w + "; F(l); F(l); lindex $s 1; F(s); ";
-        scripts.push_back(script + "}");
-    }
+    const auto scripts = twice_over(kRuns, kRows, [](const char *row, const char *w) {
+        return std::string("set s [lrange [list ") + row + "] 0 end]; llength $s; lindex $s 2 0; lindex $s end 0; " + w +
+               "; F(l); F(l); lindex $s 1; F(s); ";
+    });
     run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"", scripts);
 }
 
@@ -750,14 +760,10 @@ TEST(KeptLists, RecordsTakenOutOfAListReadAsTheirText) {
         "set r [take $q 2]; F(r); lappend r k; F(r); F(q)",
         "set r [lindex $q 1]; set s [lindex $q 1]; lappend s k; F(r); F(s); set r [lindex $q 1]; F(r)",
     };
-    std::vector<std::string> scripts;
-    for (const char *u : kUses) {
-        std::string script = "foreach _pass {1 2} {";
-        for (const char *l : kLists)
-            script += std::string("set q [lrange [list ") + l + "] 0 end]; llength $q; "
-                      "foreach _i {0 1 2} {lindex $q $_i 1 0}; " + u + "; ";
-        scripts.push_back(script + "}");
-    }
+    const auto scripts = twice_over(kUses, kLists, [](const char *l, const char *u) {
+        return std::string("set q [lrange [list ") + l + "] 0 end]; llength $q; foreach _i {0 1 2} {lindex $q $_i 1 0}; " +
+               u + "; ";
+    });
     run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"; proc take {l i} {return [lindex $l $i]}", scripts);
 }
 
