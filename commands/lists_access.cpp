@@ -157,11 +157,12 @@ int descend(const char *text, zemloVar *source, Held &held, const char *index, i
 }
 
 // The result becomes element i of e, with what is kept for it when a
-// nested list is kept there; a short one is set in line.
+// nested list is kept there; a short one is set in line, unless it is a list
+// of several elements (a record taken out of a list is read again as one).
 int set_element_result(zemloInterp *interp, const Elements &e, int i) {
     const char *t = e.at(i);
     const size_t n = strnlen(t, ZEMLO_SHARE_RESULT_FROM);
-    if (n < ZEMLO_SHARE_RESULT_FROM || !zemloElementKept(e, i)) {
+    if (!zemloElementKept(e, i) || (n < ZEMLO_SHARE_RESULT_FROM && !zemloElementKeptRecord(e, i))) {
         const int known = n < ZEMLO_SHARE_RESULT_FROM ? static_cast<int>(n) : 0;  // 0: measured there
         if (!zemloSetShortResult(interp, t, known)) zemloSetResult(interp, t, known);
         return 0;
@@ -222,11 +223,12 @@ bool lindex_plain(zemloInterp *interp, char **argv) {
         // here and set in line.
         const char *t = kept.at(i);
         const int n = static_cast<int>(strnlen(t, 17));
-        if (n <= 16) {
+        if (n <= 16 && !zemloViewElementKept(kept, i)) {
             if (!zemloSetShortResult(interp, t, n)) zemloSetResult(interp, t, 0);
             return true;
         }
-        // A longer one may be a nested list with its split kept.
+        // A longer one, or one whose split is kept, may be a nested list
+        // read again as one: it keeps its split.
         Elements e;
         listcmd::split_list(argv[1], e, 1, nullptr, source, block);
         set_element_result(interp, e, i);
@@ -272,7 +274,7 @@ int lindex(zemloInterp *interp, int argc, char **argv) {
         if (reached == down + 1 && !inner.quote_eol && inner.count > 1 && last < inner.count) {
             const char *t = inner.at(last);
             const size_t n = strnlen(t, ZEMLO_SHARE_RESULT_FROM);
-            if (n < ZEMLO_SHARE_RESULT_FROM) {
+            if (n < ZEMLO_SHARE_RESULT_FROM && !zemloViewElementKept(inner, last)) {
                 if (!zemloSetShortResult(interp, t, static_cast<int>(n))) zemloSetResult(interp, t, static_cast<int>(n));
                 return 0;
             }

@@ -229,8 +229,9 @@ int zemloParseEndIndex(const char *text, int last) {
 
 namespace {
 
-void add_new_elements(zemloListBuilder &out, int argc, char **argv) {
-    for (int i = 4; i < argc; i++) out.add(argv[i]);
+// Each word that is a kept list's text brings what is kept for it.
+void add_new_elements(zemloInterp *interp, zemloListBuilder &out, int argc, char **argv) {
+    for (int i = 4; i < argc; i++) out.add_value(zemloWordValue(interp, argv, i), argv[i]);
 }
 
 int lreplace(zemloInterp *interp, int argc, char **argv) {
@@ -249,7 +250,7 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
                              lvl, zemloProcName(interp));
             return 1;
         }
-        add_new_elements(out, argc, argv);
+        add_new_elements(interp, out, argc, argv);
         listcmd::set_list_result(interp, out);
         return 0;
     }
@@ -266,12 +267,12 @@ int lreplace(zemloInterp *interp, int argc, char **argv) {
     // The elements kept are written by the joiner's rule, the new ones and
     // those after them by the list writer's.
     if (prepend) {
-        add_new_elements(out, argc, argv);
+        add_new_elements(interp, out, argc, argv);
         out.add_range(e, argv[1], 0, n - 1, true);
     } else {
         int before = first < n ? static_cast<int>(first) : n;
         out.add_range(e, argv[1], 0, before - 1, true);
-        add_new_elements(out, argc, argv);
+        add_new_elements(interp, out, argc, argv);
         if (last + 1 < n) out.add_range(e, argv[1], static_cast<int>(last + 1), n - 1);
     }
     listcmd::set_list_result(interp, out);

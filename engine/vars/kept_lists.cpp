@@ -61,6 +61,11 @@ uint64_t zemlo_split_serials[64];
 
 namespace {
 
+// The argument array a list is made with lies just past its header, in the
+// same allocation; one grown later has an allocation of its own.
+char **items_in_line(zemloKeptList *l) { return reinterpret_cast<char **>(l + 1); }
+static_assert(sizeof(zemloKeptList) % alignof(char *) == 0, "the array past the header is aligned");
+
 // Kept lists hold at most this much; a list of more is never kept. The copies
 // of the elements weigh about as much as the text and 8 bytes per element.
 const size_t kBudget = 32u << 20;
@@ -97,7 +102,7 @@ void free_list(zemloKeptList *l) {
         }
         g_bytes -= l->bytes;
         free(l->children);
-        free(l->items);
+        if (l->items != items_in_line(l)) free(l->items);
         free(l->keys);
         for (std::string *d : l->derived) delete d;
         delete l->block;
@@ -168,13 +173,30 @@ void verify_made(const char *text, int how, char *const *made, int count, int ma
     abort();
 }
 
-// Points items (n entries) at the elements of block, and drops its offsets.
+// The offsets a split notes while its block's text may still move are
+// needed only until its elements are pointed at: one vector per thread lends
+// its room to each split in turn, instead of one allocated for each.
+thread_local std::vector<size_t> t_offsets;
+const size_t kOffsetsKept = 4096;  // a longer split's room is given back
+
+struct LentOffsets {
+    zemloSplitBlock &block;
+    explicit LentOffsets(zemloSplitBlock &b) : block(b) { block.at.swap(t_offsets); }
+    ~LentOffsets() {
+        block.at.clear();
+        if (block.at.capacity() <= kOffsetsKept) block.at.swap(t_offsets);
+        std::vector<size_t>().swap(block.at);
+    }
+    LentOffsets(const LentOffsets &) = delete;
+    LentOffsets &operator=(const LentOffsets &) = delete;
+};
+
+// Points items (n entries) at the elements of block.
 void point_into(zemloSplitBlock &block, char **items, int n) {
     for (int i = 0; i < n; i++) {
         const size_t at = block.at[static_cast<size_t>(i)];
         items[i] = at == kSplitEmpty ? nullptr : &block.text[at];
     }
-    std::vector<size_t>().swap(block.at);
 }
 
 // A new list of n elements (room for one at least) over block, which it
@@ -186,17 +208,13 @@ zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block, size_t r
     if (bytes > kBudget) return nullptr;
     make_room(bytes);
     if (g_bytes + bytes > kBudget) return nullptr;  // borrowed lists hold the rest
-    zemloKeptList *l = static_cast<zemloKeptList *>(calloc(1, sizeof(zemloKeptList)));
-    char **items = static_cast<char **>(malloc(cap * sizeof(char *)));
-    if (!l || !items) {
-        free(l);
-        free(items);
-        return nullptr;
-    }
+    zemloKeptList *l = static_cast<zemloKeptList *>(malloc(sizeof(zemloKeptList) + cap * sizeof(char *)));
+    if (!l) return nullptr;
+    memset(static_cast<void *>(l), 0, sizeof(zemloKeptList));
     l->count = n;
     l->cap = static_cast<int>(cap);
     l->bytes = bytes;
-    l->items = items;
+    l->items = items_in_line(l);
     l->block = block.release();
     g_bytes += bytes;
     return l;
@@ -205,6 +223,7 @@ zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block, size_t r
 zemloKeptList *make_list(const char *text, int how) {
     // The texts stay in the split's block: they are not copied once more.
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    LentOffsets lent(*block);
     int quote_eol = 0;
     const int n = zemloSplitInto(text, how, &quote_eol, *block);
     const bool bracketed = block->bracketed;
@@ -327,6 +346,7 @@ inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
 // each: a long list is held about once more, not three times.
 void split_in_block(const char *text, int how, zemloListSplit &out) {
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
+    LentOffsets lent(*block);
     const int n = zemloSplitInto(text, how, &out.quote_eol, *block);
     char **items = n > 0 ? static_cast<char **>(malloc(static_cast<size_t>(n) * sizeof(char *))) : nullptr;
     if (items) {  // else none, or out of memory: as the splitters, no elements
@@ -353,6 +373,8 @@ void borrow(zemloKeptList *l, zemloListSplit &out) {
 }
 
 void lend(const zemloKeptList *l, zemloKeptView &out) {
+    out.children = l->children;
+    out.child_count = l->child_count;
     out.items = l->items;
     out.count = l->count;
     out.quote_eol = l->quote_eol;
@@ -576,8 +598,10 @@ bool append_element(zemloKeptList *l, const char *w, size_t n) {
     }
     if (l->count == l->cap) {
         const size_t cap = 2 * static_cast<size_t>(l->cap);
-        char **items = static_cast<char **>(realloc(l->items, cap * sizeof(char *)));
+        const bool in_line = l->items == items_in_line(l);
+        char **items = static_cast<char **>(realloc(in_line ? nullptr : l->items, cap * sizeof(char *)));
         if (!items) return false;
+        if (in_line) memcpy(items, l->items, static_cast<size_t>(l->count) * sizeof(char *));
         l->items = items;
         l->cap = static_cast<int>(cap);
     }
@@ -1003,6 +1027,12 @@ zemloValue *zemloListValue(zemloListBuilder &b) {
     if (!l) return v;
     if (!attach(v, l)) free_list(l);
     return v;
+}
+
+bool zemloKeptListCarried(const zemloKeptList *l) { return !l->owner && l->count > 1; }
+
+bool zemloElementKeptRecord(const zemloListSplit &split, int i) {
+    return zemloElementKept(split, i) && split.kept->children[i]->count > 1;
 }
 
 bool zemloElementKept(const zemloListSplit &split, int i) {

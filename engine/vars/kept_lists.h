@@ -58,8 +58,18 @@ struct zemloKeptView {
     char *const *items;
     int count;
     int quote_eol;
+    zemloKeptList *const *children;  // what is kept for each element (NULL for none), or NULL
+    int child_count;
     const char *at(int i) const { return (i >= 0 && i < count && items[i]) ? items[i] : ""; }
 };
+// Whether a lent element is a list of two elements or more whose split
+// would come with its value (zemloElementKept): a record read again as a
+// list, worth a value of its own however short.
+bool zemloKeptListCarried(const zemloKeptList *l);
+inline bool zemloViewElementKept(const zemloKeptView &view, int i) {
+    return view.children && i >= 0 && i < view.child_count && view.children[i] &&
+           zemloKeptListCarried(view.children[i]);
+}
 bool zemloKeptPeek(zemloVar *source, const char *text, int how, zemloKeptView &out, zemloValue *block = nullptr);
 // The same, then down the index path at (depth indices) through the
 // elements' splits kept there (as zemloSplitElement keeps them), while each
@@ -207,6 +217,8 @@ zemloValue *zemloListValue(zemloListBuilder &b);
 
 // Whether what is kept for split's element i would come with its value.
 bool zemloElementKept(const zemloListSplit &split, int i);
+// The same, for a list of two elements or more (as zemloViewElementKept).
+bool zemloElementKeptRecord(const zemloListSplit &split, int i);
 // A new value block of element i of split's text (refs 1), keeping what is
 // kept for it there; NULL when memory runs out.
 zemloValue *zemloElementValue(const zemloListSplit &split, int i);

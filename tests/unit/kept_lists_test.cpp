@@ -164,6 +164,20 @@ void run_for_every_reader(const char *prelude, const std::vector<std::string> &s
     opt_verbose = verbose;
 }
 
+// For each step, one script running it on every row in turn (one writes it
+// for a row), in a loop run twice: the second time as the loop's prepared
+// body, whose words share their values.
+template <size_t S, size_t R, typename One>
+std::vector<std::string> twice_over(const char *const (&steps)[S], const char *const (&rows)[R], One one) {
+    std::vector<std::string> scripts;
+    for (const char *step : steps) {
+        std::string script = "foreach _pass {1 2} {";
+        for (const char *row : rows) script += one(row, step);
+        scripts.push_back(script + "}");
+    }
+    return scripts;
+}
+
 }  // namespace
 
 // Every writer of a value, after the elements were kept: the reader answers
@@ -593,14 +607,10 @@ TEST(KeptLists, RunsOfListsReadAsTheirText) {
         "set l [list [lrange $s 1 end] [lreplace $s end end]]",
         "set l [lrange $s 1 end]; set l [lindex $l 1]",
     };
-    std::vector<std::string> scripts;
-    for (const char *w : kRuns) {
-        std::string script = "foreach _pass {1 2} {";
-        for (const char *row : kRows)
-            script += std::string("set s [lrange [list ") + row + "] 0 end]; llength $s; lindex $s 2 0; lindex $s end 0; " +
-                      w + "; F(l); F(l); lindex $s 1; F(s); ";
-        scripts.push_back(script + "}");
-    }
+    const auto scripts = twice_over(kRuns, kRows, [](const char *row, const char *w) {
+        return std::string("set s [lrange [list ") + row + "] 0 end]; llength $s; lindex $s 2 0; lindex $s end 0; " + w +
+               "; F(l); F(l); lindex $s 1; F(s); ";
+    });
     run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"", scripts);
 }
 
@@ -722,6 +732,57 @@ TEST(KeptLists, NestedLsetGivesItsTextsAndIsFreed) {
         {"set l [list a [list b {c d}]]; lset l 1 1 0 x; set l", "a {b {x d}}"},
         {"list [catch {lset l 1 5 x}] [catch {lset l 3 0 x}] $l", "1 1 {a {b {x d}}}"},
         {"unset g h r d l ob cb; set z {}", ""},
+    });
+    EXPECT_EQ(zemloKeptListBytes(), before);
+}
+
+// Short records taken out of a kept list whose walks kept their splits: the
+// record keeps its split in the variable that takes it, and what is done
+// with it there (edited, grown, put back with lreplace, handed to a proc and
+// back, gone down into) answers as its text split afresh, the list it came
+// from unchanged. Each script runs twice in a loop, the second time as the
+// loop's prepared body.
+TEST(KeptLists, RecordsTakenOutOfAListReadAsTheirText) {
+    const char *const kLists[] = {
+        "{1 {3 2} ann} {2 {0 1} bob} {3 {5 5} cyd} end",
+        "{a {b c}} {{x y} z} {{} {}} e",
+        "{{p q} r} {s {t {u v}}} w x",
+        "$bs {a $rb} {c {d e}} f",
+        "{t\tu} {n {a\\b}} {[x] y} z",
+    };
+    const char *const kUses[] = {
+        "set r [lindex $q 1]; F(r); catch {lset r 1 0 z}; F(r); F(q)",
+        "set r [lindex $q 1]; lappend r x y; F(r); F(q)",
+        "set r [lindex $q 0]; foreach k {a b c d e f g h i j k l m n o p} {lappend r w$k}; F(r); lindex $r 1 0; F(r); F(q)",
+        "set q [lreplace $q 1 1 [lindex $q 1] [lindex $q 0]]; F(q); lindex $q 1 1 0; lindex $q 2 1; F(q)",
+        "set r [lindex $q 0]; set q [lreplace $q 2 2 $r $r]; catch {lset q 2 1 z}; F(q); F(r)",
+        "set r [lindex $q 1 1]; catch {lset r 0 w}; F(r); F(q)",
+        "set r [take $q 2]; F(r); lappend r k; F(r); F(q)",
+        "set r [lindex $q 1]; set s [lindex $q 1]; lappend s k; F(r); F(s); set r [lindex $q 1]; F(r)",
+    };
+    const auto scripts = twice_over(kUses, kLists, [](const char *l, const char *u) {
+        return std::string("set q [lrange [list ") + l + "] 0 end]; llength $q; foreach _i {0 1 2} {lindex $q $_i 1 0}; " +
+               u + "; ";
+    });
+    run_for_every_reader("set bs \"e\\\\\"; set rb \"x\\}y\"; proc take {l i} {return [lindex $l $i]}", scripts);
+}
+
+// The texts such records give, and what they kept is given back with them.
+TEST(KeptLists, RecordsTakenOutGiveTheirTextsAndAreFreed) {
+    Interp t;
+    const size_t before = zemloKeptListBytes();
+    expect_each(t, {
+        {"set q [lrange [list {1 {3 2} ann} {2 {0 1} bob} end] 0 end]; llength $q; lindex $q 0 1 0; "
+         "lindex $q 1 1 0; set r [lindex $q 1]; list $r [lindex $r 1 1] [lindex $r 2]",
+         "{2 {0 1} bob} 1 bob"},
+        {"lset r 1 0 9; list $r [lindex $q 1]", "{2 {9 1} bob} {2 {0 1} bob}"},
+        {"set q [lreplace $q 0 0 $r [lindex $q 0]]; list $q [lindex $q 0 1 0] [lindex $q 1 1 1]",
+         "{2 {9 1} bob} {1 {3 2} ann} {2 {0 1} bob} end 9 2"},  // the join rule: a brace-led list unbraced
+        {"set j [lindex $q 1]; foreach k {a b c d e f g h i j} {lappend j $k}; list [llength $j] [lindex $j 1] "
+         "[lindex $q 1]",
+         "13 {3 2} {1 {3 2} ann}"},
+        {"set p [lindex $q 2 1]; lappend p 7; list $p [lindex $q 2]", "{0 1 7} {2 {0 1} bob}"},
+        {"unset q r j p; set z {}", ""},
     });
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
