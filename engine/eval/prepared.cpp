@@ -699,7 +699,11 @@ inline zemloVar *remembered_local(zemloInterp *interp, Step &st) {
 }
 
 // Whether w is the word name exactly.
-inline bool is_word(const char *w, const char *name) { return strcmp(w, name) == 0; }
+inline bool is_word(const char *w, const char *name) {
+    for (; *name; ++w, ++name)
+        if (*w != *name) return false;
+    return *w == '\0';
+}
 
 // The reference at, the third word of "dict get", when its variable is a
 // dictionary whose text is not kept now and nothing can run before the

@@ -482,6 +482,7 @@ bool zemloDictTextReadsBack(zemloVar *v) {
 
 bool zemloDictTableReadsBack(zemloVar *v) {
     if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table) return false;
+    if (const zemloKept *k = current(v)) return k->u.dict.inexact == 0;
     if (const zemloKept *k = counted(v)) return k->u.dict.inexact == 0;
     // Counted once, then kept up by the writes that keep it.
     const size_t inexact = inexact_in(*v->table);
