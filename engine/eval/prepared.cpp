@@ -706,16 +706,16 @@ inline bool is_word(const char *w, const char *name) {
 }
 
 // The reference at, the third word of "dict get", when its variable is a
-// dictionary whose text is not kept now and nothing can run before the
-// command does (the words after it written out, or plain values of this
-// level's records): its word is added deferred, so that a get the table
-// answers makes no text. false, having added nothing, otherwise.
+// dictionary and nothing can run before the command does (the words after
+// it written out, or plain values of this level's records): its word is
+// added deferred, so that a get the table answers makes no text, and does
+// not count as a read of a text kept now (one edited at each write because
+// gets read it would make each write cost the text's length). false, having
+// added nothing, otherwise.
 __attribute__((noinline)) bool defer_dict_word(zemloInterp *interp, Step *at, evalx::Words &words) {
     if (!interp->callframe || !is_word(words.ptrs[0], "dict") || !is_word(words.ptrs[1], "get")) return false;
     zemloVar *v = zemloMemoAnswer(interp->callframe, at->word.c_str(), &at->var);
-    if (!v || v->parent || v->type != ZEMLO_VT_DICTIONARY || !v->table || !v->val || !v->val[0] ||
-        zemloDictKeptBlock(v))
-        return false;
+    if (!v || v->parent || v->type != ZEMLO_VT_DICTIONARY || !v->table || !v->val || !v->val[0]) return false;
     for (Step *n = at + 1; n->kind != kDispatch; ++n) {
         if (n->kind == kWords || n->kind == kSharedWord) continue;
         if (n->mode != evalx::kNewWord) return false;

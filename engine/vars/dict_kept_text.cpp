@@ -416,7 +416,10 @@ int set_counted(zemloVar *v, zemloKept *c, const char *key, const char *value, c
     hash_table *t = v->table;
     const uint64_t before = t->change_serial();
     const hash_node *old = dicttext::find(*t, key);
-    size_t inexact = c->u.dict.inexact - (old ? inexact_of(old->value) : 0) + (old ? 0 : inexact_of(key));
+    // With every element reading back, so does the old value (a long one is not scanned).
+    size_t inexact = c->u.dict.inexact;
+    if (old && inexact) inexact -= inexact_of(old->value);
+    if (!old) inexact += inexact_of(key);
     zemloKeptTake(v, c);
     const int done = t->set(key, value, 1);
     v->changed = 1;
