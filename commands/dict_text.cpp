@@ -95,11 +95,13 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
             zemloSplitKept(nullptr, current.c_str(), ZEMLO_SPLIT_WORDS, e);
         const char *value = "";
         const Step step = step_in(e, argv[k], &value);
-        if (step == kOdd)
+        if (step == kOdd) {
+            zemloWordMade(interp, argv, 2);  // a failed command's words are its text
             return zemloReportError(interp,
                                     as_filter ? "%s %s: Missing value to go with key at level %i in %s\r\n"
                                               : "%s %s: Missing key value at level %i in %s\r\n",
                                     argv[0], argv[1], level(interp), zemloProcName(interp));
+        }
         if (step == kMissing) return missing_key(interp, argv, argv[k], as_filter);
         if (k + 1 == argc) {
             zemloSetResult(interp, value, static_cast<int>(strlen(value)));
