@@ -8,6 +8,7 @@
 #include "commands/dict_util.h"
 #include "engine/core/errors.h"
 #include "engine/core/short_result.h"
+#include "engine/eval/eval.h"
 #include "engine/core/textutil.h"
 #include "engine/vars/dict_nested.h"
 #include "engine/vars/variables.h"
@@ -43,6 +44,7 @@ Step step_in(const zemloListSplit &e, const char *key, const char **value) {
 }
 
 int missing_key(zemloInterp *interp, char **argv, const char *key, bool as_filter) {
+    zemloWordMade(interp, argv, 2);
     set_result(interp, "");
     if (zemloGetVar(interp, argv[2], -1))
         return zemloReportError(interp, "%s %s: Received varname '%s', expected dict list rvalue at level %i in %s\r\n",
@@ -64,6 +66,8 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
     const zemloVar *dict = dict_of_word(interp, argv, 2);
     hash_node *n = dict ? dicttext::find(*dict->table, argv[3]) : nullptr;
     const char *first = n ? n->value : nullptr;
+    // Not in the table: the text is split below.
+    if (!n) zemloWordMade(interp, argv, 2);
     if (first && argc == 4) {
         // Measured here: a short value of known length is set in line.
         const int len = static_cast<int>(strlen(first));
@@ -91,11 +95,13 @@ int lookup(zemloInterp *interp, int argc, char **argv, bool as_filter) {
             zemloSplitKept(nullptr, current.c_str(), ZEMLO_SPLIT_WORDS, e);
         const char *value = "";
         const Step step = step_in(e, argv[k], &value);
-        if (step == kOdd)
+        if (step == kOdd) {
+            zemloWordMade(interp, argv, 2);  // a failed command's words are its text
             return zemloReportError(interp,
                                     as_filter ? "%s %s: Missing value to go with key at level %i in %s\r\n"
                                               : "%s %s: Missing key value at level %i in %s\r\n",
                                     argv[0], argv[1], level(interp), zemloProcName(interp));
+        }
         if (step == kMissing) return missing_key(interp, argv, argv[k], as_filter);
         if (k + 1 == argc) {
             zemloSetResult(interp, value, static_cast<int>(strlen(value)));

@@ -179,6 +179,7 @@ void set_dict_pair_result(zemloInterp *interp, zemloVar *v, std::string key) {
 
 const zemloVar *dict_of_word(zemloInterp *interp, char **argv, int i) {
     if (const zemloVar *v = zemloWordDict(interp, argv, i)) return v;  // no compare of the text
+    zemloWordMade(interp, argv, i);
     return zemloDictOfText(argv[i]);
 }
 
@@ -304,7 +305,12 @@ dictcmd::Sub common_sub(int argc, const char *w) {
 
 }  // namespace
 
+// get reads its dictionary word through the table, making its text only
+// when it needs it.
+static const bool g_takes_table_words = (zemlo_table_words_handler = zemloCommandDict, true);
+
 int zemloCommandDict(zemloInterp *interp, int argc, char **argv, void *) {
+    (void)g_takes_table_words;
     interp->last_result_type = 0;
     if (argc < 2) return zemloArityError(interp, argc, argv);
     if (dictcmd::Sub run = common_sub(argc, argv[1])) return run_sub(interp, argc, argv, run);

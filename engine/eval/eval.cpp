@@ -168,6 +168,30 @@ void Words::own_shared() {
     size += last_len + 1;
 }
 
+void Words::make_deferred(zemloInterp *interp) {
+    const size_t k = static_cast<size_t>(deferred);
+    deferred = -1;
+    zemloVar *v = src[k].var;
+    size_t len = 0;
+    const char *text = zemloDictKeptText(v, &len);
+    zemloValue *b = text ? zemloDictKeptBlock(v) : nullptr;
+    if (b && zemloValueText(b) == text) {
+        zemloValueRetain(b);
+    } else {
+        // No text may be kept now: one of the word's own.
+        char *list = text ? nullptr : zemloDictToList(interp, v);
+        if (!text) text = list ? list : "";
+        b = zemloValueNew(text, list ? strlen(list) : len, false);
+        free(list);
+        if (!b) throw std::bad_alloc();
+    }
+    start[k] = kSharedStart;
+    ptrs[k] = zemloValueText(b);
+    vals[k] = b;
+    shared++;
+    if (k < 64) shared_low |= uint64_t(1) << k;
+}
+
 void Words::own_last() { own_word(static_cast<size_t>(count - 1)); }
 
 void Words::own_word(size_t k) {

@@ -83,3 +83,10 @@ zemloValue *zemloWordValue(zemloInterp *interp, char **argv, int i);
 // the table's pairs in its order, so the table may answer for the text; else
 // NULL. The same rules of use as zemloWordVar.
 zemloVar *zemloWordDict(zemloInterp *interp, char **argv, int i);
+// The handler that may be given a dictionary word whose text is not made
+// yet: at argv[2] of "dict get" with a key, when eval made it of "$d" and
+// nothing ran between. zemloWordDict answers for such a word; before anything
+// reads its text the handler calls zemloWordMade, which makes argv[i] that
+// text (nothing is done for any other word).
+extern zemloCmdFunc zemlo_table_words_handler;
+void zemloWordMade(zemloInterp *interp, char **argv, int i);

@@ -177,14 +177,44 @@ zemloValue *zemloWordValue(zemloInterp *interp, char **argv, int i) { return eva
 // The longest dictionary word a checking build compares with its table's text.
 static const size_t kVerifyDictText = 16384;
 
+zemloCmdFunc zemlo_table_words_handler = nullptr;
+
+void zemloWordMade(zemloInterp *interp, char **argv, int i) {
+    evalx::Words *w = const_cast<evalx::Words *>(evalx::running_words(interp));
+    if (w && w->deferred >= 0 && w->deferred == i && w->ptrs.data() == argv) w->make_deferred(interp);
+}
+
+namespace evalx {
+
+bool deferred_word_taken(zemloInterp *interp, const Words &words, const CommandMemo *memo) {
+    if (interp->trace_on || opt_stacktrace || zemlo_single_step || !memo->plain_fixed || words.count < 4) return false;
+    const zemloCmd *cmd = remembered_fixed(interp, memo);
+    if (!cmd || !cmd->handler || cmd->handler != zemlo_table_words_handler || zemloWordsWrittenBy(cmd->handler))
+        return false;
+    // Nothing ran since the word was made: its table is as it was.
+    const WordSource &s = words.src[static_cast<size_t>(words.deferred)];
+    if (zemlo_kept_verifying && (s.var->type != ZEMLO_VT_DICTIONARY || !s.var->table ||
+                                 s.var->table->change_serial() != s.table_serial)) {
+        fprintf(stderr, "dictionary '%s' changed before the command given its word ran\n",
+                s.var->name ? s.var->name : "");
+        fflush(stderr);
+        abort();
+    }
+    return true;
+}
+
+}  // namespace evalx
+
 zemloVar *zemloWordDict(zemloInterp *interp, char **argv, int i) {
     const evalx::WordSource *s = evalx::running_source(interp, argv, i);
     zemloVar *v = s && s->table_serial ? s->var : nullptr;
     if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table || v->table->change_serial() != s->table_serial ||
-        !zemloDictTextReadsBack(v))
+        !zemloDictTableReadsBack(v))
         return nullptr;
+    const evalx::Words *w = evalx::running_words(interp);
+    const bool made = !w || w->deferred != i || w->ptrs.data() != argv;
     // Checking builds: the word is the text the table makes (a long one is left alone).
-    if (zemlo_kept_verifying && strnlen(argv[i], kVerifyDictText + 1) <= kVerifyDictText &&
+    if (zemlo_kept_verifying && made && strnlen(argv[i], kVerifyDictText + 1) <= kVerifyDictText &&
         dicttext::table_text(*v->table) != argv[i]) {
         fprintf(stderr, "word %d is not the text of dictionary '%s' it is said to come from\n", i,
                 v->name ? v->name : "");

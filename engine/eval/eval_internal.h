@@ -65,6 +65,7 @@ struct Words {
     size_t index_room = 0;  // words start, src and vals have room for
     int count = 0;
     int shared = 0;  // shared words among them
+    int deferred = -1;  // the word whose text is not made yet (add_deferred_dict), or -1
     // Which of the first 64 words are shared, so that clearing releases
     // them without looking at every word.
     uint64_t shared_low = 0;
@@ -88,7 +89,20 @@ struct Words {
         if (shared) release_shared();
         count = 0;
         size = 0;
+        deferred = -1;
     }
+    // A word of dictionary variable var whose text is made only when asked
+    // for (make_deferred): an empty word in the buffer until then, its source
+    // noted as the text's would be. Only while nothing can run before the
+    // command does, so the text made later is the one made now.
+    void add_deferred_dict(zemloVar *var) {
+        add("", 0);
+        note_other_source(var);
+        deferred = count - 1;
+    }
+    // The deferred word's text made, shared as the text kept for its
+    // variable is.
+    void make_deferred(zemloInterp *interp);
     void add(const char *text, size_t len) {
         if (len > ZEMLO_VALUE_MAX || size + len + 1 > room) make_room(len, len);
         const size_t k = next_word();
@@ -400,6 +414,10 @@ struct DirectSite {
 
 // The command a name stands for, found through memo when it still holds.
 zemloCmd *lookup_command(zemloInterp *interp, const char *name, CommandMemo *memo);
+// Whether the command words' dispatch runs is one that may take their
+// deferred word as it is (zemlo_table_words_handler on dispatch's common
+// path); else the word's text is made first.
+bool deferred_word_taken(zemloInterp *interp, const Words &words, const CommandMemo *memo);
 
 // What eval does after a command: read on, or end with a code. A flag of
 // its own, since a script can raise any int as a code.

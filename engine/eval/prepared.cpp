@@ -698,6 +698,36 @@ inline zemloVar *remembered_local(zemloInterp *interp, Step &st) {
     return v->type == ZEMLO_VT_FIELD || v->type == ZEMLO_VT_DICTIONARY ? nullptr : v;
 }
 
+// Whether w is the word name exactly.
+inline bool is_word(const char *w, const char *name) {
+    for (; *name; ++w, ++name)
+        if (*w != *name) return false;
+    return *w == '\0';
+}
+
+// The reference at, the third word of "dict get", when its variable is a
+// dictionary and nothing can run before the command does (the words after
+// it written out, or plain values of this level's records): its word is
+// added deferred, so that a get the table answers makes no text, and does
+// not count as a read of a text kept now (one edited at each write because
+// gets read it would make each write cost the text's length). false, having
+// added nothing, otherwise.
+__attribute__((noinline)) bool defer_dict_word(zemloInterp *interp, Step *at, evalx::Words &words) {
+    if (!interp->callframe || !is_word(words.ptrs[0], "dict") || !is_word(words.ptrs[1], "get")) return false;
+    zemloVar *v = zemloMemoAnswer(interp->callframe, at->word.c_str(), &at->var);
+    if (!v || v->parent || v->type != ZEMLO_VT_DICTIONARY || !v->table || !v->val || !v->val[0]) return false;
+    for (Step *n = at + 1; n->kind != kDispatch; ++n) {
+        if (n->kind == kWords || n->kind == kSharedWord) continue;
+        if (n->mode != evalx::kNewWord) return false;
+        if (n->kind == kLiteral) continue;
+        if (n->kind != kVariable || !n->local_name || !n->plain_name || n->field.slot) return false;
+        const zemloVar *w = zemloMemoAnswer(interp->callframe, n->word.c_str(), &n->var);
+        if (!w || w->parent || (w->type != ZEMLO_VT_AUTO && w->type != ZEMLO_VT_CONST)) return false;
+    }
+    words.add_deferred_dict(v);
+    return true;
+}
+
 // Makes the script's written words (Script::written) for the steps of its
 // commands written out whole; their bytes count with the kept script's.
 __attribute__((noinline)) void make_written(Script &s) {
@@ -962,6 +992,8 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
                 direct = source->val;
                 len = zemloTextLength(source);
             } else if (!direct) {
+                if (st.mode == evalx::kNewWord && st.local_name && words.count == 2 && defer_dict_word(interp, at, words))
+                    break;
                 // A plain name's reading only reads the parser state: it is
                 // read where it is kept; any other gets a copy to move on.
                 zemloParser &kept = s.snapshots[static_cast<size_t>(st.snapshot)];
@@ -1018,6 +1050,8 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
             break;
         }
         case kDispatch: {
+            if (words.deferred >= 0 && (substOnly || !evalx::deferred_word_taken(interp, words, &st.memo)))
+                words.make_deferred(interp);
             if (st.block_len) {
                 // A command written out whole may run on the words its step
                 // keeps. (The entry was found for the handler last

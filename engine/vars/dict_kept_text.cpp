@@ -283,10 +283,31 @@ bool insert_pair(zemloKeptDictText &d, const hash_table &t, const hash_node *n) 
     return true;
 }
 
-bool describes(const zemloVar *v, const zemloKept *k) {
+// Whether k was made from v's table as it is now: with its text, or only
+// counting the elements that would not read back (a count survives edits
+// that would move the text, and costs nothing to keep).
+bool counts(const zemloVar *v, const zemloKept *k) {
     const zemloKeptDictText &d = k->u.dict;
-    return d.text && v->type == ZEMLO_VT_DICTIONARY && v->table && d.table == v->table &&
+    return v->type == ZEMLO_VT_DICTIONARY && v->table && d.table == v->table &&
            d.table_serial == v->table->change_serial();
+}
+
+bool describes(const zemloVar *v, const zemloKept *k) { return k->u.dict.text && counts(v, k); }
+
+// The elements of t that do not read back from its text.
+size_t inexact_in(const hash_table &t) {
+    size_t n = 0;
+    for (int b = 0; t.table && b < t.size; b++)
+        for (const hash_node *node = t.table[b]; node; node = node->next)
+            n += (dicttext::elem_form(node->key).exact ? 0 : 1) + (dicttext::elem_form(node->value).exact ? 0 : 1);
+    return n;
+}
+
+// d keeps its count alone: the text and places are let go.
+void count_only(zemloKept *k) {
+    forget(k);
+    release(k->u.dict);
+    k->u.dict.count = 0;
 }
 
 [[noreturn]] void stale(const zemloVar *v, const char *what) {
@@ -342,6 +363,16 @@ zemloKept *current_slow(zemloVar *v) {
     return k;
 }
 
+// v's kept form, with its text or a count alone, while made from v's table
+// as it is now (checking builds count again).
+zemloKept *counted(zemloVar *v) {
+    zemloKept *k = zemloKeptFind(v, ZEMLO_KEPT_DICT_TEXT);
+    if (!k || !counts(v, k)) return nullptr;
+    if (zemlo_kept_verifying && inexact_in(*v->table) != k->u.dict.inexact)
+        stale(v, "has a wrong count of elements that do not read back");
+    return k;
+}
+
 // The same, in line when the text is v's first form (the checking builds
 // take the path that verifies it).
 inline zemloKept *current(zemloVar *v) {
@@ -352,17 +383,21 @@ inline zemloKept *current(zemloVar *v) {
 
 // Keeps d (made from v's table as it is now) as v's text; frees it when no
 // form may be made.
+zemloKept *keep_made(zemloVar *v, zemloKept *k, zemloKeptDictText &d) {
+    d.table = v->table;
+    d.table_serial = v->table->change_serial();
+    d.var = v;
+    k->u.dict = d;
+    return k;
+}
+
 zemloKept *keep(zemloVar *v, zemloKeptDictText &d) {
     zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_DICT_TEXT);
     if (!k) {
         release(d);
         return nullptr;
     }
-    d.table = v->table;
-    d.table_serial = v->table->change_serial();
-    d.var = v;
-    k->u.dict = d;
-    return k;
+    return keep_made(v, k, d);
 }
 
 zemloKept *make(zemloVar *v) {
@@ -372,6 +407,33 @@ zemloKept *make(zemloVar *v) {
         return nullptr;
     }
     return keep(v, d);
+}
+
+inline size_t inexact_of(const char *e) { return dicttext::elem_form(e).exact ? 0 : 1; }
+
+// zemloDictSetValue for v keeping the count c alone: c follows the change.
+int set_counted(zemloVar *v, zemloKept *c, const char *key, const char *value, const ElemForm *value_form) {
+    hash_table *t = v->table;
+    const uint64_t before = t->change_serial();
+    const hash_node *old = dicttext::find(*t, key);
+    // With every element reading back, so does the old value (a long one is not scanned).
+    size_t inexact = c->u.dict.inexact;
+    if (old && inexact) inexact -= inexact_of(old->value);
+    if (!old) inexact += inexact_of(key);
+    zemloKeptTake(v, c);
+    const int done = t->set(key, value, 1);
+    v->changed = 1;
+    zemloValueChanged(v);
+    hash_node *at = dicttext::find(*t, key);
+    if (at) zemloDictEntryWritten(v, at, before, done != 0);
+    if (done && at) {
+        c->u.dict.inexact = inexact + (value_form ? (value_form->exact ? 0 : 1) : inexact_of(at->value));
+        c->u.dict.table_serial = t->change_serial();
+        zemloKeptRestore(v, c);
+    } else if (zemloKept *back = zemloKeptRestore(v, c)) {
+        zemloKeptDrop(v, back);
+    }
+    return done;
 }
 
 }  // namespace
@@ -421,6 +483,20 @@ bool zemloDictTextReadsBack(zemloVar *v) {
     return k && k->u.dict.inexact == 0;
 }
 
+bool zemloDictTableReadsBack(zemloVar *v) {
+    if (!v || v->type != ZEMLO_VT_DICTIONARY || !v->table) return false;
+    if (const zemloKept *k = current(v)) return k->u.dict.inexact == 0;
+    if (const zemloKept *k = counted(v)) return k->u.dict.inexact == 0;
+    // Counted once, then kept up by the writes that keep it.
+    const size_t inexact = inexact_in(*v->table);
+    if (zemloKept *k = zemloKeptMake(v, ZEMLO_KEPT_DICT_TEXT)) {
+        zemloKeptDictText d{};
+        d.inexact = inexact;
+        keep_made(v, k, d);
+    }
+    return inexact == 0;
+}
+
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const ElemForm *value_form) {
     hash_table *t = v->table;
     const uint64_t before = t->change_serial();
@@ -428,9 +504,17 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
     // what a read does, so only one edit is paid for each read), and the
     // pair key has in it. Set grows the table only when needs_resize says
     // so, which would move every pair.
+    // Past that, or with every pair about to move, the text goes and the
+    // count of elements that would not read back stays, kept up here.
     zemloKept *k = current(v);
-    if (k && !k->u.dict.read && k->u.dict.edits >= kEditsPerRead) k = nullptr;
-    const bool in_place = k && t->needs_resize() == 0;
+    zemloKept *c = k ? nullptr : counted(v);
+    if (k && ((!k->u.dict.read && k->u.dict.edits >= kEditsPerRead) || t->needs_resize() != 0)) {
+        count_only(k);
+        c = k;
+        k = nullptr;
+    }
+    if (c) return set_counted(v, c, key, value, value_form);
+    const bool in_place = k != nullptr;
     hash_node *n = in_place ? dicttext::find(*t, key) : nullptr;
     size_t i = 0;
     bool old_exact = false;

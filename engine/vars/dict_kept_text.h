@@ -37,6 +37,12 @@ bool zemloDictTextIsKept(zemloVar *v, const char *text);
 // table holds it: splitting v's text gives its table's pairs in its order.
 bool zemloDictTextReadsBack(zemloVar *v);
 
+// Whether splitting v's text would give its table's pairs in its order,
+// known without making the text: from the text kept now, or from the count
+// of elements that would not read back, made by the first ask and kept up by
+// zemloDictSetValue while no other write changes the table.
+bool zemloDictTableReadsBack(zemloVar *v);
+
 // Sets key's value in v's dictionary table as hash_table::set does (growing
 // the table when due) and marks v changed (the write barrier). When key was
 // there already its pair keeps its place, so a text kept for v is edited in

@@ -85,8 +85,38 @@ TEST_F(QuietInterpTest, AValueChangedInPlaceEditsTheKeptText) {
     ASSERT_EQ(run("dict set d a 1; dict set d c 2"), 0);
     ASSERT_NE(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
     ASSERT_EQ(run("for {set i 0} {< $i 20} {incr i} {dict set d a $i}"), 0);
-    EXPECT_EQ(zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT), nullptr);
+    const zemloKept *left = zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT);
+    EXPECT_TRUE(!left || !left->u.dict.text);
     EXPECT_EQ(kept_text(d), dicttext::table_text(*d->table));
+}
+
+// Whether a dictionary's text would read back is known without its text, and
+// stays right through sets that add pairs, replace values of either kind,
+// grow the table, and through writes of other kinds.
+TEST_F(QuietInterpTest, ATableKnowsWhetherItsTextReadsBackWithoutTheText) {
+    ASSERT_EQ(run("dict set d a 1"), 0);
+    zemloVar *d = zemloGetVar(&interp, "d", -1);
+    ASSERT_TRUE(d);
+    const char *forms[] = {"7", "x y", "", "{", "q}r", "a\\b", "{in} out", "\"q"};
+    const size_t n_forms = sizeof forms / sizeof *forms;
+    const char *others[] = {"", "dict unset d key3", "dict append d a {{}", "dict lappend d key2 z",
+                            "dict set d key4 sub x"};
+    for (int i = 0; i < 400; i++) {
+        ASSERT_EQ(set_var(&interp, "k", (std::string(i % 9 ? "key" : "{key") + std::to_string(i % 150)).c_str()), 0);
+        ASSERT_EQ(set_var(&interp, "v", forms[static_cast<size_t>(i) % n_forms]), 0);
+        const std::string script = std::string("dict set d $k $v; ") + others[i % 5 == 0 ? (i / 5) % 5 : 0];
+        ASSERT_EQ(run(script), 0) << script;
+        std::string now;
+        const bool exact = dicttext::write_table(*d->table, now);
+        ASSERT_EQ(zemloDictTableReadsBack(d), exact) << i;
+        // Asked again, with no text made between: the count kept answers.
+        const zemloKept *k = zemloKeptFind(d, ZEMLO_KEPT_DICT_TEXT);
+        ASSERT_NE(k, nullptr) << i;
+        EXPECT_EQ(k->u.dict.inexact == 0, exact) << i;
+        if (i % 7 == 0) {
+            EXPECT_EQ(kept_text(d), now) << i;
+        }
+    }
 }
 
 // A pair added with no resize due goes into the kept text where the table's
