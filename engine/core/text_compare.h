@@ -4,6 +4,8 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
+#include <string.h>
 
 #include "incw/heapstr.h"
 
@@ -27,6 +29,13 @@ inline int compare_bytes(const char *a, const char *b, bool nocase, size_t limit
 // written: they may be shared with values.
 inline const char *compared_word(const char *w) {
     return (w[0] == '{' && w[1] == '}' && !w[2]) || (w[0] == '"' && w[1] == '"' && !w[2]) ? "" : w;
+}
+
+// Two words compared as the commands compare them: either one being
+// "-nocase" makes the comparison ignore case.
+inline int compare_words(const char *a, const char *b) {
+    const bool nocase = !strcmp(a, "-nocase") || !strcmp(b, "-nocase");
+    return compare_bytes(compared_word(a), compared_word(b), nocase, SIZE_MAX);
 }
 
 }  // namespace textcmp

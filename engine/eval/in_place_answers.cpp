@@ -106,14 +106,12 @@ ZEMLO_ANSWER_INLINE const char *text_operand(zemloCallFrame *f, const Operand &o
     return v && v->val[0] ? v->val : nullptr;
 }
 
-// The comparison command's reading of its two words (engine/expr/ops_unary.cpp):
-// either one being "-nocase" makes it ignore case; "{}" and "\"\"" compare as empty.
+// The comparison command's reading of its two words.
 bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     if (cmd->handler != a.handler) return false;
     const char *x = text_operand(interp->callframe, a.left), *y = text_operand(interp->callframe, a.right);
     if (!x || !y) return false;
-    const bool nocase = !strcmp(x, "-nocase") || !strcmp(y, "-nocase");
-    const int cmp = textcmp::compare_bytes(textcmp::compared_word(x), textcmp::compared_word(y), nocase, SIZE_MAX);
+    const int cmp = textcmp::compare_words(x, y);
     bool holds = false;
     switch (a.text_relation) {
     case kTextEq: holds = cmp == 0; break;

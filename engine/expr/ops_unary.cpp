@@ -322,8 +322,8 @@ int plain_relation(const char *name, const char *a, const char *b, bool nocase)
 int ops_string_relation(const char *name, const char *a, const char *b)
 {
     if (name[0] == ':' && name[1] == ':') name += 2;
-    const bool nocase = !strcmp(a, "-nocase") || !strcmp(b, "-nocase");
-    return plain_relation(name, compared_word(a), compared_word(b), nocase);
+    if (!is_plain_relation(name)) return -1;
+    return relation_of(name, textcmp::compare_words(a, b)) ? 1 : 0;
 }
 
 namespace {
