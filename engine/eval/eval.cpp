@@ -133,10 +133,10 @@ void Words::grow_index() {
 }
 
 void Words::release_shared() {
+    // A word's start is written again before it is read: the marks of the
+    // first 64 need no clearing.
     for (uint64_t bits = shared_low; bits; bits &= bits - 1) {
-        const size_t k = static_cast<size_t>(__builtin_ctzll(bits));
-        zemloValueRelease(vals[k]);
-        start[k] = 0;
+        zemloValueRelease(vals[static_cast<size_t>(__builtin_ctzll(bits))]);
         shared--;
     }
     shared_low = 0;

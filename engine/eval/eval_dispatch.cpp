@@ -96,6 +96,8 @@ zemloCmd *find_command(zemloInterp *interp, const char *name, CommandMemo *memo)
         memo->epoch = zemlo_command_epoch;
         memo->cmd = cmd;
         memo->plain_fixed = memo->fixed_name && name[0] != ':' && !starts_number_word(name);
+        memo->writes_words = zemloWordsWrittenBy(cmd->handler);
+        memo->keeps_kind = memo->plain_fixed && is_set_word(name);
     }
     return cmd;
 }

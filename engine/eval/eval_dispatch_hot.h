@@ -122,14 +122,26 @@ ZEMLO_HOT_INLINE void words_for(Words &words, zemloCmdFunc handler) {
     if (words.shared && zemloWordsWrittenBy(handler)) words.own_shared();
 }
 
+// words_for the command memo holds, as the memo settled it.
+ZEMLO_HOT_INLINE void words_for(Words &words, const CommandMemo &memo) {
+    if (words.shared && memo.writes_words) words.own_shared();
+}
+
+// Whether a command named argv[0], found through memo, leaves the last
+// result's kind: settled in the memo for a plain fixed name.
+ZEMLO_HOT_INLINE bool keeps_kind(const CommandMemo &memo, char **argv) {
+    return memo.plain_fixed ? memo.keeps_kind : is_set_word(argv[0]);
+}
+
 // The handler of a command found and checked, with the account dispatch
 // keeps: handler and its privdata, or the direct entry direct names.
+// keeps_kind: the command is `set` (is_set_word of its name, or the memo's).
 ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCmdFunc handler, void *privdata, int argc,
-                                     char **argv, int &final_code, DirectSite *direct) {
+                                     char **argv, int &final_code, DirectSite *direct, bool keeps_kind) {
     const int32_t counter_before = interp->cmd_counter;
     count_command(interp);
     FrameWords shown(interp->callframe, argc, argv);
-    if (!is_set_word(argv[0])) interp->last_result_type = 0;
+    if (!keeps_kind) interp->last_result_type = 0;
     const bool is_proc = cmd->is_proc != 0;
     take_direct(direct, handler, privdata);
     const ZemloWordsSeen seen(cmd->handler, argc, argv);
@@ -141,7 +153,18 @@ ZEMLO_HOT_INLINE Step run_counted_as(zemloInterp *interp, zemloCmd *cmd, zemloCm
 
 ZEMLO_HOT_INLINE Step run_counted(zemloInterp *interp, zemloCmd *cmd, int argc, char **argv, int &final_code,
                                   DirectSite *direct = nullptr) {
-    return run_counted_as(interp, cmd, cmd->handler, cmd->privdata, argc, argv, final_code, direct);
+    return run_counted_as(interp, cmd, cmd->handler, cmd->privdata, argc, argv, final_code, direct,
+                          is_set_word(argv[0]));
+}
+
+// run_counted for the command memo holds, found through it: its words as
+// its handler takes them, and what the memo settled.
+ZEMLO_HOT_INLINE Step run_remembered(zemloInterp *interp, const CommandMemo &memo, zemloCmd *cmd, Words &words,
+                                     int &final_code, DirectSite *direct) {
+    words_for(words, memo);
+    char **argv = words.argv();
+    return run_counted_as(interp, cmd, cmd->handler, cmd->privdata, words.count, argv, final_code, direct,
+                          keeps_kind(memo, argv));
 }
 
 // dispatch_plain_inline for a command whose words are all written out in its
@@ -160,7 +183,7 @@ ZEMLO_HOT_INLINE bool dispatch_written(zemloInterp *interp, int argc, char **arg
         direct->entry = zemloDirectEntry(cmd->handler);
     }
     if (!direct->entry) return false;
-    out = run_counted_as(interp, cmd, direct->entry, &direct->target, argc, argv, final_code, nullptr);
+    out = run_counted_as(interp, cmd, direct->entry, &direct->target, argc, argv, final_code, nullptr, memo->keeps_kind);
     return true;
 }
 
@@ -182,8 +205,7 @@ ZEMLO_HOT_INLINE Step dispatch_plain_inline(zemloInterp *interp, Words &words, i
         }
     }
     if (!cmd) return dispatch(interp, words, final_code, memo);
-    words_for(words, cmd->handler);
-    return run_counted(interp, cmd, words.count, words.argv(), final_code, direct);
+    return run_remembered(interp, *memo, cmd, words, final_code, direct);
 }
 
 }  // namespace evalx

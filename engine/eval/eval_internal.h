@@ -401,6 +401,12 @@ struct CommandMemo {
     // A fixed name, found once, that is no number and no root-frame call:
     // dispatch's common path need not look at it again.
     bool plain_fixed = false;
+    // Settled when the command was found, and true of it while the memo
+    // holds (an entry changed in place changes the epoch): its handler may
+    // write its words (zemloWordsWrittenBy), and, for a plain fixed name,
+    // the name is "set", which leaves the last result's kind as it was.
+    bool writes_words = false;
+    bool keeps_kind = false;
 };
 
 // A command of a prepared script whose second word is written out whole: a

@@ -680,7 +680,8 @@ __attribute__((noinline)) bool run_expr_command(zemloInterp *interp, Script &c, 
         words.interp = interp;
         char *argv[3] = {&d.word[d.starts[0]], &d.word[d.starts[1]], nullptr};
         int final_code = 0;
-        const evalx::Step r = run_counted_as(interp, cmd, cmd->handler, cmd->privdata, 2, argv, final_code, nullptr);
+        const evalx::Step r =
+            run_counted_as(interp, cmd, cmd->handler, cmd->privdata, 2, argv, final_code, nullptr, d.memo.keeps_kind);
         code = r.stop ? r.code : final_code;
     } catch (...) {
         code = eval_fault(interp);
@@ -786,9 +787,7 @@ inline evalx::Words &first_words(zemloInterp *interp, const Step &st) {
 inline int run_words(zemloInterp *interp, Step &d, zemloCmd *cmd, evalx::Words &words) {
     int final_code = 0;
     words.site = &d.site;
-    evalx::words_for(words, cmd->handler);
-    const evalx::Step r =
-        evalx::run_counted(interp, cmd, words.count, words.argv(), final_code, d.direct.get());
+    const evalx::Step r = evalx::run_remembered(interp, d.memo, cmd, words, final_code, d.direct.get());
     words.clear();
     return single_end(r, final_code);
 }
@@ -1220,7 +1219,8 @@ ZEMLO_RUN_INLINE bool run_single_whole(zemloInterp *interp, Script &s, int &code
     int final_code = 0;
     char **argv = s.written.data() + (st.written - 1);
     const evalx::Step r = evalx::run_counted_as(interp, cmd, direct->entry, &st.direct->target,
-                                                static_cast<int>(st.starts.size()), argv, final_code, nullptr);
+                                                static_cast<int>(st.starts.size()), argv, final_code, nullptr,
+                                                st.memo.keeps_kind);
     code = single_end(r, final_code);
     return true;
 }
