@@ -482,7 +482,7 @@ int zemloLinkGlobal(zemloInterp *interp, const char *name) {
     if (!name || !*name || name[0] == '-' || !f || f->level <= 0 || strchr(name, ':') || strchr(name, '('))
         return -1;
     zemloCallFrame *root = find_frame_at(interp, 0);
-    if (!root || find_exact(f, name)) return -1;
+    if (!root || (!zemloWaitingNameAbsent(f, name) && find_exact(f, name))) return -1;
     return link_to(interp, root, name, name, f->level);
 }
 
@@ -502,7 +502,7 @@ static int plain_upvar(zemloInterp *interp, char **argv) {
     const long target = level_word(argv[1], current, &shown);
     zemloCallFrame *frame = find_frame_at(interp, static_cast<int>(target));
     const char *other = argv[2], *myvar = argv[3];
-    if (find_exact(interp->callframe, myvar)) {
+    if (!zemloWaitingNameAbsent(interp->callframe, myvar) && find_exact(interp->callframe, myvar)) {
         zemloReportError(interp, "%s: '%s' already exists at level %i in %s\r\n", argv[0], myvar, current,
                          zemloProcName(interp));
         return 1;

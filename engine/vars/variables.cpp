@@ -1025,6 +1025,12 @@ zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char
     return t && t->name && same_name(t->name, name) ? t : nullptr;
 }
 
+bool zemloWaitingNameAbsent(zemloCallFrame *f, const char *name) {
+    zemloVar *w = f && name ? f->reusable : nullptr;
+    if (!w || !w->name || f->name_bits_epoch != zemlo_raw_epoch || !same_name(w->name, name)) return false;
+    return !(f->name_bits & record_name_bit(w));
+}
+
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target) {
     zemloVarMemo &m = alias->last_target;
     m = zemloVarMemo();

@@ -372,6 +372,11 @@ inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->k
 // f's next waiting record (zemloFrameTakeWaiting) found when last linked
 // (zemloMemoAnswer); NULL when that tells nothing, and the caller looks.
 zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char *name);
+// True when f surely holds no record named name, told without hashing name:
+// f's next waiting record (zemloFrameTakeWaiting) is of that name, and the
+// name's bit, kept on that record, is clear among f's name bits. False tells
+// nothing: the caller looks (zemloFindInFrame).
+bool zemloWaitingNameAbsent(zemloCallFrame *f, const char *name);
 // alias is being linked to target, the record a lookup found in frame.
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target);
 
