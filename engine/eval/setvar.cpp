@@ -609,7 +609,8 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
     // inside goes straight into the record taken, as the copy would write it.
     const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
     const size_t text_len = plain ? zemloTextLength(t) : 0;
-    const bool direct = plain && text_len < kCopiedInto && zemloValueBytes(t) == text_len;
+    // zemloValueBytes(t) == text_len, told by the byte length alone for a plain value.
+    const bool direct = plain && text_len < kCopiedInto && !(t->length > 0 && static_cast<size_t>(t->length) > text_len);
     const char *first = direct ? (t->val ? t->val : "") : plain ? "" : t->val;
     const size_t first_len = direct && t->val ? text_len : first && !plain ? strlen(first) : 0;
     // Pushed into the running frame, so a record its proc's last call left
