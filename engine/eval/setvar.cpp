@@ -407,7 +407,8 @@ static long level_word(const char *w, int current, long *shown) {
         *shown = n;
         return n;
     }
-    long k = crt_atol(w);
+    // The common level word, one digit, read without the general reader.
+    long k = w[0] >= '0' && w[0] <= '9' && !w[1] ? w[0] - '0' : crt_atol(w);
     if (k < 0) k = 0;
     *shown = k;
     long t = static_cast<long>(current) - k;
