@@ -1029,8 +1029,12 @@ zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char
 
 const zemloVar *zemloWaitingNameAbsent(zemloCallFrame *f, const char *name) {
     zemloVar *w = f && name ? f->reusable : nullptr;
-    if (!w || !w->name || f->name_bits_epoch != zemlo_raw_epoch || !same_name(w->name, name)) return nullptr;
-    return (f->name_bits & record_name_bit(w)) ? nullptr : w;
+    // The bit first: a set one tells nothing, whatever the name.
+    if (!w || !w->name || f->name_bits_epoch != zemlo_raw_epoch || (f->name_bits & record_name_bit(w)))
+        return nullptr;
+    const char *a = w->name, *b = name;
+    while (*a && *a == *b) a++, b++;
+    return *a == *b ? w : nullptr;
 }
 
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target) {
