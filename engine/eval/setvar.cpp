@@ -407,7 +407,8 @@ static long level_word(const char *w, int current, long *shown) {
         *shown = n;
         return n;
     }
-    long k = crt_atol(w);
+    // The common level word, one digit, read without the general reader.
+    long k = w[0] >= '0' && w[0] <= '9' && !w[1] ? w[0] - '0' : crt_atol(w);
     if (k < 0) k = 0;
     *shown = k;
     long t = static_cast<long>(current) - k;
@@ -473,7 +474,7 @@ static int upvar_element(zemloInterp *interp, const char *cmd, const char *first
 }
 
 static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
-                   int current);
+                   int current, const zemloVar *named = nullptr);
 
 int zemloLinkGlobal(zemloInterp *interp, const char *name) {
     // Only the shape `upvar @0 name name` takes as a plain link from inside a
@@ -482,8 +483,10 @@ int zemloLinkGlobal(zemloInterp *interp, const char *name) {
     if (!name || !*name || name[0] == '-' || !f || f->level <= 0 || strchr(name, ':') || strchr(name, '('))
         return -1;
     zemloCallFrame *root = find_frame_at(interp, 0);
-    if (!root || find_exact(f, name)) return -1;
-    return link_to(interp, root, name, name, f->level);
+    if (!root) return -1;
+    const zemloVar *named = zemloWaitingNameAbsent(f, name);
+    if (!named && find_exact(f, name)) return -1;
+    return link_to(interp, root, name, name, f->level, named);
 }
 
 // `upvar LEVEL name local` with no option, no element and no "::": what the
@@ -502,7 +505,8 @@ static int plain_upvar(zemloInterp *interp, char **argv) {
     const long target = level_word(argv[1], current, &shown);
     zemloCallFrame *frame = find_frame_at(interp, static_cast<int>(target));
     const char *other = argv[2], *myvar = argv[3];
-    if (find_exact(interp->callframe, myvar)) {
+    const zemloVar *named = zemloWaitingNameAbsent(interp->callframe, myvar);
+    if (!named && find_exact(interp->callframe, myvar)) {
         zemloReportError(interp, "%s: '%s' already exists at level %i in %s\r\n", argv[0], myvar, current,
                          zemloProcName(interp));
         return 1;
@@ -512,7 +516,7 @@ static int plain_upvar(zemloInterp *interp, char **argv) {
                          static_cast<int>(shown), zemloProcName(interp));
         return 1;
     }
-    return link_to(interp, frame, other, *myvar ? myvar : other, current);
+    return link_to(interp, frame, other, *myvar ? myvar : other, current, *myvar ? named : nullptr);
 }
 
 int zemloCommandUpvar(zemloInterp *interp, int argc, char **argv, void *) {
@@ -590,8 +594,9 @@ static const size_t kCopiedInto = 33;
 
 // The link upvar makes from alias_name in the running frame to other in
 // frame, other made there (empty) when frame holds none of that name.
+// named: the running frame's next waiting record, known to be of alias_name.
 static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other, const char *alias_name,
-                   int current) {
+                   int current, const zemloVar *named) {
     // The link a waiting record made last call, when it is surely the same.
     zemloVar *t = zemloLinkedBefore(interp->callframe, frame, other);
     if (!t) t = find_exact(frame, other);
@@ -605,11 +610,13 @@ static int link_to(zemloInterp *interp, zemloCallFrame *frame, const char *other
     // inside goes straight into the record taken, as the copy would write it.
     const bool plain = t->type == ZEMLO_VT_AUTO && !t->is_pointer;
     const size_t text_len = plain ? zemloTextLength(t) : 0;
-    const bool direct = plain && text_len < kCopiedInto && zemloValueBytes(t) == text_len;
+    // zemloValueBytes(t) == text_len, told by the byte length alone for a plain value.
+    const bool direct = plain && text_len < kCopiedInto && !(t->length > 0 && static_cast<size_t>(t->length) > text_len);
     const char *first = direct ? (t->val ? t->val : "") : plain ? "" : t->val;
+    const size_t first_len = direct && t->val ? text_len : first && !plain ? strlen(first) : 0;
     // Pushed into the running frame, so a record its proc's last call left
     // under that name is taken again.
-    zemloVar *alias = zemloTakeRecord(interp->callframe, alias_name, first);
+    zemloVar *alias = zemloTakeRecord(interp->callframe, alias_name, first, first_len, named);
     if (!alias) return 1;
     alias->type = t->type;
     alias->is_pointer = t->is_pointer;

@@ -745,13 +745,15 @@ void free_waiting(zemloVar *v) { free_record(v); }
 // bytes) as a record just made would; NULL otherwise. Another name tells
 // that f now serves another proc, or another path: all its waiting records
 // go to the spares, where any push finds them.
+// named: v is known to be of that name, which is not compared again.
 zemloVar *reuse_record(zemloCallFrame *f, const char *name, const char *value, size_t n,
-                       zemloValue *shared = nullptr) {
+                       zemloValue *shared = nullptr, bool named = false) {
     zemloVar *v = f->reusable;
     if (!v) return nullptr;
     const char *a = v->name, *b = name;
-    while (*a && *a == *b) a++, b++;
-    if (*a != *b) {
+    if (!named)
+        while (*a && *a == *b) a++, b++;
+    if (!named && *a != *b) {
         f->reusable = nullptr;
         for (zemloVar *next; v; v = next) {
             next = v->next;
@@ -1023,6 +1025,16 @@ zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char
     // that name: w may have been linked under another.
     zemloVar *t = w && frame && name ? zemloMemoAnswer(frame, name, &w->last_target) : nullptr;
     return t && t->name && same_name(t->name, name) ? t : nullptr;
+}
+
+const zemloVar *zemloWaitingNameAbsent(zemloCallFrame *f, const char *name) {
+    zemloVar *w = f && name ? f->reusable : nullptr;
+    // The bit first: a set one tells nothing, whatever the name.
+    if (!w || !w->name || f->name_bits_epoch != zemlo_raw_epoch || (f->name_bits & record_name_bit(w)))
+        return nullptr;
+    const char *a = w->name, *b = name;
+    while (*a && *a == *b) a++, b++;
+    return *a == *b ? w : nullptr;
 }
 
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target) {
@@ -1303,18 +1315,19 @@ static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
     return nv;
 }
 
-zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value) {
+zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value, size_t n,
+                          const zemloVar *named) {
+    if (!value) value = "", n = 0;
     if (f->reusable && name) {
-        if (!value) value = "";
-        const size_t n = strlen(value);
-        zemloVar *nv = reuse_record(f, name, value, n);
+        zemloVar *nv = reuse_record(f, name, value, n, nullptr, named && named == f->reusable);
         return nv ? nv : new_var(name, strlen(name), value, n);
     }
-    return zemloNewVar(name, value);
+    if (!name) name = "";
+    return new_var(name, strlen(name), value, n);
 }
 
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
-    return push_var(f, zemloTakeRecord(f, name, value));
+    return push_var(f, zemloTakeRecord(f, name, value, value ? strlen(value) : 0));
 }
 
 zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, const char *value,

@@ -283,7 +283,11 @@ void zemloLendFrameProcName(zemloCallFrame *f, const char *name);
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 // The record zemloPushVar would push, not yet pushed: one waiting in f from
 // its proc's last call when the next waiting has that name, else a new one.
-zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value);
+// value is a text of n bytes (value[n] its NUL; NULL is the empty text).
+// named: f's next waiting record when it is known to be of name
+// (zemloWaitingNameAbsent gave it): its name is not compared again.
+zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value, size_t n,
+                          const zemloVar *named = nullptr);
 // zemloPushVar, for a name and value of known lengths, for a parameter of a
 // frame just made (zemloNewCallFrame) that nothing has looked in yet, under a
 // name no other parameter of it has: the frame keeps its serials.
@@ -372,6 +376,11 @@ inline bool zemloVarHasForms(const zemloVar *v) { return v->value && v->value->k
 // f's next waiting record (zemloFrameTakeWaiting) found when last linked
 // (zemloMemoAnswer); NULL when that tells nothing, and the caller looks.
 zemloVar *zemloLinkedBefore(zemloCallFrame *f, zemloCallFrame *frame, const char *name);
+// f's next waiting record (zemloFrameTakeWaiting) when it is of name and
+// tells that f surely holds no record so named: the name's bit, kept on
+// that record, is clear among f's name bits (no hashing of name). NULL tells
+// nothing: the caller looks (zemloFindInFrame).
+const zemloVar *zemloWaitingNameAbsent(zemloCallFrame *f, const char *name);
 // alias is being linked to target, the record a lookup found in frame.
 void zemloNoteLinkTarget(zemloVar *alias, const zemloCallFrame *frame, zemloVar *target);
 
