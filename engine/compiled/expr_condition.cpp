@@ -13,6 +13,7 @@
 #include "engine/compiled/expr_run.h"
 #include "engine/compiled/expr_store.h"
 #include "engine/core/errors.h"
+#include "engine/core/short_copy.h"
 #include "engine/core/short_result.h"
 #include "engine/eval/escapes.h"
 #include "engine/eval/eval.h"
@@ -341,6 +342,14 @@ int substitute_generally(zemloInterp *interp, const Condition &c, zemloExprValue
 // The join as the substitution leaves it, evaluated: by the shape's program
 // on the join's numbers when every value is a number, else as new text.
 // starts: where each piece begins in the join.
+// A piece copied into the join: most are a few characters, for which a
+// call of memcpy costs more than the copy.
+inline void copy_piece(char *to, const char *from, size_t n) {
+    if (n - 1 < 16) move_short(to, from, n);
+    else if (n - 17 < 16) move_medium(to, from, n);
+    else memcpy(to, from, n);
+}
+
 inline __attribute__((always_inline)) int evaluate_join(zemloInterp *interp, Condition &c, const char *join,
                                                         size_t len, const uint32_t *starts, bool numbers,
                                                         zemloExprValue *value) {
@@ -370,7 +379,7 @@ struct Join {
     size_t len = 0;
     void add(const char *t, size_t n) {
         if (heap.empty() && len + n <= kLongestJoin) {
-            memcpy(stack + len, t, n);
+            copy_piece(stack + len, t, n);
             len += n;
             return;
         }
@@ -561,7 +570,7 @@ int evaluate_substituted(zemloInterp *interp, const char *cond, zemloExprValue *
             numbers = numbers && number;
         }
         if (len + n > kLongestJoin) return substitute_generally(interp, c, value);
-        memcpy(join + len, t, n);
+        copy_piece(join + len, t, n);
         len += n;
     }
     join[len] = '\0';

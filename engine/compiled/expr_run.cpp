@@ -210,15 +210,21 @@ private:
         if (!zemloSetShortResult(interp, buf, (int)n) && !zemloSetMediumResult(interp, buf, (int)n))
             zemloSetResult(interp, buf, (int)n);
     }
+    // evalx::nesting_room(), without the call where the nesting is too
+    // shallow for copies to count (the room is then unbounded).
+    void ask_room() {
+        if (evalx::g_eval_depth < evalx::kCopyBudgetFromDepth && evalx::stack_has_reserve()) room = INT64_MAX;
+        else room = evalx::nesting_room();
+    }
     bool room_for(size_t joined) {
-        if (room < -1) room = evalx::nesting_room();
+        if (room < -1) ask_room();
         return room >= 0 && (evalx::g_eval_depth == 0 || joined <= (uint64_t)room);
     }
     // Whether no step's words can exceed the nesting's room for copies:
     // only a deep nesting has a bound to measure them against.
     bool room_is_free() {
         if (room < -1) {
-            room = evalx::nesting_room();
+            ask_room();
             room_free = room >= 0 && (evalx::g_eval_depth == 0 || room == INT64_MAX);
         }
         return room_free;

@@ -27,11 +27,29 @@ struct Key {
     size_t hash() const { return std::hash<std::string_view>()(text) * 31 + (unsigned char)what; }
 };
 
+// A text's first and last eight bytes (fewer, zero-filled, for a short
+// one): two words that tell most texts apart before their bytes are compared.
+struct Print {
+    uint64_t head = 0, tail = 0;
+    explicit Print(std::string_view t) {
+        const size_t n = t.size();
+        if (n >= 8) {
+            memcpy(&head, t.data(), 8);
+            memcpy(&tail, t.data() + n - 8, 8);
+        } else if (n) {
+            memcpy(&head, t.data(), n);
+        }
+    }
+    Print() = default;
+    bool operator==(const Print &o) const { return head == o.head && tail == o.tail; }
+};
+
 struct Entry {
     char what = 0;
     std::string text;
     std::shared_ptr<const Code> code;
     const char *at = nullptr;  // a recent one's: where it was last asked for
+    Print print;               // a recent one's: its text's, compared first
     bool is(const Key &k) const { return what == k.what && text.size() == k.text.size() && text == k.text; }
 };
 
@@ -115,18 +133,22 @@ std::shared_ptr<const Code> found(const Key &key, Kind kind, Write write) {
     st.next_recent = (st.next_recent + 1) % Store::kRecent;
     r.what = key.what;
     r.at = nullptr;
+    r.print = Print(key.text);
     r.text.assign(key.text.data(), key.text.size());
     r.code = code;
     return code;
 }
 
 // The recent program of key, when it is one: the one found last first.
+// A text that varies from run to run misses them all: the prints compared
+// cost less than the texts.
 const std::shared_ptr<const Code> *recent(const Key &key) {
     Store &st = *the_store;
     if (st.recent[st.last_found].is(key) && st.recent[st.last_found].code) return &st.recent[st.last_found].code;
+    const Print print(key.text);
     for (int k = 0; k < Store::kRecent; k++) {
         const Entry &r = st.recent[k];
-        if (r.code && r.is(key)) {
+        if (r.print == print && r.code && r.is(key)) {
             st.last_found = k;
             return &r.code;
         }
