@@ -617,6 +617,7 @@ TEST(KeptLists, RunsOfListsReadAsTheirText) {
 // The texts the runs give, and what they kept is given back with them.
 TEST(KeptLists, RunsGiveTheirTextsAndAreFreed) {
     Interp t;
+    zemloKeptTextsForget();
     const size_t before = zemloKeptListBytes();
     const ScriptCase kCases[] = {
         {"set l [lrange $s 1 end]", "{} {d e} long_word_one long_word_two {f g}"},
@@ -645,6 +646,7 @@ TEST(KeptLists, RunsGiveTheirTextsAndAreFreed) {
         EXPECT_EQ(t.result(), c.want) << c.script;
     }
     ASSERT_EQ(t.eval("unset s l _r; set z {}"), 0);
+    zemloKeptTextsForget();  // the splits of written words, held by no value
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
 
