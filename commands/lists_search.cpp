@@ -97,7 +97,8 @@ int search(zemloInterp *interp, int argc, char **argv) {
     }
     const char *pattern = argv[at + 1];
     Elements e;
-    listcmd::split_list(argv[at], e, 1, nullptr, zemloWordVar(interp, argv, at));
+    zemloVar *source = zemloWordVar(interp, argv, at);
+    listcmd::split_list(argv[at], e, 1, nullptr, source, source ? nullptr : zemloWordValue(interp, argv, at));
     long start = o.start;
     if (e.count > 0 && start > e.count - 1) start = e.count - 1;
     // The searched part, sorted on request: part->at(first + i) is element
@@ -147,12 +148,15 @@ int zemloCommandLSearch(zemloInterp *interp, int argc, char **argv, void *) {
     return listcmd::guarded("zemloCommandLSearch", [&] { return search(interp, argc, argv); });
 }
 
-int zemloCommandIn(zemloInterp *interp, int argc, char **argv, void *) {
-    if (argc < 3) return zemloArityError(interp, argc, argv);
+namespace {
+
+// in / ni through lsearch's reading of its words: for a list word that
+// begins with a dash, which lsearch may take for one of its options.
+int in_through_search(zemloInterp *interp, char **argv, bool option, bool &found) {
     std::vector<char *> words;
     char name[] = "lsearch";
     words.push_back(name);
-    if (argc > 3 && (!strcmp(argv[3], "-glob") || !strcmp(argv[3], "-nocase"))) words.push_back(argv[3]);
+    if (option) words.push_back(argv[3]);
     words.push_back(argv[1]);
     words.push_back(argv[2]);
     int rc = zemloCommandLSearch(interp, static_cast<int>(words.size()), words.data(), nullptr);
@@ -161,7 +165,28 @@ int zemloCommandIn(zemloInterp *interp, int argc, char **argv, void *) {
                          listcmd::level(interp), zemloProcName(interp));
         return rc;
     }
-    bool found = strcmp(zemloResultText(interp), "-1") != 0;
+    found = strcmp(zemloResultText(interp), "-1") != 0;
+    return 0;
+}
+
+}  // namespace
+
+int zemloCommandIn(zemloInterp *interp, int argc, char **argv, void *) {
+    if (argc < 3) return zemloArityError(interp, argc, argv);
+    const bool option = argc > 3 && (!strcmp(argv[3], "-glob") || !strcmp(argv[3], "-nocase"));
+    bool found = false;
+    if (argv[1][0] == '-') {
+        if (int rc = in_through_search(interp, argv, option, found)) return rc;
+    } else if (argv[1][0]) {
+        // Matched as lsearch matches (glob patterns, -nocase when asked), on
+        // the split kept for the word's value when there is one.
+        SearchOptions o;
+        o.nocase = option && argv[3][1] == 'n';
+        Elements e;
+        zemloVar *source = zemloWordVar(interp, argv, 1);
+        listcmd::split_list(argv[1], e, 1, nullptr, source, source ? nullptr : zemloWordValue(interp, argv, 1));
+        for (int i = 0; i < e.count && !found; i++) found = matches(e.at(i), argv[2], o);
+    }
     bool is_in = strcmp(argv[0] + ((argv[0][0] == ':' && argv[0][1] == ':') ? 2 : 0), "ni") != 0;
     zemloSetResult(interp, found == is_in ? "1" : "0", 0);
     return 0;

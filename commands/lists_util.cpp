@@ -69,9 +69,9 @@ bool begins_end(const char *word, bool nocase) {
 void set_result(zemloInterp *interp, const std::string &text) { zemloSetResult(interp, text.c_str(), 0); }
 
 void set_list_result(zemloInterp *interp, zemloListBuilder &b) {
-    // A short text is copied by whoever keeps it, and split again at little
-    // cost: it is set as it stands.
-    if (b.text.size() < ZEMLO_SHARE_RESULT_FROM) {
+    // A short text is copied by whoever keeps it: set as it stands, unless
+    // its elements come along (splitting it again costs more than sharing).
+    if (b.text.size() < ZEMLO_SHARE_RESULT_FROM && !b.safe) {
         const int n = static_cast<int>(b.text.size());
         if (!zemloSetShortResult(interp, b.text.c_str(), n)) zemloSetResult(interp, b.text.c_str(), n);
         return;

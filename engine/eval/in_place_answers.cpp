@@ -131,6 +131,10 @@ bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, c
     if (!may_answer(interp) || !command->plain_fixed) return false;
     const zemloCmd *cmd = evalx::remembered_fixed(interp, command);
     if (!cmd || cmd->handler != zemloCommandSet || interp->last_result_type == ZEMLO_RESULT_DICT) return false;
+    // A result that carries what is kept of its text (a list's split) is
+    // shared by set, not copied without it.
+    const zemloValue *shared = zemloResultValue(interp);
+    if (shared && shared->kept && zemloValueText(shared) == text) return false;
     Operand o;
     o.name = name;
     o.memo = target;

@@ -220,6 +220,27 @@ zemloKeptList *new_list(int n, std::unique_ptr<zemloSplitBlock> &block, size_t r
     return l;
 }
 
+bool plain_text(const char *t, size_t len);
+
+// l, one splitter's split of text (len bytes), found to be plain words
+// between single blanks, learnt at the first need and once: then every
+// splitter reads it alike, and its block is the text with its blanks made
+// NULs, so that a range of it is taken as one run (add_range). False when
+// it is not so.
+bool learn_plain(zemloKeptList *l, const char *text, size_t len) {
+    if (l->canonical) return l->plain == 1;
+    if (l->plain < 0 || l->bracketed || l->quote_eol || l->children || !l->block || l->count <= 0) return false;
+    // A split with braces, quotes, escapes or runs of blanks holds fewer bytes.
+    if (l->plain == 0 && (l->block->text.size() != len + 1 || !plain_text(text, len))) {
+        l->plain = -1;
+        return false;
+    }
+    l->plain = 1;
+    l->canonical = true;
+    l->answers = (1u << ZEMLO_SPLITTERS) - 1;
+    return true;
+}
+
 zemloKeptList *make_list(const char *text, int how) {
     // The texts stay in the split's block: they are not copied once more.
     std::unique_ptr<zemloSplitBlock> block(new zemloSplitBlock);
@@ -267,6 +288,13 @@ zemloKeptList *answering_list(zemloValue *b, int how) {
     for (zemloKept *k = b ? b->kept : nullptr; k; k = k->next)
         if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && (k->u.list->answers >> how & 1u)) {
             zemloKept *found = zemloKeptFindOn(b, k->kind);  // found again as a find checks it
+            return found ? found->u.list : nullptr;
+        }
+    // A plain text's split answers for every splitter.
+    for (zemloKept *k = b ? b->kept : nullptr; k; k = k->next)
+        if (k->kind >= ZEMLO_KEPT_SPLIT && k->kind <= ZEMLO_KEPT_SPLIT_LAST && !(b->flags & ZEMLO_VALUE_NUL_INSIDE) &&
+            learn_plain(k->u.list, zemloValueText(b), b->len)) {
+            zemloKept *found = zemloKeptFindOn(b, k->kind);
             return found ? found->u.list : nullptr;
         }
     return nullptr;
@@ -333,6 +361,60 @@ __attribute__((noinline)) zemloKeptList *find_or_keep_on(zemloValue *b, const ch
     return l ? answering(l, text) : nullptr;
 }
 
+// Short texts split with no holder known to keep them (a word written in the
+// script, a text a command made): the splits of the latest ones seen twice,
+// found again by their text, so that a list written in a loop's body is
+// split once. Each slot holds its list (owned, lent read-only as any kept
+// one); a slot taken by another text lets its list go.
+const size_t kMemoText = 64;  // longer written words are value blocks of their own
+struct TextMemo {
+    zemloKeptList *list;
+    uint32_t hash;
+    uint32_t len;
+    int how;
+    char text[kMemoText];
+};
+TextMemo g_text_memo[32];
+uint32_t g_text_sights[64];  // the hashes (with the splitter) of texts split once
+
+__attribute__((noinline)) zemloKeptList *find_or_keep_text(const char *text, int how) {
+    if (!text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
+    uint32_t hash = 2166136261u ^ static_cast<uint32_t>(how);
+    size_t len = 0;
+    for (; text[len]; len++) {
+        if (len + 1 >= kMemoText) return nullptr;
+        hash = (hash ^ static_cast<unsigned char>(text[len])) * 16777619u;
+    }
+    TextMemo &m = g_text_memo[hash & 31];
+    if (m.list && m.hash == hash && m.len == len && m.how == how && !memcmp(m.text, text, len)) {
+        if (zemlo_kept_verifying) verify_made(text, how, m.list->items, m.list->count, m.list->quote_eol);
+        return answering(m.list, text);
+    }
+    uint32_t &sight = g_text_sights[(hash >> 5) & 63];
+    if (sight != hash) {
+        sight = hash;
+        return nullptr;
+    }
+    zemloKeptList *l;
+    {
+        zemloSplitUnseen unseen;
+        l = make_list(text, how);
+    }
+    if (!l) return nullptr;
+    if (m.list) unref(m.list);
+    // Out of the bound's count: the slots bound these themselves, and
+    // they are held for no value.
+    g_bytes -= l->bytes;
+    l->bytes = 0;
+    l->refs = 1;
+    m.list = l;
+    m.hash = hash;
+    m.len = static_cast<uint32_t>(len);
+    m.how = how;
+    memcpy(m.text, text, len);
+    return answering(l, text);
+}
+
 // The same, in line for the list used last: its form is v's value's first.
 inline zemloKeptList *find_or_keep(zemloVar *v, const char *text, int how) {
     const zemloKept *k = v && v->value && !zemlo_kept_verifying ? v->value->kept : nullptr;
@@ -361,7 +443,8 @@ void split_in_block(const char *text, int how, zemloListSplit &out) {
 // The list kept for source's text, or, with no source, for block's; made
 // now on its second split. NULL when none is kept.
 inline zemloKeptList *kept_for(zemloVar *source, const char *text, int how, zemloValue *block) {
-    return source || !block ? find_or_keep(source, text, how) : find_or_keep_on(block, text, how);
+    if (block && !source) return find_or_keep_on(block, text, how);
+    return source ? find_or_keep(source, text, how) : find_or_keep_text(text, how);
 }
 
 void borrow(zemloKeptList *l, zemloListSplit &out) {
@@ -656,6 +739,13 @@ void zemloListGrowth::finish(bool grew) {
     }
 }
 
+void zemloKeptTextsForget(void) {
+    for (TextMemo &m : g_text_memo) {
+        if (m.list) unref(m.list);
+        m.list = nullptr;
+    }
+}
+
 size_t zemloKeptListBytes(void) { return g_bytes; }
 size_t zemloKeptListBudget(void) { return kBudget; }
 
@@ -849,6 +939,8 @@ void zemloListBuilder::add_range(const zemloListSplit &from, const char *from_te
     if (first < 0) first = 0;
     if (last >= from.count) last = from.count - 1;
     if (first > last) return;
+    if (l && !l->canonical && from_text && (!l->owner || zemloValueText(l->owner) == from_text))
+        learn_plain(l, from_text, strlen(from_text));
     // A run of a list written as this one writes is taken as it stands.
     // The join rule writes a brace-led element otherwise.
     if (!l || !l->canonical || (join_rule && l->brace_led) || !l->items[first] || !l->items[last]) {

@@ -126,6 +126,10 @@ struct zemloListGrowth {
     bool finished = false;
 };
 
+// Lets go of the splits kept for short texts that no value holds (a word
+// written in a script): those are found again by their text, a few at a time.
+void zemloKeptTextsForget(void);
+
 // Bytes the kept lists take now (borrowed ones included), and their bound.
 size_t zemloKeptListBytes(void);
 size_t zemloKeptListBudget(void);

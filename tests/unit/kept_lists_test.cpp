@@ -310,6 +310,36 @@ TEST(KeptLists, TheSecondSplitKeeps) {
     }
 }
 
+// A list a list command made, however short, comes with its elements to the
+// variable set to it (one that exists), and keeps them as it grows; its text
+// is the one the command wrote.
+TEST(KeptLists, ShortListResultsBringTheirElements) {
+    Interp t;
+    struct Case {
+        const char *script, *want;
+    } cases[] = {
+        {"proc p1 {} {set q {}; set s {a b c d}; set q [lrange $s 1 end]; llength $q; list [kept q words] $q}; p1",
+         "1 {b c d}"},
+        {"proc p2 {} {set q {}; set s {a  b  c d}; lindex $s 0; set q [lrange $s 0 2]; llength $q; "
+         "list [kept q words] $q}; p2",
+         "1 {a b c}"},
+        {"proc p3 {} {set q {}; set s {a b c}; llength $s; llength $s; set q [lrange $s 1 end]; lappend q d; "
+         "list [kept q words] $q}; p3",
+         "1 {b c d}"},
+        // set answered where it stands, the old text longer than the new one.
+        {"proc p4 {} {set q {a b c d e f}; for {set i 0} {< $i 6} {incr i} {set q [lrange $q 1 end]; "
+         "lappend q x}; list [kept q words] [llength $q] $q}; p4",
+         "1 6 {x x x x x x}"},
+        {"proc p5 {} {set q {}; set q [lrange {{a b} c {}} 0 end]; "
+         "list [kept q words] [lindex $q 0] [llength $q]}; p5",
+         "1 {a b} 3"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+}
+
 // Each splitter keeps its own elements of the same text: they differ.
 TEST(KeptLists, EachSplitterKeepsItsOwnElements) {
     const char *const kTexts[] = {
@@ -617,6 +647,7 @@ TEST(KeptLists, RunsOfListsReadAsTheirText) {
 // The texts the runs give, and what they kept is given back with them.
 TEST(KeptLists, RunsGiveTheirTextsAndAreFreed) {
     Interp t;
+    zemloKeptTextsForget();
     const size_t before = zemloKeptListBytes();
     const ScriptCase kCases[] = {
         {"set l [lrange $s 1 end]", "{} {d e} long_word_one long_word_two {f g}"},
@@ -645,6 +676,7 @@ TEST(KeptLists, RunsGiveTheirTextsAndAreFreed) {
         EXPECT_EQ(t.result(), c.want) << c.script;
     }
     ASSERT_EQ(t.eval("unset s l _r; set z {}"), 0);
+    zemloKeptTextsForget();  // the splits of written words, held by no value
     EXPECT_EQ(zemloKeptListBytes(), before);
 }
 
