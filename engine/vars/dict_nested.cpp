@@ -42,6 +42,7 @@ struct Level {
     std::vector<dicttext::ElemForm> forms;  // how each element is written
     std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // each key's first place
     size_t bytes = 0;  // counted in g_held
+    size_t last = 0;   // where find found a key last (a key's place)
     bool written = false;  // text is as rewrite wrote it, every element exact
 
     ~Level() { g_held -= bytes; }
@@ -84,6 +85,11 @@ std::unique_ptr<Level> parse(const std::string &text) {
     return l;
 }
 
+// Whether e is the len bytes at key.
+inline bool same_text(const std::string &e, const char *key, size_t len) {
+    return e.size() == len && (len == 0 || (e[0] == key[0] && memcmp(e.data(), key, len) == 0));
+}
+
 // The place of the first pair whose key is key, or -1.
 long find(Level &l, const char *key) {
     if (!l.index && l.count() >= kIndexFrom) {
@@ -98,10 +104,15 @@ long find(Level &l, const char *key) {
     // A key is never split into a level of its own (kid takes values alone):
     // its text is its element, and its length is at hand.
     const size_t len = strlen(key);
+    // A read and the write after it walk the same keys: the pair found last
+    // is tried first. It was the first with its key, and stays so: keys keep
+    // their places and a pair is added only for a key not there.
+    if (l.last < l.count() && same_text(l.elems[l.last], key, len)) return static_cast<long>(l.last);
     for (size_t i = 0; i < l.count(); i += 2) {
-        const std::string &e = l.elems[i];
-        if (e.size() == len && (len == 0 || (e[0] == key[0] && memcmp(e.data(), key, len) == 0)))
+        if (same_text(l.elems[i], key, len)) {
+            l.last = i;
             return static_cast<long>(i);
+        }
     }
     return -1;
 }
