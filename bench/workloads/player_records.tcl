@@ -1,8 +1,8 @@
 # Inside procs: records of records, a dictionary player -> {score hits streak
 # tag}, updated field by field with nested dict set (numbers that grow, so
 # a field's text changes length now and then), read back with dict get of
-# two keys and dict exists, a tag added to some; listed with dict keys and
-# dict for at the end.
+# two keys, a tag added to some; listed with dict keys and dict for at the
+# end.
 proc play {n} {
     set names {ada bo cy dee eli fay gus hal ivy jo kai lu}
     foreach p $names {
@@ -25,9 +25,7 @@ proc play {n} {
             set k [expr {[dict get $players $p streak] + 1}]
             dict set players $p streak $k
             if {$k == 6} {
-                if {![dict exists $players $p tag]} {
-                    dict set players $p tag "hot hand"
-                }
+                dict set players $p tag "hot hand"
             }
         }
     }
