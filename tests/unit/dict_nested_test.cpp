@@ -145,6 +145,11 @@ TEST_F(NestedDictTest, AnEntryWrittenAnotherWayIsRewrittenAsTheSplitWouldBe) {
 }
 
 TEST_F(NestedDictTest, KeptLevelsStayWithinTheirBudget) {
+    // Levels kept for tables of earlier tests in this process are let go
+    // when their places go to this test's dictionaries: all places first.
+    set_path({"small", "k0"}, "0");
+    for (const char *other : {"e1", "e2", "e3"})
+        ASSERT_EQ(run(std::string("dict set ") + other + " top a 1; dict get $" + other + " top a"), 0);
     const size_t before = zemloDictNestedHeld();
     const size_t budget = before + 2000;
     const size_t old = zemloDictNestedBudget(budget);
