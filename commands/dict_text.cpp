@@ -123,6 +123,18 @@ void write_side(const zemloListSplit &e, std::string &out) {
 // keys and values: one side of every pair whose key matches the pattern.
 // Without a pattern the text is kept with the elements of an unchanged text.
 int listing(zemloInterp *interp, int argc, char **argv, bool want_keys) {
+    if (const zemloVar *dict = argc <= 4 ? dict_of_word(interp, argv, 2) : nullptr) {
+        // Its table's pairs, in its order, are what splitting the word gives:
+        // read there, the text is not split.
+        const hash_table &t = *dict->table;
+        std::string out;
+        for (int i = 0; t.table && i < t.size; i++)
+            for (const hash_node *n = t.table[i]; n; n = n->next)
+                if (argc <= 3 || wildcard_match(n->key, argv[3], 1)) append(out, want_keys ? n->key : n->value);
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        set_result(interp, out);
+        return 0;
+    }
     zemloListSplit e;
     split_word(interp, argv, 2, e);
     if (e.count % 2) return mismatched_pairs(interp, argv, e.count);

@@ -77,11 +77,12 @@ int set(zemloInterp *interp, int argc, char **argv) {
     std::string text;
     bool kept = false;  // the entry's kept levels wrote its new text, in kept_form
     dicttext::ElemForm kept_form{};
+    zemloDictSpan span{0, 0};  // what the kept levels' text changes in the entry's value
     if (argc > 5) {
         char **path = argv + 4;
         int depth = argc - 5;
         hash_node *n = dicttext::find(*v->table, key);
-        if (const char *written = n ? zemloDictNestedSet(v, n, path, depth, value, &kept_form) : nullptr) {
+        if (const char *written = n ? zemloDictNestedSet(v, n, path, depth, value, &kept_form, &span) : nullptr) {
             kept = true;
             value = written;
         } else {
@@ -102,13 +103,13 @@ int set(zemloInterp *interp, int argc, char **argv) {
         // A long answer is made only if read. The key is copied before the
         // table changes, whatever the words point at.
         std::string kept_key(key, key_len);
-        zemloDictSetValue(v, key, value, &form);
+        zemloDictSetValue(v, key, value, &form, span.len ? &span : nullptr);
         set_dict_pair_result(interp, v, std::move(kept_key));
         return 0;
     }
     // Made before the table changes, whatever the words point at.
     const PairText result(key, value, form);
-    zemloDictSetValue(v, key, value, &result.value_form());
+    zemloDictSetValue(v, key, value, &result.value_form(), span.len ? &span : nullptr);
     if (!zemloSetShortResult(interp, result.c_str(), result.length()))
         zemloSetResult(interp, result.c_str(), result.length());
     return 0;

@@ -411,20 +411,42 @@ zemloKept *make(zemloVar *v) {
 
 inline size_t inexact_of(const char *e) { return dicttext::elem_form(e).exact ? 0 : 1; }
 
+// n's value set to value (of form f when given, whose length it tells); the
+// bytes of span alone written, in place, when it is given and the table
+// lets its value be edited.
+int set_entry(hash_table &t, hash_node *n, const char *value, const ElemForm *f, const zemloDictSpan *span) {
+    if (span) {
+        if (char *own = t.value_for_edit(n)) {
+            memcpy(own + span->at, value + span->at, span->len);
+            t.value_edited(n);
+            if (zemlo_kept_verifying && strcmp(own, value) != 0) {
+                fprintf(stderr, "dictionary value edited in place differs from the value set\n");
+                fflush(stderr);
+                abort();
+            }
+            return 1;
+        }
+    }
+    return f ? t.set_value(n, value, f->len) : t.set_value(n, value);
+}
+
 // zemloDictSetValue for v keeping the count c alone: c follows the change.
-int set_counted(zemloVar *v, zemloKept *c, const char *key, const char *value, const ElemForm *value_form) {
+int set_counted(zemloVar *v, zemloKept *c, const char *key, const char *value, const ElemForm *value_form,
+                const zemloDictSpan *span) {
     hash_table *t = v->table;
     const uint64_t before = t->change_serial();
-    const hash_node *old = dicttext::find(*t, key);
+    hash_node *old = dicttext::find(*t, key);
     // With every element reading back, so does the old value (a long one is not scanned).
     size_t inexact = c->u.dict.inexact;
     if (old && inexact) inexact -= inexact_of(old->value);
     if (!old) inexact += inexact_of(key);
     zemloKeptTake(v, c);
-    const int done = t->set(key, value, 1);
+    // With no resize due, set would find old and replace its value: the key is not hashed again.
+    hash_node *at = old && !t->needs_resize() ? old : nullptr;
+    const int done = at ? set_entry(*t, at, value, value_form, span) : t->set(key, value, 1);
     v->changed = 1;
     zemloValueChanged(v);
-    hash_node *at = dicttext::find(*t, key);
+    if (!at) at = dicttext::find(*t, key);
     if (at) zemloDictEntryWritten(v, at, before, done != 0);
     if (done && at) {
         c->u.dict.inexact = inexact + (value_form ? (value_form->exact ? 0 : 1) : inexact_of(at->value));
@@ -497,7 +519,8 @@ bool zemloDictTableReadsBack(zemloVar *v) {
     return inexact == 0;
 }
 
-int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const ElemForm *value_form) {
+int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const ElemForm *value_form,
+                      const zemloDictSpan *span) {
     hash_table *t = v->table;
     const uint64_t before = t->change_serial();
     // A text kept now and read since it was last edited (an edit costs about
@@ -513,7 +536,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
         c = k;
         k = nullptr;
     }
-    if (c) return set_counted(v, c, key, value, value_form);
+    if (c) return set_counted(v, c, key, value, value_form, span);
     const bool in_place = k != nullptr;
     hash_node *n = in_place ? dicttext::find(*t, key) : nullptr;
     size_t i = 0;
@@ -538,7 +561,7 @@ int zemloDictSetValue(zemloVar *v, const char *key, const char *value, const Ele
         k = nullptr;
     }
     // With no resize due, set would find n and replace its value.
-    const int done = n ? t->set_value(n, value) : t->set(key, value, 1);
+    const int done = n ? set_entry(*t, n, value, value_form, span) : t->set(key, value, 1);
     v->changed = 1;
     zemloValueChanged(v);
     hash_node *at = n ? n : dicttext::find(*t, key);

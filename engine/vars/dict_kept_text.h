@@ -43,13 +43,21 @@ bool zemloDictTextReadsBack(zemloVar *v);
 // zemloDictSetValue while no other write changes the table.
 bool zemloDictTableReadsBack(zemloVar *v);
 
+// The bytes value[at..at+len-1] of a new value, known to be all it differs
+// in from the value it replaces (as long as it).
+struct zemloDictSpan {
+    size_t at;
+    size_t len;
+};
+
 // Sets key's value in v's dictionary table as hash_table::set does (growing
 // the table when due) and marks v changed (the write barrier). When key was
 // there already its pair keeps its place, so a text kept for v is edited in
 // place rather than made again. Returns what set returns.
-// value_form, when given, is dicttext::elem_form(value).
+// value_form, when given, is dicttext::elem_form(value); span, when given,
+// what value changes in key's value now, written over it there.
 int zemloDictSetValue(zemloVar *v, const char *key, const char *value,
-                      const dicttext::ElemForm *value_form = nullptr);
+                      const dicttext::ElemForm *value_form = nullptr, const zemloDictSpan *span = nullptr);
 
 // Appends the words to key's value in v's table as elements, each after a
 // blank unless the value is empty, as setting the longer value would, and

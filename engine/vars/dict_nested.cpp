@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/vars/dict_kept_text.h"
 #include "engine/vars/dictionaries.h"
 #include "engine/vars/kept_forms.h"
 #include "engine/vars/lists.h"
@@ -41,6 +42,7 @@ struct Level {
     std::vector<dicttext::ElemForm> forms;  // how each element is written
     std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // each key's first place
     size_t bytes = 0;  // counted in g_held
+    size_t last = 0;   // where find found a key last (a key's place)
     bool written = false;  // text is as rewrite wrote it, every element exact
 
     ~Level() { g_held -= bytes; }
@@ -83,6 +85,11 @@ std::unique_ptr<Level> parse(const std::string &text) {
     return l;
 }
 
+// Whether e is the len bytes at key.
+inline bool same_text(const std::string &e, const char *key, size_t len) {
+    return e.size() == len && (len == 0 || (e[0] == key[0] && memcmp(e.data(), key, len) == 0));
+}
+
 // The place of the first pair whose key is key, or -1.
 long find(Level &l, const char *key) {
     if (!l.index && l.count() >= kIndexFrom) {
@@ -94,8 +101,19 @@ long find(Level &l, const char *key) {
         auto it = l.index->find(key);
         return it == l.index->end() ? -1 : static_cast<long>(it->second);
     }
-    for (size_t i = 0; i < l.count(); i += 2)
-        if (strcmp(l.at(i).c_str(), key) == 0) return static_cast<long>(i);
+    // A key is never split into a level of its own (kid takes values alone):
+    // its text is its element, and its length is at hand.
+    const size_t len = strlen(key);
+    // A read and the write after it walk the same keys: the pair found last
+    // is tried first. It was the first with its key, and stays so: keys keep
+    // their places and a pair is added only for a key not there.
+    if (l.last < l.count() && same_text(l.elems[l.last], key, len)) return static_cast<long>(l.last);
+    for (size_t i = 0; i < l.count(); i += 2) {
+        if (same_text(l.elems[i], key, len)) {
+            l.last = i;
+            return static_cast<long>(i);
+        }
+    }
     return -1;
 }
 
@@ -144,16 +162,22 @@ size_t written_at(const Level &l, size_t i) {
 // The value at path.back()'s element at, given value of form f written as
 // long as the one it replaces, is written over it in the text of each level
 // on the path (a kid's text lies inside its parent's, after its brace).
-void overwrite(Level *const *path, size_t depth, const size_t *at_of, size_t at, const char *value,
-               const dicttext::ElemForm &f) {
+// Returns where it lies in the first level's text.
+size_t overwrite(Level *const *path, size_t depth, const size_t *at_of, size_t at, const char *value,
+                 const dicttext::ElemForm &f) {
     Level &leaf = *path[depth - 1];
-    leaf.elems[at] = value;
+    std::string &e = leaf.elems[at];
+    if (e.size() == f.len)
+        memcpy(&e[0], value, f.len);
+    else
+        e.assign(value, f.len);
     leaf.forms[at] = f;
     size_t pos = written_at(leaf, at);
     for (size_t p = depth; p-- > 0;) {
         dicttext::write_elem(&path[p]->text[pos], value, f);
         if (p) pos += written_at(*path[p - 1], at_of[p - 1]) + 1;
     }
+    return pos;
 }
 
 // The form of the text rewrite wrote for l, exact as it said.
@@ -298,7 +322,8 @@ zemloNestedFound zemloDictNestedGet(const zemloVar *v, hash_node *n, char *const
 }
 
 const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int count, const char *value,
-                               dicttext::ElemForm *form) {
+                               dicttext::ElemForm *form, zemloDictSpan *span) {
+    span->len = 0;
     TableForms *f = forms_of(v);
     Level *l = f && count > 0 && count <= kMaxDepth ? root_of(*f, n) : nullptr;
     if (!l) return nullptr;
@@ -325,7 +350,8 @@ const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int
         if (l->index) l->index->emplace(keys[j], l->count() - 2);
     } else if (const size_t at = static_cast<size_t>(i) + 1; same_length(path, depth, *l, at, value)) {
         // Only the value's bytes change, in every level's text.
-        overwrite(path, depth, at_of, at, value, g_form);
+        span->at = overwrite(path, depth, at_of, at, value, g_form);
+        span->len = dicttext::written_len(g_form);
         f->pending = n;
         *form = written_form(*path[0], true);
         return path[0]->text.c_str();
@@ -358,15 +384,18 @@ void zemloDictEntryWritten(const zemloVar *v, const hash_node *n, uint64_t befor
     TableForms *f = v->table ? kept_for(v->table) : nullptr;
     if (f && f->serial == before && f->epoch == zemlo_raw_epoch) {
         // Current until this change: only n's forms are stale, unless they wrote it.
-        if (!written || f->pending != n) f->roots.erase(n);
-        f->sizes.erase(n);
+        if ((!written || f->pending != n) && !f->roots.empty()) f->roots.erase(n);
         if (written) f->serial = v->table->change_serial();
     } else if (written && room) {
         f = forms_of(v);
     }
     if (!f) return;
     f->pending = nullptr;
-    if (written && room && f->serial == v->table->change_serial()) f->sizes[n] = TableForms::Size{len, room};
+    // A value grown again keeps its record: no node freed and made at each append.
+    if (written && room && f->serial == v->table->change_serial())
+        f->sizes[n] = TableForms::Size{len, room};
+    else if (!f->sizes.empty())
+        f->sizes.erase(n);
 }
 
 void zemloDictEntrySize(const zemloVar *v, const hash_node *n, size_t *len, size_t *room) {

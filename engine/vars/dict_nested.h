@@ -12,6 +12,7 @@
 
 struct zemloVar;
 struct hash_node;
+struct zemloDictSpan;
 namespace dicttext {
 struct ElemForm;
 }
@@ -36,9 +37,11 @@ zemloNestedFound zemloDictNestedGet(const zemloVar *v, hash_node *n, char *const
 // dictionary text writes it as an element. NULL when the kept levels cannot
 // tell (the caller takes the general path; nothing changed). The caller
 // stores the text as n's value at once (zemloDictSetValue says so to
-// zemloDictEntryWritten, which keeps the levels for the next use).
+// zemloDictEntryWritten, which keeps the levels for the next use). *span
+// tells the bytes the text differs in from n's value when they are known
+// (the value written over one as long), else its len is 0.
 const char *zemloDictNestedSet(zemloVar *v, hash_node *n, char *const *keys, int count, const char *value,
-                               dicttext::ElemForm *form);
+                               dicttext::ElemForm *form, zemloDictSpan *span);
 // What changed v's table since before (its change serial then) was entry
 // n's value alone, written or not: the forms kept for n go (unless
 // zemloDictNestedSet wrote that very text), those of the other entries stay.

@@ -239,3 +239,30 @@ TEST_F(QuietInterpTest, KeptTextsStayWithinTheirBudget) {
     ASSERT_EQ(run("unset d; unset e"), 0);
     zemloDictKeptTextBudget(old);
 }
+
+TEST_F(QuietInterpTest, KeysAndValuesOfADictionaryWordAreThoseOfItsText) {
+    // Pairs whose elements are written braced, as "{}", or plain; a pattern
+    // or none; the same text held by no dictionary (a blank in front) is split.
+    ASSERT_EQ(run("dict set d alpha 1; dict set d {two words} {x y}; dict set d empty {}; dict set d a* tail"), 0);
+    ASSERT_EQ(run("dict set d {} none; dict set d beta {{nested} 2}"), 0);
+    struct Ask {
+        const char *sub, *pattern;
+    };
+    const Ask asks[] = {{"keys", ""},     {"values", ""},   {"keys", " a*"},     {"values", " a*"},
+                        {"keys", " *o*"}, {"values", " {}"}, {"keys", " nomatch"}};
+    for (int round = 0; round < 2; round++) {
+        zemloVar *d = zemloGetVar(&interp, "d", -1);
+        ASSERT_TRUE(d);
+        ASSERT_EQ(set_var(&interp, "t", (" " + dicttext::table_text(*d->table)).c_str()), 0);
+        for (const Ask &a : asks) {
+            const std::string ask = std::string("dict ") + a.sub + " $";
+            ASSERT_EQ(run(ask + "t" + a.pattern), 0) << ask << a.pattern;
+            const std::string split = result();
+            ASSERT_EQ(run(ask + "d" + a.pattern), 0) << ask << a.pattern;
+            EXPECT_EQ(result(), split) << ask << a.pattern << " round " << round;
+        }
+        // A value that does not read back: the text is split as before.
+        ASSERT_EQ(set_var(&interp, "v", "x{ y"), 0);
+        ASSERT_EQ(run("dict set d odd $v"), 0);
+    }
+}

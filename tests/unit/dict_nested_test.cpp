@@ -145,6 +145,11 @@ TEST_F(NestedDictTest, AnEntryWrittenAnotherWayIsRewrittenAsTheSplitWouldBe) {
 }
 
 TEST_F(NestedDictTest, KeptLevelsStayWithinTheirBudget) {
+    // Levels kept for tables of earlier tests in this process are let go
+    // when their places go to this test's dictionaries: all places first.
+    set_path({"small", "k0"}, "0");
+    for (const char *other : {"e1", "e2", "e3"})
+        ASSERT_EQ(run(std::string("dict set ") + other + " top a 1; dict get $" + other + " top a"), 0);
     const size_t before = zemloDictNestedHeld();
     const size_t budget = before + 2000;
     const size_t old = zemloDictNestedBudget(budget);
@@ -175,4 +180,45 @@ TEST_F(NestedDictTest, NoLevelsAreKeptForADictionaryALibraryHolds) {
     }
     EXPECT_LE(zemloDictNestedHeld(), held);
     EXPECT_EQ(entry("list"), "x x x");
+}
+
+TEST_F(NestedDictTest, AValueWrittenOverOneAsLongLeavesEveryOtherHolderItsText) {
+    // Each value is written as long as the one before it ("{}" as "ab", "{a b}"
+    // as "abcde"), so the entry's text is edited in place; what variables,
+    // words and earlier results took from the entry keeps its text.
+    set_path({"a", "b", "c"}, "10");
+    set_path({"a", "b", "d"}, "ab");
+    set_path({"a", "b", "e"}, "abcde");
+    set_path({"a", "f"}, "7");
+    struct Step {
+        std::vector<std::string> path;
+        const char *value;
+    };
+    const Step steps[] = {
+        {{"a", "b", "c"}, "11"}, {{"a", "b", "d"}, ""},      {{"a", "b", "d"}, "cd"}, {{"a", "b", "e"}, "a b"},
+        {{"a", "b", "e"}, "vwxyz"}, {{"a", "f"}, "8"},       {{"a", "b", "c"}, "12"}, {{"a", "b", "c"}, "1 2"},
+        {{"a", "b", "c"}, "13"},    {{"a", "b", "d"}, "{}"}, {{"a", "b", "d"}, "ef"},
+    };
+    const char *holders[] = {"[dict get $d top]", "[dict get $d top a]", "[dict get $d top a b]", "$d",
+                             "[dict set d other 1]"};
+    for (const Step &s : steps) {
+        std::vector<std::string> before;
+        for (size_t i = 0; i < sizeof holders / sizeof *holders; i++) {
+            ASSERT_EQ(run("set h" + std::to_string(i) + " " + holders[i]), 0) << holders[i];
+            before.push_back(result());
+        }
+        // A result left by the write itself, read only after the next one.
+        ASSERT_EQ(run("set r0 [dict set d top a b c 99]; set r1 [dict set d top a b c 98]; list"), 0);
+        set_path(s.path, s.value);
+        for (size_t i = 0; i < before.size(); i++) {
+            ASSERT_EQ(run("set h" + std::to_string(i)), 0);
+            EXPECT_EQ(result(), before[i]) << holders[i] << " after " << s.value;
+        }
+        ASSERT_EQ(run("set r0"), 0);
+        EXPECT_NE(result().find("c 99"), std::string::npos) << result();
+        ASSERT_EQ(run("set r1"), 0);
+        EXPECT_NE(result().find("c 98"), std::string::npos) << result();
+        expect_get(s.path);
+        expect_get({"a", "b"});
+    }
 }
