@@ -10,6 +10,7 @@
 #include "engine/eval/eval.h"
 #include "engine/expr/expr_infix.h"
 #include "engine/vars/kept_items.h"
+#include "engine/vars/variables.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -189,13 +190,21 @@ bool reads_real(const char *t)
     return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_real_with_point(t);
 }
 
+// Whether a text beginning with c may read as a number: a letter or '_'
+// never begins one (blanks, signs and digits may), so a word such as a
+// command's name is not read any further.
+bool may_be_number(char c)
+{
+    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_');
+}
+
 // The value switch compares, with what its text reads as, found once for
 // all its labels.
 struct SwitchValue {
     const std::string &text;
     bool real, integer;
     explicit SwitchValue(const std::string &t)
-        : text(t), real(is_real_with_point(t.c_str()) != 0), integer(is_integer(t.c_str()) != 0) {}
+        : text(t), real(reads_real(t.c_str())), integer(may_be_number(t[0]) && is_integer(t.c_str()) != 0) {}
 };
 
 bool labels_match(const SwitchValue &value, const std::string &label, const SwitchOptions &o)
@@ -289,6 +298,18 @@ int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const
     return 1;
 }
 
+// `this` set to the value, as zemloSetVarAs sets it: a plain record of the
+// running frame's is found through a memo (the same name, asked again and
+// again) and written in one store.
+int set_this(zemloInterp *interp, const char *cmd, const std::string &value)
+{
+    static zemloVarMemo memo;
+    zemloVar *v = interp->callframe ? zemloGetVarMemo(interp, "this", &memo) : nullptr;
+    if (v && !v->is_constant && v->type == ZEMLO_VT_AUTO && !v->parent)
+        return zemloWriteVarN(interp, "this", v, value.c_str(), value.size());
+    return zemloSetVarAs(interp, cmd, "this", value.c_str());
+}
+
 } // namespace
 
 int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
@@ -328,6 +349,6 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
                          argv[0], (int)items.size(), flow::level(interp), zemloProcName(interp));
         return 1;
     }
-    if (zemloSetVarAs(interp, argv[0], "this", value.c_str())) return 1;
+    if (set_this(interp, argv[0], value)) return 1;
     return walk_pairs(interp, items, value, o);
 }

@@ -121,16 +121,20 @@ bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
 // A text comparison's word: a written one as it stands, a variable's its
 // record's text when a plain value of its own, not empty (as the words its
 // substitution would give); NULL when it must be dispatched.
-ZEMLO_ANSWER_INLINE const char *text_operand(zemloCallFrame *f, const Operand &o) {
+ZEMLO_ANSWER_INLINE const char *text_operand(zemloInterp *interp, const Operand &o) {
     if (!o.name) return o.text;
-    const zemloVar *v = plain_record(f, o);
+    if (o.array) {
+        const char *t = element_text(interp, o);
+        return t && t[0] ? t : nullptr;
+    }
+    const zemloVar *v = plain_record(interp->callframe, o);
     return v && v->val[0] ? v->val : nullptr;
 }
 
 // The comparison command's reading of its two words.
 bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     if (cmd->handler != a.handler) return false;
-    const char *x = text_operand(interp->callframe, a.left), *y = text_operand(interp->callframe, a.right);
+    const char *x = text_operand(interp, a.left), *y = text_operand(interp, a.right);
     if (!x || !y) return false;
     const int cmp = textcmp::compare_words(x, y);
     bool holds = false;
@@ -222,6 +226,21 @@ bool is_incr_name(const char *n) {
     return !strcmp(n, "incr") || !strcmp(n, "decr") || !strcmp(n, "++") || !strcmp(n, "--");
 }
 
+// A comparison's operand that is a reference, a word whole: a plain
+// variable, or an element whose subscript is one plain variable
+// (`$reg($x)`); false for any other word.
+bool reference(const PlanWord &w, Operand *o) {
+    if (w.text || w.tail || !plain_name(w.name)) return false;
+    if (w.array && (w.sub_len < 2 || w.sub[0] != '$' || !plain_name(std::string(w.sub + 1, w.sub_len - 1).c_str())))
+        return false;
+    o->name = w.name;
+    o->memo = w.memo;
+    o->array = w.array;
+    o->sub = w.sub;
+    o->sub_len = w.sub_len;
+    return true;
+}
+
 Answer relation(const PlanWord *words, Answer a) {
     a.relation = ops_relation(words[0].text);
     if (a.relation == kRelNone) return Answer();
@@ -229,20 +248,10 @@ Answer relation(const PlanWord *words, Answer a) {
     for (int i = 1; i <= 2; i++) {
         const PlanWord &w = words[i];
         Operand &o = *ops[i - 1];
-        if (w.tail || (w.text && w.name)) return Answer();
-        if (w.text) {
+        if (w.text && !w.name) {
             if (!ops_plain_integer(w.text, &o.whole)) return Answer();
-        } else {
-            if (!plain_name(w.name)) return Answer();
-            o.name = w.name;
-            o.memo = w.memo;
-            // An element's subscript is one plain variable (`$reg($x)`).
-            if (w.array && (w.sub_len < 2 || w.sub[0] != '$' ||
-                            !plain_name(std::string(w.sub + 1, w.sub_len - 1).c_str())))
-                return Answer();
-            o.array = w.array;
-            o.sub = w.sub;
-            o.sub_len = w.sub_len;
+        } else if (!reference(w, &o)) {
+            return Answer();
         }
     }
     a.kind = kRelation;
@@ -266,13 +275,10 @@ Answer text_relation(const PlanWord *words, Answer a) {
     for (int i = 1; i <= 2; i++) {
         const PlanWord &w = words[i];
         Operand &o = *ops[i - 1];
-        if (w.array || w.tail || (w.text && w.name)) return Answer();
-        if (w.text) {
+        if (w.text && !w.name) {
             o.text = w.text;
-        } else {
-            if (!plain_name(w.name)) return Answer();
-            o.name = w.name;
-            o.memo = w.memo;
+        } else if (!reference(w, &o)) {
+            return Answer();
         }
     }
     a.text_relation = static_cast<TextRelation>(found);

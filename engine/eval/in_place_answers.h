@@ -1,6 +1,7 @@
 // Commands a prepared script of one command answers in place instead of
 // dispatching them: a relational operator on two integers (`< $i $n`,
-// `== $reg($x) 0`), a text comparison of two words (`eq $op jmp`),
+// `== $reg($x) 0`), a text comparison of two words (`eq $op jmp`,
+// `ne $kind($k) none`),
 // `info exists` of a name made of written text and one variable
 // (`info exists seen($w)`),
 // `incr` of a plain local record holding an integer, `set` of a plain local
