@@ -50,13 +50,15 @@ const char *element_text(zemloInterp *interp, const Operand &o) {
     return text ? text : "";
 }
 
-// A relational operand as zemloCommandRelational's common case reads it.
+// A relational operand as zemloCommandRelational's common case reads it;
+// elements when with_elements.
+template <bool with_elements>
 ZEMLO_ANSWER_INLINE bool relational_operand(zemloInterp *interp, const Operand &o, int64_t *out) {
     if (!o.name) {
         *out = o.whole;
         return true;
     }
-    if (o.array) {
+    if (with_elements && o.array) {
         const char *t = element_text(interp, o);
         return t && ops_plain_integer(t, out);
     }
@@ -79,14 +81,23 @@ ZEMLO_ANSWER_INLINE zemloVar *writable_record(zemloCallFrame *f, const Operand &
 
 }  // namespace
 
-bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+template <bool with_elements>
+ZEMLO_ANSWER_INLINE bool relation_answer(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     int64_t x, y;
-    if (cmd->handler != zemloCommandRelational || !relational_operand(interp, a.left, &x) ||
-        !relational_operand(interp, a.right, &y))
+    if (cmd->handler != zemloCommandRelational || !relational_operand<with_elements>(interp, a.left, &x) ||
+        !relational_operand<with_elements>(interp, a.right, &y))
         return false;
     if (!zemloSetShortResult(interp, ops_compare_whole(a.relation, x, y) ? "1" : "0", 1)) return false;
     count_answered(interp, false);
     return true;
+}
+
+bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return relation_answer<false>(interp, cmd, a);
+}
+
+bool answer_element_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return relation_answer<true>(interp, cmd, a);
 }
 
 // A text no longer than the record's holds is written in its block: no
@@ -121,9 +132,10 @@ bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
 // A text comparison's word: a written one as it stands, a variable's its
 // record's text when a plain value of its own, not empty (as the words its
 // substitution would give); NULL when it must be dispatched.
+template <bool with_elements>
 ZEMLO_ANSWER_INLINE const char *text_operand(zemloInterp *interp, const Operand &o) {
     if (!o.name) return o.text;
-    if (o.array) {
+    if (with_elements && o.array) {
         const char *t = element_text(interp, o);
         return t && t[0] ? t : nullptr;
     }
@@ -132,9 +144,10 @@ ZEMLO_ANSWER_INLINE const char *text_operand(zemloInterp *interp, const Operand 
 }
 
 // The comparison command's reading of its two words.
-bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+template <bool with_elements>
+ZEMLO_ANSWER_INLINE bool text_relation_answer(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     if (cmd->handler != a.handler) return false;
-    const char *x = text_operand(interp, a.left), *y = text_operand(interp, a.right);
+    const char *x = text_operand<with_elements>(interp, a.left), *y = text_operand<with_elements>(interp, a.right);
     if (!x || !y) return false;
     const int cmp = textcmp::compare_words(x, y);
     bool holds = false;
@@ -149,6 +162,14 @@ bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer
     if (!zemloSetShortResult(interp, holds ? "1" : "0", 1)) return false;
     count_answered(interp, false);
     return true;
+}
+
+bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return text_relation_answer<false>(interp, cmd, a);
+}
+
+bool answer_element_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return text_relation_answer<true>(interp, cmd, a);
 }
 
 // `info exists` of its one name word, made as substitution makes it, asked
@@ -254,7 +275,7 @@ Answer relation(const PlanWord *words, Answer a) {
             return Answer();
         }
     }
-    a.kind = kRelation;
+    a.kind = a.left.array || a.right.array ? kElementRelation : kRelation;
     return a;
 }
 
@@ -282,7 +303,7 @@ Answer text_relation(const PlanWord *words, Answer a) {
         }
     }
     a.text_relation = static_cast<TextRelation>(found);
-    a.kind = kTextRelation;
+    a.kind = a.left.array || a.right.array ? kElementTextRelation : kTextRelation;
     return a;
 }
 

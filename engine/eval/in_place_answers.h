@@ -26,7 +26,10 @@
 
 namespace inplace {
 
-enum Kind : uint8_t { kNone, kRelation, kIncr, kSet, kTextRelation, kExists };
+// kElementRelation and kElementTextRelation: kRelation and kTextRelation
+// with an operand that is an element (Operand::array), apart so that the
+// plain ones read no more than they need.
+enum Kind : uint8_t { kNone, kRelation, kIncr, kSet, kTextRelation, kExists, kElementRelation, kElementTextRelation };
 
 // The plain text comparisons, as their command names them.
 enum TextRelation : uint8_t { kTextEq, kTextNe, kTextLt, kTextLe, kTextGt, kTextGe };
@@ -100,9 +103,11 @@ inline bool may_answer(const zemloInterp *interp) {
 // Each kind's answer, once answer has made its checks and found cmd: out of
 // line, so that answer itself saves no registers before it passes on.
 bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+bool answer_element_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_incr(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+bool answer_element_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_exists(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 
 // A name a lookup through a memo finds as it is written: no element, no
@@ -132,6 +137,8 @@ inline bool answer(zemloInterp *interp, const Answer &a) {
     case kSet: return answer_set(interp, cmd, a);
     case kTextRelation: return answer_text_relation(interp, cmd, a);
     case kExists: return answer_exists(interp, cmd, a);
+    case kElementRelation: return answer_element_relation(interp, cmd, a);
+    case kElementTextRelation: return answer_element_text_relation(interp, cmd, a);
     default: return false;
     }
 }
