@@ -19,6 +19,22 @@ KIND_CHANGES = """                    if {== $kind 1} {unset x; set x(1) 1}
                     if {== $kind 8} {unset x}
 """
 
+# A loop whose condition cond, on the element a(x) through k, is traced
+# from its second round on, for one round.
+def traced_condition(cond):
+    return """proc traced {} {
+    set a(x) 3
+    set k x
+    for {set i 0} {< $i 3} {incr i} {
+        if {== $i 1} {trace add *}
+        if {%s} {set y 1}
+        if {== $i 1} {trace remove *}
+    }
+}
+traced
+""" % cond
+
+
 CASES = [
     ('relational operands of every form, written out and from variables, in if conditions run again and again',
      r"""proc rel {a b} {
@@ -518,17 +534,7 @@ proc counted {} {
     return [- [info cmdcount] $c0]
 }
 puts [counted]
-proc traced {} {
-    set a(x) 3
-    set k x
-    for {set i 0} {< $i 3} {incr i} {
-        if {== $i 1} {trace add *}
-        if {== $a($k) 3} {set y 1}
-        if {== $i 1} {trace remove *}
-    }
-}
-traced
-proc redefined {} {
+""" + traced_condition('== $a($k) 3') + r"""proc redefined {} {
     set out {}
     set a(x) 3
     set k x
@@ -626,17 +632,7 @@ proc counted {} {
     return "$r [if {info exists a($k)} {}] [if {info exists a(q$k)} {}]"
 }
 puts [counted]
-proc traced {} {
-    set a(x) 3
-    set k x
-    for {set i 0} {< $i 3} {incr i} {
-        if {== $i 1} {trace add *}
-        if {info exists a($k)} {set y 1}
-        if {== $i 1} {trace remove *}
-    }
-}
-traced
-proc nocase {} {
+""" + traced_condition('info exists a($k)') + r"""proc nocase {} {
     set a(Key) 1
     array nocase a
     set out {}
