@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,34 @@ int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const
     return 1;
 }
 
+typedef std::vector<std::string> Cases;
+
+// The cases of short switch bodies, found by the body's text where it
+// stands and compared with it: a body written in a script (too short to be
+// a block that keeps them) is split once, not on every run. A switch holds
+// the cases it walks, which a body it runs may push out of the table.
+const size_t kShortBody = 256;
+struct ShortBody {
+    const char *at = nullptr;
+    std::string text;
+    std::shared_ptr<const Cases> cases;
+};
+const size_t kShortBodies = 16;
+thread_local ShortBody t_short_bodies[kShortBodies];
+
+std::shared_ptr<const Cases> short_body_cases(const char *text)
+{
+    const size_t len = strlen(text);
+    if (len > kShortBody) return nullptr;
+    ShortBody &slot = t_short_bodies[(reinterpret_cast<uintptr_t>(text) >> 3) % kShortBodies];
+    if (slot.at == text && slot.text.size() == len && memcmp(slot.text.data(), text, len) == 0) return slot.cases;
+    std::shared_ptr<const Cases> cases = std::make_shared<const Cases>(zemloSplitSwitchBody(text));
+    slot.at = text;
+    slot.text.assign(text, len);
+    slot.cases = cases;
+    return cases;
+}
+
 // `this` set to the value, as zemloSetVarAs sets it: a plain record of the
 // running frame's is found through a memo (the same name, asked again and
 // again) and written in one store.
@@ -335,10 +364,14 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
     std::string value = argv[words[0]];
     std::vector<std::string> own;
     const std::vector<std::string> *found = &own;
+    std::shared_ptr<const Cases> held;
     if (n_words == 2) {
-        // A body run again keeps its cases with its text.
+        // A body run again keeps its cases with its text; a short one, which
+        // is no block of its own, in the table of short bodies.
         const int body = words[1];
-        found = &zemloItemsOf(zemloWordValue(interp, argv, body), argv[body], zemloSplitSwitchBody, own);
+        zemloValue *block = zemloWordValue(interp, argv, body);
+        held = block ? nullptr : short_body_cases(argv[body]);
+        found = held ? held.get() : &zemloItemsOf(block, argv[body], zemloSplitSwitchBody, own);
     } else {
         if (n_words % 2 == 0) return zemloArityError(interp, argc, argv);
         for (size_t i = 1; i < n_words; i++) own.push_back(argv[words[i]]);
