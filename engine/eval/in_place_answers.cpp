@@ -194,6 +194,15 @@ bool answer_exists(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     return true;
 }
 
+bool answer_rest(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    switch (a.kind) {
+    case kExists: return answer_exists(interp, cmd, a);
+    case kElementRelation: return answer_element_relation(interp, cmd, a);
+    case kElementTextRelation: return answer_element_text_relation(interp, cmd, a);
+    default: return false;
+    }
+}
+
 bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *name,
                        zemloVarMemo *target, const char *text) {
     if (!may_answer(interp) || !command->plain_fixed) return false;

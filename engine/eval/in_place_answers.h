@@ -109,6 +109,9 @@ bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_element_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_exists(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+// The kinds on elements and kExists: apart, so that the switch on the
+// common ones stays as short as it was.
+bool answer_rest(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 
 // A name a lookup through a memo finds as it is written: no element, no
 // level prefix, no struct field.
@@ -136,10 +139,7 @@ inline bool answer(zemloInterp *interp, const Answer &a) {
     case kIncr: return answer_incr(interp, cmd, a);
     case kSet: return answer_set(interp, cmd, a);
     case kTextRelation: return answer_text_relation(interp, cmd, a);
-    case kExists: return answer_exists(interp, cmd, a);
-    case kElementRelation: return answer_element_relation(interp, cmd, a);
-    case kElementTextRelation: return answer_element_text_relation(interp, cmd, a);
-    default: return false;
+    default: return answer_rest(interp, cmd, a);
     }
 }
 
