@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/eval/eval.h"
 #include "engine/expr/expr_infix.h"
 #include "engine/vars/kept_items.h"
+#include "engine/vars/variables.h"
 #include "engine/zemlo.h"
 #include "incw/crt_numbers.h"
 #include "incw/heapstr.h"
@@ -189,13 +191,21 @@ bool reads_real(const char *t)
     return ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') && is_real_with_point(t);
 }
 
+// Whether a text beginning with c may read as a number: a letter or '_'
+// never begins one (blanks, signs and digits may), so a word such as a
+// command's name is not read any further.
+bool may_be_number(char c)
+{
+    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_');
+}
+
 // The value switch compares, with what its text reads as, found once for
 // all its labels.
 struct SwitchValue {
     const std::string &text;
     bool real, integer;
     explicit SwitchValue(const std::string &t)
-        : text(t), real(is_real_with_point(t.c_str()) != 0), integer(is_integer(t.c_str()) != 0) {}
+        : text(t), real(reads_real(t.c_str())), integer(may_be_number(t[0]) && is_integer(t.c_str()) != 0) {}
 };
 
 bool labels_match(const SwitchValue &value, const std::string &label, const SwitchOptions &o)
@@ -289,6 +299,46 @@ int walk_pairs(zemloInterp *interp, const std::vector<std::string> &items, const
     return 1;
 }
 
+typedef std::vector<std::string> Cases;
+
+// The cases of short switch bodies, found by the body's text where it
+// stands and compared with it: a body written in a script (too short to be
+// a block that keeps them) is split once, not on every run. A switch holds
+// the cases it walks, which a body it runs may push out of the table.
+const size_t kShortBody = 256;
+struct ShortBody {
+    const char *at = nullptr;
+    std::string text;
+    std::shared_ptr<const Cases> cases;
+};
+const size_t kShortBodies = 16;
+thread_local ShortBody t_short_bodies[kShortBodies];
+
+std::shared_ptr<const Cases> short_body_cases(const char *text)
+{
+    const size_t len = strlen(text);
+    if (len > kShortBody) return nullptr;
+    ShortBody &slot = t_short_bodies[(reinterpret_cast<uintptr_t>(text) >> 3) % kShortBodies];
+    if (slot.at == text && slot.text.size() == len && memcmp(slot.text.data(), text, len) == 0) return slot.cases;
+    std::shared_ptr<const Cases> cases = std::make_shared<const Cases>(zemloSplitSwitchBody(text));
+    slot.at = text;
+    slot.text.assign(text, len);
+    slot.cases = cases;
+    return cases;
+}
+
+// `this` set to the value, as zemloSetVarAs sets it: a plain record of the
+// running frame's is found through a memo (the same name, asked again and
+// again) and written in one store.
+int set_this(zemloInterp *interp, const char *cmd, const std::string &value)
+{
+    static zemloVarMemo memo;
+    zemloVar *v = interp->callframe ? zemloGetVarMemo(interp, "this", &memo) : nullptr;
+    if (v && !v->is_constant && v->type == ZEMLO_VT_AUTO && !v->parent)
+        return zemloWriteVarN(interp, "this", v, value.c_str(), value.size());
+    return zemloSetVarAs(interp, cmd, "this", value.c_str());
+}
+
 } // namespace
 
 int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
@@ -314,10 +364,14 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
     std::string value = argv[words[0]];
     std::vector<std::string> own;
     const std::vector<std::string> *found = &own;
+    std::shared_ptr<const Cases> held;
     if (n_words == 2) {
-        // A body run again keeps its cases with its text.
+        // A body run again keeps its cases with its text; a short one, which
+        // is no block of its own, in the table of short bodies.
         const int body = words[1];
-        found = &zemloItemsOf(zemloWordValue(interp, argv, body), argv[body], zemloSplitSwitchBody, own);
+        zemloValue *block = zemloWordValue(interp, argv, body);
+        held = block ? nullptr : short_body_cases(argv[body]);
+        found = held ? held.get() : &zemloItemsOf(block, argv[body], zemloSplitSwitchBody, own);
     } else {
         if (n_words % 2 == 0) return zemloArityError(interp, argc, argv);
         for (size_t i = 1; i < n_words; i++) own.push_back(argv[words[i]]);
@@ -328,6 +382,6 @@ int zemloCommandSwitch(zemloInterp *interp, int argc, char **argv, void *)
                          argv[0], (int)items.size(), flow::level(interp), zemloProcName(interp));
         return 1;
     }
-    if (zemloSetVarAs(interp, argv[0], "this", value.c_str())) return 1;
+    if (set_this(interp, argv[0], value)) return 1;
     return walk_pairs(interp, items, value, o);
 }

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <string>
+
 #include "engine/core/builtin_table.h"
 #include "engine/core/short_result.h"
 #include "engine/core/text_compare.h"
@@ -10,6 +12,7 @@
 #include "engine/eval/setvar.h"
 #include "engine/numbers/kept_numbers.h"
 #include "engine/numbers/ops_arith.h"
+#include "engine/vars/array_vars.h"
 #include "engine/vars/dictionaries.h"
 #include "incw/numtext.h"
 
@@ -33,13 +36,33 @@ ZEMLO_ANSWER_INLINE bool whole_of(zemloVar *v, int64_t *out) {
     return true;
 }
 
-// A relational operand as zemloCommandRelational's common case reads it.
-ZEMLO_ANSWER_INLINE bool relational_operand(zemloCallFrame *f, const Operand &o, int64_t *out) {
+// The text of element o (an array's, Operand::array) as its reference's
+// substitution finds it, when its subscript is one plain variable's text
+// read without a substitution run (resolve_element's common case); NULL
+// when the reference must be substituted (or reported) the general way.
+const char *element_text(zemloInterp *interp, const Operand &o) {
+    if (evalx::g_eval_depth >= evalx::kCopyBudgetFromDepth || !evalx::stack_has_reserve()) return nullptr;
+    size_t n = 0;
+    const char *key = zemloSubscriptVarText(interp, o.sub, o.sub_len, 128, o.memo, &n);
+    if (!key || key[n]) return nullptr;
+    char *text = nullptr;
+    if (!zemloGetArrayElementValue(interp, o.name, key, &text, nullptr, o.array)) return nullptr;
+    return text ? text : "";
+}
+
+// A relational operand as zemloCommandRelational's common case reads it;
+// elements when with_elements.
+template <bool with_elements>
+ZEMLO_ANSWER_INLINE bool relational_operand(zemloInterp *interp, const Operand &o, int64_t *out) {
     if (!o.name) {
         *out = o.whole;
         return true;
     }
-    zemloVar *v = plain_record(f, o);
+    if (with_elements && o.array) {
+        const char *t = element_text(interp, o);
+        return t && ops_plain_integer(t, out);
+    }
+    zemloVar *v = plain_record(interp->callframe, o);
     return v && whole_of(v, out);
 }
 
@@ -58,14 +81,23 @@ ZEMLO_ANSWER_INLINE zemloVar *writable_record(zemloCallFrame *f, const Operand &
 
 }  // namespace
 
-bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+template <bool with_elements>
+ZEMLO_ANSWER_INLINE bool relation_answer(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     int64_t x, y;
-    if (cmd->handler != zemloCommandRelational || !relational_operand(interp->callframe, a.left, &x) ||
-        !relational_operand(interp->callframe, a.right, &y))
+    if (cmd->handler != zemloCommandRelational || !relational_operand<with_elements>(interp, a.left, &x) ||
+        !relational_operand<with_elements>(interp, a.right, &y))
         return false;
     if (!zemloSetShortResult(interp, ops_compare_whole(a.relation, x, y) ? "1" : "0", 1)) return false;
     count_answered(interp, false);
     return true;
+}
+
+bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return relation_answer<false>(interp, cmd, a);
+}
+
+bool answer_element_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return relation_answer<true>(interp, cmd, a);
 }
 
 // A text no longer than the record's holds is written in its block: no
@@ -100,16 +132,22 @@ bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
 // A text comparison's word: a written one as it stands, a variable's its
 // record's text when a plain value of its own, not empty (as the words its
 // substitution would give); NULL when it must be dispatched.
-ZEMLO_ANSWER_INLINE const char *text_operand(zemloCallFrame *f, const Operand &o) {
+template <bool with_elements>
+ZEMLO_ANSWER_INLINE const char *text_operand(zemloInterp *interp, const Operand &o) {
     if (!o.name) return o.text;
-    const zemloVar *v = plain_record(f, o);
+    if (with_elements && o.array) {
+        const char *t = element_text(interp, o);
+        return t && t[0] ? t : nullptr;
+    }
+    const zemloVar *v = plain_record(interp->callframe, o);
     return v && v->val[0] ? v->val : nullptr;
 }
 
 // The comparison command's reading of its two words.
-bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+template <bool with_elements>
+ZEMLO_ANSWER_INLINE bool text_relation_answer(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
     if (cmd->handler != a.handler) return false;
-    const char *x = text_operand(interp->callframe, a.left), *y = text_operand(interp->callframe, a.right);
+    const char *x = text_operand<with_elements>(interp, a.left), *y = text_operand<with_elements>(interp, a.right);
     if (!x || !y) return false;
     const int cmp = textcmp::compare_words(x, y);
     bool holds = false;
@@ -124,6 +162,45 @@ bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer
     if (!zemloSetShortResult(interp, holds ? "1" : "0", 1)) return false;
     count_answered(interp, false);
     return true;
+}
+
+bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return text_relation_answer<false>(interp, cmd, a);
+}
+
+bool answer_element_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    return text_relation_answer<true>(interp, cmd, a);
+}
+
+// `info exists` of its one name word, made as substitution makes it, asked
+// of the handler `info exists` asks: that looks the name up and sets the
+// result, running nothing else and reporting nothing.
+bool answer_exists(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    const Operand &o = a.left;
+    if (cmd->handler != a.handler || !a.asks || interp->watch_on) return false;
+    zemloVar *v = plain_record(interp->callframe, o);
+    if (!v) return false;
+    char name[128];
+    const size_t head = o.text ? strlen(o.text) : 0, len = zemloTextLength(v);
+    if (head + len + o.tail_len >= sizeof name || memchr(v->val, '\0', len)) return false;
+    if (head) memcpy(name, o.text, head);
+    memcpy(name + head, v->val, len);
+    if (o.tail_len) memcpy(name + head + len, o.tail, o.tail_len);
+    name[head + len + o.tail_len] = '\0';
+    char exists[] = "exists";
+    char *argv[] = {exists, name, nullptr};
+    if (a.asks(interp, 2, argv, nullptr) != 0) return false;
+    count_answered(interp, false);
+    return true;
+}
+
+bool answer_rest(zemloInterp *interp, const zemloCmd *cmd, const Answer &a) {
+    switch (a.kind) {
+    case kExists: return answer_exists(interp, cmd, a);
+    case kElementRelation: return answer_element_relation(interp, cmd, a);
+    case kElementTextRelation: return answer_element_text_relation(interp, cmd, a);
+    default: return false;
+    }
 }
 
 bool answer_set_result(zemloInterp *interp, const evalx::CommandMemo *command, const char *name,
@@ -183,6 +260,21 @@ bool is_incr_name(const char *n) {
     return !strcmp(n, "incr") || !strcmp(n, "decr") || !strcmp(n, "++") || !strcmp(n, "--");
 }
 
+// A comparison's operand that is a reference, a word whole: a plain
+// variable, or an element whose subscript is one plain variable
+// (`$reg($x)`); false for any other word.
+bool reference(const PlanWord &w, Operand *o) {
+    if (w.text || w.tail || !plain_name(w.name)) return false;
+    if (w.array && (w.sub_len < 2 || w.sub[0] != '$' || !plain_name(std::string(w.sub + 1, w.sub_len - 1).c_str())))
+        return false;
+    o->name = w.name;
+    o->memo = w.memo;
+    o->array = w.array;
+    o->sub = w.sub;
+    o->sub_len = w.sub_len;
+    return true;
+}
+
 Answer relation(const PlanWord *words, Answer a) {
     a.relation = ops_relation(words[0].text);
     if (a.relation == kRelNone) return Answer();
@@ -190,15 +282,13 @@ Answer relation(const PlanWord *words, Answer a) {
     for (int i = 1; i <= 2; i++) {
         const PlanWord &w = words[i];
         Operand &o = *ops[i - 1];
-        if (w.text) {
+        if (w.text && !w.name) {
             if (!ops_plain_integer(w.text, &o.whole)) return Answer();
-        } else {
-            if (!plain_name(w.name)) return Answer();
-            o.name = w.name;
-            o.memo = w.memo;
+        } else if (!reference(w, &o)) {
+            return Answer();
         }
     }
-    a.kind = kRelation;
+    a.kind = a.left.array || a.right.array ? kElementRelation : kRelation;
     return a;
 }
 
@@ -219,16 +309,34 @@ Answer text_relation(const PlanWord *words, Answer a) {
     for (int i = 1; i <= 2; i++) {
         const PlanWord &w = words[i];
         Operand &o = *ops[i - 1];
-        if (w.text) {
+        if (w.text && !w.name) {
             o.text = w.text;
-        } else {
-            if (!plain_name(w.name)) return Answer();
-            o.name = w.name;
-            o.memo = w.memo;
+        } else if (!reference(w, &o)) {
+            return Answer();
         }
     }
     a.text_relation = static_cast<TextRelation>(found);
-    a.kind = kTextRelation;
+    a.kind = a.left.array || a.right.array ? kElementTextRelation : kTextRelation;
+    return a;
+}
+
+// `info exists` of a word that holds one plain variable's text, with
+// written text before or after it (`seen($w)`); a word all written out is
+// the handler's direct run's already.
+Answer exists(const PlanWord *words, Answer a) {
+    const PlanWord &w = words[2];
+    if (strcmp(words[0].text, "info") != 0 || !words[1].text || words[1].name || strcmp(words[1].text, "exists") != 0 ||
+        !w.name || w.array || !plain_name(w.name))
+        return Answer();
+    a.handler = zemloBuiltinHandler("info");
+    a.asks = zemloBuiltinHandler("is_set");
+    if (!a.handler || !a.asks) return Answer();
+    a.left.text = w.text;
+    a.left.name = w.name;
+    a.left.memo = w.memo;
+    a.left.tail = w.tail;
+    a.left.tail_len = w.tail_len;
+    a.kind = kExists;
     return a;
 }
 
@@ -261,12 +369,16 @@ Answer write(const PlanWord *words, int count, zemloVarMemo *target, Answer a) {
 Answer plan(const PlanWord *words, int count, evalx::CommandMemo *command, zemloVarMemo *target) {
     Answer a;
     a.command = command;
-    if (count < 2 || count > 3 || !words[0].text) return Answer();
+    if (count < 2 || count > 3 || !words[0].text || words[0].name) return Answer();
     if (count == 3 && ops_relation(words[0].text) != kRelNone) return relation(words, a);
     if (count == 3) {
         const Answer t = text_relation(words, a);
         if (t.kind != kNone) return t;
+        const Answer e = exists(words, a);
+        if (e.kind != kNone) return e;
     }
+    for (int i = 0; i < count; i++)
+        if (words[i].array || words[i].tail || (words[i].text && words[i].name)) return Answer();
     return write(words, count, target, a);
 }
 

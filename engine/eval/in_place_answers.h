@@ -1,6 +1,9 @@
 // Commands a prepared script of one command answers in place instead of
-// dispatching them: a relational operator on two integers (`< $i $n`), a
-// text comparison of two words (`eq $op jmp`),
+// dispatching them: a relational operator on two integers (`< $i $n`,
+// `== $reg($x) 0`), a text comparison of two words (`eq $op jmp`,
+// `ne $kind($k) none`),
+// `info exists` of a name made of written text and one variable
+// (`info exists seen($w)`),
 // `incr` of a plain local record holding an integer, `set` of a plain local
 // record to a short written text. Nothing runs inside any of them (no code, no
 // report, no allocation), so what a script can see of one is its count, the
@@ -23,13 +26,20 @@
 
 namespace inplace {
 
-enum Kind : uint8_t { kNone, kRelation, kIncr, kSet, kTextRelation };
+// kElementRelation and kElementTextRelation: kRelation and kTextRelation
+// with an operand that is an element (Operand::array), apart so that the
+// plain ones read no more than they need.
+enum Kind : uint8_t { kNone, kRelation, kIncr, kSet, kTextRelation, kExists, kElementRelation, kElementTextRelation };
 
 // The plain text comparisons, as their command names them.
 enum TextRelation : uint8_t { kTextEq, kTextNe, kTextLt, kTextLe, kTextGt, kTextGe };
 
 // A word of the command: a variable of the running frame named straight out
-// (name, with the memo its script keeps for that name), or written out.
+// (name, with the memo its script keeps for that name), or written out. An
+// element `$name($v)` (array set) is read as its reference is: name is the
+// array's, memo that of the subscript's variable, sub its written subscript.
+// A word of written text and one variable (kExists's) has text before the
+// variable and tail after it.
 struct Operand {
     const char *name = nullptr;  // NULL: written out
     zemloVarMemo *memo = nullptr;
@@ -37,6 +47,11 @@ struct Operand {
         int64_t whole = 0;  // a written relational operand: the integer it reads as
         const char *text;   // a written text comparison operand
     };
+    zemloVarMemo *array = nullptr;
+    const char *sub = nullptr;
+    uint32_t sub_len = 0;
+    const char *tail = nullptr;
+    uint32_t tail_len = 0;
 };
 
 // What a script's one command may be answered with, found when the script is
@@ -52,19 +67,26 @@ struct Answer {
     int64_t step = 0;
     union {
         const char *text = nullptr;  // kSet's
-        zemloCmdFunc handler;        // kTextRelation's: the one the command table lists for the name
+        zemloCmdFunc handler;        // kTextRelation's, kExists's: the one the command table lists for the name
     };
+    zemloCmdFunc asks = nullptr;     // kExists: the handler `info exists` asks
     int text_len = 0;
     bool text_whole = false;  // text is a plain integer (whole)
     int64_t whole = 0;
 };
 
 // One word of a command as its script holds it, for plan: its text when
-// written out, else the name and memo of the variable it refers to.
+// written out, else the name and memo of the variable it refers to; an
+// element reference and a word of text and a variable as Operand holds them.
 struct PlanWord {
     const char *text = nullptr;
     const char *name = nullptr;
     zemloVarMemo *memo = nullptr;
+    zemloVarMemo *array = nullptr;
+    const char *sub = nullptr;
+    uint32_t sub_len = 0;
+    const char *tail = nullptr;
+    uint32_t tail_len = 0;
 };
 // The answer a script whose one command has these words may give, command
 // being the memo of its name and target the memo its direct site keeps for
@@ -81,9 +103,15 @@ inline bool may_answer(const zemloInterp *interp) {
 // Each kind's answer, once answer has made its checks and found cmd: out of
 // line, so that answer itself saves no registers before it passes on.
 bool answer_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+bool answer_element_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_incr(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_set(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 bool answer_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+bool answer_element_text_relation(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+bool answer_exists(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
+// The kinds on elements and kExists: apart, so that the switch on the
+// common ones stays as short as it was.
+bool answer_rest(zemloInterp *interp, const zemloCmd *cmd, const Answer &a);
 
 // A name a lookup through a memo finds as it is written: no element, no
 // level prefix, no struct field.
@@ -111,7 +139,7 @@ inline bool answer(zemloInterp *interp, const Answer &a) {
     case kIncr: return answer_incr(interp, cmd, a);
     case kSet: return answer_set(interp, cmd, a);
     case kTextRelation: return answer_text_relation(interp, cmd, a);
-    default: return false;
+    default: return answer_rest(interp, cmd, a);
     }
 }
 

@@ -447,6 +447,52 @@ void plan_block(const Step &st, std::vector<inplace::PlanWord> &words) {
     }
 }
 
+// The words of s when it is one command of written words, references each
+// a word whole (a plain local variable or an element `$a($k)`), and words of
+// written text and one plain local variable (`seen($w)`), as plan takes
+// them; false for any other script.
+bool plan_one_command(Script &s, std::vector<inplace::PlanWord> &words) {
+    const size_t f = s.first_step, n = s.steps.size();
+    if (n < f + 3 || s.steps[n - 1].kind != kEnd) return false;
+    const Step &d = s.steps[n - 2];
+    if (d.kind != kDispatch || !d.last || d.whole) return false;
+    for (size_t j = f; j + 2 < n; j++) {
+        Step &st = s.steps[j];
+        inplace::PlanWord *last = words.empty() ? nullptr : &words.back();
+        if (st.kind == kWords && st.mode == evalx::kNewWord) {
+            plan_block(st, words);
+        } else if (st.kind == kVariable && st.mode == evalx::kNewWord && st.local_name) {
+            words.emplace_back();
+            words.back().name = st.word.c_str();
+            words.back().memo = &st.var;
+        } else if (st.kind == kVariable && st.mode == evalx::kNewWord && !st.field.slot) {
+            // An element of an array named plainly: its subscript as written.
+            const zemloParser &p = s.snapshots[static_cast<size_t>(st.snapshot)];
+            if (!p.has_subscript || p.sub_len <= 0 || !inplace::plain_name(st.word.c_str())) return false;
+            words.emplace_back();
+            inplace::PlanWord &w = words.back();
+            w.name = st.word.c_str();
+            w.memo = &st.var;
+            w.array = &st.array;
+            w.sub = p.sub_start;
+            w.sub_len = static_cast<uint32_t>(p.sub_len);
+        } else if (st.kind == kVariable && st.mode == evalx::kAppend && st.local_name && last && last->text &&
+                   !last->name) {
+            last->name = st.word.c_str();
+            last->memo = &st.var;
+        } else if (st.kind == kLiteral && st.mode == evalx::kAppend && last && last->text && last->name &&
+                   !last->array && !last->tail && st.len > 0) {
+            last->tail = s.text.data() + st.off;
+            last->tail_len = st.len;
+        } else {
+            return false;
+        }
+        if (words.size() > 3) return false;
+    }
+    plan_block(d, words);
+    return true;
+}
+
 // s's answer in place, once its steps stay where they are (they hold the
 // words and memos it points to).
 void plan_answer(Script &s) {
@@ -465,6 +511,10 @@ void plan_answer(Script &s) {
             words.back().memo = &s.steps[j].var;
         }
         plan_block(*d, words);
+    } else if (!plan_one_command(s, words)) {
+        return;
+    } else {
+        d = &s.steps[n - 2];
     }
     if (!d || words.size() > 3) return;
     s.answer = inplace::plan(words.data(), static_cast<int>(words.size()), &d->memo,

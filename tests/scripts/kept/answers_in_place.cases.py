@@ -1,5 +1,6 @@
 # Commands a prepared script of one command answers in place (a relational
-# operator on integers, incr of a plain local integer, set of one to a short
+# operator on integers, plain variables or array elements, info exists of a
+# name made of text and a variable, incr of a plain local integer, set of one to a short
 # written text or to the result of a bracketed command, return of such a
 # result, as loop conditions, steps and bodies and if conditions and
 # branches): what a script sees is what the dispatched command gives, for
@@ -17,6 +18,22 @@ KIND_CHANGES = """                    if {== $kind 1} {unset x; set x(1) 1}
                     if {== $kind 7} {unset x; global gg; upvar 0 gg x}
                     if {== $kind 8} {unset x}
 """
+
+# A loop whose condition cond, on the element a(x) through k, is traced
+# from its second round on, for one round.
+def traced_condition(cond):
+    return """proc traced {} {
+    set a(x) 3
+    set k x
+    for {set i 0} {< $i 3} {incr i} {
+        if {== $i 1} {trace add *}
+        if {%s} {set y 1}
+        if {== $i 1} {trace remove *}
+    }
+}
+traced
+""" % cond
+
 
 CASES = [
     ('relational operands of every form, written out and from variables, in if conditions run again and again',
@@ -456,4 +473,176 @@ proc traced {} {
 traced
 """,
      "0 1 three 3 4 5 2\r\n(4) eval: No variable 'x' at level 1 in kinds near term:\r\n' eq $x'\r\n0:yes 0:no 0:yes 0:yes 0:no {1:catch: Exception trapped setting variable arg}\r\nRetn 206 (0)> 'trace' -> '{}'                                                  \r\nRetn 204 (0)> 'if' -> '{}'                                                     \r\nExec 207 (0)> 'if {eq $x a} {set x a}'                                         \r\nExec 208 (0)> 'eq a a'                                                         \r\nRetn 208 (0)> 'eq' -> '1'                                                      \r\nExec 209 (0)> 'set x a'                                                        \r\nRetn 209 (0)> 'set' -> 'a'                                                     \r\nRetn 207 (0)> 'if' -> 'a'                                                      \r\nExec 210 (0)> 'if {== $i 1} {trace remove *}'                                  \r\nExec 211 (0)> '== 1 1'                                                         \r\nRetn 211 (0)> '==' -> '1'                                                      \r\nExec 212 (0)> 'trace remove *'                                                 \r\n", 0),
+    ('relations and text comparisons of array elements `$a($k)`: texts of every form, missing elements and subscripts, the array and the subscript turned into other kinds or reached through links mid loop, counts, tracing, the operator redefined',
+     r"""proc rel {} {
+    set out {}
+    set reg(a) 0
+    set reg(b) 7
+    set reg(c) abc
+    set reg(d) {}
+    set reg(e) 007
+    set reg(f) 1.0
+    set gx {g x}
+    set reg($gx) 3
+    foreach x {a b c d e f {g x} a} {
+        lappend out $x:[catch {if {== $reg($x) 0} {set r zero} else {set r other}} m]:$m
+        lappend out [catch {if {< 5 $reg($x)} {set r big} else {set r small}} m]:$m
+        lappend out [if {!= $reg($x) $reg(b)} {set r ne} else {set r eq}]
+    }
+    foreach x {nosuch {}} {
+        lappend out [catch {if {== $reg($x) 0} {set r zero}} m]:$m
+    }
+    return $out
+}
+puts [rel]
+proc changes {} {
+    set out {}
+    set k a
+    set n(a) 1
+    for {set i 0} {< $i 9} {incr i} {
+        if {== $i 1} {set n(a) 2}
+        if {== $i 2} {set k b; set n(b) 0}
+        if {== $i 3} {unset n; set n(b) 3}
+        if {== $i 4} {unset n; set n b}
+        if {== $i 5} {unset n; global gn; upvar 0 gn n}
+        if {== $i 6} {unset k; set k(1) b}
+        if {== $i 7} {unset k; upvar 0 gk k}
+        if {== $i 8} {unset k}
+        lappend out [catch {if {>= $n($k) 2} {set r yes} else {set r no}} m]:$m
+    }
+    return $out
+}
+set gn(b) 9
+set gk b
+puts [changes]
+proc linked {} {
+    upvar 1 gn arr
+    set kk b
+    set out {}
+    foreach i {1 2} {
+        if {== $arr($kk) 9} {lappend out nine}
+        set arr(b) 10
+    }
+    return $out
+}
+puts [linked]
+proc counted {} {
+    set a(x) 3
+    set k x
+    set c0 [info cmdcount]
+    for {set i 0} {< $i 5} {incr i} {if {== $a($k) 3} {}}
+    return [- [info cmdcount] $c0]
+}
+puts [counted]
+""" + traced_condition('== $a($k) 3') + r"""proc redefined {} {
+    set out {}
+    set a(x) 3
+    set k x
+    for {set i 0} {< $i 5} {incr i} {
+        if {eq $i 1} {rename == eq_old; proc == {p q} {incr ::calls; eq_old $p 4}}
+        if {== $a($k) 3} {lappend out t} else {lappend out f}
+        if {eq $i 3} {rename == {}; rename eq_old ==}
+    }
+    return $out
+}
+set calls 0
+puts "[redefined] $calls"
+proc texts {} {
+    set out {}
+    set kind(a) register
+    set kind(b) {}
+    set kind(c) -nocase
+    set kind(d) REGISTER
+    set other register
+    foreach k {a b c d nosuch a} {
+        lappend out $k:[catch {if {eq $kind($k) register} {set r eq} else {set r ne}} m]:$m
+        lappend out [catch {if {lt $kind($k) $other} {set r lt} else {set r ge}} m]:$m
+        lappend out [catch {if {ne $other $kind($k)} {set r ne} else {set r eq}} m]:$m
+    }
+    return $out
+}
+puts [texts]
+""",
+     "eval: No array item 'reg(nosuch)' at level 1 in rel \r\n(3) eval: No variable reference to 'reg' at level 1 in rel \r\neval: Error parsing array subscript '$x' at level 1 in rel \r\n(3) eval: No variable reference to 'reg' at level 1 in rel \r\na:0:zero 0:small ne b:0:other 0:big eq c:0:other 0:big ne d:0:other 0:small ne e:0:other 0:big eq f:0:other 0:small ne {g x:0:other} 0:small ne a:0:zero 0:small ne {1:catch: Exception trapped setting variable arg} {1:catch: Exception trapped setting variable arg}\r\neval: No array item 'n(b)' at level 1 in changes \r\n(3) eval: No variable reference to 'n' at level 1 in changes \r\neval: No array item 'n(<array>)' at level 1 in changes \r\n(3) eval: No variable reference to 'n' at level 1 in changes \r\neval: Error parsing array subscript '$k' at level 1 in changes \r\n(3) eval: No variable reference to 'n' at level 1 in changes \r\n(4) eval: No variable 'k' at level 1 in changes near term:\r\n' $k'\r\neval: Error parsing array subscript '$k' at level 1 in changes \r\n(3) eval: No variable reference to 'n' at level 1 in changes \r\n0:no 0:yes 0:no 0:yes {1:catch: Exception trapped setting variable arg} 0:yes {1:catch: Exception trapped setting variable arg} {1:catch: Exception trapped setting variable arg} {1:catch: Exception trapped setting variable arg}\r\nnine\r\n24\r\nRetn 422 (0)> 'trace' -> '{}'                                                  \r\nRetn 420 (0)> 'if' -> '{}'                                                     \r\nExec 423 (0)> 'if {== $a($k) 3} {set y 1}'                                     \r\nExec 424 (0)> '== 3 3'                                                         \r\nRetn 424 (0)> '==' -> '1'                                                      \r\nExec 425 (0)> 'set y 1'                                                        \r\nRetn 425 (0)> 'set' -> '1'                                                     \r\nRetn 423 (0)> 'if' -> '1'                                                      \r\nExec 426 (0)> 'if {== $i 1} {trace remove *}'                                  \r\nExec 427 (0)> '== 1 1'                                                         \r\nRetn 427 (0)> '==' -> '1'                                                      \r\nExec 428 (0)> 'trace remove *'                                                 \r\nt f f f t 3\r\neval: No array item 'kind(nosuch)' at level 1 in texts \r\n(3) eval: No variable reference to 'kind' at level 1 in texts \r\neval: No array item 'kind(nosuch)' at level 1 in texts \r\n(3) eval: No variable reference to 'kind' at level 1 in texts \r\neval: No array item 'kind(nosuch)' at level 1 in texts \r\n(3) eval: No variable reference to 'kind' at level 1 in texts \r\na:0:eq 0:ge 0:eq b:0:ne 0:lt 0:ne c:0:ne 0:lt 0:ne d:0:ne 0:lt 0:ne {nosuch:1:catch: Exception trapped setting variable arg} {1:catch: Exception trapped setting variable arg} {1:catch: Exception trapped setting variable arg} a:0:eq 0:ge 0:eq\r\n", 0),
+    ('info exists of a name made of text and a variable (`seen($w)`, `x$w`): names of every form, the array and the variable turned into other kinds mid loop, incr of the element it found, info and is_set renamed, counts, tracing',
+     r"""proc seen {} {
+    set out {}
+    set s(a) 1
+    set bc {b c}
+    set s($bc) 2
+    set xa 5
+    foreach w {a b {b c} {} zz a} {
+        lappend out "<$w>:[info exists s($w)][info exists x$w]"
+        if {info exists s($w)} {lappend out yes} else {lappend out no}
+        if {info exists x$w} {lappend out xyes}
+        if {info exists ($w)} {lappend out pyes}
+    }
+    return $out
+}
+puts [seen]
+proc counting {words} {
+    set out {}
+    foreach w $words {
+        if {info exists c($w)} {incr c($w)} else {set c($w) 1}
+    }
+    foreach k [lsort [array names c]] {lappend out $k=$c($k)}
+    return $out
+}
+puts [counting {a b a c b a {a b} a}]
+proc changes {} {
+    set out {}
+    set k a
+    for {set i 0} {< $i 10} {incr i} {
+        if {== $i 1} {set m(a) 1}
+        if {== $i 2} {unset m}
+        if {== $i 3} {set m a}
+        if {== $i 4} {unset m; global gm; upvar 0 gm m}
+        if {== $i 5} {set k b}
+        if {== $i 6} {unset k; set k(1) 1}
+        if {== $i 7} {unset k; global gk; upvar 0 gk k}
+        if {== $i 8} {unset k}
+        if {== $i 9} {set k [string repeat a 200]; set m($k) 1}
+        lappend out [catch {if {info exists m($k)} {set r y} else {set r n}} r]$r
+    }
+    return $out
+}
+set gm(b) 1
+set gk a
+puts [changes]
+proc renamed {} {
+    set out {}
+    set a(x) 1
+    set k x
+    for {set i 0} {< $i 6} {incr i} {
+        if {== $i 1} {rename is_set is_old}
+        if {== $i 2} {rename info info_old; proc info {args} {incr ::calls; return 0}}
+        if {== $i 4} {rename info {}; rename info_old info; rename is_old is_set}
+        lappend out [if {info exists a($k)} {set r y} else {set r n}]
+    }
+    return $out
+}
+set calls 0
+puts "[renamed] $calls"
+proc counted {} {
+    set a(x) 3
+    set k x
+    set c0 [info cmdcount]
+    for {set i 0} {< $i 5} {incr i} {if {info exists a($k)} {}}
+    set r [- [info cmdcount] $c0]
+    return "$r [if {info exists a($k)} {}] [if {info exists a(q$k)} {}]"
+}
+puts [counted]
+""" + traced_condition('info exists a($k)') + r"""proc nocase {} {
+    set a(Key) 1
+    array nocase a
+    set out {}
+    foreach k {Key key KEY} {lappend out [if {info exists a($k)} {set r y} else {set r n}]}
+    return $out
+}
+puts [catch {nocase} m]:$m
+set top(q) 1
+set tk q
+foreach i {1 2} {if {info exists top($tk)} {puts top$i}}
+""",
+     "<a>:11 yes xyes <b>:00 no {<b c>:10} yes <>:00 no <zz>:00 no <a>:11 yes xyes\r\na=4 {a b=1} b=2 c=1\r\n(4) eval: No variable 'k' at level 1 in changes near term:\r\n' info exists m($k)'\r\n0n 0y 0n 0n 0n 0y 0n 0n {1catch: Exception trapped setting variable arg} 0y\r\ny y n n y y 2\r\n24 1 0\r\nRetn 529 (0)> 'trace' -> '{}'                                                  \r\nRetn 527 (0)> 'if' -> '{}'                                                     \r\nExec 530 (0)> 'if {info exists a($k)} {set y 1}'                               \r\nExec 531 (0)> 'info exists a(x)'                                               \r\nRetn 531 (0)> 'info' -> '1'                                                    \r\nExec 532 (0)> 'set y 1'                                                        \r\nRetn 532 (0)> 'set' -> '1'                                                     \r\nRetn 530 (0)> 'if' -> '1'                                                      \r\nExec 533 (0)> 'if {== $i 1} {trace remove *}'                                  \r\nExec 534 (0)> '== 1 1'                                                         \r\nRetn 534 (0)> '==' -> '1'                                                      \r\nExec 535 (0)> 'trace remove *'                                                 \r\narray nocase: Not implemented at level 1 in nocase \r\n1:1\r\ntop1\r\ntop2\r\n", 0),
 ]
