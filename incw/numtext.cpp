@@ -201,7 +201,7 @@ const int kRealPlaces = 15;
 int fixed_15(char *buf, size_t size, double v) {
     uint64_t q;
     bool negative;
-    if (size < 19 || !scaled_real_15(v, &q, &negative)) return -1;
+    if (size < 23 || !scaled_real_15(v, &q, &negative)) return -1;
     return format_scaled_15(buf, q, negative);
 }
 
@@ -212,12 +212,34 @@ int format_scaled_15(char *buf, uint64_t q, bool negative) {
     const uint32_t high = static_cast<uint32_t>(frac / 100000000);
     char *p = buf;
     if (negative) *p++ = '-';
-    p[0] = static_cast<char>('0' + whole);
-    p[1] = '.';
-    odd_digits<48, 1000000, 3>(p + 2, high);
-    write_eight(p + 9, static_cast<uint32_t>(frac - static_cast<uint64_t>(high) * 100000000));
-    p[17] = '\0';
-    return static_cast<int>(p + 17 - buf);
+    if (whole < 10) {
+        *p++ = static_cast<char>('0' + whole);
+    } else {
+        p += write_u32(p, static_cast<uint32_t>(whole));  // below 2^14 * 10: five digits at most
+    }
+    p[0] = '.';
+    odd_digits<48, 1000000, 3>(p + 1, high);
+    write_eight(p + 8, static_cast<uint32_t>(frac - static_cast<uint64_t>(high) * 100000000));
+    p[16] = '\0';
+    return static_cast<int>(p + 16 - buf);
+}
+
+bool scaled_real_15_small(uint64_t bits, int field, uint64_t *out) {
+    // Below 2^-26 the shift passes 63 bits; from 2^-60 down (and for the
+    // subnormals) the product lies below half a unit of the last place.
+    const uint64_t m = bits & ((1ULL << 52) - 1);
+    if (field < 963) {
+        *out = 0;
+        return true;
+    }
+    const unsigned __int128 p = static_cast<unsigned __int128>(m | (1ULL << 52)) * 30517578125ULL;
+    const int s = 1060 - field;  // 64 to 97
+    const unsigned __int128 one = 1;
+    uint64_t q = static_cast<uint64_t>(p >> s);
+    const unsigned __int128 rest = p & ((one << s) - 1), half = one << (s - 1);
+    if (rest > half || (rest == half && (q & 1))) q++;
+    *out = q;
+    return true;
 }
 
 namespace {
