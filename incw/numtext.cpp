@@ -197,12 +197,39 @@ bool scaled_exact(double v, int places, unsigned __int128 *out, bool *negative) 
 
 const int kRealPlaces = 15;
 
-// "%.15f" of v from scaled_real_15: one digit, the point and fifteen places.
+int fixed_15_wide(char *buf, size_t size, double v);
+
+// "%.15f" of v from scaled_real_15: the whole digits, the point and fifteen
+// places; larger values by their whole and fractional parts.
 int fixed_15(char *buf, size_t size, double v) {
     uint64_t q;
     bool negative;
-    if (size < 23 || !scaled_real_15(v, &q, &negative)) return -1;
+    if (size < 23) return -1;
+    if (!scaled_real_15(v, &q, &negative)) return fixed_15_wide(buf, size, v);
     return format_scaled_15(buf, q, negative);
+}
+
+// From 2^14 to 2^63 the digits pass 64 bits, so the whole part is written
+// apart: v less its whole part is exact, and its fifteen places rounded as
+// printf rounds them round v's (10^15 is even, so a tie goes the same way);
+// a fraction rounded up to one carries into the whole part.
+__attribute__((noinline)) int fixed_15_wide(char *buf, size_t size, double v) {
+    const double a = fabs(v);
+    if (!(a < 9223372036854775808.0) || size < 42) return -1;
+    uint64_t whole = static_cast<uint64_t>(a), frac;
+    bool unused;
+    if (!scaled_real_15(a - static_cast<double>(whole), &frac, &unused)) return -1;
+    if (frac == kPow10[kRealPlaces]) {
+        whole++;
+        frac = 0;
+    }
+    char *p = buf;
+    if (signbit(v)) *p++ = '-';
+    p += write_u64(p, whole);
+    *p++ = '.';
+    write_places(p + kRealPlaces, frac, kRealPlaces);
+    p[kRealPlaces] = '\0';
+    return static_cast<int>(p + kRealPlaces - buf);
 }
 
 }  // namespace
@@ -356,7 +383,11 @@ __attribute__((noinline)) double text_value_general(double v, int places) {
 
 double fixed_text_value(double v, int places) {
     double r;
-    if (places == kRealPlaces && real_text_value_15(v, &r)) return r;
+    if (places == kRealPlaces) {
+        if (real_text_value_15(v, &r)) return r;
+        // From 2^14 to 2^63 the digits are past 2^53: see text_value_general.
+        if (fabs(v) < 9223372036854775808.0) return v;
+    }
     return text_value_general(v, places);
 }
 
