@@ -55,6 +55,7 @@ void hash_table::announce() {
 }
 
 void hash_table::free_node(hash_node *n) {
+  if (n == recent_) recent_ = nullptr;
   if (store_)
     store_->release(n->value);
   else
@@ -133,8 +134,7 @@ unsigned hash_table::hash(const char *key, unsigned buckets) {
 
 // Finds key's node: through the index, or by walking its chain when the
 // index could not be kept (only then is the digest needed).
-hash_node *hash_table::locate(const char *key, uint64_t key_hash) const {
-  if (index_.usable()) return index_.find(key, key_hash);
+hash_node *hash_table::walk_chain(const char *key) const {
   for (hash_node *n = table[fold(key) % (uint32_t)size]; n; n = n->next)
     if (strcmp(n->key, key) == 0) return n;
   return nullptr;
@@ -153,7 +153,8 @@ int hash_table::set(const char *key, const char *value, int check_resize) {
   will_change();
   if (check_resize) resize(needs_resize(), 0);
   uint64_t key_hash = hash_index::key_hash(key);
-  hash_node *found = locate(key, key_hash);
+  hash_node *found = recent(key, key_hash);
+  if (!found && (found = locate(key, key_hash))) recent_ = found;
   if (found) return set_value(found, value);
   return insert(key, value, nullptr, key_hash);
 }
@@ -186,6 +187,7 @@ int hash_table::insert(const char *key, const char *value, char *adopted, uint64
     if (head->chain > max_depth) max_depth = head->chain;
   }
   index_.insert(n);
+  recent_ = n;
   nodes++;
   bucket_count++;
   changed();
@@ -232,7 +234,12 @@ void hash_table::adopt_value(hash_node *n, char *text) {
 
 hash_node *hash_table::find_entry(const char *key) const {
   if (!table || !key) return nullptr;
-  return locate(key, hash_index::key_hash(key));
+  return remember(key, hash_index::key_hash(key));
+}
+
+hash_node *hash_table::find_hashed(const char *key, uint64_t key_hash) const {
+  if (!table || !key) return nullptr;
+  return remember(key, key_hash);
 }
 
 int hash_table::get(const char *key, char **value) const {

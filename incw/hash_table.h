@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "incw/hash_index.h"
 
@@ -72,6 +73,8 @@ class hash_table {
   static uint32_t fold(const char *key);
   int set(const char *key, const char *value, int check_resize = 0);
   hash_node *find_entry(const char *key) const;
+  // find_entry of a key whose hash_index::key_hash the caller kept.
+  hash_node *find_hashed(const char *key, uint64_t key_hash) const;
   // Gives n, an entry of this table (from find_entry), value as set gives its
   // key a value; 0 when memory runs out, n then unchanged. No resize: a
   // caller that would set with check_resize asks needs_resize first.
@@ -144,7 +147,16 @@ class hash_table {
  private:
   void init_fields(short binary);
   void release_nodes();
-  hash_node *locate(const char *key, uint64_t key_hash) const;
+  hash_node *locate(const char *key, uint64_t key_hash) const {
+    return index_.usable() ? index_.find(key, key_hash) : walk_chain(key);
+  }
+  hash_node *walk_chain(const char *key) const;
+  // locate through the recent node, which becomes the one found.
+  hash_node *remember(const char *key, uint64_t key_hash) const {
+    hash_node *n = recent(key, key_hash);
+    if (!n && (n = locate(key, key_hash))) recent_ = n;
+    return n;
+  }
   hash_node *first_nocase(const char *key) const;
   void link_after_head(hash_node *head, hash_node *n);
   void changed();
@@ -157,6 +169,21 @@ class hash_table {
   void announce();
   static const hash_table *watched_;
   static change_hook watch_hook_;
+
+  // The node found or made last, so that a key read, written and read again
+  // (`set v($i) [expr {$v($i) + 1}]`) is found without a search; forgotten
+  // when its node is freed.
+  mutable hash_node *recent_ = nullptr;
+  hash_node *recent(const char *key, uint64_t key_hash) const {
+    const hash_node *r = recent_;
+    if (!r || r->key_hash != key_hash) return nullptr;
+    const char *a = r->key;
+    for (int i = 0; i < 8; i++) {
+      if (a[i] != key[i]) return nullptr;
+      if (!a[i]) return recent_;
+    }
+    return strcmp(a + 8, key + 8) == 0 ? recent_ : nullptr;
+  }
 
   const hash_value_store *store_ = nullptr;
   // Finds keys without walking their chain; never changes what is listed.

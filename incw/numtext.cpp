@@ -197,12 +197,39 @@ bool scaled_exact(double v, int places, unsigned __int128 *out, bool *negative) 
 
 const int kRealPlaces = 15;
 
-// "%.15f" of v from scaled_real_15: one digit, the point and fifteen places.
+int fixed_15_wide(char *buf, size_t size, double v);
+
+// "%.15f" of v from scaled_real_15: the whole digits, the point and fifteen
+// places; larger values by their whole and fractional parts.
 int fixed_15(char *buf, size_t size, double v) {
     uint64_t q;
     bool negative;
-    if (size < 19 || !scaled_real_15(v, &q, &negative)) return -1;
+    if (size < 23) return -1;
+    if (!scaled_real_15(v, &q, &negative)) return fixed_15_wide(buf, size, v);
     return format_scaled_15(buf, q, negative);
+}
+
+// From 2^14 to 2^63 the digits pass 64 bits, so the whole part is written
+// apart: v less its whole part is exact, and its fifteen places rounded as
+// printf rounds them round v's (10^15 is even, so a tie goes the same way);
+// a fraction rounded up to one carries into the whole part.
+__attribute__((noinline)) int fixed_15_wide(char *buf, size_t size, double v) {
+    const double a = fabs(v);
+    if (!(a < 9223372036854775808.0) || size < 42) return -1;
+    uint64_t whole = static_cast<uint64_t>(a), frac;
+    bool unused;
+    if (!scaled_real_15(a - static_cast<double>(whole), &frac, &unused)) return -1;
+    if (frac == kPow10[kRealPlaces]) {
+        whole++;
+        frac = 0;
+    }
+    char *p = buf;
+    if (signbit(v)) *p++ = '-';
+    p += write_u64(p, whole);
+    *p++ = '.';
+    write_places(p + kRealPlaces, frac, kRealPlaces);
+    p[kRealPlaces] = '\0';
+    return static_cast<int>(p + kRealPlaces - buf);
 }
 
 }  // namespace
@@ -212,12 +239,34 @@ int format_scaled_15(char *buf, uint64_t q, bool negative) {
     const uint32_t high = static_cast<uint32_t>(frac / 100000000);
     char *p = buf;
     if (negative) *p++ = '-';
-    p[0] = static_cast<char>('0' + whole);
-    p[1] = '.';
-    odd_digits<48, 1000000, 3>(p + 2, high);
-    write_eight(p + 9, static_cast<uint32_t>(frac - static_cast<uint64_t>(high) * 100000000));
-    p[17] = '\0';
-    return static_cast<int>(p + 17 - buf);
+    if (whole < 10) {
+        *p++ = static_cast<char>('0' + whole);
+    } else {
+        p += write_u32(p, static_cast<uint32_t>(whole));  // below 2^14 * 10: five digits at most
+    }
+    p[0] = '.';
+    odd_digits<48, 1000000, 3>(p + 1, high);
+    write_eight(p + 8, static_cast<uint32_t>(frac - static_cast<uint64_t>(high) * 100000000));
+    p[16] = '\0';
+    return static_cast<int>(p + 16 - buf);
+}
+
+bool scaled_real_15_small(uint64_t bits, int field, uint64_t *out) {
+    // Below 2^-26 the shift passes 63 bits; from 2^-60 down (and for the
+    // subnormals) the product lies below half a unit of the last place.
+    const uint64_t m = bits & ((1ULL << 52) - 1);
+    if (field < 963) {
+        *out = 0;
+        return true;
+    }
+    const unsigned __int128 p = static_cast<unsigned __int128>(m | (1ULL << 52)) * 30517578125ULL;
+    const int s = 1060 - field;  // 64 to 97
+    const unsigned __int128 one = 1;
+    uint64_t q = static_cast<uint64_t>(p >> s);
+    const unsigned __int128 rest = p & ((one << s) - 1), half = one << (s - 1);
+    if (rest > half || (rest == half && (q & 1))) q++;
+    *out = q;
+    return true;
 }
 
 namespace {
@@ -334,7 +383,11 @@ __attribute__((noinline)) double text_value_general(double v, int places) {
 
 double fixed_text_value(double v, int places) {
     double r;
-    if (places == kRealPlaces && real_text_value_15(v, &r)) return r;
+    if (places == kRealPlaces) {
+        if (real_text_value_15(v, &r)) return r;
+        // From 2^14 to 2^63 the digits are past 2^53: see text_value_general.
+        if (fabs(v) < 9223372036854775808.0) return v;
+    }
     return text_value_general(v, places);
 }
 

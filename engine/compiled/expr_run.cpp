@@ -432,16 +432,19 @@ const char *Run::element_text(const Literal &l, const zemloVar **array) {
     zemloVar *v = zemloGetVarMemo(interp, l.name.c_str(), &l.memo);
     if (!v || v->type != ZEMLO_VT_ARRAY || !v->table || v->ignore_case) return nullptr;
     const char *key = l.key.c_str();
+    const hash_node *n;
     if (l.key_var) {
         zemloVar *kv = zemloGetVarMemo(interp, l.key.c_str(), &l.key_memo);
         if (!kv || kv->type == ZEMLO_VT_FIELD || kv->type == ZEMLO_VT_DICTIONARY || !kv->val || !*kv->val)
             return nullptr;
-        key = kv->val;
-    } else if (!l.key_parts.empty()) {
-        key = joined_key(l);
-        if (!key || !*key) return nullptr;
+        n = v->table->find_hashed(kv->val, zemloVarKeyHash(kv));
+    } else {
+        if (!l.key_parts.empty()) {
+            key = joined_key(l);
+            if (!key || !*key) return nullptr;
+        }
+        n = v->table->find_entry(key);
     }
-    const hash_node *n = v->table->find_entry(key);
     if (!n) return nullptr;
     if (array) *array = n->value ? v : nullptr;
     return n->value ? n->value : "";

@@ -168,6 +168,11 @@ OpsMathOperand zemloVarMathRead(zemloVar *v) {
 
 zemloKeptWhole zemlo_kept_wholes[kZemloKeptWholes];
 zemloKeptReal zemlo_kept_reals[kZemloKeptReals];
+zemloKeptKeyHash zemlo_kept_key_hashes[kZemloKeptKeyHashes];
+
+void zemloKeptKeyHashCheck(const zemloVar *v, uint64_t hash) {
+    if (hash_index::key_hash(text_of(v)) != hash) stale_reading(v, "key hash");
+}
 
 void zemloKeptRealCheck(const zemloVar *v, double value) {
     const OpsMathOperand r = ops_math_operand(text_of(v));

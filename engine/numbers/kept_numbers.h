@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/numbers/ops_numbers.h"
+#include "incw/hash_index.h"
 #include "engine/vars/kept_forms.h"
 #include "engine/vars/variables.h"
 
@@ -64,12 +65,15 @@ inline void zemloVarNoteWhole(const zemloVar *v, int64_t whole) {
 // variables' texts were read as lately, by text serial. A variable whose text
 // a loop writes again and again (`set z [expr {$z * $z + $c}]`) is read from
 // its digits once per text and needs no form made and dropped each time.
-struct zemloKeptReal {
+// (A reading of another kind is kept in a table of the same slots.)
+template <class T>
+struct zemloKeptReading {
     uint64_t serial = 0;
     uint64_t epoch = 0;
     const char *val = nullptr;
-    double value = 0.0;
+    T value = T();
 };
+using zemloKeptReal = zemloKeptReading<double>;
 const unsigned kZemloKeptReals = 64;
 extern zemloKeptReal zemlo_kept_reals[kZemloKeptReals];
 void zemloKeptRealCheck(const zemloVar *v, double value);
@@ -102,6 +106,24 @@ inline OpsMathOperand zemloVarMathOperand(zemloVar *v) {
 }
 // ops_compare_operand of v's text.
 OpsCompareOperand zemloVarCompareOperand(zemloVar *v);
+
+// The hash an array's table finds v's text by as a key (hash_index::key_hash),
+// kept the same way by text serial: a variable naming elements in several
+// places (`$v($i)` read, written and read again) has its text hashed once
+// per text.
+using zemloKeptKeyHash = zemloKeptReading<uint64_t>;
+const unsigned kZemloKeptKeyHashes = 64;
+extern zemloKeptKeyHash zemlo_kept_key_hashes[kZemloKeptKeyHashes];
+void zemloKeptKeyHashCheck(const zemloVar *v, uint64_t hash);
+inline uint64_t zemloVarKeyHash(const zemloVar *v) {
+    if (const zemloKeptKeyHash *k = zemloKeptSlotOf(zemlo_kept_key_hashes, v)) {
+        if (zemlo_kept_verifying) zemloKeptKeyHashCheck(v, k->value);
+        return k->value;
+    }
+    const uint64_t hash = hash_index::key_hash(v->val ? v->val : "");
+    if (zemloKeptKeyHash *k = zemloKeptSlotToNote(zemlo_kept_key_hashes, v)) k->value = hash;
+    return hash;
+}
 
 // The readings of t, the text of an element of the array variable array.
 // Its block keeps them from the second reading that read its digits (neither

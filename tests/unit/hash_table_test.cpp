@@ -497,3 +497,41 @@ TEST(HashTableLists, TrimValues) {
 }
 
 }  // namespace
+
+// The node found or made last answers the next search of its key at once:
+// keys that share it a prefix, its first eight bytes or all but the last, or
+// that it is a prefix of, must still find their own nodes, and one erased or
+// cleared must never be answered again, whichever way it is searched.
+TEST(HashTable, TheRecentNodeAnswersOnlyItsOwnKey) {
+  hash_table t;
+  const char *const keys[] = {"ab", "abc", "a", "abcdefgh", "abcdefghi", "abcdefghj", "abcdefgh1234", "", "12", "13"};
+  for (const char *k : keys) ASSERT_EQ(t.set(k, (std::string("v:") + k).c_str()), 1);
+  for (const char *k : keys) {
+    for (const char *other : keys) {
+      // The recent node is k's; other is found by each way in.
+      ASSERT_NE(t.find_entry(k), nullptr);
+      const hash_node *n = t.find_hashed(other, hash_index::key_hash(other));
+      ASSERT_NE(n, nullptr) << k << " then " << other;
+      EXPECT_STREQ(n->key, other);
+      EXPECT_EQ(t.find_entry(other), n);
+      ASSERT_NE(t.find_entry(k), nullptr);
+      EXPECT_EQ(t.set(other, "w"), 1);
+      EXPECT_STREQ(t.find_entry(other)->value, "w");
+      EXPECT_EQ(t.count(), 10) << "a write through the recent node adds nothing";
+      t.set(other, (std::string("v:") + other).c_str());
+    }
+  }
+  for (const char *k : keys) {
+    ASSERT_NE(t.find_entry(k), nullptr);
+    ASSERT_EQ(t.erase(k), 1);
+    EXPECT_EQ(t.find_entry(k), nullptr) << k;
+    EXPECT_EQ(t.find_hashed(k, hash_index::key_hash(k)), nullptr) << k;
+    ASSERT_EQ(t.set(k, "again"), 1);
+    EXPECT_STREQ(t.find_entry(k)->value, "again");
+  }
+  t.find_entry("abc");
+  t.clear();
+  EXPECT_EQ(t.find_entry("abc"), nullptr);
+  EXPECT_EQ(t.find_hashed("abc", hash_index::key_hash("abc")), nullptr);
+  EXPECT_EQ(t.count(), 0);
+}

@@ -128,6 +128,64 @@ TEST(NumberTexts, RealsAsPrintfFixedWritesThem) {
     EXPECT_EQ(format_fixed(b, 8, 123456789.0, 2), -1);  // does not fit
 }
 
+// The quick ways with 15 places and what their callers make of them: the
+// digits, their text and the value that text reads back as, at the bounds of
+// their ranges (2^-60, 2^-26, 8, 2^53 digits, 2^14, 2^52, 2^63), for zero and
+// subnormals, ties and the values whose digits carry into a new whole digit.
+TEST(NumberTexts, RealsOfFifteenPlacesTheQuickWay) {
+    const double cases[] = {0.0, -0.0, 5e-324, -5e-324, DBL_MIN, 1e-300, ldexp(1.0, -61),
+                            ldexp(1.0, -60), ldexp(1.0, -51), 4.9999999999999996e-16, 5e-16,
+                            5.000000000000001e-16, 1.5e-15, 2.5e-15, 0.0000000000000035,
+                            ldexp(1.0, -27), ldexp(1.0, -26), nextafter(ldexp(1.0, -26), 0.0),
+                            7.9999999999999995, 8.0, -8.0, 9.007199254740991, 9.007199254740992,
+                            9.007199254740993, 9.9999999999999995, 9.999999999999999, 10.0, 11.7,
+                            -11.72625, 99.9999999999999999, 1234.5678, 8191.999999999999,
+                            8192.0, 16383.999999999998, -16383.999999999998, 16384.0, -16384.0,
+                            16384.000000000004, 1e5, 0.5, 1.0 / 3, 2.675, 1000.0000000000005,
+                            1000.0000000000015, 4095.9999999999995,
+                            // past 2^14 by whole and fractional parts, to 2^63
+                            16384.5, -16384.25, 16384.999999999996, 99999.99999999999,
+                            123456789.12345679, 4503599627370495.5, -4503599627370495.5,
+                            9007199254740993.0, 1e18, -9.2e18, 9223372036854774784.0,
+                            9223372036854775808.0, -9223372036854775808.0, 1e19, 1e300};
+    for (double v : cases) {
+        uint64_t q = 0;
+        bool negative = false;
+        const bool quick = scaled_real_15(v, &q, &negative);
+        EXPECT_EQ(quick, fabs(v) < 16384.0) << v;
+        const std::string want = printf_fixed(v, 15);
+        if (quick) {
+            char b[32];
+            EXPECT_EQ(format_scaled_15(b, q, negative), static_cast<int>(want.size())) << v;
+            EXPECT_EQ(std::string(b), want) << v;
+            double back = 7.0;
+            ASSERT_TRUE(real_text_value_15(v, &back));
+            EXPECT_EQ(bits(back), bits(crt_atof(want.c_str()))) << want;
+        }
+        char b[512];
+        EXPECT_EQ(format_real(b, sizeof b, v, 15), static_cast<int>(want.size())) << v;
+        EXPECT_EQ(std::string(b), want) << v;
+        EXPECT_EQ(bits(fixed_text_value(v, 15)), bits(crt_atof(want.c_str()))) << want;
+    }
+    // A buffer too small for the quick way's longest text takes the general
+    // way, which writes what fits and refuses what does not.
+    char tight[21];
+    EXPECT_EQ(format_fixed(tight, sizeof tight, 1234.5678, 15), 20);
+    EXPECT_EQ(std::string(tight), printf_fixed(1234.5678, 15));
+    EXPECT_EQ(format_fixed(tight, 20, 1234.5678, 15), -1);
+    std::mt19937_64 gen(2612);
+    for (int i = 0; i < 40000; i++) {
+        // Every magnitude the quick ways take, and a little past them.
+        const int shift = (int)(gen() % 140) - 66;
+        const double v = ldexp((double)(gen() >> 11), shift - 53) * ((gen() & 1) ? -1 : 1);
+        const std::string want = printf_fixed(v, 15);
+        char b[512];
+        format_real(b, sizeof b, v, 15);
+        ASSERT_EQ(std::string(b), want) << v;
+        ASSERT_EQ(bits(fixed_text_value(v, 15)), bits(crt_atof(want.c_str()))) << want;
+    }
+}
+
 // The value a real's "%.Nf" text reads back as, found without the text,
 // must be the very double the readers make of that text, and must write the
 // same text again.
