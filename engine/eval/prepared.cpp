@@ -921,7 +921,9 @@ __attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s,
 // kSetText: the caller's nesting guard has made the script's own text the
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
-template <bool kRestoreText = true, bool kSetText = true, bool kHold = true>
+// kTrySimple: a caller that found run_single_simple not to run it (and
+// emptied the result) leaves that out.
+template <bool kRestoreText = true, bool kSetText = true, bool kHold = true, bool kTrySimple = true>
 ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly) {
     struct Hold {
         Script *s;
@@ -948,10 +950,12 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         evalx::g_eval_text = s.text.data();
         evalx::g_eval_len = static_cast<int32_t>(s.text.size());
     }
-    zemloSetEmptyResult(interp);
-    if (s.single_simple && !substOnly) {
-        int code;
-        if (run_single_simple(interp, s, code)) return code;
+    if (kTrySimple) {
+        zemloSetEmptyResult(interp);
+        if (s.single_simple && !substOnly) {
+            int code;
+            if (run_single_simple(interp, s, code)) return code;
+        }
     }
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
@@ -1269,7 +1273,37 @@ inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHel
     return run_held_steps(interp, h);
 }
 
+// run_bracket's way for a script of one command checked before: its
+// nesting as run_held_steps makes it, and the command run straight.
+__attribute__((noinline)) int run_bracket_single(zemloInterp *interp, zemloHeldScript &h, Script &s) {
+    using namespace evalx;
+    DepthGuard guard(s.text.data(), h.len, h.copied);
+    try {
+        int code;
+        if (s.single_whole) {
+            if (run_single_whole(interp, s, code)) return code;
+            return run_steps<false, false, false>(interp, &s, 0);
+        }
+        zemloSetEmptyResult(interp);
+        if (run_single_simple(interp, s, code)) return code;
+        return run_steps<false, false, false, false>(interp, &s, 0);
+    } catch (...) {
+        return eval_fault(interp);
+    }
+}
+
 }  // namespace
+
+int run_bracket(zemloInterp *interp, zemloHeldScript &h) {
+    Script *s = h.script;
+    // Found, of one command not answered in place, and its nesting checked
+    // at this very depth and copies: what else run_held_steps would look at
+    // again is settled. Anything else goes the general way.
+    if (!s || s->answer.kind != inplace::kNone || !(s->single_simple || s->single_whole) ||
+        !evalx::checked_before(h))
+        return run_held(interp, h);
+    return run_bracket_single(interp, h, *s);
+}
 
 }  // namespace prepared
 
