@@ -835,7 +835,9 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
 // reference finds its record remembered, holding a plain value, and nothing
 // traces or steps, without the loop's checks between them. false, having
 // done nothing, when one does not; run_steps then goes on.
-__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, int &code) {
+// (In line for run_bracket; out of line for run_steps, which keeps its
+// registers.)
+ZEMLO_RUN_INLINE bool single_simple_steps(zemloInterp *interp, Script &s, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
     zemloCallFrame *frame = interp->callframe;
@@ -864,6 +866,9 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     if (d.block_len) add_block(words, d);
     code = run_words(interp, d, cmd, words);
     return true;
+}
+__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, int &code) {
+    return single_simple_steps(interp, s, code);
 }
 
 // What answer_result_step gives when the command was not answered, and when
@@ -1273,20 +1278,19 @@ inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHel
     return run_held_steps(interp, h);
 }
 
-// run_bracket's way for a script of one command checked before: its
-// nesting as run_held_steps makes it, and the command run straight.
-__attribute__((noinline)) int run_bracket_single(zemloInterp *interp, zemloHeldScript &h, Script &s) {
+// run_bracket past its simple commands: a held script's way.
+__attribute__((noinline)) int run_bracket_held(zemloInterp *interp, zemloHeldScript &h) {
+    return run_held(interp, h);
+}
+
+// run_bracket's way for a script of one command written out whole.
+__attribute__((noinline)) int run_bracket_whole(zemloInterp *interp, zemloHeldScript &h, Script &s) {
     using namespace evalx;
     DepthGuard guard(s.text.data(), h.len, h.copied);
     try {
         int code;
-        if (s.single_whole) {
-            if (run_single_whole(interp, s, code)) return code;
-            return run_steps<false, false, false>(interp, &s, 0);
-        }
-        zemloSetEmptyResult(interp);
-        if (run_single_simple(interp, s, code)) return code;
-        return run_steps<false, false, false, false>(interp, &s, 0);
+        if (run_single_whole(interp, s, code)) return code;
+        return run_steps<false, false, false>(interp, &s, 0);
     } catch (...) {
         return eval_fault(interp);
     }
@@ -1295,14 +1299,26 @@ __attribute__((noinline)) int run_bracket_single(zemloInterp *interp, zemloHeldS
 }  // namespace
 
 int run_bracket(zemloInterp *interp, zemloHeldScript &h) {
+    using namespace evalx;
     Script *s = h.script;
     // Found, of one command not answered in place, and its nesting checked
     // at this very depth and copies: what else run_held_steps would look at
-    // again is settled. Anything else goes the general way.
-    if (!s || s->answer.kind != inplace::kNone || !(s->single_simple || s->single_whole) ||
-        !evalx::checked_before(h))
-        return run_held(interp, h);
-    return run_bracket_single(interp, h, *s);
+    // again is settled, and its command runs with the nesting that makes.
+    // Anything else goes the general way.
+    if (!s || s->answer.kind != inplace::kNone || !checked_before(h)) return run_bracket_held(interp, h);
+    if (!s->single_simple) {
+        if (s->single_whole) return run_bracket_whole(interp, h, *s);
+        return run_bracket_held(interp, h);
+    }
+    DepthGuard guard(s->text.data(), h.len, h.copied);
+    try {
+        int code;
+        zemloSetEmptyResult(interp);
+        if (single_simple_steps(interp, *s, code)) return code;
+        return run_steps<false, false, false, false>(interp, s, 0);
+    } catch (...) {
+        return eval_fault(interp);
+    }
 }
 
 }  // namespace prepared
