@@ -1278,21 +1278,23 @@ inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHel
     return run_held_steps(interp, h);
 }
 
-// run_bracket past its simple commands: a held script's way.
+// run_bracket's way the first runs, at another depth or copies, and for an
+// answer in place: a held script's.
 __attribute__((noinline)) int run_bracket_held(zemloInterp *interp, zemloHeldScript &h) {
     return run_held(interp, h);
 }
 
-// run_bracket's way for a script of one command written out whole.
-__attribute__((noinline)) int run_bracket_whole(zemloInterp *interp, zemloHeldScript &h, Script &s) {
-    using namespace evalx;
-    DepthGuard guard(s.text.data(), h.len, h.copied);
+// run_bracket past a simple command, within its nesting: as run_held_steps
+// runs a script found. tried: the result emptied and run_single_simple
+// found not to run it.
+__attribute__((noinline)) int run_bracket_steps(zemloInterp *interp, Script &s, bool tried) {
     try {
+        if (tried) return run_steps<false, false, false, false>(interp, &s, 0);
         int code;
-        if (run_single_whole(interp, s, code)) return code;
+        if (s.single_whole && run_single_whole(interp, s, code)) return code;
         return run_steps<false, false, false>(interp, &s, 0);
     } catch (...) {
-        return eval_fault(interp);
+        return evalx::eval_fault(interp);
     }
 }
 
@@ -1301,24 +1303,20 @@ __attribute__((noinline)) int run_bracket_whole(zemloInterp *interp, zemloHeldSc
 int run_bracket(zemloInterp *interp, zemloHeldScript &h) {
     using namespace evalx;
     Script *s = h.script;
-    // Found, of one command not answered in place, and its nesting checked
-    // at this very depth and copies: what else run_held_steps would look at
-    // again is settled, and its command runs with the nesting that makes.
-    // Anything else goes the general way.
+    // Found, not answered in place, and its nesting checked at this very
+    // depth and copies: what else run_held_steps would look at again is
+    // settled, and its steps run with the nesting that makes.
     if (!s || s->answer.kind != inplace::kNone || !checked_before(h)) return run_bracket_held(interp, h);
-    if (!s->single_simple) {
-        if (s->single_whole) return run_bracket_whole(interp, h, *s);
-        return run_bracket_held(interp, h);
-    }
     DepthGuard guard(s->text.data(), h.len, h.copied);
+    if (!s->single_simple) return run_bracket_steps(interp, *s, false);
     try {
         int code;
         zemloSetEmptyResult(interp);
         if (single_simple_steps(interp, *s, code)) return code;
-        return run_steps<false, false, false, false>(interp, s, 0);
     } catch (...) {
         return eval_fault(interp);
     }
+    return run_bracket_steps(interp, *s, true);
 }
 
 }  // namespace prepared

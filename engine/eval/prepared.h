@@ -27,9 +27,9 @@ void hold(Script *script);
 void release(Script *script);
 
 // zemloEvalHeld for a bracketed command of a compiled expression or
-// condition, run again and again from where it stands: a script of one
-// command found and checked before runs that command without the held
-// script's other looks; the same code, result, counts and reports.
+// condition, run again and again from where it stands: a script found and
+// checked before runs its steps (a simple command's in line) without the
+// held script's other looks; the same code, result, counts and reports.
 int run_bracket(zemloInterp *interp, zemloHeldScript &held);
 
 // Moves on whenever kept scripts are dropped: a script that lookup handed out
