@@ -18,6 +18,7 @@
 #include "engine/eval/escapes.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_internal.h"
+#include "engine/eval/prepared.h"
 #include "engine/eval/tokeniser.h"
 #include "engine/expr/expr_general.h"
 #include "engine/expr/expr_operands.h"
@@ -470,7 +471,7 @@ int join_with_commands(zemloInterp *interp, Condition &c, Join &j, uint32_t *sta
         }
         const char *t = nullptr;
         if (p.kind == Piece::kCommand) {
-            const int rc = zemloEvalHeld(interp, *p.held);
+            const int rc = prepared::run_bracket(interp, *p.held);
             if (rc != 0 && rc != 2 && rc != 3) return rc;
             interp->last_code = rc;
             t = zemloResultText(interp);

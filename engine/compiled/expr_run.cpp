@@ -10,6 +10,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/short_result.h"
 #include "engine/eval/eval_dispatch_hot.h"
+#include "engine/eval/prepared.h"
 #include "engine/expr/expr_general.h"
 #include "engine/expr/expr_normalise.h"
 #include "engine/expr/expr_operands.h"
@@ -311,7 +312,7 @@ inline __attribute__((always_inline)) int Run::run_child(uint16_t k) {
     if (!child.held) child.held = std::make_shared<zemloHeldScript>(child.text.c_str());
     pure = false;
     bool added = false;
-    const int rc = exprgen::bracket_outcome(interp, zemloEvalHeld(interp, *child.held), child.text.c_str(),
+    const int rc = exprgen::bracket_outcome(interp, prepared::run_bracket(interp, *child.held), child.text.c_str(),
                                             child.nested, &added);
     Cell &c = cells[k];
     c.clear();

@@ -885,7 +885,9 @@ __attribute__((noinline)) bool run_single_fields(zemloInterp *interp, Script &s,
 // reference finds its record remembered, holding a plain value, and nothing
 // traces or steps, without the loop's checks between them. false, having
 // done nothing, when one does not; run_steps then goes on.
-__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, int &code) {
+// (In line for run_bracket; out of line for run_steps, which keeps its
+// registers.)
+ZEMLO_RUN_INLINE bool single_simple_steps(zemloInterp *interp, Script &s, int &code) {
     Step *const first = s.steps.data() + s.first_step;
     Step &d = s.steps[s.steps.size() - 2];
     zemloCallFrame *frame = interp->callframe;
@@ -914,6 +916,9 @@ __attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s,
     if (d.block_len) add_block(words, d);
     code = run_words(interp, d, cmd, words);
     return true;
+}
+__attribute__((noinline)) bool run_single_simple(zemloInterp *interp, Script &s, int &code) {
+    return single_simple_steps(interp, s, code);
 }
 
 // What answer_result_step gives when the command was not answered, and when
@@ -971,7 +976,9 @@ __attribute__((noinline)) int run_result_command(zemloInterp *interp, Script &s,
 // kSetText: the caller's nesting guard has made the script's own text the
 // one evaluated already. kHold: the script is held for the run; a caller
 // that holds it for longer (a held script's) leaves that out.
-template <bool kRestoreText = true, bool kSetText = true, bool kHold = true>
+// kTrySimple: a caller that found run_single_simple not to run it (and
+// emptied the result) leaves that out.
+template <bool kRestoreText = true, bool kSetText = true, bool kHold = true, bool kTrySimple = true>
 ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substOnly) {
     struct Hold {
         Script *s;
@@ -998,10 +1005,12 @@ ZEMLO_RUN_INLINE int run_steps(zemloInterp *interp, Script *script, short substO
         evalx::g_eval_text = s.text.data();
         evalx::g_eval_len = static_cast<int32_t>(s.text.size());
     }
-    zemloSetEmptyResult(interp);
-    if (s.single_simple && !substOnly) {
-        int code;
-        if (run_single_simple(interp, s, code)) return code;
+    if (kTrySimple) {
+        zemloSetEmptyResult(interp);
+        if (s.single_simple && !substOnly) {
+            int code;
+            if (run_single_simple(interp, s, code)) return code;
+        }
     }
     evalx::Scratch &scratch = evalx::scratch_at(evalx::g_eval_depth);
     evalx::Words &words = scratch.words;
@@ -1319,7 +1328,46 @@ inline __attribute__((always_inline)) int run_held(zemloInterp *interp, zemloHel
     return run_held_steps(interp, h);
 }
 
+// run_bracket's way the first runs, at another depth or copies, and for an
+// answer in place: a held script's.
+__attribute__((noinline)) int run_bracket_held(zemloInterp *interp, zemloHeldScript &h) {
+    return run_held(interp, h);
+}
+
+// run_bracket past a simple command, within its nesting: as run_held_steps
+// runs a script found. tried: the result emptied and run_single_simple
+// found not to run it.
+__attribute__((noinline)) int run_bracket_steps(zemloInterp *interp, Script &s, bool tried) {
+    try {
+        if (tried) return run_steps<false, false, false, false>(interp, &s, 0);
+        int code;
+        if (s.single_whole && run_single_whole(interp, s, code)) return code;
+        return run_steps<false, false, false>(interp, &s, 0);
+    } catch (...) {
+        return evalx::eval_fault(interp);
+    }
+}
+
 }  // namespace
+
+int run_bracket(zemloInterp *interp, zemloHeldScript &h) {
+    using namespace evalx;
+    Script *s = h.script;
+    // Found, not answered in place, and its nesting checked at this very
+    // depth and copies: what else run_held_steps would look at again is
+    // settled, and its steps run with the nesting that makes.
+    if (!s || s->answer.kind != inplace::kNone || !checked_before(h)) return run_bracket_held(interp, h);
+    DepthGuard guard(s->text.data(), h.len, h.copied);
+    if (!s->single_simple) return run_bracket_steps(interp, *s, false);
+    try {
+        int code;
+        zemloSetEmptyResult(interp);
+        if (single_simple_steps(interp, *s, code)) return code;
+    } catch (...) {
+        return eval_fault(interp);
+    }
+    return run_bracket_steps(interp, *s, true);
+}
 
 }  // namespace prepared
 

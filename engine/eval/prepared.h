@@ -9,6 +9,8 @@
 
 #include "engine/core/interp.h"
 
+struct zemloHeldScript;
+
 namespace prepared {
 
 struct Script;
@@ -23,6 +25,12 @@ Script *lookup(const char *text, int32_t len, bool *again = nullptr);
 // that runs it again and again keeps the pointer between its runs.
 void hold(Script *script);
 void release(Script *script);
+
+// zemloEvalHeld for a bracketed command of a compiled expression or
+// condition, run again and again from where it stands: a script found and
+// checked before runs its steps (a simple command's in line) without the
+// held script's other looks; the same code, result, counts and reports.
+int run_bracket(zemloInterp *interp, zemloHeldScript &held);
 
 // Moves on whenever kept scripts are dropped: a script that lookup handed out
 // stays usable while this is unchanged (a caller may keep the pointer between
