@@ -300,6 +300,8 @@ zemloKeptList *answering_list(zemloValue *b, int how) {
     return nullptr;
 }
 
+bool block_seen_before(const zemloValue *b, int how);
+
 zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
     zemloKeptList *l = v->value ? answering_list(v->value, how) : nullptr;
@@ -310,7 +312,10 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
         }
         return answering(l, text);
     }
-    if (!v->value || !seen_before(v, how)) return nullptr;
+    if (!v->value) return nullptr;
+    // A block several records share (a parameter's, a copy's) is split by
+    // each record's first sight of it: the second record's keeps its split.
+    if (!seen_before(v, how) && (v->value->refs < 2 || !block_seen_before(v->value, how))) return nullptr;
     // Made unseen: a list that cannot be kept is split once more by the caller.
     {
         zemloSplitUnseen unseen;
