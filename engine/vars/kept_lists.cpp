@@ -300,8 +300,6 @@ zemloKeptList *answering_list(zemloValue *b, int how) {
     return nullptr;
 }
 
-bool block_seen_before(const zemloValue *b, int how);
-
 zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
     zemloKeptList *l = v->value ? answering_list(v->value, how) : nullptr;
@@ -313,9 +311,15 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
         return answering(l, text);
     }
     if (!v->value) return nullptr;
-    // A block several records share (a parameter's, a copy's) is split by
-    // each record's first sight of it: the second record's keeps its split.
-    if (!seen_before(v, how) && (v->value->refs < 2 || !block_seen_before(v->value, how))) return nullptr;
+    if (!seen_before(v, how)) {
+        // A block several records share (a parameter's, a copy's) is split
+        // at each one's first sight: the second record's split is kept.
+        zemloValue *b = v->value;
+        const uint32_t once = static_cast<uint32_t>(ZEMLO_VALUE_SPLIT_ONCE) << how;
+        const bool before = (b->flags & once) != 0;
+        b->flags |= once;
+        if (!before || b->refs < 2) return nullptr;
+    }
     // Made unseen: a list that cannot be kept is split once more by the caller.
     {
         zemloSplitUnseen unseen;

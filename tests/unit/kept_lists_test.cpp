@@ -287,7 +287,8 @@ TEST(KeptLists, EveryShapeOfListReadsAsItsText) {
     run_for_every_reader("", scripts);
 }
 
-// A text split once keeps nothing; split again by the same splitter, it
+// A text split once keeps nothing; split again by the same splitter, by the
+// same variable or by another one sharing its value (a copy, a parameter), it
 // keeps that splitter's elements, and only those.
 TEST(KeptLists, TheSecondSplitKeeps) {
     Interp t;
@@ -300,7 +301,14 @@ TEST(KeptLists, TheSecondSplitKeeps) {
         {"set l {a b c}; lrange $l 0 1; lindex $l 1; list [kept l empty] [kept l words]", "0 0"},
         {"set l {a b c}; lrange $l 0 1; lrange $l 1 2; list [kept l empty] [kept l words]", "0 1"},
         {"set l {a b c}; lindex $l 1; set l {a b c}; lindex $l 1; kept l empty", "0"},
-        {"set l {a b c}; set m $l; lindex $l 1; lindex $m 1; list [kept l empty] [kept m empty]", "0 0"},
+        {"set l {a b c}; set m $l; lindex $l 1; lindex $m 1; list [kept l empty] [kept m empty]", "1 1"},
+        {"set l {a b c}; set m $l; lindex $l 1; llength $m; list [kept l words] [kept m empty]", "0 1"},
+        {"set l {a b c}; set m $l; lindex $l 1; set m {a b c}; lindex $m 1; list [kept l empty] [kept m empty]",
+         "0 0"},
+        {"set l {a b c}; lindex $l 1; set m $l; append m { d}; lindex $m 1; list [kept l empty] [kept m empty]",
+         "0 0"},
+        {"proc at1 {x} {lindex $x 1}; set l {a b c}; at1 $l; at1 $l; kept l empty", "1"},
+        {"proc at2 {x} {lindex $x 1}; set l {a b c}; at2 $l; kept l empty", "0"},
         {"set l {a b c}; lindex [set l] 1; lindex [set l] 1; kept l empty", "0"},
         {"set l {}; llength $l; llength $l; kept l empty", "0"},
     };
