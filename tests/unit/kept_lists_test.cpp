@@ -348,6 +348,73 @@ TEST(KeptLists, ShortListResultsBringTheirElements) {
     }
 }
 
+// A variable made by its first write takes the value as one that exists
+// does: a list result's elements come with it, and every holder keeps its
+// own view of the text when another one writes (copy on write), whatever
+// writes it.
+TEST(KeptLists, NewVariablesTakeTheValueAsItIs) {
+    Interp t;
+    struct Case {
+        const char *script, *want;
+    } cases[] = {
+        {"proc n1 {} {set s {a b c d}; set q [lrange $s 1 end]; llength $q; list [kept q words] $q}; n1",
+         "1 {b c d}"},
+        {"proc n2 {} {set s {a b c d}; set q [lrange $s 1 end]; set w $q; llength $w; "
+         "list [kept w words] $w}; n2",
+         "1 {b c d}"},
+        {"proc n3 {} {set q [lrange {{a b} c {}} 0 end]; list [kept q words] [lindex $q 0] [llength $q]}; n3",
+         "1 {a b} 3"},
+        // Each holder keeps its text when another is written.
+        {"proc n4 {} {set a [lrange {a b c d} 1 end]; set b $a; lappend b e; list $a $b}; n4",
+         "{b c d} {b c d e}"},
+        {"proc n5 {} {set a [string repeat a 40]; set b $a; append a x; list [string length $a] "
+         "[string length $b]}; n5",
+         "41 40"},
+        // An edit in place, of a copy of a text written in the script: the
+        // script's text stays as written for its next run.
+        {"proc n6 {} {set a abababababababababababababababababababab; set b $a; replacechar b a x; "
+         "list [left $a 4] [left $b 4]}; n6; n6",
+         "abab xbxb"},
+        {"proc n6b {} {set b abababababababababababababababababababab; replacechar b a x; left $b 4}; n6b; n6b",
+         "xbxb"},
+        {"proc n7 {} {set a 41; set b $a; incr b; list $a $b}; n7", "41 42"},
+        {"proc n8 {} {set a [lrange {1 2 3} 0 end]; set b $a; lset b 1 x; list $a $b}; n8", "{1 2 3} {1 x 3}"},
+        {"set g8 [lrange {p q r} 0 end]; proc n9 {} {set l $::g8; lappend l s; list $::g8 $l}; n9",
+         "{p q r} {p q r s}"},
+        // Made in the root frame by a name that says so, seen by all.
+        {"proc n10 {} {set ::made10 [lrange {x y z} 1 end]; llength $::made10}; n10; list $made10 [llength $made10]",
+         "{y z} 2"},
+        // Made in the order written, whatever they share.
+        {"proc n11 {} {set z [lrange {a b} 0 end]; set y $z; set x $y; info locals}; n11", "x y z"},
+        {"proc n12 {} {set c [lrange {a b} 0 end]; const k $c; set d $k; list $c $d}; n12", "{a b} {a b}"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+}
+
+// lindex of a plain index into a list each call's parameter shares, its
+// split kept from the second call on, gives what a fresh split of the text
+// gives, for lists of every shape and indices in and out of range.
+TEST(KeptLists, ParametersReadTheKeptElements) {
+    Interp t;
+    ASSERT_EQ(t.eval("proc el {l i} {lindex $l $i}\n"
+                     "proc check {l} {for {set r 0} {< $r 3} {incr r} {"
+                     "for {set i 0} {< $i 7} {incr i} {"
+                     "same [el $l $i] [lindex [string range $l 0 end] $i]}}}"),
+              0)
+        << t.result();
+    const char *const kLists[] = {
+        "a b c",      "a {b c} {} d",      "{x y} \"p q\" z",  "a\\ b c\\{ d",     "  a   b  ",
+        "{} {} {}",   "a {b {c d}} e f g", "1 2 3 4 5 6 7 8", "a\tb\nc d",       "{a b}",
+    };
+    for (const char *l : kLists) {
+        const std::string script = std::string("check {") + l + "}";
+        EXPECT_EQ(t.eval(script.c_str()), 0) << script << ": " << t.result();
+    }
+}
+
 // Each splitter keeps its own elements of the same text: they differ.
 TEST(KeptLists, EachSplitterKeepsItsOwnElements) {
     const char *const kTexts[] = {
