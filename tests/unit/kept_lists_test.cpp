@@ -81,6 +81,20 @@ struct Interp : TestInterp {
     }
 };
 
+// A script and the result it gives.
+struct Case {
+    const char *script, *want;
+};
+
+// Each script runs in t, in order, and gives its result.
+template <size_t N>
+void expect_all(Interp &t, const Case (&cases)[N]) {
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+}
+
 // A list reader: its words with "@" where the list goes, and the splitter
 // whose elements it keeps. `lsort` also finds a variable by its name ("#").
 struct Reader {
@@ -243,9 +257,7 @@ TEST(KeptLists, AliasesAreReadRightFromEitherLevel) {
 TEST(KeptLists, ReadersHoldTheElementsTheyWereGiven) {
     Interp t;
     ASSERT_EQ(t.eval("lib zemlo_cplug"), 0) << t.result();
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"set l {a b c}; llength $l; foreach e $l {lappend l $e}; set l", "a b c a b c"},
         {"set l {a b c}; llength $l; set o {}; foreach e $l {set l {}; append o $e}; list $o $l", "abc {}"},
         {"set l {a b c}; llength $l; foreach e $l {unset l; break}; info exists l", "0"},
@@ -267,10 +279,7 @@ TEST(KeptLists, ReadersHoldTheElementsTheyWereGiven) {
         {"proc f4 {} {upvar l y; llength $y; llength $y; lindex $y [uplevel 1 {unset l}; expr 1]}; set l {a b c}; f4",
          "b"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
     t.eval("lib zemlo_cplug -unload -nocomplain");
 }
 
@@ -292,9 +301,7 @@ TEST(KeptLists, EveryShapeOfListReadsAsItsText) {
 // keeps that splitter's elements, and only those.
 TEST(KeptLists, TheSecondSplitKeeps) {
     Interp t;
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"set l {a b c}; lindex $l 1; kept l empty", "0"},
         {"set l {a b c}; lindex $l 1; lindex $l 2; kept l empty", "1"},
         {"set l {a b c}; llength $l; lindex $l 1; kept l empty", "1"},
@@ -312,10 +319,7 @@ TEST(KeptLists, TheSecondSplitKeeps) {
         {"set l {a b c}; lindex [set l] 1; lindex [set l] 1; kept l empty", "0"},
         {"set l {}; llength $l; llength $l; kept l empty", "0"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
 }
 
 // A list a list command made, however short, comes with its elements to the
@@ -323,9 +327,7 @@ TEST(KeptLists, TheSecondSplitKeeps) {
 // is the one the command wrote.
 TEST(KeptLists, ShortListResultsBringTheirElements) {
     Interp t;
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"proc p1 {} {set q {}; set s {a b c d}; set q [lrange $s 1 end]; llength $q; list [kept q words] $q}; p1",
          "1 {b c d}"},
         {"proc p2 {} {set q {}; set s {a  b  c d}; lindex $s 0; set q [lrange $s 0 2]; llength $q; "
@@ -342,10 +344,7 @@ TEST(KeptLists, ShortListResultsBringTheirElements) {
          "list [kept q words] [lindex $q 0] [llength $q]}; p5",
          "1 {a b} 3"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
 }
 
 // A variable made by its first write takes the value as one that exists
@@ -354,9 +353,7 @@ TEST(KeptLists, ShortListResultsBringTheirElements) {
 // writes it.
 TEST(KeptLists, NewVariablesTakeTheValueAsItIs) {
     Interp t;
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"proc n1 {} {set s {a b c d}; set q [lrange $s 1 end]; llength $q; list [kept q words] $q}; n1",
          "1 {b c d}"},
         {"proc n2 {} {set s {a b c d}; set q [lrange $s 1 end]; set w $q; llength $w; "
@@ -388,10 +385,7 @@ TEST(KeptLists, NewVariablesTakeTheValueAsItIs) {
         {"proc n11 {} {set z [lrange {a b} 0 end]; set y $z; set x $y; info locals}; n11", "x y z"},
         {"proc n12 {} {set c [lrange {a b} 0 end]; const k $c; set d $k; list $c $d}; n12", "{a b} {a b}"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
 }
 
 // lindex of a plain index into a list each call's parameter shares, its
@@ -522,9 +516,7 @@ TEST(KeptLists, WordsNameOnlyTheVariableTheyAreTheValueOf) {
                      "struct create pt {x 16}; => pt.x 3"),
               0)
         << t.result();
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"wordvars $l $m", "l m"},
         {"wordvars \"$l\" ${l}x $l$m x$l", "- - - -"},
         {"wordvars [set l] {$l} $arr(1) {*}$l", "- - - - -"},
@@ -542,10 +534,7 @@ TEST(KeptLists, WordsNameOnlyTheVariableTheyAreTheValueOf) {
         {"asktwice l $l", "1 0"},
         {"set l {a b}; asktwice m $l", "1 1"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
     // A struct field's value is read through the struct, never as a word's source.
     ASSERT_EQ(t.eval("wordvars $pt.x"), 0) << t.result();
     EXPECT_EQ(t.result(), "-");
