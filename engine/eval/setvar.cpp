@@ -191,6 +191,22 @@ static size_t write_chain(zemloVar *v, const char *value, zemloValue *shared) {
     return n;
 }
 
+// The result of v's write of value (n bytes), v a plain variable (or alias)
+// that holds it now.
+static int answer_plain_write(zemloInterp *interp, zemloVar *v, const char *value, size_t n) {
+    // The integer just answered, stored as it was written, is kept as read.
+    int64_t whole;
+    if (!v->parent && ops_whole_of_text(value, n, &whole)) zemloVarNoteWhole(v, whole);
+    // A short text is copied: less work than sharing it, and its
+    // variable's next write in place finds it held by none else.
+    const int len = static_cast<int>(n);
+    if (n >= ZEMLO_SHARE_RESULT_FROM && v->val)
+        zemloResultOfVar(interp, v, n, ZEMLO_SHARE_RESULT_FROM);
+    else if (!zemloSetShortResult(interp, value, len))
+        zemloSetResult(interp, value, len);
+    return 0;
+}
+
 // memo: the caller's own for name (zemloGetVarMemo), or NULL. shared: the
 // block whose text value is, when it is one (zemloWordValue), or NULL.
 static int write_plain(zemloInterp *interp, const char *name, const char *value, short report,
@@ -198,10 +214,11 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
     for (;;) {
         zemloVar *v = memo ? zemloGetVarMemo(interp, name, memo) : zemloGetVar(interp, name, -1);
         if (!v) {
-            if (zemloSetNewVar(interp, name, value) == 0) {
-                set_result(interp, value);
-                return 0;
-            }
+            // A new variable shares the value as an existing one does, so
+            // what is kept of its text (a split, a number) comes with it.
+            const size_t n = shared ? zemloValueTextLen(shared) : strlen(value);
+            v = zemloPushNewVar(interp, name, value, n, shared);
+            if (v) return answer_plain_write(interp, v, value, n);
             zemloReportError(interp, "%s: Unexpected error at level %i in %s\r\n", "set",
                              cur_level(interp), zemloProcName(interp));
             return 1;
@@ -216,20 +233,8 @@ static int write_plain(zemloInterp *interp, const char *name, const char *value,
             set_result(interp, value);
             return 0;
         }
-        if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant) {
-            const size_t n = write_chain(v, value, shared);
-            // The integer just answered, stored as it was written, is kept as read.
-            int64_t whole;
-            if (!v->parent && ops_whole_of_text(value, n, &whole)) zemloVarNoteWhole(v, whole);
-            // A short text is copied: less work than sharing it, and its
-            // variable's next write in place finds it held by none else.
-            const int len = static_cast<int>(n);
-            if (n >= ZEMLO_SHARE_RESULT_FROM && v->val)
-                zemloResultOfVar(interp, v, n, ZEMLO_SHARE_RESULT_FROM);
-            else if (!zemloSetShortResult(interp, value, len))
-                zemloSetResult(interp, value, len);
-            return 0;
-        }
+        if (v->type == ZEMLO_VT_AUTO && !v->is_pointer && !v->is_constant)
+            return answer_plain_write(interp, v, value, write_chain(v, value, shared));
         if (v->type == ZEMLO_VT_DICTIONARY) {
             // A plain value turns the dictionary back into a plain variable.
             if (!v->parent) delete v->table;

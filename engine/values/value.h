@@ -26,6 +26,10 @@ enum {
     // element): what a reader makes of the text is worth keeping at its first
     // reading. A hint only; any write of the text clears it.
     ZEMLO_VALUE_HELD_LONG = 2,
+    // Split once by a variable holding it, one bit per splitter (shifted
+    // left by the splitter's number, engine/vars/lists.h): another holder's
+    // first split keeps what it makes. A hint only, cleared as HELD_LONG is.
+    ZEMLO_VALUE_SPLIT_ONCE = 4,
 };
 
 inline char *zemloValueText(zemloValue *v) { return reinterpret_cast<char *>(v + 1); }

@@ -300,6 +300,15 @@ zemloKeptList *answering_list(zemloValue *b, int how) {
     return nullptr;
 }
 
+// Whether b's text was split by how before (ZEMLO_VALUE_SPLIT_ONCE), noting
+// this split on b.
+inline bool split_before(zemloValue *b, int how) {
+    const uint32_t once = static_cast<uint32_t>(ZEMLO_VALUE_SPLIT_ONCE) << how;
+    const bool before = (b->flags & once) != 0;
+    b->flags |= once;
+    return before;
+}
+
 zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
     if (!v || !text || !*text || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
     zemloKeptList *l = v->value ? answering_list(v->value, how) : nullptr;
@@ -310,7 +319,10 @@ zemloKeptList *find_or_keep_slow(zemloVar *v, const char *text, int how) {
         }
         return answering(l, text);
     }
-    if (!v->value || !seen_before(v, how)) return nullptr;
+    if (!v->value) return nullptr;
+    // A block several holders share (a parameter's, a copy's, a word's) is
+    // split at each one's first sight: the second one's split is kept.
+    if (!seen_before(v, how) && (!split_before(v->value, how) || v->value->refs < 2)) return nullptr;
     // Made unseen: a list that cannot be kept is split once more by the caller.
     {
         zemloSplitUnseen unseen;
@@ -342,7 +354,8 @@ bool block_seen_before(const zemloValue *b, int how) {
 // find_or_keep for b, a block a word shares (text its text) with no variable
 // known to hold it whole. Kept only when another holder keeps b too, so that
 // the split outlives the word: at the first split when that holder keeps it
-// long (ZEMLO_VALUE_HELD_LONG), else at the second.
+// long (ZEMLO_VALUE_HELD_LONG), else at the second (noted on b, or by its
+// address lately).
 __attribute__((noinline)) zemloKeptList *find_or_keep_on(zemloValue *b, const char *text, int how) {
     if (!b || !text || !*text || text != zemloValueText(b) || how < 0 || how >= ZEMLO_SPLITTERS) return nullptr;
     zemloKeptList *l = answering_list(b, how);
@@ -353,7 +366,8 @@ __attribute__((noinline)) zemloKeptList *find_or_keep_on(zemloValue *b, const ch
         }
         return answering(l, text);
     }
-    if (b->refs < 2 || (!(b->flags & ZEMLO_VALUE_HELD_LONG) && !block_seen_before(b, how))) return nullptr;
+    if (b->refs < 2 || (!(b->flags & ZEMLO_VALUE_HELD_LONG) && !split_before(b, how) && !block_seen_before(b, how)))
+        return nullptr;
     {
         zemloSplitUnseen unseen;
         l = keep(b, text, how);

@@ -1316,14 +1316,14 @@ static zemloVar *push_var(zemloCallFrame *f, zemloVar *nv) {
 }
 
 zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value, size_t n,
-                          const zemloVar *named) {
-    if (!value) value = "", n = 0;
+                          const zemloVar *named, zemloValue *shared) {
+    if (!value) value = "", n = 0, shared = nullptr;
     if (f->reusable && name) {
-        zemloVar *nv = reuse_record(f, name, value, n, nullptr, named && named == f->reusable);
-        return nv ? nv : new_var(name, strlen(name), value, n);
+        zemloVar *nv = reuse_record(f, name, value, n, shared, named && named == f->reusable);
+        return nv ? nv : new_var(name, strlen(name), value, n, shared);
     }
     if (!name) name = "";
-    return new_var(name, strlen(name), value, n);
+    return new_var(name, strlen(name), value, n, shared);
 }
 
 zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value) {
@@ -1346,16 +1346,20 @@ zemloVar *zemloPushParam(zemloCallFrame *f, const char *name, size_t name_len, c
     return nv;
 }
 
-int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value) {
-    if (!interp || !name || !*name || !interp->callframe) return 1;
-    if (!value) value = "";
+zemloVar *zemloPushNewVar(zemloInterp *interp, const char *name, const char *value, size_t n, zemloValue *shared) {
+    if (!interp || !name || !*name || !interp->callframe) return nullptr;
+    if (!value) value = "", n = 0, shared = nullptr;
     zemloCallFrame *f = interp->callframe;
     const char *bare = name;
     if (bare[0] == ':' && bare[1] == ':') {
         bare += 2;
         f = root_frame(interp);
     }
-    return zemloPushVar(f, bare, value) ? 0 : 1;
+    return push_var(f, zemloTakeRecord(f, bare, value, n, nullptr, shared));
+}
+
+int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value) {
+    return zemloPushNewVar(interp, name, value, value ? strlen(value) : 0, nullptr) ? 0 : 1;
 }
 
 int set_var(zemloInterp *interp, const char *name, const char *value) {

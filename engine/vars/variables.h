@@ -139,6 +139,10 @@ zemloVar *zemloGetVarGlob(zemloInterp *interp, const char *pattern, int nocase, 
 // set_var for a name that zemloGetVar(interp, name, -1) has just found no
 // variable for: the new variable is made without looking again.
 int zemloSetNewVar(zemloInterp *interp, const char *name, const char *value);
+// The same for a value of n bytes before its NUL, the new record sharing
+// shared, the block whose text value is, when given and the record may hold
+// it (else it takes a copy); the record, or NULL on failure.
+zemloVar *zemloPushNewVar(zemloInterp *interp, const char *name, const char *value, size_t n, zemloValue *shared);
 // set_var's write once v, the variable it would find for name, is in hand
 // (name only goes into its messages).
 int zemloWriteVar(zemloInterp *interp, const char *name, zemloVar *v, const char *value);
@@ -286,8 +290,9 @@ zemloVar *zemloPushVar(zemloCallFrame *f, const char *name, const char *value);
 // value is a text of n bytes (value[n] its NUL; NULL is the empty text).
 // named: f's next waiting record when it is known to be of name
 // (zemloWaitingNameAbsent gave it): its name is not compared again.
+// shared: the block whose text value is, held by the record when it may.
 zemloVar *zemloTakeRecord(zemloCallFrame *f, const char *name, const char *value, size_t n,
-                          const zemloVar *named = nullptr);
+                          const zemloVar *named = nullptr, zemloValue *shared = nullptr);
 // zemloPushVar, for a name and value of known lengths, for a parameter of a
 // frame just made (zemloNewCallFrame) that nothing has looked in yet, under a
 // name no other parameter of it has: the frame keeps its serials.

@@ -81,6 +81,20 @@ struct Interp : TestInterp {
     }
 };
 
+// A script and the result it gives.
+struct Case {
+    const char *script, *want;
+};
+
+// Each script runs in t, in order, and gives its result.
+template <size_t N>
+void expect_all(Interp &t, const Case (&cases)[N]) {
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
+        EXPECT_EQ(t.result(), c.want) << c.script;
+    }
+}
+
 // A list reader: its words with "@" where the list goes, and the splitter
 // whose elements it keeps. `lsort` also finds a variable by its name ("#").
 struct Reader {
@@ -243,9 +257,7 @@ TEST(KeptLists, AliasesAreReadRightFromEitherLevel) {
 TEST(KeptLists, ReadersHoldTheElementsTheyWereGiven) {
     Interp t;
     ASSERT_EQ(t.eval("lib zemlo_cplug"), 0) << t.result();
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"set l {a b c}; llength $l; foreach e $l {lappend l $e}; set l", "a b c a b c"},
         {"set l {a b c}; llength $l; set o {}; foreach e $l {set l {}; append o $e}; list $o $l", "abc {}"},
         {"set l {a b c}; llength $l; foreach e $l {unset l; break}; info exists l", "0"},
@@ -267,10 +279,7 @@ TEST(KeptLists, ReadersHoldTheElementsTheyWereGiven) {
         {"proc f4 {} {upvar l y; llength $y; llength $y; lindex $y [uplevel 1 {unset l}; expr 1]}; set l {a b c}; f4",
          "b"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
     t.eval("lib zemlo_cplug -unload -nocomplain");
 }
 
@@ -287,27 +296,30 @@ TEST(KeptLists, EveryShapeOfListReadsAsItsText) {
     run_for_every_reader("", scripts);
 }
 
-// A text split once keeps nothing; split again by the same splitter, it
+// A text split once keeps nothing; split again by the same splitter, by the
+// same variable or by another one sharing its value (a copy, a parameter), it
 // keeps that splitter's elements, and only those.
 TEST(KeptLists, TheSecondSplitKeeps) {
     Interp t;
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"set l {a b c}; lindex $l 1; kept l empty", "0"},
         {"set l {a b c}; lindex $l 1; lindex $l 2; kept l empty", "1"},
         {"set l {a b c}; llength $l; lindex $l 1; kept l empty", "1"},
         {"set l {a b c}; lrange $l 0 1; lindex $l 1; list [kept l empty] [kept l words]", "0 0"},
         {"set l {a b c}; lrange $l 0 1; lrange $l 1 2; list [kept l empty] [kept l words]", "0 1"},
         {"set l {a b c}; lindex $l 1; set l {a b c}; lindex $l 1; kept l empty", "0"},
-        {"set l {a b c}; set m $l; lindex $l 1; lindex $m 1; list [kept l empty] [kept m empty]", "0 0"},
+        {"set l {a b c}; set m $l; lindex $l 1; lindex $m 1; list [kept l empty] [kept m empty]", "1 1"},
+        {"set l {a b c}; set m $l; lindex $l 1; llength $m; list [kept l words] [kept m empty]", "0 1"},
+        {"set l {a b c}; set m $l; lindex $l 1; set m {a b c}; lindex $m 1; list [kept l empty] [kept m empty]",
+         "0 0"},
+        {"set l {a b c}; lindex $l 1; set m $l; append m { d}; lindex $m 1; list [kept l empty] [kept m empty]",
+         "0 0"},
+        {"proc at1 {x} {lindex $x 1}; set l {a b c}; at1 $l; at1 $l; kept l empty", "1"},
+        {"proc at2 {x} {lindex $x 1}; set l {a b c}; at2 $l; kept l empty", "0"},
         {"set l {a b c}; lindex [set l] 1; lindex [set l] 1; kept l empty", "0"},
         {"set l {}; llength $l; llength $l; kept l empty", "0"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
 }
 
 // A list a list command made, however short, comes with its elements to the
@@ -315,9 +327,7 @@ TEST(KeptLists, TheSecondSplitKeeps) {
 // is the one the command wrote.
 TEST(KeptLists, ShortListResultsBringTheirElements) {
     Interp t;
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"proc p1 {} {set q {}; set s {a b c d}; set q [lrange $s 1 end]; llength $q; list [kept q words] $q}; p1",
          "1 {b c d}"},
         {"proc p2 {} {set q {}; set s {a  b  c d}; lindex $s 0; set q [lrange $s 0 2]; llength $q; "
@@ -334,9 +344,68 @@ TEST(KeptLists, ShortListResultsBringTheirElements) {
          "list [kept q words] [lindex $q 0] [llength $q]}; p5",
          "1 {a b} 3"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
+    expect_all(t, cases);
+}
+
+// A variable made by its first write takes the value as one that exists
+// does: a list result's elements come with it, and every holder keeps its
+// own view of the text when another one writes (copy on write), whatever
+// writes it.
+TEST(KeptLists, NewVariablesTakeTheValueAsItIs) {
+    Interp t;
+    const Case cases[] = {
+        {"proc n1 {} {set s {a b c d}; set q [lrange $s 1 end]; llength $q; list [kept q words] $q}; n1",
+         "1 {b c d}"},
+        {"proc n2 {} {set s {a b c d}; set q [lrange $s 1 end]; set w $q; llength $w; "
+         "list [kept w words] $w}; n2",
+         "1 {b c d}"},
+        {"proc n3 {} {set q [lrange {{a b} c {}} 0 end]; list [kept q words] [lindex $q 0] [llength $q]}; n3",
+         "1 {a b} 3"},
+        // Each holder keeps its text when another is written.
+        {"proc n4 {} {set a [lrange {a b c d} 1 end]; set b $a; lappend b e; list $a $b}; n4",
+         "{b c d} {b c d e}"},
+        {"proc n5 {} {set a [string repeat a 40]; set b $a; append a x; list [string length $a] "
+         "[string length $b]}; n5",
+         "41 40"},
+        // An edit in place, of a copy of a text written in the script: the
+        // script's text stays as written for its next run.
+        {"proc n6 {} {set a abababababababababababababababababababab; set b $a; replacechar b a x; "
+         "list [left $a 4] [left $b 4]}; n6; n6",
+         "abab xbxb"},
+        {"proc n6b {} {set b abababababababababababababababababababab; replacechar b a x; left $b 4}; n6b; n6b",
+         "xbxb"},
+        {"proc n7 {} {set a 41; set b $a; incr b; list $a $b}; n7", "41 42"},
+        {"proc n8 {} {set a [lrange {1 2 3} 0 end]; set b $a; lset b 1 x; list $a $b}; n8", "{1 2 3} {1 x 3}"},
+        {"set g8 [lrange {p q r} 0 end]; proc n9 {} {set l $::g8; lappend l s; list $::g8 $l}; n9",
+         "{p q r} {p q r s}"},
+        // Made in the root frame by a name that says so, seen by all.
+        {"proc n10 {} {set ::made10 [lrange {x y z} 1 end]; llength $::made10}; n10; list $made10 [llength $made10]",
+         "{y z} 2"},
+        // Made in the order written, whatever they share.
+        {"proc n11 {} {set z [lrange {a b} 0 end]; set y $z; set x $y; info locals}; n11", "x y z"},
+        {"proc n12 {} {set c [lrange {a b} 0 end]; const k $c; set d $k; list $c $d}; n12", "{a b} {a b}"},
+    };
+    expect_all(t, cases);
+}
+
+// lindex of a plain index into a list each call's parameter shares, its
+// split kept from the second call on, gives what a fresh split of the text
+// gives, for lists of every shape and indices in and out of range.
+TEST(KeptLists, ParametersReadTheKeptElements) {
+    Interp t;
+    ASSERT_EQ(t.eval("proc el {l i} {lindex $l $i}\n"
+                     "proc check {l} {for {set r 0} {< $r 3} {incr r} {"
+                     "for {set i 0} {< $i 7} {incr i} {"
+                     "same [el $l $i] [lindex [string range $l 0 end] $i]}}}"),
+              0)
+        << t.result();
+    const char *const kLists[] = {
+        "a b c",      "a {b c} {} d",      "{x y} \"p q\" z",  "a\\ b c\\{ d",     "  a   b  ",
+        "{} {} {}",   "a {b {c d}} e f g", "1 2 3 4 5 6 7 8", "a\tb\nc d",       "{a b}",
+    };
+    for (const char *l : kLists) {
+        const std::string script = std::string("check {") + l + "}";
+        EXPECT_EQ(t.eval(script.c_str()), 0) << script << ": " << t.result();
     }
 }
 
@@ -447,9 +516,7 @@ TEST(KeptLists, WordsNameOnlyTheVariableTheyAreTheValueOf) {
                      "struct create pt {x 16}; => pt.x 3"),
               0)
         << t.result();
-    struct Case {
-        const char *script, *want;
-    } cases[] = {
+    const Case cases[] = {
         {"wordvars $l $m", "l m"},
         {"wordvars \"$l\" ${l}x $l$m x$l", "- - - -"},
         {"wordvars [set l] {$l} $arr(1) {*}$l", "- - - - -"},
@@ -467,10 +534,7 @@ TEST(KeptLists, WordsNameOnlyTheVariableTheyAreTheValueOf) {
         {"asktwice l $l", "1 0"},
         {"set l {a b}; asktwice m $l", "1 1"},
     };
-    for (const Case &c : cases) {
-        ASSERT_EQ(t.eval(c.script), 0) << c.script << ": " << t.result();
-        EXPECT_EQ(t.result(), c.want) << c.script;
-    }
+    expect_all(t, cases);
     // A struct field's value is read through the struct, never as a word's source.
     ASSERT_EQ(t.eval("wordvars $pt.x"), 0) << t.result();
     EXPECT_EQ(t.result(), "-");
