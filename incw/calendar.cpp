@@ -1,5 +1,6 @@
 #include "incw/calendar.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "incw/date_names.h"
@@ -67,9 +68,10 @@ int day_of_week(int day0, int month0, int year) {
     if (month0 < 0 || month0 > 11) month0 = 0;
     const int yy = ((year % 100) + 100) % 100;
     const int year_key = (yy + yy / 4) % 7;
-    const int s = day0 + month_key[month0] + century_key(year) + year_key;
+    // 64-bit: a day number near either end of int must not overflow the sum.
+    const int64_t s = (int64_t)day0 + month_key[month0] + century_key(year) + year_key;
     const bool early_leap = month0 < 2 && is_leap_year(year, FIRST_GREGORIAN_YEAR);
-    return ((early_leap ? s : s + 1) % 7 + 7) % 7;
+    return (int)(((early_leap ? s : s + 1) % 7 + 7) % 7);
 }
 
 int iso_week_number(const struct tm *t) {

@@ -3,6 +3,8 @@
 // Wide sweeps against an independent calendar are in tests/calendar_oracle.py.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <stdint.h>
 #include <math.h>
 
 #include "incw/calendar.h"
@@ -60,6 +62,11 @@ TEST(Calendar, WeekdaysByTheKeyMethod) {
     EXPECT_EQ(day_of_week(14, 0, 2023), 0);   // Sunday
     EXPECT_EQ(day_of_week(28, 1, 2024), 4);   // Thursday, in a leap February
     EXPECT_EQ(day_of_week(0, 2, 2024), 5);    // Friday
+    // Day numbers at the ends of int count on from 1 January 2000 (a
+    // Saturday) without overflowing.
+    for (const int d : {INT_MAX, INT_MAX - 3, INT_MIN, INT_MIN + 5}) {
+        EXPECT_EQ(day_of_week(d, 0, 2000), (int)((6 + (int64_t)d % 7 + 7) % 7)) << d;
+    }
 }
 
 TEST(Calendar, IsoWeeksAtYearEnds) {
