@@ -388,6 +388,48 @@ TEST(KeptLists, NewVariablesTakeTheValueAsItIs) {
     expect_all(t, cases);
 }
 
+// A new variable sharing another's text, edited where it stands by each kind
+// of writer (fixed-length writers, a decoding, -var writers, a library's
+// write, a write through the value's address, an alias made before its
+// target, a record made again, a recursion's frames, a name in the root
+// frame): the other holder keeps the text it had, run after run.
+TEST(KeptLists, NewVariablesEditedInPlaceLeaveTheSharedText) {
+    Interp t;
+    ASSERT_EQ(t.eval("lib zemlo_cplug"), 0) << t.result();
+    ASSERT_EQ(t.eval("proc text {} {return abcdefghijabcdefghijabcdefghijabcdefghij}; "
+                     "proc e7in {s} {upvar 1 made q; set q $s; replacechar q a W}"),
+              0);
+    const Case cases[] = {
+        {"proc e1 {} {set s [text]; set v $s; setl v XY; setr v QR; setc v MN; list [left $s 4] $v}; list [e1] [e1]",
+         "{abcd XYcdefghijabcdefghiMNbcdefghijabcdefghQR} {abcd XYcdefghijabcdefghiMNbcdefghijabcdefghQR}"},
+        {"proc e2 {} {set s {a\\tbcdefghijabcdefghij}; set v $s; content v < > -var v; "
+         "list [string length $s] [string length $v]}; list [e2] [e2]",
+         "{22 21} {22 21}"},
+        {"proc e3 {} {set s [text]; set v $s; string toupper v -var; list [left $s 4] [left $v 4]}; list [e3] [e3]",
+         "{abcd ABCD} {abcd ABCD}"},
+        {"proc e4 {} {set s [string toupper [text]]; set v $s; string tolower -var v; list [left $s 4] [left $v 4]}; "
+         "list [e4] [e4]",
+         "{ABCD abcd} {ABCD abcd}"},
+        {"proc e5 {} {set s [text]; set v $s; cp_poke v 1 ZZ; list [left $s 4] [left $v 4]}; list [e5] [e5]",
+         "{abcd aZZd} {abcd aZZd}"},
+        {"proc e6 {} {set s [text]; set v $s; memset [addressofb v] Y 2; list [left $s 4] [left $v 4]}; "
+         "list [e6] [e6]",
+         "{abcd YYcd} {abcd YYcd}"},
+        {"proc e7 {} {set s [text]; e7in $s; list [left $s 4] [left $made 4]}; list [e7] [e7]",
+         "{abcd Wbcd} {abcd Wbcd}"},
+        {"proc e8 {} {set s [text]; set v $s; unset v; set v $s; replacechar v b V; list [left $s 4] [left $v 4]}; "
+         "list [e8] [e8]",
+         "{abcd aVcd} {abcd aVcd}"},
+        {"proc e9 {n s} {set v $s; if {> $n 0} {lappend ::e9 [e9 [- $n 1] $v]}; replacechar v a $n; "
+         "list [left $s 2] [left $v 2]}; set ::e9 {}; list [e9 2 [text]] $::e9",
+         "{ab 2b} {ab 0b} {ab 1b}"},
+        {"proc e10 {} {set s [text]; set ::nv $s; mid ::nv 2 ZZ; list [left $s 4] [left $::nv 4]}; list [e10] [e10]",
+         "{abcd 2bcd} {abcd 2bcd}"},
+    };
+    expect_all(t, cases);
+    t.eval("lib zemlo_cplug -unload -nocomplain");
+}
+
 // lindex of a plain index into a list each call's parameter shares, its
 // split kept from the second call on, gives what a fresh split of the text
 // gives, for lists of every shape and indices in and out of range.
